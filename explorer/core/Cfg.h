@@ -1,0 +1,31 @@
+// Loading and saving the settings blocks, the profile start-up, and device-related settings services.
+#pragma once
+#include "explorer/core/Settings.h"
+
+class CCfg {
+public:
+    // Storage-identity switches (application key), then ClearType and the global values (profile key).
+    static void LoadSettings();
+    // ClearType, log, cache, folder-walk, progress-bar, button and sound values (profile key).
+    static void SaveSettings();
+    // Writes the executable's path as HKEY_LOCAL_MACHINE "Software\Kessrow" "FERROVANE_APP".
+    static void RegisterAppPath();
+    // Warns once (remembered answer 3) when the OS is older than the one this build needs.
+    static void VerifyBuildVersion();
+    static CString GetOEMInfo();
+    static CString GetDeviceName();
+    static BOOL HasStartShortcut();
+    static BOOL CreateStartShortcut();
+};
+
+// The platform name of a version v = major x 100 + minor ("Windows Mobile 5", ...).
+CString GetPlatformNameForVersion(DWORD version, const CString& platformType);
+
+BOOL LoadCurrentProfile();
+void SetProfileDefaults();
+void LoadProfileSettings();
+void SaveProfileSettings();
+void SaveSplitterPosition();
+
+CString GetListDisplayName(const wchar_t* name);
+CString GetTreeDisplayName(const wchar_t* name);

@@ -1,0 +1,66 @@
+// Start-up and shut-down of the explorer.
+#include "explorer/core/ExplorerApp.h"
+
+#include "explorer/core/AppLog.h"
+#include "explorer/core/Cfg.h"
+#include "explorer/core/MainFrame.h"
+#include "explorer/core/ProductInfo.h"
+#include "explorer/core/ScreenClass.h"
+#include "explorer/core/WaitCursor.h"
+#include "explorer/resources/ExplorerIds.h"
+
+#include <new>
+
+namespace {
+constexpr DWORD kFrameStyle = 0x00CF8000;  // WS_OVERLAPPEDWINDOW with the add-title flag
+}
+
+BOOL StartupSequence()
+{
+    SetLogFilePath(kLogFileName);
+    ResetWaitCursor();
+    InitAppLog();
+    LogNotice(L"%s v%s startup...", (const wchar_t*)GetProductName(), (const wchar_t*)GetProductVersion());
+    CCfg::RegisterAppPath();
+    LogNotice(L"  Application path: \"%s\"", (const wchar_t*)GetAppFolder());
+    CCfg::LoadSettings();
+    return TRUE;
+}
+
+BOOL CExplorerApp::InitInstance()
+{
+    SetRegistryKey(L"Local AppWizard-Generated Applications");
+    LoadCurrentProfile();
+    StartupSequence();
+    InitScreenClass();
+    LoadProfileSettings();
+
+    CMainFrame* frame = new (std::nothrow) CMainFrame;
+    if (!frame) return FALSE;
+    m_pMainWnd = frame;
+    if (!frame->LoadFrame(IDR_MAINFRAME, kFrameStyle, nullptr, nullptr)) {
+        // A window that was created and failed has deleted its frame already.
+        if (GetMainFrame() == frame) delete frame;
+        m_pMainWnd = nullptr;
+        return FALSE;
+    }
+    frame->ShowWindow(SW_SHOW);
+    frame->UpdateWindow();
+    return TRUE;
+}
+
+void CExplorerApp::Shutdown()
+{
+    if (m_pMainWnd) {
+        delete m_pMainWnd;
+        m_pMainWnd = nullptr;
+    }
+    CloseAppLog();
+    SaveProfileSettings();
+}
+
+int CExplorerApp::ExitInstance()
+{
+    Shutdown();
+    return CWinApp::ExitInstance();
+}

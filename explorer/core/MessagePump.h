@@ -1,0 +1,7 @@
+// Dispatches waiting messages during long operations on the user-interface thread.
+#pragma once
+#include <windows.h>
+
+// Pumps while a message waits for the window (any window of the thread when null). FALSE when the
+// application is quitting (the quit message is posted again), TRUE when no message is left.
+BOOL PumpWaitingMessages(HWND window = nullptr);

@@ -1,0 +1,239 @@
+// Registry helpers over the device registry calls; every key opened here is closed before returning.
+#include "explorer/core/RegistryHelpers.h"
+
+#include "explorer/core/RegEnumSink.h"
+#include "platform/wince/DeviceRegistry.h"
+
+#include <vector>
+
+namespace {
+
+constexpr DWORD kStringReadBytes = 1024;
+constexpr DWORD kNameChars = 260;
+
+// An open key, closed when the object goes.
+class RegKey {
+public:
+    ~RegKey()
+    {
+        if (m_key) RegCloseKey(m_key);
+    }
+    BOOL Open(HKEY root, const wchar_t* path, REGSAM access)
+    {
+        return CeRegOpenKeyEx(root, path, 0, access, &m_key) == ERROR_SUCCESS;
+    }
+    BOOL Create(HKEY root, const wchar_t* path, DWORD* disposition = nullptr)
+    {
+        DWORD ignored = 0;
+        return CeRegCreateKeyEx(root, path, KEY_ALL_ACCESS, &m_key, disposition ? disposition : &ignored) ==
+               ERROR_SUCCESS;
+    }
+    HKEY get() const { return m_key; }
+
+private:
+    HKEY m_key = nullptr;
+};
+
+BOOL WriteValue(const wchar_t* path, const wchar_t* name, HKEY root, DWORD type, const void* data, DWORD size,
+                bool flush)
+{
+    RegKey key;
+    if (!key.Create(root, path)) return FALSE;
+    if (RegSetValueExW(key.get(), name, 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS) return FALSE;
+    if (flush) RegFlushKey(key.get());
+    return TRUE;
+}
+
+} // namespace
+
+BYTE RegTypeToCode(DWORD registryType)
+{
+    switch (registryType) {
+    case REG_DWORD: return eRegTypeDword;
+    case REG_DWORD_BIG_ENDIAN: return eRegTypeDwordBigEndian;
+    case REG_BINARY: return eRegTypeBinary;
+    case REG_RESOURCE_LIST: return eRegTypeResourceList;
+    case REG_SZ: return eRegTypeString;
+    case REG_EXPAND_SZ: return eRegTypeExpandString;
+    case REG_MULTI_SZ: return eRegTypeMultiString;
+    default: return eRegTypeOther;
+    }
+}
+
+BOOL ReadRegDword(DWORD& value, const wchar_t* path, const wchar_t* name, HKEY root)
+{
+    value = 0;
+    RegKey key;
+    if (!key.Open(root, path, KEY_READ)) return FALSE;
+    DWORD type = 0, data = 0, size = sizeof data;
+    if (RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof data)
+        return FALSE;
+    value = data;
+    return TRUE;
+}
+
+BOOL WriteRegDword(DWORD value, const wchar_t* path, const wchar_t* name, HKEY root)
+{
+    return WriteValue(path, name, root, REG_DWORD, &value, sizeof value, true);
+}
+
+BOOL ReadRegString(CString& value, const wchar_t* path, const wchar_t* name, HKEY root)
+{
+    value.Empty();
+    RegKey key;
+    if (!key.Open(root, path, KEY_READ)) return FALSE;
+    wchar_t buffer[kStringReadBytes / sizeof(wchar_t)];
+    DWORD type = 0, size = kStringReadBytes;
+    if (RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS ||
+        type != REG_SZ)
+        return FALSE;
+    DWORD chars = size / sizeof(wchar_t);
+    // Stored without a terminator, a full buffer holds no room for one: too long to read.
+    if (chars > 0 && buffer[chars - 1] == L'\0') --chars;
+    else if (chars >= kStringReadBytes / sizeof(wchar_t)) return FALSE;
+    value = CString(buffer, (int)chars);
+    value.ReleaseBuffer(-1);
+    return TRUE;
+}
+
+BOOL WriteRegString(const wchar_t* value, const wchar_t* path, const wchar_t* name, HKEY root)
+{
+    const wchar_t* text = value ? value : L"";
+    return WriteValue(path, name, root, REG_SZ, text, (DWORD)((wcslen(text) + 1) * sizeof(wchar_t)), true);
+}
+
+BOOL ReadRegMultiString(CStringArray& values, const wchar_t* path, const wchar_t* name, HKEY root)
+{
+    values.RemoveAll();
+    RegKey key;
+    if (!key.Open(root, path, KEY_READ)) return FALSE;
+    DWORD largest = 0;
+    if (RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &largest,
+                         nullptr, nullptr) != ERROR_SUCCESS)
+        return FALSE;
+    if (largest == 0) return TRUE;
+    std::vector<wchar_t> block((largest + 1) / 2 + 1, L'\0');
+    DWORD size = (DWORD)(block.size() * sizeof(wchar_t));
+    if (RegQueryValueExW(key.get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(block.data()), &size) !=
+        ERROR_SUCCESS)
+        return FALSE;
+    // The last character is always a terminator, so data lacking its final one still ends here.
+    block.back() = L'\0';
+    for (size_t pos = 0; pos < block.size() && block[pos] != L'\0';) {
+        CString item(&block[pos]);
+        values.Add(item);
+        pos += item.GetLength() + 1;
+    }
+    return TRUE;
+}
+
+BOOL WriteRegMultiString(const CStringArray& values, const wchar_t* path, const wchar_t* name, HKEY root)
+{
+    std::vector<wchar_t> block;
+    for (const CString& item : values) {
+        block.insert(block.end(), item.GetString(), item.GetString() + item.GetLength());
+        block.push_back(L'\0');
+    }
+    return WriteValue(path, name, root, REG_MULTI_SZ, block.empty() ? L"" : block.data(),
+                      (DWORD)(block.size() * sizeof(wchar_t)), false);
+}
+
+int CreateRegKey(const wchar_t* path, HKEY root)
+{
+    RegKey key;
+    DWORD disposition = 0;
+    if (!key.Create(root, path, &disposition)) return 2;
+    return disposition == REG_OPENED_EXISTING_KEY ? 1 : 0;
+}
+
+BOOL DeleteRegKey(const wchar_t* parentPath, const wchar_t* subkey, HKEY root)
+{
+    if (!subkey || !*subkey) return FALSE;
+    CString full = parentPath ? parentPath : L"";
+    if (!full.IsEmpty() && full[full.GetLength() - 1] != L'\\') full += L"\\";
+    full += subkey;
+    if (CeRegDeleteKey(root, full) != ERROR_SUCCESS) return FALSE;
+    RegKey parent;
+    if (parent.Open(root, parentPath, KEY_ALL_ACCESS)) RegFlushKey(parent.get());
+    return TRUE;
+}
+
+BOOL DeleteRegValue(const wchar_t* path, const wchar_t* name, HKEY root)
+{
+    RegKey key;
+    if (!key.Open(root, path, KEY_ALL_ACCESS)) return FALSE;
+    if (RegDeleteValueW(key.get(), name) != ERROR_SUCCESS) return FALSE;
+    RegFlushKey(key.get());
+    return TRUE;
+}
+
+BOOL DeleteRegDefaultValue(const wchar_t* path, HKEY root)
+{
+    return DeleteRegValue(path, nullptr, root);
+}
+
+int CountRegSubKeys(const wchar_t* path, HKEY root)
+{
+    RegKey key;
+    if (!key.Open(root, path, KEY_READ)) return -1;
+    DWORD subkeys = 0;
+    if (RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr) != ERROR_SUCCESS)
+        return -1;
+    return (int)subkeys;
+}
+
+BOOL EnumRegSubKeys(HKEY key, CRegEnumSink* sink)
+{
+    if (!sink) return FALSE;
+    if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr) != ERROR_SUCCESS)
+        return FALSE;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[kNameChars];
+        DWORD length = kNameChars;
+        if (RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        REGENUMITEM item;
+        item.hKey = key;
+        item.pszName = name;
+        item.bKind = eItemRegKeyKind;
+        sink->EnumRegKey(&item);
+    }
+    return TRUE;
+}
+
+BOOL EnumRegValues(HKEY key, CRegEnumSink* sink)
+{
+    if (!sink) return FALSE;
+    DWORD count = 0, largest = 0;
+    if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr, &largest, nullptr,
+                         nullptr) != ERROR_SUCCESS)
+        return FALSE;
+    std::vector<BYTE> data(largest + sizeof(wchar_t));
+    for (DWORD index = 0; index < count; ++index) {
+        wchar_t name[kNameChars];
+        DWORD nameLength = kNameChars, type = 0, size = (DWORD)data.size();
+        if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) continue;
+        REGENUMITEM item;
+        item.hKey = key;
+        item.pszName = nameLength == 0 ? L"<NO NAME>" : name;
+        item.bKind = RegTypeToCode(type);
+        item.pData = data.data();
+        item.dwSize = size;
+        sink->EnumRegValue(&item, type);
+    }
+    return TRUE;
+}
+
+BOOL EnumRegSubKeysAt(const wchar_t* path, HKEY root, CRegEnumSink* sink)
+{
+    RegKey key;
+    return key.Open(root, path, KEY_READ) && EnumRegSubKeys(key.get(), sink);
+}
+
+BOOL EnumRegValuesAt(const wchar_t* path, HKEY root, CRegEnumSink* sink)
+{
+    RegKey key;
+    return key.Open(root, path, KEY_READ) && EnumRegValues(key.get(), sink);
+}

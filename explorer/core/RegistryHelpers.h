@@ -1,0 +1,50 @@
+// Raw registry functions: read, write (flushed), delete, create and enumerate under any root key.
+#pragma once
+#include "platform/classlib/CArray.h"
+
+class CRegEnumSink;
+
+// One subkey or value handed to a CRegEnumSink; name and data are valid only during the call.
+struct REGENUMITEM {
+    HKEY hKey = nullptr;            // the key being enumerated
+    const wchar_t* pszName = nullptr;
+    BYTE bKind = 0;                 // 11 for a subkey, else the value type code
+    const BYTE* pData = nullptr;
+    DWORD dwSize = 0;
+    CString strText;
+};
+
+// The explorer's value type codes.
+enum RegValueTypeCode : BYTE {
+    eRegTypeOther = 0,
+    eRegTypeDword = 1,
+    eRegTypeDwordBigEndian = 2,
+    eRegTypeBinary = 3,
+    eRegTypeResourceList = 4,
+    eRegTypeString = 5,
+    eRegTypeExpandString = 6,
+    eRegTypeMultiString = 7,
+};
+constexpr BYTE eItemRegKeyKind = 11;
+
+BYTE RegTypeToCode(DWORD registryType);
+
+BOOL ReadRegDword(DWORD& value, const wchar_t* path, const wchar_t* name, HKEY root);
+BOOL WriteRegDword(DWORD value, const wchar_t* path, const wchar_t* name, HKEY root);
+BOOL ReadRegString(CString& value, const wchar_t* path, const wchar_t* name, HKEY root);
+BOOL WriteRegString(const wchar_t* value, const wchar_t* path, const wchar_t* name, HKEY root);
+BOOL ReadRegMultiString(CStringArray& values, const wchar_t* path, const wchar_t* name, HKEY root);
+BOOL WriteRegMultiString(const CStringArray& values, const wchar_t* path, const wchar_t* name, HKEY root);
+
+// 0 created, 1 existed already, 2 could not be created.
+int CreateRegKey(const wchar_t* path, HKEY root);
+BOOL DeleteRegKey(const wchar_t* parentPath, const wchar_t* subkey, HKEY root);
+BOOL DeleteRegValue(const wchar_t* path, const wchar_t* name, HKEY root);
+BOOL DeleteRegDefaultValue(const wchar_t* path, HKEY root);
+// Number of subkeys, -1 when the key cannot be opened or queried.
+int CountRegSubKeys(const wchar_t* path, HKEY root);
+
+BOOL EnumRegSubKeys(HKEY key, CRegEnumSink* sink);
+BOOL EnumRegValues(HKEY key, CRegEnumSink* sink);
+BOOL EnumRegSubKeysAt(const wchar_t* path, HKEY root, CRegEnumSink* sink);
+BOOL EnumRegValuesAt(const wchar_t* path, HKEY root, CRegEnumSink* sink);

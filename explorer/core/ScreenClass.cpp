@@ -1,0 +1,55 @@
+// Screen class from the screen device context's size.
+#include "explorer/core/ScreenClass.h"
+
+#include <windows.h>
+
+namespace {
+int g_hiRes = -2;  // not worked out yet
+}
+
+int GetScreenWidth()
+{
+    HDC screen = GetDC(nullptr);
+    int width = GetDeviceCaps(screen, HORZRES);
+    ReleaseDC(nullptr, screen);
+    return width;
+}
+
+int GetScreenHeight()
+{
+    HDC screen = GetDC(nullptr);
+    int height = GetDeviceCaps(screen, VERTRES);
+    ReleaseDC(nullptr, screen);
+    return height;
+}
+
+int GetScreenClass()
+{
+    struct Size {
+        int width, height, screenClass;
+    };
+    static const Size kClasses[] = {{240, 320, 1}, {320, 240, 2}, {480, 640, 3}, {640, 480, 4},
+                                    {240, 240, 5}, {480, 480, 6}};
+    int width = GetScreenWidth(), height = GetScreenHeight();
+    for (const Size& s : kClasses)
+        if (s.width == width && s.height == height) return s.screenClass;
+    return 0;
+}
+
+int InitScreenClass()
+{
+    int screenClass = GetScreenClass();
+    g_hiRes = (screenClass == 3 || screenClass == 4) ? 1 : 0;
+    return screenClass;
+}
+
+int IsHiResScreen()
+{
+    if (g_hiRes == -2) InitScreenClass();
+    return g_hiRes;
+}
+
+int ScaleForDpi(int value)
+{
+    return IsHiResScreen() ? value * 2 : value;
+}

@@ -1,0 +1,94 @@
+// CWinApp: the application object's life from the entry point to the exit code.
+#include "platform/classlib/CWinApp.h"
+
+#include <commctrl.h>
+
+namespace {
+CWinApp* g_app = nullptr;
+}
+
+CWinApp* AfxGetApp()
+{
+    return g_app;
+}
+
+CWinApp::CWinApp(const wchar_t* appName)
+{
+    if (appName) m_pszAppName = appName;
+    g_app = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (m_instanceMutex) CloseHandle(m_instanceMutex);
+    if (g_app == this) g_app = nullptr;
+}
+
+CString CWinApp::GetMainWndClassName() const
+{
+    return m_pszAppName + L"MainFrame";
+}
+
+BOOL CWinApp::CheckSingleInstance()
+{
+    CString name = L"Local\\" + m_pszAppName + L".Instance";
+    m_instanceMutex = CreateMutexW(nullptr, FALSE, name);
+    if (!m_instanceMutex || GetLastError() != ERROR_ALREADY_EXISTS) return TRUE;
+    // The first instance may still be starting: wait a little for its window.
+    for (int i = 0; i < 100; ++i) {
+        HWND other = FindWindowW(GetMainWndClassName(), nullptr);
+        if (other) {
+            if (IsIconic(other)) ::ShowWindow(other, SW_RESTORE);
+            SetForegroundWindow(other);
+            break;
+        }
+        Sleep(50);
+    }
+    return FALSE;
+}
+
+BOOL CWinApp::PumpMessage()
+{
+    MSG msg;
+    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+        m_exitCode = (int)msg.wParam;
+        return FALSE;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    return TRUE;
+}
+
+int CWinApp::Run()
+{
+    while (PumpMessage()) {
+    }
+    return ExitInstance();
+}
+
+int AfxWinMain(HINSTANCE instance, const wchar_t* cmdLine, int cmdShow)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app) return 1;
+    app->m_hInstance = instance;
+    app->m_lpCmdLine = cmdLine ? cmdLine : L"";
+    app->m_nCmdShow = cmdShow;
+    if (app->m_pszAppName.IsEmpty()) {
+        wchar_t path[MAX_PATH];
+        DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+        CString name(path, (int)n);
+        name = name.Mid(name.ReverseFind(L'\\') + 1);
+        int dot = name.ReverseFind(L'.');
+        app->m_pszAppName = dot > 0 ? name.Left(dot) : name;
+    }
+    if (!app->CheckSingleInstance()) return 0;
+
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+
+    if (!app->InitInstance()) {
+        if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+        return app->ExitInstance();
+    }
+    return app->Run();
+}

@@ -1,0 +1,43 @@
+// Application object of the class library: one per program, single-instance start, message loop.
+#pragma once
+#include "platform/classlib/CWnd.h"
+
+class CWinApp {
+public:
+    explicit CWinApp(const wchar_t* appName = nullptr);
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    virtual BOOL InitInstance() { return TRUE; }
+    // Returns the process exit code.
+    virtual int ExitInstance() { return m_exitCode; }
+    // Message loop; ends with ExitInstance's result.
+    virtual int Run();
+    // Fetches and dispatches one message; FALSE when the loop should end (quit message).
+    BOOL PumpMessage();
+    // Names the registry key of the framework's own profile settings.
+    void SetRegistryKey(const wchar_t* key) { m_registryKey = key ? key : L""; }
+    const CString& GetRegistryKey() const { return m_registryKey; }
+    // Window class of the main frame; the single-instance check looks for a window of it.
+    CString GetMainWndClassName() const;
+    // TRUE for the first instance; a later one brings the first's window forward and gets FALSE.
+    virtual BOOL CheckSingleInstance();
+
+    CWnd* m_pMainWnd = nullptr;
+    HINSTANCE m_hInstance = nullptr;
+    const wchar_t* m_lpCmdLine = L"";
+    int m_nCmdShow = SW_SHOW;
+    CString m_pszAppName;
+
+private:
+    CString m_registryKey;
+    HANDLE m_instanceMutex = nullptr;
+    int m_exitCode = 0;
+};
+
+// The program's one application object.
+CWinApp* AfxGetApp();
+
+// Runs the application object: single-instance check, InitInstance, message loop, ExitInstance.
+int AfxWinMain(HINSTANCE instance, const wchar_t* cmdLine, int cmdShow);

@@ -1,0 +1,33 @@
+// The emulated device's configuration file (device.cfg in the data folder named by DEVICE_HOME).
+#pragma once
+#include <string>
+#include <vector>
+
+namespace device {
+
+// One storage card: its folder at the device root, its raw device name and the image behind it.
+struct CardConfig {
+    std::wstring folder;     // "Storage Card"
+    std::wstring rawDevice;  // "DSK1:"
+    std::wstring imagePath;  // Windows path of the FAT image file
+};
+
+struct DeviceConfig {
+    std::wstring dataFolder;    // Windows path of the data folder; empty when DEVICE_HOME is not set
+    std::vector<CardConfig> cards;
+    std::wstring screen;        // "240x320"
+    std::wstring osVersion;     // "5.1.1702"
+    std::wstring platformType;  // "PocketPC"
+    std::wstring oemInfo;
+};
+
+// The configuration, read once on first use; an absent file gives an empty configuration.
+const DeviceConfig& GetDeviceConfig();
+
+// Parses configuration text; dataFolder resolves relative image paths.
+DeviceConfig ParseDeviceConfig(const std::wstring& text, const std::wstring& dataFolder);
+
+// Converts a Unix path to the Wine path that reaches it through drive Z:.
+std::wstring UnixToWinePath(const std::wstring& unixPath);
+
+} // namespace device

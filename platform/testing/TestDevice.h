@@ -1,0 +1,26 @@
+// The throw-away device a test runs on: its folders, installed programs, processes and files.
+#pragma once
+#include <windows.h>
+#include <string>
+
+namespace testing_support {
+
+// Wine path of the device data folder (DEVICE_HOME).
+std::wstring DeviceDataFolder();
+// Wine path of the build folder (FV_BUILD_DIR), where the built programs are.
+std::wstring BuildFolder();
+
+// Copies a built program to "\Program Files\<name>\<name>.exe" on the device; returns its device path or
+// an empty string on failure.
+std::wstring InstallProgram(const std::wstring& builtExe, const std::wstring& name);
+
+// Starts a program with the device root as its current folder; false on failure.
+bool StartProgram(const std::wstring& exe, const std::wstring& arguments, PROCESS_INFORMATION* process);
+
+// Waits for a process to end; returns its exit code, or -1 on timeout.
+long WaitForExit(const PROCESS_INFORMATION& process, DWORD timeoutMs);
+
+// The whole content of a file as bytes; empty when it cannot be read. exists tells which.
+std::string ReadFileBytes(const std::wstring& path, bool* exists = nullptr);
+
+} // namespace testing_support

@@ -1,0 +1,27 @@
+// Device paths: no drive letter, the device's special folders and module names.
+#pragma once
+#include <windows.h>
+#include <string>
+
+// Device special-folder ids (the shell's CSIDL numbers the programs ask for).
+enum : int {
+    CE_CSIDL_PROGRAMS = 2,
+    CE_CSIDL_PERSONAL = 5,
+    CE_CSIDL_STARTUP = 7,
+    CE_CSIDL_STARTMENU = 11,
+    CE_CSIDL_WINDOWS = 36,
+    CE_CSIDL_PROGRAM_FILES = 38,
+};
+
+// Turns a Wine path on the device drive ("D:\Temp") into a device path ("\Temp"); other paths unchanged.
+std::wstring CeToDevicePath(const std::wstring& path);
+
+// GetModuleFileName with the device drive letter removed; returns the length copied, 0 on failure.
+DWORD CeGetModuleFileName(HMODULE module, wchar_t* buffer, DWORD size);
+
+// Full device path of the platform's core library ("\Windows\coredll.dll").
+std::wstring CeGetCoreLibraryPath();
+
+// Path of a device special folder into buffer (MAX_PATH characters); FALSE for unknown ids.
+// The folder is created when create is TRUE.
+BOOL CeGetSpecialFolderPath(HWND owner, wchar_t* buffer, int csidl, BOOL create);

@@ -1,0 +1,55 @@
+// Device paths: drive letters removed, special folders of the device.
+#include "platform/wince/DevicePaths.h"
+
+#include <gtest/gtest.h>
+
+TEST(DevicePaths, DeviceDriveLosesItsLetter)
+{
+    struct Case {
+        const wchar_t* in;
+        const wchar_t* out;
+    } cases[] = {
+        {L"D:\\Program Files\\Ferrovane\\Ferrovane.exe", L"\\Program Files\\Ferrovane\\Ferrovane.exe"},
+        {L"d:\\Temp", L"\\Temp"},
+        {L"D:", L"\\"},
+        {L"D:\\", L"\\"},
+        {L"Z:\\tmp\\x.exe", L"Z:\\tmp\\x.exe"},
+        {L"\\My Documents", L"\\My Documents"},
+        {L"", L""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.out, CeToDevicePath(c.in)) << c.in;
+}
+
+TEST(DevicePaths, SpecialFoldersAreTheDevices)
+{
+    struct Case {
+        int csidl;
+        const wchar_t* path;
+    } cases[] = {
+        {CE_CSIDL_PERSONAL, L"\\My Documents"},
+        {CE_CSIDL_PROGRAM_FILES, L"\\Program Files"},
+        {CE_CSIDL_STARTMENU, L"\\Windows\\Start Menu"},
+        {CE_CSIDL_PROGRAMS, L"\\Windows\\Start Menu\\Programs"},
+        {CE_CSIDL_STARTUP, L"\\Windows\\StartUp"},
+    };
+    wchar_t buffer[MAX_PATH];
+    for (const Case& c : cases) {
+        ASSERT_TRUE(CeGetSpecialFolderPath(nullptr, buffer, c.csidl, FALSE)) << c.csidl;
+        EXPECT_STREQ(c.path, buffer);
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(buffer)) << "the test device has " << c.path;
+    }
+    EXPECT_FALSE(CeGetSpecialFolderPath(nullptr, buffer, 9999, FALSE));
+    EXPECT_STREQ(L"", buffer);
+    EXPECT_FALSE(CeGetSpecialFolderPath(nullptr, nullptr, CE_CSIDL_PERSONAL, FALSE));
+}
+
+TEST(DevicePaths, ModuleNameOfAProgramOnTheDeviceHasNoDrive)
+{
+    wchar_t name[MAX_PATH];
+    ASSERT_GT(CeGetModuleFileName(nullptr, name, MAX_PATH), 0u);
+    wchar_t raw[MAX_PATH];
+    GetModuleFileNameW(nullptr, raw, MAX_PATH);
+    EXPECT_EQ(CeToDevicePath(raw), name);
+    EXPECT_EQ(0u, CeGetModuleFileName(nullptr, name, 3)) << "too small a buffer fails";
+    EXPECT_EQ(L"\\Windows\\coredll.dll", CeGetCoreLibraryPath());
+}
