@@ -25,8 +25,9 @@ BOOL ReadDword(DWORD& value, const CString& path, const wchar_t* name, DWORD def
 
 BOOL ReadString(CString& value, const CString& path, const wchar_t* name, const wchar_t* defaultValue)
 {
+    CString fallback = defaultValue;  // the default may be the out value itself
     if (ReadRegString(value, path, name, HKEY_LOCAL_MACHINE)) return TRUE;
-    value = defaultValue;
+    value = fallback;
     return FALSE;
 }
 

@@ -1,6 +1,8 @@
 // Path helpers and the attribute filter, as tables of cases; the folder walker on a real folder.
 #include "explorer/core/PathHelpers.h"
 
+#include "platform/testing/Printers.h"
+
 #include <gtest/gtest.h>
 #include <vector>
 

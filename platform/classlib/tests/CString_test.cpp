@@ -1,6 +1,8 @@
 // CString: formatting with wide %s, cutting, searching, trimming, comparing.
 #include "platform/classlib/CArray.h"
 
+#include "platform/testing/Printers.h"
+
 #include <gtest/gtest.h>
 
 TEST(CString, FormatKeepsWideStringMeaningAndGrows)

@@ -1,0 +1,142 @@
+// End to end: the real Ferrovane.exe started on the test device, a second start, the orderly exit,
+// and start-up with bad registry values and an unusable log folder.
+#include "explorer/core/RegistryHelpers.h"
+#include "platform/testing/GuiDriver.h"
+#include "platform/testing/Printers.h"
+#include "platform/testing/ScreenCapture.h"
+#include "platform/testing/TestDevice.h"
+#include "platform/wince/DeviceRegistry.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace {
+
+const wchar_t* const kAppKey = L"Software\\Kessrow\\Ferrovane";
+const wchar_t* const kProfileKey = L"Software\\Kessrow\\Ferrovane\\Default";
+const wchar_t* const kFrameClass = L"FerrovaneMainFrame";
+const wchar_t* const kLogFolder = L"\\Temp\\e2e";
+const wchar_t* const kLogPath = L"\\Temp\\e2e\\ferrovane.log";
+constexpr UINT kExitCommand = 32783;
+
+class ExplorerStartup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
+        CreateDirectoryW(L"\\Temp", nullptr);
+        CreateDirectoryW(kLogFolder, nullptr);
+        DeleteFileW(kLogPath);
+        m_exe = testing_support::InstallProgram(testing_support::BuildFolder() + L"\\explorer\\Ferrovane.exe",
+                                                L"Ferrovane");
+        ASSERT_FALSE(m_exe.empty()) << "Ferrovane.exe is built and installed";
+    }
+
+    // Starts the program and waits for its frame.
+    HWND Start(PROCESS_INFORMATION& process)
+    {
+        if (!testing_support::StartProgram(m_exe, L"", &process)) return nullptr;
+        return testing_support::WaitForWindow(kFrameClass, nullptr, 30000);
+    }
+
+    static long ExitTheOrderlyWay(HWND frame, const PROCESS_INFORMATION& process)
+    {
+        PostMessageW(frame, WM_COMMAND, MAKEWPARAM(kExitCommand, 0), 0);
+        long code = testing_support::WaitForExit(process, 30000);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+        return code;
+    }
+
+    static std::vector<std::string> LogLines()
+    {
+        std::string text = testing_support::ReadFileBytes(kLogPath);
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+            lines.push_back(text.substr(start, end - start));
+        return lines;
+    }
+
+    static std::string Message(const std::string& line)
+    {
+        static const std::regex record(R"(\[[a-z!?]{4} @ \d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\]: (.*))");
+        std::smatch m;
+        return std::regex_match(line, m, record) ? m[1].str() : "<not a record: " + line + ">";
+    }
+
+    std::wstring m_exe;
+};
+
+} // namespace
+
+TEST_F(ExplorerStartup, StartsOnceLogsAndSavesTheProfileOnExit)
+{
+    WriteRegDword(1, kProfileKey, L"AppLog_LogNotice", HKEY_LOCAL_MACHINE);
+    WriteRegDword(1, kProfileKey, L"AppLog_TruncateLog", HKEY_LOCAL_MACHINE);
+    WriteRegString(kLogFolder, kProfileKey, L"AppLog_Folder", HKEY_LOCAL_MACHINE);
+
+    PROCESS_INFORMATION first = {};
+    HWND frame = Start(first);
+    ASSERT_TRUE(frame) << "the frame window appears";
+    testing_support::CaptureWindowToPng(frame, testing_support::ScreenshotPath(L"explorer-startup"));
+    std::string logBefore = testing_support::ReadFileBytes(kLogPath);
+    ASSERT_FALSE(logBefore.empty());
+
+    PROCESS_INFORMATION second = {};
+    ASSERT_TRUE(testing_support::StartProgram(m_exe, L"", &second));
+    EXPECT_EQ(0, testing_support::WaitForExit(second, 30000)) << "the second start ends at once";
+    CloseHandle(second.hProcess);
+    CloseHandle(second.hThread);
+    EXPECT_EQ(frame, FindWindowW(kFrameClass, nullptr)) << "the first instance still runs";
+    EXPECT_EQ(frame, GetForegroundWindow()) << "and was brought forward";
+    EXPECT_EQ(logBefore, testing_support::ReadFileBytes(kLogPath)) << "the second start wrote no log record";
+
+    EXPECT_EQ(0, ExitTheOrderlyWay(frame, first));
+
+    CString registered;
+    ASSERT_TRUE(ReadRegString(registered, L"Software\\Kessrow", L"FERROVANE_APP", HKEY_LOCAL_MACHINE));
+    EXPECT_EQ(CString(L"\\Program Files\\Ferrovane\\Ferrovane.exe"), registered);
+
+    std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ("Ferrovane v1.10.466 (WM5, x64) startup...", Message(lines[0]));
+    EXPECT_EQ("  Application path: \"\\Program Files\\Ferrovane\"", Message(lines[1]));
+    EXPECT_EQ("Finished.", Message(lines.back()));
+    EXPECT_EQ(0u, lines.back().find("[note @ "));
+
+    DWORD value = 0;
+    EXPECT_TRUE(ReadRegDword(value, kProfileKey, L"MainViewConfig", HKEY_LOCAL_MACHINE));
+    EXPECT_TRUE(ReadRegDword(value, kProfileKey, L"FAT_Cache_Init_Size", HKEY_LOCAL_MACHINE));
+    EXPECT_EQ(4096u, value);
+    EXPECT_TRUE(ReadRegDword(value, kProfileKey, L"MainViewToolbar", HKEY_LOCAL_MACHINE));
+    EXPECT_EQ(0u, value);
+    CString text;
+    EXPECT_TRUE(ReadRegString(text, kProfileKey, L"RecycleBinPath", HKEY_LOCAL_MACHINE));
+    EXPECT_EQ(CString(L"\\RecycleBin"), text);
+}
+
+TEST_F(ExplorerStartup, BadValuesAndAnUnusableLogFolderStillStart)
+{
+    WriteRegString(L"twelve", kProfileKey, L"MainViewConfig", HKEY_LOCAL_MACHINE);
+    WriteRegDword(77, kProfileKey, L"MainViewActive", HKEY_LOCAL_MACHINE);
+    WriteRegString(L"yes", kProfileKey, L"AppLog_LogNotice", HKEY_LOCAL_MACHINE);
+    WriteRegDword(1, kProfileKey, L"AppLog_LogWarn", HKEY_LOCAL_MACHINE);
+    WriteRegDword(5, kProfileKey, L"AppLog_Folder", HKEY_LOCAL_MACHINE);
+    WriteRegString(L"\\No Such Folder\\deeper", kAppKey, L"CurrentProfile", HKEY_LOCAL_MACHINE);
+    const wchar_t* badProfile = L"Software\\Kessrow\\Ferrovane\\\\No Such Folder\\deeper";
+    WriteRegDword(1, badProfile, L"AppLog_LogNotice", HKEY_LOCAL_MACHINE);
+    WriteRegString(L"\\No Such Folder\\deeper", badProfile, L"AppLog_Folder", HKEY_LOCAL_MACHINE);
+
+    PROCESS_INFORMATION process = {};
+    HWND frame = Start(process);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(0, ExitTheOrderlyWay(frame, process));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"\\No Such Folder")) << "the log creates no folders";
+
+    CString registered;
+    EXPECT_TRUE(ReadRegString(registered, L"Software\\Kessrow", L"FERROVANE_APP", HKEY_LOCAL_MACHINE));
+    DWORD layout = 99;
+    EXPECT_TRUE(ReadRegDword(layout, badProfile, L"MainViewConfig", HKEY_LOCAL_MACHINE)) << "settings are saved";
+    EXPECT_EQ(0u, layout);
+}

@@ -1,0 +1,207 @@
+// Raw registry helpers and the settings accessors, against the device registry.
+#include "explorer/core/CfgAccess.h"
+#include "explorer/core/RegEnumSink.h"
+#include "explorer/core/RegistryHelpers.h"
+#include "platform/wince/DeviceRegistry.h"
+
+#include "platform/testing/Printers.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+namespace {
+
+const wchar_t* const kTestKey = L"Software\\FvRegTest";
+
+class RegistryHelpers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CeRegDeleteKey(HKEY_CURRENT_USER, kTestKey);
+        CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
+        SetCurrentProfileName(L"");
+    }
+    void TearDown() override { CeRegDeleteKey(HKEY_CURRENT_USER, kTestKey); }
+
+    void SetRaw(const wchar_t* name, DWORD type, const void* data, DWORD size)
+    {
+        HKEY key;
+        ASSERT_EQ(ERROR_SUCCESS, CeRegCreateKeyEx(HKEY_CURRENT_USER, kTestKey, KEY_ALL_ACCESS, &key, nullptr));
+        RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
+        RegCloseKey(key);
+    }
+};
+
+struct RecordingSink : CRegEnumSink {
+    std::vector<CString> keys;
+    std::map<CString, std::pair<BYTE, DWORD>> values;  // name -> (code, registry type)
+    std::map<CString, DWORD> sizes;
+    BOOL EnumRegKey(REGENUMITEM* item) override
+    {
+        EXPECT_EQ(11, item->bKind);
+        keys.push_back(item->pszName);
+        return FALSE;  // the enumerators go on regardless
+    }
+    BOOL EnumRegValue(REGENUMITEM* item, DWORD type) override
+    {
+        values[item->pszName] = {item->bKind, type};
+        sizes[item->pszName] = item->dwSize;
+        return FALSE;
+    }
+};
+
+} // namespace
+
+TEST_F(RegistryHelpers, DwordAndStringRoundTripWithTypeChecks)
+{
+    DWORD d = 99;
+    EXPECT_FALSE(ReadRegDword(d, kTestKey, L"missing", HKEY_CURRENT_USER));
+    EXPECT_EQ(0u, d);
+    ASSERT_TRUE(WriteRegDword(0xDEADBEEF, kTestKey, L"num", HKEY_CURRENT_USER)) << "the key is created";
+    ASSERT_TRUE(ReadRegDword(d, kTestKey, L"num", HKEY_CURRENT_USER));
+    EXPECT_EQ(0xDEADBEEFu, d);
+
+    CString s = L"junk";
+    ASSERT_TRUE(WriteRegString(L"hello", kTestKey, L"text", HKEY_CURRENT_USER));
+    ASSERT_TRUE(ReadRegString(s, kTestKey, L"text", HKEY_CURRENT_USER));
+    EXPECT_EQ(CString(L"hello"), s);
+
+    // Another type than the one asked for reads as missing.
+    EXPECT_FALSE(ReadRegDword(d, kTestKey, L"text", HKEY_CURRENT_USER));
+    EXPECT_EQ(0u, d);
+    EXPECT_FALSE(ReadRegString(s, kTestKey, L"num", HKEY_CURRENT_USER));
+    EXPECT_TRUE(s.IsEmpty());
+    SetRaw(L"expand", REG_EXPAND_SZ, L"%TEMP%", 14);
+    EXPECT_FALSE(ReadRegString(s, kTestKey, L"expand", HKEY_CURRENT_USER));
+    WORD shortValue = 7;
+    SetRaw(L"short", REG_DWORD, &shortValue, sizeof shortValue);
+    EXPECT_FALSE(ReadRegDword(d, kTestKey, L"short", HKEY_CURRENT_USER)) << "a DWORD of 2 bytes is broken";
+}
+
+TEST_F(RegistryHelpers, StringLengthLimitOfTheReadBuffer)
+{
+    CString fits(L'x', 511), tooLong(L'y', 600), edge(L'z', 512);
+    WriteRegString(fits, kTestKey, L"fits", HKEY_CURRENT_USER);
+    WriteRegString(tooLong, kTestKey, L"long", HKEY_CURRENT_USER);
+    WriteRegString(edge, kTestKey, L"edge", HKEY_CURRENT_USER);
+    CString s;
+    EXPECT_TRUE(ReadRegString(s, kTestKey, L"fits", HKEY_CURRENT_USER));
+    EXPECT_EQ(fits, s);
+    EXPECT_FALSE(ReadRegString(s, kTestKey, L"long", HKEY_CURRENT_USER));
+    EXPECT_TRUE(s.IsEmpty());
+    EXPECT_FALSE(ReadRegString(s, kTestKey, L"edge", HKEY_CURRENT_USER));
+}
+
+TEST_F(RegistryHelpers, MultiStrings)
+{
+    CStringArray in;
+    in.Add(L"a");
+    in.Add(L"bc");
+    ASSERT_TRUE(WriteRegMultiString(in, kTestKey, L"multi", HKEY_CURRENT_USER));
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, CeRegOpenKeyEx(HKEY_CURRENT_USER, kTestKey, 0, KEY_READ, &key));
+    BYTE raw[32];
+    DWORD type = 0, size = sizeof raw;
+    RegQueryValueExW(key, L"multi", nullptr, &type, raw, &size);
+    RegCloseKey(key);
+    EXPECT_EQ((DWORD)REG_MULTI_SZ, type);
+    ASSERT_EQ(10u, size) << "a, null, b, c, null with no extra empty string";
+    const wchar_t expected[] = {L'a', 0, L'b', L'c', 0};
+    EXPECT_EQ(0, memcmp(expected, raw, 10));
+
+    CStringArray out;
+    out.Add(L"stale");
+    ASSERT_TRUE(ReadRegMultiString(out, kTestKey, L"multi", HKEY_CURRENT_USER));
+    ASSERT_EQ(2, out.GetSize());
+    EXPECT_EQ(CString(L"a"), out[0]);
+    EXPECT_EQ(CString(L"bc"), out[1]);
+
+    ASSERT_TRUE(WriteRegMultiString(CStringArray(), kTestKey, L"multi", HKEY_CURRENT_USER));
+    ASSERT_TRUE(ReadRegMultiString(out, kTestKey, L"multi", HKEY_CURRENT_USER));
+    EXPECT_EQ(0, out.GetSize());
+    EXPECT_FALSE(ReadRegMultiString(out, L"Software\\FvRegTest\\none", L"multi", HKEY_CURRENT_USER));
+}
+
+TEST_F(RegistryHelpers, KeysCreateCountDelete)
+{
+    EXPECT_EQ(-1, CountRegSubKeys(kTestKey, HKEY_CURRENT_USER));
+    EXPECT_EQ(0, CreateRegKey(L"Software\\FvRegTest\\one", HKEY_CURRENT_USER));
+    EXPECT_EQ(1, CreateRegKey(L"Software\\FvRegTest\\one", HKEY_CURRENT_USER));
+    EXPECT_EQ(0, CreateRegKey(L"Software\\FvRegTest\\two\\deep", HKEY_CURRENT_USER));
+    EXPECT_EQ(2, CountRegSubKeys(kTestKey, HKEY_CURRENT_USER));
+    EXPECT_TRUE(DeleteRegKey(kTestKey, L"two", HKEY_CURRENT_USER)) << "a key with subkeys is deleted whole";
+    EXPECT_EQ(1, CountRegSubKeys(kTestKey, HKEY_CURRENT_USER));
+    EXPECT_FALSE(DeleteRegKey(kTestKey, L"two", HKEY_CURRENT_USER));
+
+    WriteRegDword(1, kTestKey, L"v", HKEY_CURRENT_USER);
+    WriteRegString(L"default", kTestKey, L"", HKEY_CURRENT_USER);
+    EXPECT_TRUE(DeleteRegValue(kTestKey, L"v", HKEY_CURRENT_USER));
+    EXPECT_FALSE(DeleteRegValue(kTestKey, L"v", HKEY_CURRENT_USER));
+    EXPECT_TRUE(DeleteRegDefaultValue(kTestKey, HKEY_CURRENT_USER));
+    CString s;
+    EXPECT_FALSE(ReadRegString(s, kTestKey, L"", HKEY_CURRENT_USER));
+}
+
+TEST_F(RegistryHelpers, EnumerationOfKeysAndValues)
+{
+    CreateRegKey(L"Software\\FvRegTest\\k1", HKEY_CURRENT_USER);
+    CreateRegKey(L"Software\\FvRegTest\\k2", HKEY_CURRENT_USER);
+    WriteRegDword(5, kTestKey, L"dw", HKEY_CURRENT_USER);
+    WriteRegString(L"unnamed", kTestKey, L"", HKEY_CURRENT_USER);
+    SetRaw(L"none", REG_NONE, "", 0);
+    BYTE bin[3] = {1, 2, 3};
+    SetRaw(L"bin", REG_BINARY, bin, 3);
+    DWORD be = 1;
+    SetRaw(L"be", REG_DWORD_BIG_ENDIAN, &be, 4);
+    SetRaw(L"ms", REG_MULTI_SZ, L"x\0", 4);
+
+    RecordingSink sink;
+    EnumRegSubKeysAt(kTestKey, HKEY_CURRENT_USER, &sink);
+    EnumRegValuesAt(kTestKey, HKEY_CURRENT_USER, &sink);
+    EXPECT_EQ(2u, sink.keys.size());
+    using V = std::pair<BYTE, DWORD>;
+    EXPECT_EQ(V(1, REG_DWORD), sink.values[L"dw"]);
+    EXPECT_EQ(V(5, REG_SZ), sink.values[L"<NO NAME>"]);
+    EXPECT_EQ(V(0, REG_NONE), sink.values[L"none"]);
+    EXPECT_EQ(V(3, REG_BINARY), sink.values[L"bin"]);
+    EXPECT_EQ(V(2, REG_DWORD_BIG_ENDIAN), sink.values[L"be"]);
+    EXPECT_EQ(V(7, REG_MULTI_SZ), sink.values[L"ms"]);
+    EXPECT_EQ(3u, sink.sizes[L"bin"]);
+
+    EXPECT_FALSE(EnumRegSubKeysAt(kTestKey, HKEY_CURRENT_USER, nullptr));
+    EXPECT_FALSE(EnumRegValuesAt(L"Software\\FvRegTest\\absent", HKEY_CURRENT_USER, &sink));
+}
+
+TEST_F(RegistryHelpers, AccessorsUseTheAppAndProfileKeys)
+{
+    EXPECT_EQ(CString(L"Software\\Kessrow\\Ferrovane"), GetAppKeyPath());
+    EXPECT_EQ(CString(L"Software\\Kessrow\\Ferrovane\\Default"), GetProfileKeyPath());
+    EXPECT_EQ(CString(L"Default"), GetCurrentProfileName());
+
+    ASSERT_TRUE(CfgWriteDword(L"Probe", 42));
+    DWORD d = 0;
+    ASSERT_TRUE(ReadRegDword(d, L"Software\\Kessrow\\Ferrovane\\Default", L"Probe", HKEY_LOCAL_MACHINE));
+    EXPECT_EQ(42u, d);
+
+    SetCurrentProfile(L"Travel");
+    CString stored;
+    ASSERT_TRUE(ReadRegString(stored, GetAppKeyPath(), L"CurrentProfile", HKEY_LOCAL_MACHINE));
+    EXPECT_EQ(CString(L"Travel"), stored);
+    EXPECT_EQ(CString(L"Software\\Kessrow\\Ferrovane\\Travel"), GetProfileKeyPath());
+    EXPECT_FALSE(CfgReadDword(d, L"Probe", 7)) << "the new profile has no such value yet";
+    EXPECT_EQ(7u, d);
+    CString s;
+    EXPECT_FALSE(CfgReadString(s, L"Nothing", L"fallback"));
+    EXPECT_EQ(CString(L"fallback"), s);
+
+    ASSERT_TRUE(CfgWriteAppString(L"AppText", L"t"));
+    ASSERT_TRUE(CfgReadAppString(s, L"AppText", L""));
+    EXPECT_EQ(CString(L"t"), s);
+    ASSERT_TRUE(CfgWriteAppDword(L"AppNum", 3));
+    ASSERT_TRUE(CfgReadAppDword(d, L"AppNum", 0));
+    EXPECT_EQ(3u, d);
+    EXPECT_FALSE(CfgReadAppDword(d, L"AppText", 11)) << "wrong type falls back to the default";
+    EXPECT_EQ(11u, d);
+    SetCurrentProfileName(L"");
+}

@@ -1,0 +1,295 @@
+// Settings blocks: load defaults on a fresh device, validation, round trip, profile switching, the
+// storage-identity switches, display names and the device services of CCfg.
+#include "explorer/core/CfgAccess.h"
+#include "explorer/core/Cfg.h"
+#include "explorer/core/RegistryHelpers.h"
+#include "explorer/core/RememberedMessage.h"
+#include "explorer/core/SysInfo.h"
+#include "platform/wince/DeviceInfo.h"
+#include "platform/wince/DeviceRegistry.h"
+
+#include "platform/testing/Printers.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+std::vector<MessageBoxRequest> g_boxes;
+
+int RecordBox(const MessageBoxRequest& request, BOOL& remember)
+{
+    g_boxes.push_back(request);
+    remember = FALSE;
+    return IDOK;
+}
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
+        g_boxes.clear();
+        SetMessageBoxPresenter(RecordBox);
+        LoadCurrentProfile();
+    }
+    void TearDown() override
+    {
+        SetMessageBoxPresenter(nullptr);
+        CeSetReportedVersion(0, 0, 0);
+        CSysInfo::ResetOSVersionCache();
+        SetCurrentProfileName(L"");
+    }
+    static DWORD Stored(const wchar_t* name)
+    {
+        DWORD value = 0xFFFF;
+        CfgReadDword(value, name, 0xFFFF);
+        return value;
+    }
+};
+
+} // namespace
+
+TEST_F(Settings, FreshDeviceLoadsTheLoadDefaults)
+{
+    LoadProfileSettings();
+    const ProfileSettings& p = GetProfileSettings();
+    EXPECT_EQ(CString(L"Default"), GetCurrentProfileName());
+    EXPECT_EQ(0u, p.m_bShowToolbar) << "load default 0 wins over the in-memory default 1";
+    EXPECT_EQ(0u, p.m_bShowAddressBar);
+    EXPECT_EQ(1u, p.m_bShowHeaderBar);
+    EXPECT_EQ(0u, p.m_dwLayout);
+    EXPECT_EQ(1u, p.m_dwActivePane);
+    EXPECT_EQ(0u, p.m_bFontBold);
+    EXPECT_EQ(0u, p.m_bDragAndDrop);
+    EXPECT_EQ(0u, p.m_bListMultiSelectA);
+    EXPECT_EQ(1u, p.m_bListShowHidden);
+    EXPECT_EQ(1u, p.m_bListShowSystem);
+    EXPECT_EQ(0u, p.m_bTreeShowFiles);
+    EXPECT_EQ(1u, p.m_bShredZeroFillOnly) << "current defaults stay";
+    EXPECT_EQ(CString(L"\\RecycleBin"), p.m_strRecycleBinPath);
+    EXPECT_EQ(2, p.m_navTreeA.kind);
+    EXPECT_EQ(CString(L"\\"), p.m_navTreeA.path);
+    EXPECT_EQ(7u, p.m_dwFontBase) << "240x320 is not a high-resolution screen";
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"\\RecycleBin"));
+
+    const GlobalSettings& g = GetGlobalSettings();
+    EXPECT_EQ(1u, g.m_bCacheFAT);
+    EXPECT_EQ(4096u, g.m_dwFATCacheInitialSize);
+    EXPECT_EQ(128u, g.m_dwClusterCacheInitialSize);
+    EXPECT_EQ(10u, g.m_dwLFoEMaxFolderCount);
+    EXPECT_EQ(0u, g.m_bDisableGetStorageIDIOCTL);
+}
+
+TEST_F(Settings, OutOfRangeAndWronglyTypedValuesKeepDefaults)
+{
+    CfgWriteDword(L"MainViewConfig", 12);
+    CfgWriteDword(L"MainViewActive", 0);
+    CfgWriteDword(L"MainViewFontSize", 5);
+    CfgWriteDword(L"MainListModeListViewA", 4);
+    CfgWriteDword(L"MainTreeACacheType", 5);
+    CfgWriteString(L"MainViewHeaderbar", L"not a number");
+    CfgWriteDword(L"RecycleBinPath", 3);
+    LoadProfileSettings();
+    const ProfileSettings& p = GetProfileSettings();
+    EXPECT_EQ(0u, p.m_dwLayout);
+    EXPECT_EQ(1u, p.m_dwActivePane);
+    EXPECT_EQ(2u, p.m_dwFontSize);
+    EXPECT_EQ(1u, p.m_dwListViewModeA);
+    EXPECT_EQ(2, p.m_navTreeA.kind);
+    EXPECT_EQ(1u, p.m_bShowHeaderBar);
+    EXPECT_EQ(CString(L"\\RecycleBin"), p.m_strRecycleBinPath);
+}
+
+TEST_F(Settings, SaveAndLoadRoundTrip)
+{
+    LoadProfileSettings();
+    ProfileSettings& p = GetProfileSettings();
+    GlobalSettings& g = GetGlobalSettings();
+    p.m_bListShowRO = 0;
+    p.m_bListShowInRom = 1;
+    p.m_dwLayout = 9;
+    p.m_dwActivePane = 4;
+    p.m_bShowToolbar = 1;
+    p.m_bListMultiSelectB = 1;
+    p.m_dwShredPasses = 7;
+    p.m_navTreeB.kind = 11;
+    p.m_navTreeB.param = (int)(LONG_PTR)HKEY_CURRENT_USER;
+    p.m_navTreeB.path = L"Software\\Wine";
+    p.m_strRecycleBinPath = L"\\Storage Card\\Bin";
+    p.m_dwSplitterPercentX = 30;
+    g.m_bUseClearType = 1;
+    g.m_dwFATCacheInitialSize = 1234;
+    g.m_bLogWarn = 1;
+    g.m_strAppLogFolder = L"\\Temp";
+    SaveProfileSettings();
+
+    EXPECT_EQ(0xFFFFu, Stored(L"MainViewSplitterPercentX")) << "splitters are saved on their own";
+    EXPECT_EQ(1u, Stored(L"UseClearType"));
+    EXPECT_EQ(1u, Stored(L"EnableClearTypeFonts"));
+    EXPECT_EQ(1u, Stored(L"MainListMultiSelectB"));
+    EXPECT_EQ(1u, Stored(L"MainListMulitSelB"));
+    EXPECT_EQ(3u, Stored(L"MainTreeBHKey"));
+
+    SetProfileDefaults();
+    g.m_dwFATCacheInitialSize = 1;
+    g.m_bUseClearType = 0;
+    LoadProfileSettings();
+    EXPECT_EQ(0u, p.m_bListShowRO);
+    EXPECT_EQ(1u, p.m_bListShowInRom);
+    EXPECT_EQ(9u, p.m_dwLayout);
+    EXPECT_EQ(4u, p.m_dwActivePane);
+    EXPECT_EQ(1u, p.m_bShowToolbar);
+    EXPECT_EQ(1u, p.m_bListMultiSelectB);
+    EXPECT_EQ(7u, p.m_dwShredPasses);
+    EXPECT_EQ(11, p.m_navTreeB.kind);
+    EXPECT_EQ((int)(LONG_PTR)HKEY_CURRENT_USER, p.m_navTreeB.param);
+    EXPECT_EQ(CString(L"Software\\Wine"), p.m_navTreeB.path);
+    EXPECT_EQ(CString(L"\\Storage Card\\Bin"), p.m_strRecycleBinPath);
+    EXPECT_EQ(50u, p.m_dwSplitterPercentX);
+    EXPECT_EQ(1u, g.m_bUseClearType);
+    EXPECT_EQ(1234u, g.m_dwFATCacheInitialSize);
+    CString folder;
+    CfgReadString(folder, L"AppLog_Folder", L"");
+    EXPECT_EQ(CString(L"\\Temp"), folder);
+    EXPECT_EQ(1u, Stored(L"AppLog_LogWarn"));
+
+    p.m_dwSplitterPercentX = 30;
+    SaveSplitterPosition();
+    EXPECT_EQ(30u, Stored(L"MainViewSplitterPercentX"));
+}
+
+TEST_F(Settings, TwoNamesForOneField)
+{
+    CfgWriteDword(L"MainListMulitSelA", 1);
+    CfgWriteDword(L"UseClearType", 1);
+    LoadProfileSettings();
+    EXPECT_EQ(0u, GetProfileSettings().m_bListMultiSelectA) << "the newer name decides, default 0";
+    EXPECT_EQ(0u, GetGlobalSettings().m_bUseClearType) << "EnableClearTypeFonts decides";
+    CfgWriteDword(L"MainListMultiSelectA", 1);
+    CfgWriteDword(L"EnableClearTypeFonts", 1);
+    LoadProfileSettings();
+    EXPECT_EQ(1u, GetProfileSettings().m_bListMultiSelectA);
+    EXPECT_EQ(1u, GetGlobalSettings().m_bUseClearType);
+}
+
+TEST_F(Settings, ProfileSwitchKeepsEachProfilesValues)
+{
+    LoadProfileSettings();
+    GetProfileSettings().m_dwLayout = 3;
+    SaveProfileSettings();
+
+    SetCurrentProfile(L"Travel");
+    SetProfileDefaults();
+    LoadProfileSettings();
+    EXPECT_EQ(0u, GetProfileSettings().m_dwLayout);
+    GetProfileSettings().m_dwLayout = 8;
+    SaveProfileSettings();
+
+    SetCurrentProfile(L"");
+    LoadProfileSettings();
+    EXPECT_EQ(3u, GetProfileSettings().m_dwLayout);
+    SetCurrentProfile(L"Travel");
+    LoadProfileSettings();
+    EXPECT_EQ(8u, GetProfileSettings().m_dwLayout);
+
+    LoadCurrentProfile();
+    EXPECT_EQ(CString(L"Travel"), GetCurrentProfileName()) << "the current profile is read back at start";
+}
+
+TEST_F(Settings, FailedStorageIdentityForcesTheDisableSwitch)
+{
+    CfgWriteAppDword(L"GetStorageIDIOCTLFailed", 1);
+    CfgWriteAppDword(L"DisableGetStorageIDIOCTL", 0);
+    CCfg::LoadSettings();
+    EXPECT_EQ(1u, GetGlobalSettings().m_bGetStorageIDIOCTLFailed);
+    EXPECT_EQ(1u, GetGlobalSettings().m_bDisableGetStorageIDIOCTL);
+    DWORD stored = 0;
+    ASSERT_TRUE(CfgReadAppDword(stored, L"DisableGetStorageIDIOCTL", 0));
+    EXPECT_EQ(1u, stored);
+    GetGlobalSettings().m_bDisableGetStorageIDIOCTL = 0;
+    SaveProfileSettings();
+    ASSERT_TRUE(CfgReadAppDword(stored, L"DisableGetStorageIDIOCTL", 0));
+    EXPECT_EQ(1u, stored) << "saving the settings leaves the application-level switches alone";
+}
+
+TEST_F(Settings, DisplayNamesCutExtensions)
+{
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* list;
+        const wchar_t* tree;
+    } cases[] = {
+        {L"notes.text", L"notes", L"notes"},
+        {L"notes.backup", L"notes.backup", L"notes"},
+        {L"a.b.txt", L"a.b", L"a.b"},
+        {L".profile", L".profile", L".profile"},
+        {L"README", L"README", L"README"},
+    };
+    ProfileSettings& p = GetProfileSettings();
+    p.m_bListShowExt = 0;
+    p.m_bTreeShowExt = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(CString(c.list), GetListDisplayName(c.name)) << c.name;
+        EXPECT_EQ(CString(c.tree), GetTreeDisplayName(c.name)) << c.name;
+    }
+    p.m_bListShowExt = 1;
+    p.m_bTreeShowExt = 1;
+    EXPECT_EQ(CString(L"notes.text"), GetListDisplayName(L"notes.text"));
+    EXPECT_EQ(CString(L"notes.text"), GetTreeDisplayName(L"notes.text"));
+}
+
+TEST_F(Settings, BuildVersionWarningNamesThePlatformAndIsRemembered)
+{
+    struct Case {
+        DWORD major, minor;
+        const wchar_t* platform;
+    } cases[] = {
+        {5, 1, L"Windows Mobile 5"},
+        {4, 21, L"Windows Mobile 2003 Second Edition"},
+        {4, 20, L"Windows Mobile 2003 Second Edition"},
+        {4, 0, L"Windows Mobile 2003"},
+        {3, 0, L"Pocket PC 2002"},
+        {2, 11, L"Windows CE 2.11"},
+        {2, 0, L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CString(c.platform), GetPlatformNameForVersion(c.major * 100 + c.minor, L"PocketPC"));
+    EXPECT_EQ(CString(L"PocketPC 2000 (Windows CE 3.0)"), GetPlatformNameForVersion(300, L"Other"));
+
+    CCfg::VerifyBuildVersion();
+    EXPECT_TRUE(g_boxes.empty()) << "5.1 needs no warning";
+
+    CeSetReportedVersion(4, 21, 0);
+    CSysInfo::ResetOSVersionCache();
+    CCfg::VerifyBuildVersion();
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ(2, g_boxes[0].type);
+    EXPECT_EQ(3u, g_boxes[0].rememberId);
+    EXPECT_EQ(CString(L"Warning!"), g_boxes[0].title);
+    EXPECT_EQ(CString(L"Incorrect product build/version"), g_boxes[0].subtitle);
+    EXPECT_EQ(CString(L"Warning, you are using a version of Ferrovane that has been designed for another OS version "
+                      L"(Windows Mobile 5). Please visit http://www.kessrow.com/ and download the 'Windows Mobile "
+                      L"2003 Second Edition' build of Ferrovane."),
+              g_boxes[0].text);
+
+    StoreRememberedAnswer(3, IDOK);
+    CCfg::VerifyBuildVersion();
+    EXPECT_EQ(1u, g_boxes.size()) << "a remembered answer shows nothing";
+}
+
+TEST_F(Settings, DeviceNameOemInfoAndStartShortcut)
+{
+    EXPECT_EQ(CString(L"Pocket_PC"), CCfg::GetDeviceName());
+    CSysInfo::SetDeviceName(L"");
+    EXPECT_EQ(CString(L"My Device"), CCfg::GetDeviceName());
+    CSysInfo::SetDeviceName(L"Pocket_PC");
+    EXPECT_FALSE(CCfg::GetOEMInfo().IsEmpty());
+
+    DeleteFileW(L"\\Windows\\Start Menu\\Ferrovane.lnk");
+    EXPECT_FALSE(CCfg::HasStartShortcut());
+    ASSERT_TRUE(CCfg::CreateStartShortcut());
+    EXPECT_TRUE(CCfg::HasStartShortcut());
+    ASSERT_TRUE(CCfg::CreateStartShortcut()) << "an existing shortcut is replaced";
+    DeleteFileW(L"\\Windows\\Start Menu\\Ferrovane.lnk");
+}

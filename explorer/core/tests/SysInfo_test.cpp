@@ -1,0 +1,144 @@
+// System services: special folders, sizes, version, sounds, resource strings, wait cursor, message pump.
+#include "explorer/core/CfgAccess.h"
+#include "explorer/core/MessagePump.h"
+#include "explorer/core/ResourceString.h"
+#include "explorer/core/SysInfo.h"
+#include "explorer/core/WaitCursor.h"
+#include "explorer/resources/ExplorerIds.h"
+#include "platform/wince/DevicePower.h"
+#include "platform/wince/DeviceRegistry.h"
+
+#include "platform/testing/Printers.h"
+
+#include <gtest/gtest.h>
+
+TEST(SysInfo, SpecialFolders)
+{
+    struct Case {
+        int kind;
+        const wchar_t* path;
+    } cases[] = {
+        {1, L"\\Windows"},
+        {2, L"\\My Documents"},
+        {3, L"\\Program Files"},
+        {4, L"\\Windows\\Start Menu"},
+        {5, L"\\Windows\\Start Menu\\Programs"},
+        {6, L"\\Windows\\StartUp"},
+        {7, L""},
+        {0, L""},
+    };
+    for (const Case& c : cases) {
+        CString path = L"junk";
+        CSysInfo::GetSpecialFolder(path, c.kind);
+        EXPECT_EQ(CString(c.path), path) << c.kind;
+    }
+}
+
+TEST(SysInfo, KeepAwakeResetsAtMostOncePerInterval)
+{
+    DWORD before = CeGetIdleTimerResetCount();
+    CSysInfo::KeepDeviceAwake();
+    EXPECT_EQ(before + 1, CeGetIdleTimerResetCount());
+    for (int i = 0; i < 20; ++i) CSysInfo::KeepDeviceAwake();
+    EXPECT_EQ(before + 1, CeGetIdleTimerResetCount()) << "calls within 10,000 ms do nothing";
+}
+
+TEST(SysInfo, SizesAndRomFilesCache)
+{
+    EXPECT_GT(CSysInfo::GetStoreSize(), 0u);
+    EXPECT_GT(CSysInfo::GetStorageCardsSize(), 0u) << "the test device has one card";
+
+    CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
+    CSysInfo::ResetRomFilesSizeCache();
+    EXPECT_EQ(0, CSysInfo::GetRomFilesSize()) << "the emulated device has no files in ROM";
+    DWORD stored = 1;
+    ASSERT_TRUE(CfgReadAppDword(stored, L"ROMFileSize", 1));
+    EXPECT_EQ(0u, stored) << "computed once and stored";
+
+    CfgWriteAppDword(L"ROMFileSize", 123456);
+    CSysInfo::ResetRomFilesSizeCache();
+    EXPECT_EQ(123456, CSysInfo::GetRomFilesSize()) << "a stored value is taken without walking";
+    CfgWriteAppDword(L"ROMFileSize", 0x80000000u);
+    CSysInfo::ResetRomFilesSizeCache();
+    EXPECT_EQ(-2147483648LL, CSysInfo::GetRomFilesSize()) << "32-bit sign extension";
+    CfgWriteAppDword(L"ROMFileSize", 1000);
+    CSysInfo::ResetRomFilesSizeCache();
+    EXPECT_EQ((LONGLONG)(CSysInfo::GetStorageCardsSize() + CSysInfo::GetStoreSize() + 1000),
+              CSysInfo::GetTotalStorageSize());
+    CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
+}
+
+TEST(SysInfo, VersionPlatformAndSounds)
+{
+    DWORD major = 0, minor = 0, build = 0;
+    CString sp = L"x";
+    CSysInfo::GetOSVersion(major, minor, build, sp);
+    EXPECT_EQ(5u, major);
+    EXPECT_EQ(1u, minor);
+    EXPECT_TRUE(sp.IsEmpty());
+    EXPECT_EQ(CString(L"PocketPC"), CSysInfo::GetPlatformType());
+
+    GetGlobalSettings().m_bEnableSounds = 0;
+    CSysInfo::InitSoundNames();
+    EXPECT_EQ(0u, CSysInfo::GetDefaultSoundsEnabled());
+    const wchar_t* names[] = {L"Notice.wav", L"Notice.wav", L"Notice.wav", L"Warn.wav",
+                              L"Error.wav",  L"Launch.wav", L"Notice.wav"};
+    for (int i = 0; i < kSoundNameCount; ++i) EXPECT_EQ(CString(names[i]), CSysInfo::GetDefaultSoundName(i));
+    EXPECT_TRUE(CSysInfo::GetDefaultSoundName(7).IsEmpty());
+}
+
+TEST(ResourceString, FormatsAndMissingIdGivesEmpty)
+{
+    CString text = L"junk";
+    FormatResourceString(text, 1);
+    EXPECT_TRUE(text.IsEmpty());
+    FormatResourceString(text, IDS_VERSION_WARNING_TEXT, L"A", L"B", L"C", L"D", L"E");
+    EXPECT_EQ(CString(L"Warning, you are using a version of A that has been designed for another OS version (B). "
+                      L"Please visit C and download the 'D' build of E."),
+              text);
+    FormatResourceString(text, IDS_PROFILE_DEFAULT);
+    EXPECT_EQ(CString(L"Default"), text);
+}
+
+TEST(WaitCursor, NestedPushesRestoreOnTheLastPop)
+{
+    ResetWaitCursor();
+    HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    SetCursor(arrow);
+    PushWaitCursor();
+    PushWaitCursor();
+    EXPECT_EQ(2, GetWaitCursorDepth());
+    PopWaitCursor();
+    EXPECT_EQ(1, GetWaitCursorDepth());
+    PopWaitCursor();
+    EXPECT_EQ(0, GetWaitCursorDepth());
+    EXPECT_EQ(arrow, GetCursor());
+    PopWaitCursor();
+    EXPECT_EQ(0, GetWaitCursorDepth()) << "an unmatched pop does not go negative";
+}
+
+TEST(MessagePump, DispatchesWaitingMessagesAndPassesQuitOn)
+{
+    static int received = 0;
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_APP) ++received;
+        return DefWindowProcW(h, m, w, l);
+    };
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"PumpTest";
+    RegisterClassW(&wc);
+    HWND window = CreateWindowW(L"PumpTest", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    PostMessageW(window, WM_APP, 0, 0);
+    PostMessageW(window, WM_APP, 0, 0);
+    EXPECT_TRUE(PumpWaitingMessages(window));
+    EXPECT_EQ(2, received);
+
+    PostQuitMessage(3);
+    EXPECT_FALSE(PumpWaitingMessages(nullptr));
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit message is posted again";
+    EXPECT_EQ(3u, msg.wParam);
+    DestroyWindow(window);
+}
