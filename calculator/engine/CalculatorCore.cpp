@@ -1,0 +1,314 @@
+// The calculator's single key entry point: five entry modes, memories, prefixes and number bases.
+#include "CalculatorCore.h"
+
+#include "CalculatorStrings.h"
+#include "DisplayFormatter.h"
+#include "ExpressionEngine.h"
+#include "ExpressionTextUtils.h"
+#include "Language.h"
+#include "MessageBoxSink.h"
+#include "StringUtil.h"
+
+#include <cwchar>
+
+namespace {
+
+const int kOtherBaseLimit = 50;
+const int kRefusalsBeforeBox = 3;
+
+void Put(wchar_t* out, const std::wstring& text, size_t capacity)
+{
+    if (!out)
+        return;
+    size_t n = text.size() < capacity - 1 ? text.size() : capacity - 1;
+    std::wmemcpy(out, text.c_str(), n);
+    out[n] = 0;
+}
+
+}  // namespace
+
+CalculatorCore::CalculatorCore()
+    : strings_(GetStringUtil()), textUtils_(GetExpressionTextUtils()), formatter_(GetDisplayFormatter()),
+      modeIndex_(kModeChain), prefix_(kPrefixNone), displayDigits_(20), refusedKeys_(0)
+{
+}
+
+CalculatorCore::~CalculatorCore()
+{
+    DestroyDisplayFormatter();
+    DestroyExpressionTextUtils();
+    DestroyExpressionEngine();
+}
+
+EntryMode& CalculatorCore::Mode()
+{
+    switch (modeIndex_) {
+    case kModeExpression: return expression_;
+    case kModeAlgebraic: return algebraic_;
+    case kModeDal: return dal_;
+    case kModeRpn: return rpn_;
+    default: return chain_;
+    }
+}
+
+const EntryMode& CalculatorCore::Mode() const
+{
+    return const_cast<CalculatorCore*>(this)->Mode();
+}
+
+std::wstring CalculatorCore::DisplayText() const
+{
+    return Mode().GetDisplayText();
+}
+
+std::wstring CalculatorCore::LoadText(unsigned id, int capacity) const
+{
+    std::wstring text(size_t(capacity), L'\0');
+    Language* language = GetLanguage();
+    int length = strings_->LoadResString(&text[0], language ? language->LocalizeStringId(id) : id, capacity);
+    text.resize(length > 0 ? size_t(length) : 0);
+    return text;
+}
+
+void CalculatorCore::CountRefusal(int accepted)
+{
+    if (accepted) {
+        refusedKeys_ = 0;
+        return;
+    }
+    if (++refusedKeys_ < kRefusalsBeforeBox)
+        return;
+    refusedKeys_ = 0;
+    ShowMessageBox(LoadText(IDS_INVALID_KEY_TEXT, 768).c_str(), LoadText(IDS_INVALID_KEY_CAPTION, 40).c_str());
+}
+
+int CalculatorCore::PressKey(int group, int code)
+{
+    int accepted = 0;
+    switch (group) {
+    case kGroupDigit: accepted = PressDigit(code); break;
+    case kGroupOperator: accepted = PressOperator(code); break;
+    case kGroupFunction: accepted = PressFunction(code); break;
+    case kGroupParenthesis: accepted = PressParenthesis(code); break;
+    case kGroupMemory: accepted = PressMemory(code); break;
+    case kGroupEquals: accepted = PressEquals(code); break;
+    case kGroupConstant: accepted = PressConstant(code); break;
+    case kGroupPrefix: accepted = PressPrefix(code); break;
+    case kGroupEdit: accepted = PressEdit(code); break;
+    case kGroupClipboard: accepted = PressClipboard(code); break;
+    case kGroupNumberBase: accepted = ChangeNumberBase(code); break;
+    case kGroupStack: accepted = PressStackKey(code); break;
+    default: break;
+    }
+    CountRefusal(accepted);
+    return accepted;
+}
+
+int CalculatorCore::PressDigit(int code)
+{
+    if (code < 0 || code > 17)
+        return 0;
+    return Mode().OnDigit(code);
+}
+
+int CalculatorCore::PressOperator(int code)
+{
+    if (code < 0 || code > 17 || (code >= 4 && code <= 12 && GetNumberBase() != 10))
+        return 0;
+    return Mode().OnOperator(code);
+}
+
+int CalculatorCore::PressFunction(int code)
+{
+    prefix_ = kPrefixNone;
+    if (code < 0 || code > 31 || (GetNumberBase() != 10 && code != 18))
+        return 0;
+    return Mode().OnFunction(code);
+}
+
+int CalculatorCore::PressParenthesis(int code)
+{
+    if (code != 0 && code != 1)
+        return 0;
+    return Mode().OnParenthesis(code);
+}
+
+int CalculatorCore::PressEquals(int code)
+{
+    Mode().OnEquals(code);
+    answer_ = DisplayText().substr(0, kMemoryLength);
+    return 1;
+}
+
+int CalculatorCore::PressConstant(int code)
+{
+    if (code == 99)
+        return SetDisplayText(answer_.c_str());
+    if (code == 98) {
+        if (modeIndex_ != kModeRpn)
+            return 0;
+        return SetDisplayText(rpn_.GetLastValue().c_str());
+    }
+    return Mode().OnConstant(code);
+}
+
+int CalculatorCore::PressPrefix(int code)
+{
+    switch (code) {
+    case 0:
+        if (prefix_ == kPrefixNone)
+            prefix_ = kPrefixSecond;
+        else if (prefix_ == kPrefixSecond)
+            prefix_ = kPrefixNone;
+        else if (prefix_ == kPrefixHyp)
+            prefix_ = kPrefixBoth;
+        else if (prefix_ == kPrefixBoth)
+            prefix_ = kPrefixHyp;
+        else
+            prefix_ = kPrefixSecond;
+        break;
+    case 1:
+        if (prefix_ == kPrefixSecond)
+            prefix_ = kPrefixBoth;
+        else if (prefix_ == kPrefixHyp)
+            prefix_ = kPrefixNone;
+        else if (prefix_ == kPrefixBoth)
+            prefix_ = kPrefixSecond;
+        else
+            prefix_ = kPrefixHyp;
+        break;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        prefix_ = prefix_ == code ? kPrefixNone : code;
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+int CalculatorCore::PressEdit(int code)
+{
+    if (code != 3)
+        prefix_ = kPrefixNone;
+    return Mode().OnEdit(code);
+}
+
+int CalculatorCore::PressClipboard(int code)
+{
+    switch (code) {
+    case 0:
+        return textUtils_->CopyToClipboard(DisplayText().c_str(), nullptr);
+    case 1:
+        if (modeIndex_ != kModeExpression)
+            return 0;
+        return textUtils_->CopyToClipboard(Mode().GetExpressionLine().c_str(), nullptr);
+    case 2: {
+        wchar_t pasted[ExpressionTextUtils::kPasteLength + 1];
+        if (!textUtils_->PasteFromClipboard(pasted))
+            return 0;
+        return SetDisplayText(pasted);
+    }
+    default:
+        return 0;
+    }
+}
+
+int CalculatorCore::ChangeNumberBase(int base)
+{
+    int oldBase = GetNumberBase();
+    if (base == oldBase)
+        return 1;
+    if (base < 2 || base > 36)
+        return 0;
+    std::wstring display = DisplayText();
+    Mode().OnEdit(0);
+    wchar_t converted[ExpressionEngine::kResultSize];
+    GetExpressionEngine()->EvaluateInBase(display.c_str(), converted, oldBase, base);
+    SetDisplayText(converted);
+    return SetNumberBase(base);
+}
+
+int CalculatorCore::PressStackKey(int code)
+{
+    if (modeIndex_ != kModeRpn)
+        return 0;
+    return rpn_.StackKey(code);
+}
+
+int CalculatorCore::FormatDisplay(wchar_t* full, wchar_t* mantissa, wchar_t* exponent, int format, int regional)
+{
+    std::wstring display = DisplayText();
+    if (!format)
+        return formatter_->SplitRaw(display.c_str(), full, mantissa, exponent);
+    if (GetNumberBase() == 10)
+        return formatter_->FormatNumber(display.c_str(), full, mantissa, exponent, regional, displayDigits_);
+    return formatter_->LimitLength(display.c_str(), full, mantissa, exponent, kOtherBaseLimit);
+}
+
+int CalculatorCore::GetExpressionLine(wchar_t* text)
+{
+    if (!text)
+        return 0;
+    Put(text, Mode().GetExpressionLine(), kTextSize);
+    return 1;
+}
+
+int CalculatorCore::GetDisplayText(wchar_t* text)
+{
+    if (!text)
+        return 0;
+    Put(text, DisplayText(), kTextSize);
+    return 1;
+}
+
+int CalculatorCore::SetDisplayText(const wchar_t* text)
+{
+    return Mode().SetEntryText(text);
+}
+
+int CalculatorCore::SetNumberBase(int base)
+{
+    Mode().SetBase(base);
+    return 1;
+}
+
+int CalculatorCore::GetNumberBase() const
+{
+    return GetExpressionEngine()->GetBase();
+}
+
+int CalculatorCore::GetAngleMode() const
+{
+    return GetExpressionEngine()->GetAngleMode();
+}
+
+void CalculatorCore::SetNotation(int notation)
+{
+    formatter_->SetNotation(notation);
+}
+
+int CalculatorCore::GetNotation() const
+{
+    return formatter_->GetNotation();
+}
+
+int CalculatorCore::EvaluateInBase(const wchar_t* text, wchar_t* result, int inputBase, int outputBase)
+{
+    if (!text || !text[0] || !result)
+        return 0;
+    GetExpressionEngine()->EvaluateInBase(text, result, inputBase, outputBase);
+    return 1;
+}
+
+void CalculatorCore::ShowRpnStack()
+{
+    if (modeIndex_ != kModeRpn)
+        return;
+    std::wstring caption, text;
+    rpn_.DescribeStack(&caption, &text, LoadText(IDS_STACK_SIZE_CAPTION, 32));
+    ShowMessageBox(text.c_str(), caption.c_str());
+}

@@ -1,0 +1,153 @@
+// The calculator core's memory registers M1..M8: store, recall, add and subtract.
+#include "CalculatorCore.h"
+
+#include "DisplayFormatter.h"
+#include "ExpressionEngine.h"
+
+#include <cwchar>
+
+namespace {
+
+const int kOtherBaseLimit = 50;
+
+bool Valid(int index)
+{
+    return index >= 0 && index < CalculatorCore::kMemories;
+}
+
+}  // namespace
+
+int CalculatorCore::PressMemory(int code)
+{
+    if (code >= 0 && code <= 7) {
+        StoreMemory(code);
+        return 1;
+    }
+    if (code >= 8 && code <= 15) {
+        RecallMemory(code - 8);
+        return 1;
+    }
+    if (code == 16) {
+        memories_[0].clear();
+        return 1;
+    }
+    if (code == 24) {
+        std::wstring display = DisplayText();
+        if (GetNumberBase() != 10) {
+            wchar_t limited[DisplayFormatter::kTextSize];
+            formatter_->LimitLength(display.c_str(), limited, nullptr, nullptr, kOtherBaseLimit);
+            display = limited;
+        }
+        AddToMemory(0, display, L"+", true);
+        return 1;
+    }
+    if (code >= 25 && code <= 32) {
+        int index = code - 25;
+        switch (prefix_) {
+        case kPrefixSecond: AddToMemory(index, DisplayText(), L"-", false); return 1;
+        case kPrefixRecall: RecallMemory(index); return 1;
+        case kPrefixStore: StoreMemory(index); return 1;
+        case kPrefixNone: AddToMemory(index, DisplayText(), L"+", true); return 1;
+        default: return 0;
+        }
+    }
+    if (code == 33) {
+        AddToMemory(0, DisplayText(), L"+", true);
+        return 1;
+    }
+    if (code == 34) {
+        AddToMemory(0, DisplayText(), L"-", false);
+        return 1;
+    }
+    return 0;
+}
+
+// An error word is kept as it is: evaluating it again would turn it into a different error.
+void CalculatorCore::StoreMemory(int index)
+{
+    prefix_ = kPrefixNone;
+    std::wstring display = DisplayText();
+    if (display.empty())
+        display = L"0";
+    if (ExpressionEngine::IsErrorText(display.c_str())) {
+        memories_[index] = display;
+    } else {
+        wchar_t result[ExpressionEngine::kResultSize];
+        GetExpressionEngine()->EvaluateInBase(display.c_str(), result, GetNumberBase(), 10);
+        memories_[index] = result;
+    }
+    Mode().SetEntryState(kStateValue);
+}
+
+std::wstring CalculatorCore::RecallText(int index) const
+{
+    const std::wstring& stored = memories_[index];
+    if (stored.empty())
+        return L"0";
+    if (ExpressionEngine::IsErrorText(stored.c_str()))
+        return stored;
+    wchar_t result[ExpressionEngine::kResultSize];
+    GetExpressionEngine()->EvaluateInBase(stored.c_str(), result, 10, GetNumberBase());
+    return result;
+}
+
+void CalculatorCore::RecallMemory(int index)
+{
+    prefix_ = kPrefixNone;
+    SetDisplayText(RecallText(index).c_str());
+}
+
+void CalculatorCore::AddToMemory(int index, const std::wstring& display, const wchar_t* sign, bool markValue)
+{
+    prefix_ = kPrefixNone;
+    std::wstring& stored = memories_[index];
+    if (ExpressionEngine::IsErrorText(display.c_str())) {
+        stored = display;
+    } else if (!ExpressionEngine::IsErrorText(stored.c_str())) {
+        std::wstring text = RecallText(index) + sign + (display.empty() ? L"0" : display);
+        wchar_t result[ExpressionEngine::kResultSize];
+        GetExpressionEngine()->EvaluateInBase(text.c_str(), result, GetNumberBase(), 10);
+        stored = result;
+    }
+    if (markValue)
+        Mode().SetEntryState(kStateValue);
+}
+
+int CalculatorCore::ReadMemory(int index, wchar_t* text)
+{
+    if (!Valid(index) || !text)
+        return 0;
+    prefix_ = kPrefixNone;
+    std::wstring recalled = RecallText(index);
+    std::wmemcpy(text, recalled.c_str(), recalled.size() + 1);
+    return 1;
+}
+
+int CalculatorCore::IsMemorySet(int index) const
+{
+    return Valid(index) && !memories_[index].empty() && memories_[index] != L"0";
+}
+
+int CalculatorCore::GetMemoryText(int index, wchar_t* text) const
+{
+    if (!Valid(index) || !text)
+        return 0;
+    std::wmemcpy(text, memories_[index].c_str(), memories_[index].size() + 1);
+    return 1;
+}
+
+int CalculatorCore::SetMemoryText(int index, const wchar_t* text)
+{
+    if (!Valid(index) || !text)
+        return 0;
+    memories_[index] = std::wstring(text).substr(0, kMemoryLength);
+    return 1;
+}
+
+int CalculatorCore::GetAnswer(wchar_t* text) const
+{
+    if (!text)
+        return 0;
+    std::wmemcpy(text, answer_.c_str(), answer_.size() + 1);
+    return 1;
+}

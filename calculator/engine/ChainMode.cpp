@@ -1,0 +1,86 @@
+// Chain entry: the running total is computed at every operator, without precedence.
+#include "ChainMode.h"
+
+#include "KeyTexts.h"
+
+ChainMode::ChainMode() : repeatedEquals_(1) {}
+
+int ChainMode::OnFunction(int code)
+{
+    if (code == kKeyDrgConvert || code == kKeyDrg)
+        return AngleKey(code, false);
+    if (code == kKeyPercent)
+        return PercentKey(false);
+    return ApplyFunctionNow(code);
+}
+
+int ChainMode::OnOperator(int code)
+{
+    const wchar_t* text = OperatorText(code);
+    if (!text || state_ == kStateCleared || state_ == kStateInitial)
+        return 0;
+    if (!LevelHasRoom(1))
+        return 0;
+    if (state_ == kStateOperator) {
+        levels_[level_].pop_back();
+    } else {
+        savedOperand_ = entry_;
+        AppendEntry();
+        ClosePendingFunctions();
+        SetEntry(Evaluate(levels_[level_]));
+        levels_[level_] = entry_;
+    }
+    state_ = kStateOperator;
+    levels_[level_] += text;
+    lastOperator_ = text;
+    pendingText_ = text;
+    return 1;
+}
+
+int ChainMode::OnEquals(int code)
+{
+    if (code != 0)
+        return 0;
+    if (state_ == kStateCleared || state_ == kStateInitial)
+        return 1;
+    if (!repeatedEquals_)
+        return DalMode::OnEquals(code);
+    if (state_ == kStateDigit || state_ == kStateFunction || state_ == kStateValue) {
+        lastOperand_ = entry_;
+    } else if (state_ == kStateOperator) {
+        lastOperand_ = savedOperand_;
+    } else if (state_ == kStateAfterEquals && !lastOperator_.empty()) {
+        levels_[level_] = entry_ + lastOperator_;
+        SetEntry(lastOperand_);
+        state_ = kStateValue;
+    }
+    return DalMode::OnEquals(code);
+}
+
+int ChainMode::OnParenthesis(int code)
+{
+    if (code == 0) {
+        if (level_ >= kLevels - 1 || state_ == kStateAfterEquals || state_ == kStateCleared ||
+            state_ == kStateInitial)
+            return 0;
+        if (state_ != kStateOperator && !OnOperator(kKeyMultiply))
+            return 0;
+        ++level_;
+        state_ = kStateCleared;
+        pendingText_ = L"(";
+        return 1;
+    }
+    if (code != 1 || level_ == 0 || state_ == kStateOperator || state_ == kStateAfterEquals ||
+        state_ == kStateCleared || state_ == kStateInitial)
+        return 0;
+    CloseLevel();
+    pendingText_ = L")";
+    return 1;
+}
+
+void ChainMode::Reset()
+{
+    DalMode::Reset();
+    lastOperand_.clear();
+    lastOperator_.clear();
+}

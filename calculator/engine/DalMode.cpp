@@ -1,0 +1,293 @@
+// Direct algebraic logic entry: one number at a time, functions before their argument, precedence kept.
+#include "DalMode.h"
+
+#include "ExpressionEngine.h"
+#include "KeyTexts.h"
+
+namespace {
+
+bool StartsNewNumber(int state)
+{
+    return state == kStateOperator || state == kStateFunction || state == kStateAfterEquals ||
+           state == kStateValue || state == kStateCleared || state == kStateInitial;
+}
+
+}  // namespace
+
+DalMode::DalMode() : pendingFunctions_{}, level_(0)
+{
+    Reset();
+}
+
+std::wstring DalMode::GetDisplayText() const
+{
+    if (!entry_.empty())
+        return entry_;
+    // Right after an operator the left operand stays on display.
+    if (state_ == kStateOperator && !savedOperand_.empty())
+        return savedOperand_;
+    return L"0";
+}
+
+std::wstring DalMode::GetExpressionLine() const
+{
+    return pendingText_;
+}
+
+void DalMode::SetExpressionLine(const wchar_t* text)
+{
+    pendingText_ = text ? text : L"";
+}
+
+void DalMode::SetEntry(const std::wstring& text)
+{
+    entry_ = text.substr(0, kMaxValueText);
+}
+
+void DalMode::AppendEntry()
+{
+    levels_[level_] += entry_;
+    entry_.clear();
+}
+
+void DalMode::ClosePendingFunctions()
+{
+    levels_[level_].append(size_t(pendingFunctions_[level_]), L')');
+    pendingFunctions_[level_] = 0;
+}
+
+void DalMode::CloseLevel()
+{
+    AppendEntry();
+    ClosePendingFunctions();
+    SetEntry(Evaluate(levels_[level_]));
+    levels_[level_].clear();
+    if (level_ > 0)
+        --level_;
+}
+
+// Keeps every level text within what the evaluator reads, with room for closing parentheses.
+bool DalMode::LevelHasRoom(size_t extra) const
+{
+    size_t closing = size_t(pendingFunctions_[level_] + level_);
+    return levels_[level_].size() + entry_.size() + extra + closing <= size_t(ExpressionEngine::kMaxTextLength) - 8;
+}
+
+int DalMode::OnDigit(int code)
+{
+    const wchar_t* text = DigitText(code);
+    if (!text)
+        return 0;
+    bool point = code == kKeyPoint, exponent = code == kKeyExponent;
+    if (point || exponent) {
+        if (GetBase() != 10)
+            return 0;
+    } else if (code > GetBase() - 1) {
+        return 0;
+    }
+    std::wstring entry = StartsNewNumber(state_) ? std::wstring() : entry_;
+    if (entry.size() >= kMaxEntry)
+        return 0;
+    bool hasExponent = entry.find(L'e') != std::wstring::npos;
+    if (point) {
+        if (hasExponent || entry.find(L'.') != std::wstring::npos)
+            return 0;
+        entry += entry.empty() ? L"0." : L".";
+    } else if (exponent) {
+        if (entry.empty() || hasExponent)
+            return 0;
+        entry += text;
+    } else if (entry == L"0") {
+        if (code == 0)
+            return 0;
+        entry = text;
+    } else {
+        entry += text;
+    }
+    if (state_ == kStateAfterEquals)
+        pendingText_.clear();
+    entry_ = entry;
+    state_ = kStateDigit;
+    return 1;
+}
+
+int DalMode::OnOperator(int code)
+{
+    const wchar_t* text = OperatorText(code);
+    if (!text || state_ == kStateFunction || state_ == kStateCleared || state_ == kStateInitial)
+        return 0;
+    if (!LevelHasRoom(1))
+        return 0;
+    if (state_ == kStateOperator) {
+        levels_[level_].pop_back();
+    } else {
+        savedOperand_ = entry_;
+        AppendEntry();
+        ClosePendingFunctions();
+    }
+    state_ = kStateOperator;
+    levels_[level_] += text;
+    pendingText_ = text;
+    return 1;
+}
+
+int DalMode::OnEquals(int code)
+{
+    if (code != 0 || state_ == kStateFunction || state_ == kStateAfterEquals || state_ == kStateCleared ||
+        state_ == kStateInitial)
+        return 0;
+    if (state_ == kStateOperator)
+        levels_[level_].pop_back();
+    // Open levels are closed as ")" would close them, also after a dropped operator.
+    while (level_ > 0)
+        CloseLevel();
+    AppendEntry();
+    ClosePendingFunctions();
+    SetEntry(Evaluate(levels_[0]));
+    levels_[0].clear();
+    state_ = kStateAfterEquals;
+    pendingText_ = L"=";
+    return 1;
+}
+
+int DalMode::OnParenthesis(int code)
+{
+    if (code == 0) {
+        if (level_ >= kLevels - 1)
+            return 0;
+        if (state_ == kStateDigit || state_ == kStateValue) {
+            if (!OnOperator(kKeyMultiply))
+                return 0;
+        } else if (state_ == kStateAfterEquals) {
+            entry_.clear();
+        }
+        ++level_;
+        state_ = kStateCleared;
+        pendingText_ = L"(";
+        return 1;
+    }
+    if (code != 1 || level_ == 0 || state_ == kStateOperator || state_ == kStateFunction ||
+        state_ == kStateAfterEquals || state_ == kStateCleared || state_ == kStateInitial)
+        return 0;
+    CloseLevel();
+    pendingText_ = L")";
+    return 1;
+}
+
+int DalMode::AngleKey(int code, bool setState)
+{
+    if (code == kKeyDrgConvert) {
+        wchar_t converted[ExpressionEngine::kResultSize];
+        if (engine_->ConvertAngle(entry_.c_str(), converted))
+            SetEntry(converted);
+    }
+    engine_->SetAngleMode(3);
+    if (setState)
+        state_ = kStateValue;
+    return 1;
+}
+
+int DalMode::PercentKey(bool setState)
+{
+    const std::wstring& text = levels_[level_];
+    bool ofSum = !text.empty() && (text.back() == L'+' || text.back() == L'-') && state_ == kStateDigit;
+    SetEntry(Evaluate(ofSum ? savedOperand_ + L"*" + entry_ + L"*0.01" : entry_ + L"*0.01"));
+    if (setState)
+        state_ = kStateValue;
+    return 1;
+}
+
+int DalMode::ApplyFunctionNow(int code)
+{
+    const wchar_t* text = FunctionText(code);
+    if (!text || state_ == kStateOperator)
+        return 0;
+    std::wstring argument = (state_ == kStateCleared || state_ == kStateInitial) ? L"0" : entry_;
+    if (argument.empty())
+        return 0;
+    state_ = kStateValue;
+    pendingText_.clear();
+    SetEntry(Evaluate(text + argument + L")"));
+    return 1;
+}
+
+int DalMode::PrefixFunction(int code)
+{
+    std::wstring text = FunctionText(code);
+    if (!LevelHasRoom(text.size() + 2))
+        return 0;
+    if (state_ == kStateDigit || state_ == kStateValue) {
+        if (!OnOperator(kKeyMultiply))
+            return 0;
+    } else if (state_ == kStateAfterEquals) {
+        entry_.clear();
+    }
+    state_ = kStateFunction;
+    ++pendingFunctions_[level_];
+    pendingText_ = text.substr(0, text.size() - 1);
+    levels_[level_] += text;
+    return 1;
+}
+
+int DalMode::OnFunction(int code)
+{
+    if (code == kKeyDrgConvert || code == kKeyDrg)
+        return AngleKey(code, true);
+    if (code == kKeyPercent)
+        return PercentKey(true);
+    if ((code >= 0 && code <= 11) || (code >= 14 && code <= 17))
+        return PrefixFunction(code);
+    return ApplyFunctionNow(code);
+}
+
+int DalMode::OnConstant(int code)
+{
+    const wchar_t* text = ConstantText(code);
+    if (!text || GetBase() != 10)
+        return 0;
+    return SetEntryText(Evaluate(text).c_str());
+}
+
+int DalMode::SetEntryText(const wchar_t* text)
+{
+    if (!text)
+        return 0;
+    SetEntry(text);
+    pendingText_.clear();
+    state_ = kStateValue;
+    return 1;
+}
+
+int DalMode::OnEdit(int code)
+{
+    switch (code) {
+    case 0:
+    case 1:
+        Reset();
+        state_ = kStateCleared;
+        return 1;
+    case 2:
+        SetEntryText(L"");
+        state_ = kStateCleared;
+        return 1;
+    case 3:
+        if (state_ == kStateDigit && !entry_.empty())
+            entry_.pop_back();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void DalMode::Reset()
+{
+    entry_.clear();
+    savedOperand_.clear();
+    pendingText_.clear();
+    for (int i = 0; i < kLevels; ++i) {
+        levels_[i].clear();
+        pendingFunctions_[i] = 0;
+    }
+    level_ = 0;
+    state_ = kStateInitial;
+}

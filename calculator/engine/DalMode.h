@@ -1,0 +1,49 @@
+// Direct algebraic logic entry: one number at a time, functions before their argument, precedence kept.
+#pragma once
+
+#include "EntryMode.h"
+
+// Base of the algebraic, chain and R.P.N. modes. Operators, functions and parentheses build a
+// hidden text per parenthesis level that the evaluator computes.
+class DalMode : public EntryMode {
+public:
+    static constexpr int kLevels = 20;
+    static constexpr size_t kMaxEntry = 20;      // characters typed into one number
+    static constexpr size_t kMaxValueText = 32;  // characters of a value put into the entry
+
+    DalMode();
+
+    std::wstring GetDisplayText() const override;
+    std::wstring GetExpressionLine() const override;
+    int OnDigit(int code) override;
+    int OnFunction(int code) override;
+    int OnOperator(int code) override;
+    int OnEquals(int code) override;
+    int OnParenthesis(int code) override;
+    int OnConstant(int code) override;
+    int SetEntryText(const wchar_t* text) override;
+    int OnEdit(int code) override;
+    void Reset() override;
+    virtual void SetExpressionLine(const wchar_t* text);
+
+    int GetLevel() const { return level_; }
+
+protected:
+    void AppendEntry();
+    void ClosePendingFunctions();
+    // Evaluates the current level's text into the entry, empties it and goes down one level.
+    void CloseLevel();
+    bool LevelHasRoom(size_t extra) const;
+    int AngleKey(int code, bool setState);
+    int PercentKey(bool setState);
+    int ApplyFunctionNow(int code);
+    int PrefixFunction(int code);
+    void SetEntry(const std::wstring& text);
+
+    std::wstring entry_;
+    std::wstring savedOperand_;
+    std::wstring levels_[kLevels];
+    std::wstring pendingText_;
+    int pendingFunctions_[kLevels];
+    int level_;
+};

@@ -1,0 +1,236 @@
+// The display formatter's notations: normal, fixed, scientific, engineering, and their tidying.
+#include "DisplayFormatter.h"
+
+#include "StringUtil.h"
+
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+
+namespace {
+
+std::wstring ThreeDigits(int n)
+{
+    wchar_t text[8];
+    std::swprintf(text, 8, L"%03d", n);
+    return text;
+}
+
+// "e", a sign and three digits at the end of the text.
+bool HasExponent(const std::wstring& text)
+{
+    size_t n = text.size();
+    return n >= 5 && text[n - 5] == L'e' && (text[n - 4] == L'+' || text[n - 4] == L'-') &&
+           std::iswdigit(text[n - 3]) && std::iswdigit(text[n - 2]) && std::iswdigit(text[n - 1]);
+}
+
+void TrimFractionZeros(std::wstring& text)
+{
+    if (text.find(L'.') == std::wstring::npos)
+        return;
+    while (!text.empty() && text.back() == L'0')
+        text.pop_back();
+}
+
+// Moves the decimal point one place to the right, adding a "0" when the point was last.
+void MovePointRight(std::wstring& text)
+{
+    size_t point = text.find(L'.');
+    if (point == std::wstring::npos)
+        return;
+    if (point + 1 == text.size())
+        text += L'0';
+    text.erase(point, 1);
+    text.insert(point + 1, 1, L'.');
+}
+
+// The text cut after `limit` characters other than the point and the sign.
+std::wstring CutDigits(const std::wstring& text, int limit)
+{
+    int counted = 0;
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] == L'.' || text[i] == L'-')
+            continue;
+        if (counted == limit)
+            break;
+        ++counted;
+    }
+    return text.substr(0, i);
+}
+
+}  // namespace
+
+std::wstring DisplayFormatter::ApplyNotation(const std::wstring& text, int notation, int d) const
+{
+    if (text.empty())
+        return text;
+    std::wstring value = text;
+    if (value.find(L'.') == std::wstring::npos) {
+        size_t e = value.find(L'e');
+        value.insert(e == std::wstring::npos ? value.size() : e, 1, L'.');
+    }
+    double x = strings_->TextToDouble(value.c_str());
+    switch (notation) {
+    case kNotationNormal: return FormatNormal(value, x, d);
+    case kNotationFixed: return FormatFixed(value, x, d);
+    case kNotationScientific: return FormatScientific(value, x);
+    case kNotationEngineering: return FormatEngineering(value, x);
+    default: return value;
+    }
+}
+
+std::wstring DisplayFormatter::FormatNormal(const std::wstring& text, double x, int d) const
+{
+    if (-std::pow(10.0, d - 2) <= x && x <= std::pow(10.0, d - 1))
+        return text;
+    return FormatScientific(text, x);
+}
+
+std::wstring DisplayFormatter::FormatFixed(const std::wstring& text, double x, int d) const
+{
+    double low = std::pow(10.0, 4 - d), high = std::pow(10.0, d - 1);
+    if (!((x > low && x < high) || (x < -low && x > -high)))
+        return FormatNormal(text, x, d);
+    std::wstring value = text;
+    bool negative = !value.empty() && value[0] == L'-';
+    if (negative)
+        value.erase(0, 1);
+    size_t point = value.find(L'.');
+    int k = 0;
+    if (HasExponent(value)) {
+        k = std::wcstol(value.c_str() + value.size() - 4, nullptr, 10);
+        value.erase(value.size() - 5);
+    }
+    if (point == std::wstring::npos || point > value.size())
+        point = value.size();
+    else
+        value.erase(point, 1);
+    if (k < 0)
+        value.insert(0, size_t(-k), L'0');
+    value.insert(point, 1, L'.');
+    if (value.size() > size_t(d))
+        value.resize(size_t(d));
+    return negative ? L"-" + value : value;
+}
+
+std::wstring DisplayFormatter::FormatScientific(const std::wstring& text, double x) const
+{
+    if (text.find_first_not_of(L"0.") == std::wstring::npos || text.find(L'e') != std::wstring::npos)
+        return text;
+    std::wstring value = text;
+    bool negative = value[0] == L'-';
+    if (negative)
+        value.erase(0, 1);
+    size_t point = value.find(L'.');
+    if (point == std::wstring::npos)
+        point = value.size();
+    else
+        value.erase(point, 1);
+    std::wstring sign = negative ? L"-" : L"";
+    if (value.size() == 1)
+        return sign + value;
+
+    std::wstring exponent;
+    if (-1 <= x && x <= 1) {
+        size_t zeros = value.find_first_not_of(L'0');
+        if (zeros == std::wstring::npos)
+            zeros = value.size();
+        value.erase(0, zeros);
+        exponent = L"e-" + ThreeDigits(x == 1 || x == -1 ? 0 : int(zeros));
+    } else {
+        exponent = L"e+" + ThreeDigits(int(point) - 1);
+    }
+    if (value.size() > 1)
+        value.insert(1, 1, L'.');
+    else
+        value += L'.';
+    return sign + value + exponent;
+}
+
+std::wstring DisplayFormatter::FormatEngineering(const std::wstring& text, double x) const
+{
+    std::wstring scientific = FormatScientific(text, x);
+    if (!HasExponent(scientific))
+        return scientific;
+    int m = std::wcstol(scientific.c_str() + scientific.size() - 3, nullptr, 10);
+    if (m % 3 == 0)
+        return scientific;
+    bool negative = scientific[0] == L'-';
+    if (negative)
+        scientific.erase(0, 1);
+    bool positive = scientific[scientific.size() - 4] == L'+';
+    std::wstring mantissa = scientific.substr(0, scientific.size() - 5);
+    int shift = positive ? m % 3 : 3 - m % 3;
+    for (int i = 0; i < shift; ++i)
+        MovePointRight(mantissa);
+    // Only typed entries of more than 15 digits get this long.
+    if (mantissa.size() > 16)
+        mantissa.resize(16);
+    int newExponent = positive ? m - shift : m + shift;
+    return (negative ? L"-" : L"") + mantissa + (positive ? L"e+" : L"e-") + ThreeDigits(newExponent);
+}
+
+std::wstring DisplayFormatter::TidyExponent(const std::wstring& text) const
+{
+    if (text == L"0.")
+        return text;
+    if (!HasExponent(text))
+        return RoundToLength(text);
+    std::wstring exponent = text.substr(text.size() - 5);
+    std::wstring mantissa = text.substr(0, text.size() - 5);
+    TrimFractionZeros(mantissa);
+    if (exponent == L"e+000" || exponent == L"e-000")
+        return mantissa;
+    return mantissa + exponent;
+}
+
+std::wstring DisplayFormatter::RoundToLength(const std::wstring& text) const
+{
+    const size_t d = kSignificantLength;
+    if (text.size() < d)
+        return text;
+    std::wstring value = text;
+    bool hasMinus = value.find(L'-') != std::wstring::npos;
+    if (value.size() > d && value[d] >= L'6' && value[d] <= L'9') {
+        value.resize(d);
+        bool carry = true;
+        for (int i = int(d) - 1; i >= 0 && carry; --i) {
+            if (value[size_t(i)] == L'.' || value[size_t(i)] == L'-')
+                continue;
+            if (value[size_t(i)] == L'9') {
+                value[size_t(i)] = L'0';
+            } else {
+                ++value[size_t(i)];
+                carry = false;
+            }
+        }
+        if (carry)
+            value.insert(hasMinus && value[0] == L'-' ? 1 : 0, 1, L'1');
+    } else {
+        size_t keep = hasMinus ? d + 2 : d + 1;
+        if (value.size() > keep)
+            value.resize(keep);
+    }
+    TrimFractionZeros(value);
+    return value;
+}
+
+std::wstring DisplayFormatter::SplitMantissa(const std::wstring& text, int limit) const
+{
+    if (!HasExponent(text))
+        return limit ? CutDigits(text, limit) : text;
+    std::wstring mantissa = text.substr(0, text.size() - 5);
+    return limit ? CutDigits(mantissa, limit - 2) : mantissa;
+}
+
+std::wstring DisplayFormatter::SplitExponent(const std::wstring& text) const
+{
+    size_t e = text.find(L'e');
+    if (e == std::wstring::npos)
+        return std::wstring();
+    std::wstring exponent = text.substr(e + 1);
+    if (!exponent.empty() && exponent[0] == L'+')
+        exponent.erase(0, 1);
+    return exponent;
+}

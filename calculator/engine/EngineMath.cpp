@@ -1,0 +1,113 @@
+// The evaluator's numeric operations that go beyond the C run-time's mathematics.
+#include "EngineMath.h"
+
+#include "BaseConverter.h"
+#include "NumberText.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+// v! accumulated downwards in double precision, 1 for v <= 0. 171! already exceeds the double
+// range, so larger arguments give infinity without looping.
+double Factorial(double v)
+{
+    if (v > 170)
+        return HUGE_VAL;
+    double product = 1;
+    for (; v >= 1; v -= 1)
+        product *= v;
+    return product;
+}
+
+int SubtractionDigits(double a, double b)
+{
+    std::string left = GeneralForm(a, 15);
+    std::string right = GeneralForm(b, 14);
+    if (left.find('e') != std::string::npos || right.find('e') != std::string::npos)
+        return 15;
+    size_t longer = left.size() > right.size() ? left.size() : right.size();
+    return int(longer) - 1;
+}
+
+}  // namespace
+
+double RoundedDifference(double a, double b)
+{
+    int d = SubtractionDigits(a, b);
+    double difference = a - b;
+    double w = difference * std::pow(10.0, d + 1);
+    // Beyond 2^53 the scaled value has no fraction left to round; it would only overflow.
+    if (!(std::fabs(w) < 9007199254740992.0))
+        return difference;
+    w += difference < 0 ? -5 : 5;
+    return std::trunc(w / 10) / std::pow(10.0, d);
+}
+
+double Combinations(double a, double b)
+{
+    double n = std::floor(a), k = std::floor(b);
+    if (!(k >= 0 && k <= n))
+        return Factorial(n) / (Factorial(n - k) * Factorial(k));
+    // Only the factors that do not cancel; every partial result is itself a binomial coefficient.
+    double m = k < n - k ? k : n - k;
+    double result = 1;
+    for (double i = 1; i <= m && std::isfinite(result); i += 1)
+        result = result * (n - m + i) / i;
+    return result;
+}
+
+double Permutations(double a, double b)
+{
+    double n = std::floor(a), k = std::floor(b);
+    if (!(k >= 0 && k <= n))
+        return Factorial(n) / Factorial(n - k);
+    double result = 1;
+    for (double i = 0; i < k && std::isfinite(result); i += 1)
+        result *= n - i;
+    return result;
+}
+
+double SignedFactorial(double x)
+{
+    bool negative = x < 0;
+    double v = std::fabs(x);
+    double result;
+    if (v == 0) {
+        result = 1;
+    } else if (v == std::floor(v)) {
+        result = 1;
+        for (double f = v; f >= 1 && result < DBL_MAX; f -= 1)
+            result *= f;
+    } else {
+        double z = v + 1;
+        result = std::sqrt(2 * 3.141592653589793 / z) *
+                 std::pow(z * 0.36787944117144233 * std::sqrt(z * std::sinh(1 / z) + 1 / (810 * std::pow(z, 6))), z);
+    }
+    return negative ? -result : result;
+}
+
+double IntegerSum(double x)
+{
+    double n = std::floor(x);
+    double m = std::fabs(n);
+    double sum = m * (m + 1) / 2;
+    return n < 0 ? -sum : sum;
+}
+
+double DegreesFromDms(double x)
+{
+    double y = std::floor(x);
+    double k = double(TruncateToInt64(x * 1e26 * 1e-18) / 1000000);
+    double s = (x * 100 - k) * 0.01;
+    double m = x - y - s;
+    return (m + s * 1.6666666666666667) * 1.6666666666666667 + y;
+}
+
+double DmsFromDegrees(double x)
+{
+    double y = std::floor(x);
+    double t = (x - y) * 0.6 * 100;
+    return std::floor(t) * 0.01 + (t - std::floor(t)) * 60 * 0.0001 + y;
+}

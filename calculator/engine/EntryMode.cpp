@@ -1,0 +1,294 @@
+// Base of the five entry modes and the expression-entry mode itself (the whole expression is typed).
+#include "EntryMode.h"
+
+#include "ExpressionEngine.h"
+#include "ExpressionTextUtils.h"
+#include "KeyTexts.h"
+#include "StringUtil.h"
+
+namespace {
+
+bool OperatorMayFollow(int charClass)
+{
+    return charClass == 1 || charClass == 3 || charClass == 5 || charClass == 6;
+}
+
+bool OperandMayFollow(int charClass)
+{
+    return charClass == 0 || charClass == 2 || charClass == 3 || charClass == 4;
+}
+
+bool IsDigitText(wchar_t c)
+{
+    return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || c == L'.' || c == L'e';
+}
+
+}  // namespace
+
+EntryMode::EntryMode()
+    : strings_(GetStringUtil()), engine_(GetExpressionEngine()), textUtils_(GetExpressionTextUtils()),
+      state_(kStateInitial)
+{
+}
+
+int EntryMode::ClassifyLastChar(const std::wstring& expression)
+{
+    if (expression.empty())
+        return 0;
+    wchar_t c = expression.back();
+    if ((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z'))
+        return 1;
+    if (c == L'(')
+        return 4;
+    if (c == L')' || c == L'\x00B2' || c == L'\x00B3' || c == L'\x00B9')
+        return 5;
+    if (c == L'.')
+        return 6;
+    if (c == L'-')
+        return 3;
+    static const wchar_t kOperators[] = L"+\x00D7/*\x00F7" L"Eer^CPRX<Y&|xn%";
+    for (const wchar_t* p = kOperators; *p; ++p)
+        if (c == *p)
+            return 2;
+    return 7;
+}
+
+std::wstring EntryMode::LastNumber(const std::wstring& expression)
+{
+    size_t start = expression.size();
+    while (start > 0 && IsDigitText(expression[start - 1]))
+        --start;
+    return expression.substr(start);
+}
+
+std::wstring EntryMode::GetDisplayText() const
+{
+    return result_;
+}
+
+std::wstring EntryMode::GetExpressionLine() const
+{
+    return expression_;
+}
+
+int EntryMode::SetBase(int base)
+{
+    int oldBase = GetBase();
+    engine_->SetBase(base);
+    // The shown result is converted, and the calculation goes on from it: the typed expression
+    // would read differently in the new base.
+    if (!result_.empty() && GetBase() != oldBase) {
+        result_ = EvaluateInBase(expression_, oldBase, GetBase());
+        expression_ = result_;
+        lastAnswer_ = result_;
+    }
+    return 1;
+}
+
+int EntryMode::GetBase() const
+{
+    return engine_->GetBase();
+}
+
+std::wstring EntryMode::EvaluateInBase(const std::wstring& text, int inputBase, int outputBase) const
+{
+    wchar_t result[ExpressionEngine::kResultSize];
+    engine_->EvaluateInBase(text.c_str(), result, inputBase, outputBase);
+    return result;
+}
+
+std::wstring EntryMode::Evaluate(const std::wstring& text) const
+{
+    return EvaluateInBase(text, GetBase(), GetBase());
+}
+
+bool EntryMode::Commit(const std::wstring& expression, int state)
+{
+    if (expression.size() > kMaxExpression)
+        return false;
+    expression_ = expression;
+    state_ = state;
+    return true;
+}
+
+// The expression a key works on: after equals either empty or the last answer.
+std::wstring EntryMode::ExpressionAfterEquals(bool continueWithAnswer) const
+{
+    if (state_ != kStateAfterEquals)
+        return expression_;
+    return continueWithAnswer ? lastAnswer_ : std::wstring();
+}
+
+int EntryMode::OnDigit(int code)
+{
+    const wchar_t* text = DigitText(code);
+    if (!text)
+        return 0;
+    bool point = code == kKeyPoint, exponent = code == kKeyExponent;
+    if (point || exponent) {
+        if (GetBase() != 10)
+            return 0;
+    } else if (code > GetBase() - 1) {
+        return 0;
+    }
+    std::wstring expression = ExpressionAfterEquals(false);
+    std::wstring number = LastNumber(expression);
+    int charClass = ClassifyLastChar(expression);
+    if (number.size() >= kMaxNumber || charClass == 5 || charClass == 7)
+        return 0;
+    bool hasExponent = number.find(L'e') != std::wstring::npos;
+    if (point) {
+        if (hasExponent || number.find(L'.') != std::wstring::npos)
+            return 0;
+        if (number.empty())
+            expression += L'0';
+    } else if (exponent) {
+        if (number.empty() || hasExponent)
+            return 0;
+    } else if (number == L"0") {
+        expression.pop_back();
+    }
+    return Commit(expression + text, kStateDigit);
+}
+
+int EntryMode::OnOperator(int code)
+{
+    const wchar_t* text = OperatorText(code);
+    if (!text)
+        return 0;
+    std::wstring expression = ExpressionAfterEquals(true);
+    int charClass = ClassifyLastChar(expression);
+    std::wstring number = LastNumber(expression);
+    bool sign = code == kKeyAdd || code == kKeySubtract;
+    bool exponentSign = sign && number.size() > 1 && number.back() == L'e';
+    bool allowed = OperatorMayFollow(charClass) || (charClass == 4 && code == kKeySubtract) || exponentSign;
+    if (!allowed)
+        return 0;
+    return Commit(expression + text, kStateOperator);
+}
+
+int EntryMode::ChangeSign()
+{
+    std::wstring expression = ExpressionAfterEquals(true);
+    std::wstring number = LastNumber(expression);
+    expression.erase(expression.size() - number.size());
+    if (!expression.empty() && expression.back() == L'-') {
+        expression.pop_back();
+        if (OperatorMayFollow(ClassifyLastChar(expression)))
+            expression += L"--";
+    } else {
+        expression += L'-';
+    }
+    return Commit(expression + number, kStateDigit);
+}
+
+int EntryMode::AppendPower(int code)
+{
+    static const wchar_t* const kPowers[] = {L"-\x00B9", L"\x00B2", L"\x00B3"};
+    std::wstring expression = ExpressionAfterEquals(true);
+    if (!OperatorMayFollow(ClassifyLastChar(expression)))
+        return 0;
+    return Commit(expression + kPowers[code - kKeyInverse], kStateFunction);
+}
+
+int EntryMode::OnFunction(int code)
+{
+    if (code < 0 || code > 31)
+        return 0;
+    if (code == kKeyDrgConvert || code == kKeyDrg) {
+        if (code == kKeyDrgConvert) {
+            wchar_t converted[ExpressionEngine::kResultSize];
+            if (engine_->ConvertAngle(result_.c_str(), converted))
+                result_ = converted;
+        }
+        engine_->SetAngleMode(3);
+        return 1;
+    }
+    if (code == kKeySignChange)
+        return ChangeSign();
+    if (code >= kKeyInverse && code <= kKeyCube)
+        return AppendPower(code);
+    std::wstring expression = ExpressionAfterEquals(false);
+    if (GetBase() != 10 || !OperandMayFollow(ClassifyLastChar(expression)))
+        return 0;
+    return Commit(expression + FunctionText(code), kStateFunction);
+}
+
+int EntryMode::OnParenthesis(int code)
+{
+    if (GetBase() != 10 || (code != 0 && code != 1))
+        return 0;
+    std::wstring expression = ExpressionAfterEquals(false);
+    int charClass = ClassifyLastChar(expression);
+    if (code == 0) {
+        if (!OperandMayFollow(charClass))
+            return 0;
+        return Commit(expression + L"(", kStateParenthesis);
+    }
+    bool unmatched = textUtils_->CountOpen(expression.c_str()) > textUtils_->CountClose(expression.c_str());
+    if (!unmatched || !(charClass == 1 || charClass == 5 || charClass == 6))
+        return 0;
+    return Commit(expression + L")", kStateParenthesis);
+}
+
+int EntryMode::OnConstant(int code)
+{
+    const wchar_t* text = ConstantText(code);
+    if (!text)
+        return 0;
+    std::wstring expression = ExpressionAfterEquals(false);
+    if (GetBase() != 10 || !OperandMayFollow(ClassifyLastChar(expression)))
+        return 0;
+    return Commit(expression + text, kStateValue);
+}
+
+int EntryMode::SetEntryText(const wchar_t* text)
+{
+    if (!text)
+        return 0;
+    std::wstring expression = ExpressionAfterEquals(false);
+    int charClass = ClassifyLastChar(expression);
+    bool allowed = expression.empty() || (GetBase() == 10 && charClass >= 2 && charClass <= 4);
+    if (!allowed)
+        return 0;
+    return Commit(expression + text, kStateValue);
+}
+
+int EntryMode::OnEquals(int code)
+{
+    if (code != 0)
+        return 0;
+    wchar_t closed[2 * kMaxExpression + 1];
+    strings_->Copy(closed, expression_.c_str());
+    textUtils_->CloseParentheses(closed);
+    expression_ = closed;
+    result_ = Evaluate(expression_);
+    lastAnswer_ = result_;
+    state_ = kStateAfterEquals;
+    return 1;
+}
+
+int EntryMode::OnEdit(int code)
+{
+    switch (code) {
+    case 0:
+        Reset();
+        state_ = kStateCleared;
+        return 1;
+    case 1:
+    case 2:
+        return 1;
+    case 3:
+        if (!expression_.empty())
+            expression_.pop_back();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void EntryMode::Reset()
+{
+    expression_.clear();
+    result_.clear();
+}

@@ -1,0 +1,66 @@
+// Base of the five entry modes and the expression-entry mode itself (the whole expression is typed).
+#pragma once
+
+#include <string>
+
+class ExpressionEngine;
+class ExpressionTextUtils;
+class StringUtil;
+
+enum EntryState {
+    kStateDigit = 0, kStateOperator = 1, kStateFunction = 2, kStateParenthesis = 3, kStateAfterEquals = 5,
+    kStateValue = 6, kStateCleared = 8, kStateInitial = 14
+};
+
+// Every key operation returns 1 when it accepted the key and 0 when it refused it; a refused key
+// changes nothing.
+class EntryMode {
+public:
+    static constexpr size_t kMaxExpression = 256;  // characters of the typed expression
+    static constexpr size_t kMaxNumber = 16;       // characters of one typed number
+
+    EntryMode();
+    virtual ~EntryMode() = default;
+
+    virtual std::wstring GetDisplayText() const;
+    virtual std::wstring GetExpressionLine() const;
+    virtual int OnDigit(int code);
+    virtual int OnFunction(int code);
+    virtual int OnOperator(int code);
+    virtual int OnEquals(int code);
+    virtual int OnParenthesis(int code);
+    virtual int OnConstant(int code);
+    virtual int SetEntryText(const wchar_t* text);
+    virtual int OnEdit(int code);
+    virtual void Reset();
+
+    // Sets the engine's base; a result on display is converted into the new base.
+    int SetBase(int base);
+    int GetBase() const;
+    std::wstring EvaluateInBase(const std::wstring& text, int inputBase, int outputBase) const;
+    std::wstring Evaluate(const std::wstring& text) const;
+
+    int GetEntryState() const { return state_; }
+    void SetEntryState(int state) { state_ = state; }
+
+    // 0 empty, 1 operand, 2 operator, 3 "-", 4 "(", 5 ")" or power sign, 6 ".", 7 other.
+    static int ClassifyLastChar(const std::wstring& expression);
+    // The run of digit texts ("0".."9", "A".."F", ".", "e") at the end of the expression.
+    static std::wstring LastNumber(const std::wstring& expression);
+
+protected:
+    StringUtil* strings_;
+    ExpressionEngine* engine_;
+    ExpressionTextUtils* textUtils_;
+    int state_;
+
+private:
+    bool Commit(const std::wstring& expression, int state);
+    std::wstring ExpressionAfterEquals(bool continueWithAnswer) const;
+    int ChangeSign();
+    int AppendPower(int code);
+
+    std::wstring result_;
+    std::wstring expression_;
+    std::wstring lastAnswer_;
+};

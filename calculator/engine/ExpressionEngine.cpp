@@ -1,0 +1,506 @@
+// The calculator's evaluator: expression texts to double-precision results and result texts.
+#include "ExpressionEngine.h"
+
+#include "EngineMath.h"
+#include "ExpressionTextUtils.h"
+#include "NumberText.h"
+#include "StringUtil.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <new>
+#include <string>
+
+namespace {
+
+ExpressionEngine* g_engine = nullptr;
+
+// Token codes; a binary operator's code is its precedence.
+enum : int16_t {
+    kEnd = 1, kOpen = 2, kAdd = 3, kSubtract = 4, kMultiply = 5, kDivide = 6, kPower = 7,
+    kExponent = 8, kRoot = 9, kCombinations = 10, kPermutations = 11, kPolarX = 12, kPolarY = 13,
+    kRadius = 14, kAngle = 15, kAnd = 16, kOr = 17, kXor = 18, kNor = 19, kRemainder = 20,
+    kClose = 21, kNegate = 24, kFirstFunction = 25, kFirstNumber = 75
+};
+
+const char* const kFunctionNames[] = {
+    "abs", "acos", "asin", "atanh", "atan", "cosh", "cos", "exp", "log2", "log", "ln",
+    "sinh", "sin", "sqrt", "tanh", "tan", "pct", "!", "asnh", "acsh", "atnh", "sum",
+    "dc", "dms", "rand", "tenx", "crt", "cbd", "sqrd", "inv", "pm", "ex"};
+const int kFunctionCount = int(sizeof kFunctionNames / sizeof kFunctionNames[0]);
+
+enum Function {
+    kAbs, kAcos, kAsin, kAtanh, kAtan, kCosh, kCos, kExp, kLog2, kLog, kLn, kSinh, kSin, kSqrt,
+    kTanh, kTan, kPct, kFactorial, kAsnh, kAcsh, kAtnh, kSum, kDc, kDms, kRand, kTenX, kCrt, kCbd,
+    kSqrd, kInv, kPm, kEx
+};
+
+const char kPiLiteral[] = "3.141592653589793238";
+const char kELiteral[] = "2.718281828459045235";
+const double kPi = 3.141592653589793;
+
+const wchar_t kSyntaxError[] = L"syntax error";
+const wchar_t kInfinity[] = L"infinity";
+const wchar_t kImaginary[] = L"imaginary";
+
+const unsigned char kTimesByte = 0xD7;
+const unsigned char kDivideByte = 0xF7;
+
+int BinaryCode(char c)
+{
+    switch (c) {
+    case '^': return kPower;
+    case 'E': return kExponent;
+    case 'r': return kRoot;
+    case 'C': return kCombinations;
+    case 'P': return kPermutations;
+    case 'X': return kPolarX;
+    case 'Y': return kPolarY;
+    case 'R': return kRadius;
+    case '<': return kAngle;
+    case '&': return kAnd;
+    case '|': return kOr;
+    case 'x': return kXor;
+    case 'n': return kNor;
+    case '%': return kRemainder;
+    default: return 0;
+    }
+}
+
+double Snap(double r)
+{
+    if ((r > 0 && r < 1e-11) || (r < 0 && r > -1e-10))
+        return 0;
+    return r;
+}
+
+void CopyResult(wchar_t* result, const std::wstring& text)
+{
+    if (result)
+        std::wmemcpy(result, text.c_str(), text.size() + 1);
+}
+
+}  // namespace
+
+ExpressionEngine* GetExpressionEngine()
+{
+    if (!g_engine)
+        g_engine = new (std::nothrow) ExpressionEngine;
+    return g_engine;
+}
+
+void DestroyExpressionEngine()
+{
+    delete g_engine;
+    g_engine = nullptr;
+}
+
+ExpressionEngine::ExpressionEngine()
+    : strings_(GetStringUtil()), textUtils_(GetExpressionTextUtils()), angleMode_(kAngleDeg), slots_{},
+      text_{}, position_(text_), tokens_{}, stack_{}, top_(0), tokenCount_(0), numberCount_(0),
+      textLength_(0), resultDigits_(15), parseError_(false), base_(10)
+{
+    std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    std::srand(local ? unsigned(local->tm_sec) : 0u);
+}
+
+bool ExpressionEngine::IsErrorText(const wchar_t* text)
+{
+    return text && (!std::wcscmp(text, kSyntaxError) || !std::wcscmp(text, kInfinity) ||
+                    !std::wcscmp(text, kImaginary));
+}
+
+int ExpressionEngine::SetAngleMode(int mode)
+{
+    if (mode == 3)
+        angleMode_ = (angleMode_ + 1) % 3;
+    else if (mode >= 0 && mode <= 2)
+        angleMode_ = mode;
+    return 1;
+}
+
+int ExpressionEngine::SetBase(int base)
+{
+    if (base < 2 || base > 36)
+        return 0;
+    base_ = base;
+    return 1;
+}
+
+double ExpressionEngine::Evaluate(const wchar_t* text, wchar_t* result)
+{
+    return EvaluateInBase(text, result, base_, base_);
+}
+
+int ExpressionEngine::ConvertAngle(const wchar_t* value, wchar_t* result)
+{
+    if (!value || std::wcslen(value) > 32)
+        return 0;
+    std::wstring text = value[0] ? value : L"0";
+    switch (angleMode_) {
+    case kAngleDeg: text += L"*(3.141592653589793238)/180.0"; break;
+    case kAngleRad: text += L"*200.0/(3.141592653589793238)"; break;
+    default: text += L"*9.0/10.0"; break;
+    }
+    Evaluate(text.c_str(), result);
+    return 1;
+}
+
+double ExpressionEngine::EvaluateInBase(const wchar_t* text, wchar_t* result, int inputBase, int outputBase)
+{
+    std::memset(slots_, 0, sizeof slots_);
+    if (!Prepare(text, inputBase)) {
+        CopyResult(result, kSyntaxError);
+        return slots_[0];
+    }
+    ParseSum();
+    if (parseError_ || position_ != text_ + textLength_) {
+        CopyResult(result, kSyntaxError);
+        return slots_[0];
+    }
+    AddToken(kEnd);
+    if (parseError_ || !ToPostfix() || !EvaluatePostfix()) {
+        CopyResult(result, kSyntaxError);
+        return slots_[0];
+    }
+
+    double value = slots_[0];
+    if (outputBase != 10) {
+        CopyResult(result, converter_.FormatInBase(value, outputBase));
+    } else if (std::isinf(value)) {
+        CopyResult(result, kInfinity);
+    } else if (std::isnan(value)) {
+        CopyResult(result, kImaginary);
+    } else if (result) {
+        strings_->DoubleToText(result, value, resultDigits_);
+    }
+    return value;
+}
+
+// Glyph substitution, base conversion and the 8-bit working copy; false when the text is missing
+// or does not fit the working limits.
+bool ExpressionEngine::Prepare(const wchar_t* text, int inputBase)
+{
+    tokenCount_ = 0;
+    numberCount_ = 0;
+    parseError_ = false;
+    textLength_ = 0;
+    text_[0] = 0;
+    position_ = text_;
+    if (!text || std::wcslen(text) >= size_t(ExpressionTextUtils::kWorkSize))
+        return false;
+
+    static const wchar_t* const kGlyphs[][2] = {
+        {L"\x00F7", L"/"}, {L"\x00D7", L"*"}, {L"\x00B2", L"^(2)"}, {L"\x00B3", L"^(3)"}, {L"-\x00B9", L"^(-1)"}};
+    wchar_t work[ExpressionTextUtils::kWorkSize];
+    strings_->Copy(work, text);
+    for (const auto& glyph : kGlyphs)
+        if (!textUtils_->ReplaceAll(work, glyph[0], glyph[1], work))
+            return false;
+
+    std::wstring converted = work;
+    if (inputBase != 10)
+        converted = converter_.ConvertLiterals(inputBase, converted);
+    if (converted.size() > size_t(kMaxTextLength))
+        return false;
+    for (size_t i = 0; i < converted.size(); ++i)
+        text_[i] = converted[i] < 0x100 ? char(converted[i]) : '?';
+    text_[converted.size()] = 0;
+    textLength_ = int16_t(converted.size());
+    return true;
+}
+
+void ExpressionEngine::AddToken(int16_t token)
+{
+    if (tokenCount_ >= kTokens) {
+        parseError_ = true;
+        return;
+    }
+    tokens_[tokenCount_++] = token;
+}
+
+void ExpressionEngine::AddNumber(double value)
+{
+    // The last token place is kept for the end token.
+    if (numberCount_ >= kSlots || tokenCount_ >= kTokens - 1) {
+        parseError_ = true;
+        return;
+    }
+    slots_[numberCount_] = value;
+    AddToken(int16_t(kFirstNumber + numberCount_++));
+}
+
+void ExpressionEngine::ParseSum()
+{
+    ParseProduct();
+    while (!parseError_ && (*position_ == '+' || *position_ == '-')) {
+        AddToken(*position_ == '+' ? kAdd : kSubtract);
+        ++position_;
+        ParseProduct();
+    }
+}
+
+void ExpressionEngine::ParseProduct()
+{
+    ParseBinary();
+    for (;;) {
+        unsigned char c = static_cast<unsigned char>(*position_);
+        if (parseError_ || !(c == '*' || c == kTimesByte || c == '/' || c == kDivideByte))
+            return;
+        AddToken(c == '*' || c == kTimesByte ? kMultiply : kDivide);
+        ++position_;
+        ParseBinary();
+    }
+}
+
+void ExpressionEngine::ParseBinary()
+{
+    ParseFactor();
+    while (!parseError_ && *position_ && BinaryCode(*position_)) {
+        AddToken(int16_t(BinaryCode(*position_)));
+        ++position_;
+        ParseFactor();
+    }
+}
+
+void ExpressionEngine::ParseFactor()
+{
+    if (parseError_)
+        return;
+    char c = *position_;
+    if (c == '-') {
+        AddToken(kNegate);
+        ++position_;
+        ParseFactor();
+        return;
+    }
+    if (c == '(') {
+        AddToken(kOpen);
+        ++position_;
+        ParseSum();
+        if (parseError_ || *position_ != ')') {
+            parseError_ = true;
+            return;
+        }
+        AddToken(kClose);
+        ++position_;
+        return;
+    }
+    if ((c >= 'a' && c <= 'z') || c == '!' || c == 'E') {
+        for (int i = 0; i < kFunctionCount; ++i) {
+            size_t length = std::strlen(kFunctionNames[i]);
+            if (std::strncmp(position_, kFunctionNames[i], length) != 0)
+                continue;
+            AddToken(int16_t(kFirstFunction + i));
+            position_ += length;
+            if (*position_ != '(') {
+                parseError_ = true;
+                return;
+            }
+            ParseFactor();
+            return;
+        }
+        const char* literal = nullptr;
+        if (!std::strncmp(position_, "pi", 2)) {
+            literal = kPiLiteral;
+            position_ += 2;
+        } else if (c == 'e') {
+            literal = kELiteral;
+            position_ += 1;
+        }
+        if (!literal) {
+            parseError_ = true;
+            return;
+        }
+        double value;
+        ParseDecimal(literal, literal + std::strlen(literal), &value);
+        AddNumber(value);
+        return;
+    }
+    ParseNumber();
+}
+
+// Digits, one ".", one "e" whose sign must follow it directly; anything else ends the literal.
+void ExpressionEngine::ParseNumber()
+{
+    const char* start = position_;
+    bool point = false, exponent = false;
+    for (;; ++position_) {
+        char c = *position_;
+        if (c >= '0' && c <= '9')
+            continue;
+        if (c == '.' && !exponent) {
+            if (point) {
+                parseError_ = true;
+                return;
+            }
+            point = true;
+            continue;
+        }
+        if (c == 'e') {
+            if (exponent) {
+                parseError_ = true;
+                return;
+            }
+            exponent = true;
+            continue;
+        }
+        if ((c == '+' || c == '-') && position_ > start && position_[-1] == 'e')
+            continue;
+        break;
+    }
+    double value = 0;
+    ParseDecimal(start, position_, &value);
+    AddNumber(value);
+}
+
+// Rewrites the token array into postfix order in place; false when the operator stack overflows.
+bool ExpressionEngine::ToPostfix()
+{
+    int out = 0;
+    top_ = 0;
+    stack_[0] = kEnd;
+    for (int i = 0; tokens_[i] != kEnd; ++i) {
+        int16_t token = tokens_[i];
+        if (token >= kFirstNumber) {
+            tokens_[out++] = token;
+        } else if (token > kClose || token == kOpen) {
+            if (top_ + 1 >= kSlots)
+                return false;
+            stack_[++top_] = token;
+        } else if (token == kClose) {
+            while (top_ > 0 && stack_[top_] != kOpen)
+                tokens_[out++] = stack_[top_--];
+            if (top_ > 0)
+                --top_;
+        } else {
+            while (top_ > 0 && stack_[top_] >= token)
+                tokens_[out++] = stack_[top_--];
+            if (top_ + 1 >= kSlots)
+                return false;
+            stack_[++top_] = token;
+        }
+    }
+    while (top_ > 0)
+        tokens_[out++] = stack_[top_--];
+    tokens_[out] = kEnd;
+    return true;
+}
+
+bool ExpressionEngine::EvaluatePostfix()
+{
+    top_ = 0;
+    for (int i = 0; tokens_[i] != kEnd; ++i) {
+        int16_t token = tokens_[i];
+        if (token >= kFirstNumber) {
+            if (top_ + 1 >= kSlots)
+                return false;
+            stack_[++top_] = int16_t(token - kFirstNumber);
+        } else if (token >= kAdd && token <= kRemainder) {
+            if (top_ < 2)
+                return false;
+            double right = slots_[stack_[top_--]];
+            double& left = slots_[stack_[top_]];
+            left = Binary(token, left, right);
+        } else {
+            if (top_ < 1)
+                return false;
+            double& operand = slots_[stack_[top_]];
+            operand = Unary(token, operand);
+        }
+    }
+    return top_ == 1 && stack_[1] == 0;
+}
+
+double ExpressionEngine::ToRadians(double x) const
+{
+    if (angleMode_ == kAngleDeg)
+        return x * 0.017453292519943295;
+    if (angleMode_ == kAngleGrad)
+        return x * 0.015707963267948967;
+    return x;
+}
+
+double ExpressionEngine::FromRadians(double x) const
+{
+    if (angleMode_ == kAngleDeg)
+        return x * 57.29577951308232;
+    if (angleMode_ == kAngleGrad)
+        return x * 63.66197723675814;
+    return x;
+}
+
+double ExpressionEngine::Binary(int code, double a, double b) const
+{
+    switch (code) {
+    case kAdd: return a + b;
+    case kSubtract: return RoundedDifference(a, b);
+    case kMultiply: return a * b;
+    case kDivide: return a / b;
+    case kPower: return std::pow(a, b);
+    case kExponent: return std::pow(10.0, b) * a;
+    case kRoot: return std::pow(a, 1 / b);
+    case kCombinations: return Combinations(a, b);
+    case kPermutations: return Permutations(a, b);
+    case kPolarX: return a * std::cos(ToRadians(b));
+    case kPolarY: return a * std::sin(ToRadians(b));
+    case kRadius: return std::pow(std::pow(a, 2) + std::pow(b, 2), 0.5);
+    case kAngle: {
+        double angle = std::atan(b / a);
+        if (a < 0)
+            angle += kPi;
+        else if (b < 0)
+            angle += 2 * kPi;
+        return FromRadians(angle);
+    }
+    case kAnd: return double(TruncateToInt64(a) & TruncateToInt64(b));
+    case kOr: return double(TruncateToInt64(a) | TruncateToInt64(b));
+    case kXor: return double(TruncateToInt64(a) ^ TruncateToInt64(b));
+    case kNor: return (TruncateToInt64(a) | TruncateToInt64(b)) == 0 ? 1 : 0;
+    default: return std::fmod(a, b);
+    }
+}
+
+double ExpressionEngine::Unary(int code, double x) const
+{
+    if (code == kNegate)
+        return -x;
+    switch (code - kFirstFunction) {
+    case kAbs: return std::fabs(x);
+    case kSin: return Snap(std::sin(ToRadians(x)));
+    case kCos: return Snap(std::cos(ToRadians(x)));
+    case kTan: return Snap(std::tan(ToRadians(x)));
+    case kAsin: return Snap(FromRadians(std::asin(x)));
+    case kAcos: return Snap(FromRadians(std::acos(x)));
+    case kAtan: return Snap(FromRadians(std::atan(x)));
+    case kSinh: return std::sinh(x);
+    case kCosh: return std::cosh(x);
+    case kTanh: return std::tanh(x);
+    case kAtanh: return 0.5 * std::log((1 + x) / (1 - x));
+    case kAtnh: return (x > -1 && x < 1) ? 0.5 * std::log((1 + x) / (1 - x)) : 0;
+    case kAsnh: return std::log(x + std::sqrt(x * x + 1));
+    case kAcsh: return x >= 1 ? std::log(x + std::sqrt(x * x - 1)) : 0;
+    case kExp: return std::exp(x);
+    case kEx: return std::pow(2.718281828459045, x);
+    case kTenX: return std::pow(10.0, x);
+    case kLog2: return std::log(x) / std::log(2.0);
+    case kLog: return std::log10(x);
+    case kLn: return std::log(x);
+    case kSqrt: return std::sqrt(x);
+    case kSqrd: return std::pow(x, 2);
+    case kCbd: return std::pow(x, 3);
+    case kCrt: return std::copysign(std::pow(std::fabs(x), 0.3333333333333333), x);
+    case kInv: return 1 / x;
+    case kPct: return slots_[1] == 0 ? x * 0.01 : slots_[0] * x * 0.01;
+    case kFactorial: return SignedFactorial(x);
+    case kSum: return IntegerSum(x);
+    case kDc: return DegreesFromDms(x);
+    case kDms: return DmsFromDegrees(x);
+    case kRand: return std::rand() * 3.051850947599719e-5;
+    case kPm: return -x;
+    default: return x;
+    }
+}

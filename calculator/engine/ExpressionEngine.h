@@ -1,0 +1,76 @@
+// The calculator's evaluator: expression texts to double-precision results and result texts.
+#pragma once
+
+#include "BaseConverter.h"
+
+#include <cstdint>
+
+class StringUtil;
+class ExpressionTextUtils;
+
+enum AngleMode { kAngleDeg = 0, kAngleRad = 1, kAngleGrad = 2 };
+
+// One engine serves the whole program; it owns the number base and the angle mode, which every
+// entry mode shares. Texts are wide; the evaluation works on an 8-bit copy where the
+// multiplication and division signs are the fixed bytes 0xD7 and 0xF7.
+class ExpressionEngine {
+public:
+    static constexpr int kResultSize = 40;  // characters a result buffer must hold, terminator included
+    static constexpr int kMaxTextLength = 255;
+
+    ExpressionEngine();
+
+    // Evaluates text in the engine's base; result receives the formatted result or an error word
+    // ("syntax error", "infinity", "imaginary"). Returns number slot 0.
+    double Evaluate(const wchar_t* text, wchar_t* result);
+    double EvaluateInBase(const wchar_t* text, wchar_t* result, int inputBase, int outputBase);
+
+    int SetAngleMode(int mode);  // 0..2, or 3 to cycle DEG, RAD, GRAD
+    int GetAngleMode() const { return angleMode_; }
+    int SetBase(int base);  // 2..36; any other base is refused (0) and the base kept
+    int GetBase() const { return base_; }
+
+    // The DRG> conversion of value (at most 32 characters) from the current angle unit to the next.
+    int ConvertAngle(const wchar_t* value, wchar_t* result);
+
+    static bool IsErrorText(const wchar_t* text);
+
+private:
+    static constexpr int kSlots = 129;
+    static constexpr int kTokens = 256;
+
+    bool Prepare(const wchar_t* text, int inputBase);
+    void ParseSum();
+    void ParseProduct();
+    void ParseBinary();
+    void ParseFactor();
+    void ParseNumber();
+    void AddNumber(double value);
+    void AddToken(int16_t token);
+    bool ToPostfix();
+    bool EvaluatePostfix();
+    double Binary(int code, double a, double b) const;
+    double Unary(int code, double x) const;
+    double ToRadians(double x) const;
+    double FromRadians(double x) const;
+
+    StringUtil* strings_;
+    ExpressionTextUtils* textUtils_;
+    BaseConverter converter_;
+    int angleMode_;
+    double slots_[kSlots];
+    char text_[kMaxTextLength + 1];
+    const char* position_;
+    int16_t tokens_[kTokens];
+    int16_t stack_[kSlots];
+    int16_t top_;
+    int16_t tokenCount_;
+    int16_t numberCount_;
+    int16_t textLength_;
+    int8_t resultDigits_;
+    bool parseError_;
+    int base_;
+};
+
+ExpressionEngine* GetExpressionEngine();
+void DestroyExpressionEngine();

@@ -1,0 +1,15 @@
+// The texts that digit, operator, function and constant keys put into expressions.
+#pragma once
+
+// Each returns null for a code outside its table.
+const wchar_t* DigitText(int code);     // 0..17: "0".."9", "A".."F", ".", "e"
+const wchar_t* OperatorText(int code);  // 0..17: "+", "-", "×", "÷", "^", "E", "r", "C", "P", ...
+const wchar_t* FunctionText(int code);  // 0..31: "cos(", "sin(", ...; null for DRG> and DRG
+const wchar_t* ConstantText(int code);  // 0..21: "(3.141592653589793238)", ...
+
+enum FunctionKey {
+    kKeyDrgConvert = 12, kKeyDrg = 13, kKeySignChange = 18, kKeyInverse = 21, kKeySquare = 22,
+    kKeyCube = 23, kKeyPercent = 30
+};
+enum DigitKey { kKeyPoint = 16, kKeyExponent = 17 };
+enum OperatorKey { kKeyAdd = 0, kKeySubtract = 1, kKeyMultiply = 2 };

@@ -1,0 +1,196 @@
+// Reverse-Polish entry: ENTER lifts X onto a stack of registers, operators combine Y and X.
+#include "RpnMode.h"
+
+#include "ExpressionEngine.h"
+#include "KeyTexts.h"
+
+#include <array>
+
+namespace {
+
+std::wstring OrZero(const std::wstring& text)
+{
+    return text.empty() ? std::wstring(L"0") : text;
+}
+
+}  // namespace
+
+RpnMode::RpnMode() : depth_(4)
+{
+    Reset();
+}
+
+std::wstring RpnMode::GetDisplayText() const
+{
+    return OrZero(entry_);
+}
+
+std::wstring RpnMode::GetExpressionLine() const
+{
+    return std::wstring();
+}
+
+std::wstring RpnMode::GetRegister(int index) const
+{
+    return index >= 0 && index < kRegisters ? registers_[index] : std::wstring();
+}
+
+int RpnMode::SetStackSize(int size)
+{
+    if (size < 3 || size > kRegisters)
+        return 0;
+    depth_ = size - 1;
+    return 1;
+}
+
+void RpnMode::Push()
+{
+    for (int i = depth_ - 1; i >= 1; --i)
+        registers_[i] = registers_[i - 1];
+    registers_[0] = entry_;
+    lastValue_ = registers_[0];
+}
+
+void RpnMode::Drop()
+{
+    lastValue_ = registers_[0];
+    for (int i = 0; i <= depth_ - 2; ++i)
+        registers_[i] = registers_[i + 1];
+}
+
+void RpnMode::Swap()
+{
+    std::wstring x = OrZero(entry_);
+    SetEntry(OrZero(registers_[0]));
+    registers_[0] = x;
+    lastValue_ = registers_[0];
+}
+
+void RpnMode::RollDown()
+{
+    std::wstring x = OrZero(entry_);
+    SetEntry(registers_[0]);
+    for (int i = 0; i < depth_ - 1; ++i)
+        registers_[i] = registers_[i + 1];
+    registers_[depth_ - 1] = x;
+    lastValue_ = registers_[0];
+}
+
+void RpnMode::RollUp()
+{
+    std::wstring x = OrZero(entry_);
+    SetEntry(registers_[depth_ - 1]);
+    for (int i = depth_ - 1; i >= 1; --i)
+        registers_[i] = registers_[i - 1];
+    registers_[0] = x;
+    lastValue_ = registers_[0];
+}
+
+int RpnMode::OnDigit(int code)
+{
+    if (state_ != kStateOperator && state_ != kStateFunction && state_ != kStateValue)
+        return DalMode::OnDigit(code);
+    // The lift is undone when the digit itself is refused.
+    std::array<std::wstring, kRegisters> saved;
+    for (int i = 0; i < kRegisters; ++i)
+        saved[size_t(i)] = registers_[i];
+    std::wstring savedEntry = entry_, savedLast = lastValue_;
+    Push();
+    entry_.clear();
+    if (DalMode::OnDigit(code))
+        return 1;
+    for (int i = 0; i < kRegisters; ++i)
+        registers_[i] = saved[size_t(i)];
+    entry_ = savedEntry;
+    lastValue_ = savedLast;
+    return 0;
+}
+
+int RpnMode::OnEquals(int code)
+{
+    if (code != 0 || entry_.empty())
+        return 0;
+    state_ = kStateAfterEquals;
+    Push();
+    return 1;
+}
+
+int RpnMode::OnOperator(int code)
+{
+    const wchar_t* text = OperatorText(code);
+    if (!text)
+        return 0;
+    operatorText_ = text;
+    if (!registers_[0].empty() && !entry_.empty())
+        SetEntry(Evaluate(registers_[0] + operatorText_ + entry_));
+    else if (entry_.empty())
+        SetEntry(registers_[0]);
+    state_ = kStateOperator;
+    Drop();
+    return 1;
+}
+
+int RpnMode::OnFunction(int code)
+{
+    if (code == kKeyDrgConvert || code == kKeyDrg)
+        return AngleKey(code, true);
+    if (code == kKeyPercent) {
+        if (!entry_.empty())
+            SetEntry(Evaluate(entry_ + L"*0.01"));
+        return 1;
+    }
+    const wchar_t* text = FunctionText(code);
+    if (!text)
+        return 0;
+    state_ = kStateFunction;
+    functionText_ = text + OrZero(entry_) + L")";
+    SetEntry(Evaluate(functionText_));
+    return 1;
+}
+
+int RpnMode::OnParenthesis(int code)
+{
+    if (code == 0)
+        return StackKey(0);
+    if (code == 1)
+        return StackKey(2);
+    return 0;
+}
+
+int RpnMode::StackKey(int code)
+{
+    switch (code) {
+    case 0: Swap(); break;
+    case 1: RollUp(); break;
+    case 2: RollDown(); break;
+    case 3: Drop(); break;
+    default: return 0;
+    }
+    // A digit typed after a stack key starts a new number on a lifted stack.
+    state_ = kStateValue;
+    return 1;
+}
+
+void RpnMode::Reset()
+{
+    for (auto& r : registers_)
+        r = L"0";
+    entry_.clear();
+    functionText_.clear();
+    pendingText_.clear();
+    state_ = kStateInitial;
+}
+
+void RpnMode::DescribeStack(std::wstring* caption, std::wstring* text, const std::wstring& captionPrefix) const
+{
+    int size = depth_ + 1;
+    *caption = captionPrefix + std::to_wstring(size);
+    text->clear();
+    for (int level = size; level > 4; --level)
+        *text += std::to_wstring(level) + L": " + registers_[level - 2] + L"\n";
+    if (size >= 4)
+        *text += L"T: " + registers_[2] + L"\n";
+    *text += L"Z: " + registers_[1] + L"\n";
+    *text += L"Y: " + registers_[0] + L"\n";
+    *text += L"X: " + OrZero(entry_) + L"\n";
+}

@@ -1,0 +1,316 @@
+// Key tests of the calculator core: dispatch, refusals and their box, memories, prefixes, bases,
+// answer memory, clipboard and the R.P.N. stack box.
+#include "CalculatorCore.h"
+
+#include "Clipboard.h"
+#include "DisplayFormatter.h"
+#include "MessageBoxSink.h"
+#include "StringUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<std::wstring, std::wstring>> g_boxes;
+
+void RecordBox(const wchar_t* text, const wchar_t* caption)
+{
+    g_boxes.emplace_back(text, caption);
+}
+
+class CalculatorCoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GetStringUtil()->SetInstance(GetModuleHandleW(nullptr));
+        SetMessageBoxSink(RecordBox);
+        g_boxes.clear();
+        core.SetEntryMode(kModeAlgebraic);
+        core.SetDisplayDigitLimit(13);
+    }
+    void TearDown() override { SetMessageBoxSink(nullptr); }
+
+    // Keys as (group, code) pairs; returns the number refused.
+    int Keys(std::initializer_list<std::pair<int, int>> keys)
+    {
+        int refused = 0;
+        for (const auto& k : keys)
+            refused += core.PressKey(k.first, k.second) ? 0 : 1;
+        return refused;
+    }
+    int Digits(const char* digits)
+    {
+        int refused = 0;
+        for (const char* p = digits; *p; ++p)
+            refused += core.PressKey(kGroupDigit, *p >= 'A' ? *p - 'A' + 10 : *p - '0') ? 0 : 1;
+        return refused;
+    }
+    std::wstring Display()
+    {
+        wchar_t text[CalculatorCore::kTextSize];
+        core.GetDisplayText(text);
+        return text;
+    }
+    std::wstring Shown()
+    {
+        wchar_t full[DisplayFormatter::kTextSize];
+        core.FormatDisplay(full, nullptr, nullptr, 1, 0);
+        return full;
+    }
+    std::wstring Memory(int i)
+    {
+        wchar_t text[CalculatorCore::kTextSize];
+        core.GetMemoryText(i, text);
+        return text;
+    }
+
+    CalculatorCore core;
+};
+
+TEST_F(CalculatorCoreTest, ThirdRefusalInARowShowsTheBoxOnce)
+{
+    EXPECT_EQ(Keys({{kGroupOperator, 99}, {kGroupDigit, 18}, {12, 0}}), 3);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].second, L"Invalid button press");
+    EXPECT_EQ(g_boxes[0].first.rfind(L"The button you are trying to press is currently not available to use.\n", 0), 0u);
+    g_boxes.clear();
+    EXPECT_EQ(Keys({{13, 0}, {kGroupDigit, 5}, {kGroupDigit, 99}, {kGroupStack, 0}}), 3);
+    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_EQ(Keys({{kGroupClipboard, 7}}), 1);
+    EXPECT_EQ(g_boxes.size(), 1u);
+}
+
+TEST_F(CalculatorCoreTest, DrivesEveryEntryMode)
+{
+    struct Case {
+        int mode;
+        std::initializer_list<std::pair<int, int>> keys;
+        const wchar_t* display;
+    };
+    const Case kCases[] = {
+        {kModeExpression, {{0, 2}, {1, 0}, {0, 3}, {1, 2}, {0, 4}, {5, 0}}, L"14"},
+        {kModeAlgebraic, {{0, 2}, {1, 0}, {0, 3}, {1, 2}, {0, 4}, {5, 0}}, L"14"},
+        {kModeDal, {{2, 1}, {0, 3}, {0, 0}, {5, 0}}, L"0.5"},
+        {kModeChain, {{0, 2}, {1, 0}, {0, 3}, {1, 2}, {0, 4}, {5, 0}}, L"20"},
+        {kModeRpn, {{0, 3}, {5, 0}, {0, 4}, {1, 0}}, L"7"},
+    };
+    for (const Case& c : kCases) {
+        core.SetEntryMode(c.mode);
+        EXPECT_EQ(Keys(c.keys), 0) << c.mode;
+        EXPECT_EQ(Display(), c.display) << c.mode;
+    }
+}
+
+TEST_F(CalculatorCoreTest, RefusesKeysThatNeedBaseTen)
+{
+    ASSERT_EQ(core.PressKey(kGroupNumberBase, 16), 1);
+    for (int code = 4; code <= 12; ++code)
+        EXPECT_EQ(core.PressOperator(code), 0) << code;
+    for (int code = 0; code <= 31; ++code) {
+        if (code != 18) {
+            EXPECT_EQ(core.PressFunction(code), 0) << code;
+        }
+    }
+    EXPECT_EQ(Digits("F"), 0);
+    for (int code : {0, 1, 2, 3, 13, 14, 15, 16, 17})
+        EXPECT_EQ(core.PressOperator(code), 1) << code;
+    EXPECT_EQ(Digits("1"), 0);
+    EXPECT_EQ(core.PressFunction(18), 1);
+    EXPECT_EQ(core.PressKey(kGroupNumberBase, 1), 0);
+    EXPECT_EQ(core.PressKey(kGroupNumberBase, 37), 0);
+    EXPECT_EQ(core.GetNumberBase(), 16);
+}
+
+TEST_F(CalculatorCoreTest, SwitchesBasesWithTheDisplay)
+{
+    EXPECT_EQ(Digits("255"), 0);
+    ASSERT_EQ(core.PressKey(kGroupNumberBase, 16), 1);
+    EXPECT_EQ(Display(), L"FF");
+    EXPECT_EQ(Shown(), L"FF");
+    ASSERT_EQ(core.PressKey(kGroupNumberBase, 16), 1);  // the current base changes nothing
+    EXPECT_EQ(Display(), L"FF");
+    ASSERT_EQ(core.PressKey(kGroupNumberBase, 2), 1);
+    EXPECT_EQ(Display(), L"11111111");
+    EXPECT_EQ(Digits("2"), 1);
+    ASSERT_EQ(core.PressKey(kGroupNumberBase, 10), 1);
+    EXPECT_EQ(Display(), L"255");
+    EXPECT_EQ(Shown(), L"255.");
+    core.PressKey(kGroupEdit, 0);
+    core.PressFunction(18);  // 0 becomes -0 in algebraic mode, shown as 0
+    EXPECT_EQ(Digits("1"), 0);
+    core.PressFunction(18);
+    ASSERT_EQ(core.PressKey(kGroupNumberBase, 2), 1);
+    EXPECT_EQ(Display(), L"11111111111111111111111111111111");
+    EXPECT_EQ(Shown(), L"11111111111111111111111111111111");
+}
+
+TEST_F(CalculatorCoreTest, StoresRecallsAndAddsMemories)
+{
+    EXPECT_EQ(Digits("7"), 0);
+    ASSERT_EQ(core.PressMemory(0), 1);
+    EXPECT_EQ(Memory(0), L"7");
+    EXPECT_TRUE(core.IsMemorySet(0));
+    ASSERT_EQ(core.PressKey(kGroupNumberBase, 2), 1);
+    core.PressKey(kGroupEdit, 0);
+    ASSERT_EQ(core.PressMemory(8), 1);
+    EXPECT_EQ(Display(), L"111");
+    ASSERT_EQ(core.PressKey(kGroupNumberBase, 10), 1);
+
+    core.PressMemory(16);
+    EXPECT_FALSE(core.IsMemorySet(0));
+    core.PressKey(kGroupEdit, 0);
+    Digits("5");
+    ASSERT_EQ(core.PressMemory(33), 1);
+    EXPECT_EQ(Memory(0), L"5");
+    ASSERT_EQ(core.PressMemory(34), 1);
+    EXPECT_EQ(Memory(0), L"0");
+    EXPECT_FALSE(core.IsMemorySet(0));
+
+    for (int code = 17; code <= 23; ++code)
+        EXPECT_EQ(core.PressMemory(code), 0) << code;
+    EXPECT_EQ(core.PressMemory(35), 0);
+}
+
+TEST_F(CalculatorCoreTest, MemoryKeysFollowThePrefix)
+{
+    Digits("4");
+    core.PressPrefix(4);
+    ASSERT_EQ(core.PressMemory(27), 1);  // store pending: into M3
+    EXPECT_EQ(Memory(2), L"4");
+    EXPECT_EQ(core.GetPrefixState(), kPrefixNone);
+    ASSERT_EQ(core.PressMemory(27), 1);  // none: add
+    EXPECT_EQ(Memory(2), L"8");
+    core.PressPrefix(0);
+    ASSERT_EQ(core.PressMemory(27), 1);  // 2ndF: subtract
+    EXPECT_EQ(Memory(2), L"4");
+    core.PressKey(kGroupEdit, 0);
+    core.PressPrefix(3);
+    ASSERT_EQ(core.PressMemory(27), 1);  // recall pending
+    EXPECT_EQ(Display(), L"4");
+    core.PressPrefix(1);
+    EXPECT_EQ(core.PressMemory(27), 0);  // Hyp has no memory meaning
+}
+
+TEST_F(CalculatorCoreTest, ErrorWordsSurviveTheMemory)
+{
+    EXPECT_EQ(Keys({{0, 1}, {1, 3}, {0, 0}, {5, 0}}), 0);
+    EXPECT_EQ(Display(), L"infinity");
+    ASSERT_EQ(core.PressMemory(1), 1);
+    EXPECT_EQ(Memory(1), L"infinity");
+    core.PressKey(kGroupEdit, 0);
+    ASSERT_EQ(core.PressMemory(9), 1);
+    EXPECT_EQ(Display(), L"infinity");
+    EXPECT_EQ(Shown(), L"Infinity");
+    wchar_t text[64];
+    ASSERT_EQ(core.ReadMemory(1, text), 1);
+    EXPECT_STREQ(text, L"infinity");
+    ASSERT_EQ(core.SetMemoryText(3, L"syntax error"), 1);
+    Digits("2");
+    core.PressMemory(28);
+    EXPECT_EQ(Memory(3), L"syntax error");
+}
+
+TEST_F(CalculatorCoreTest, PrefixKeysCycle)
+{
+    struct Step {
+        int code;
+        int state;
+    };
+    const Step kSteps[] = {{0, kPrefixSecond}, {1, kPrefixBoth}, {0, kPrefixHyp}, {1, kPrefixNone},
+                           {1, kPrefixHyp},    {0, kPrefixBoth}, {1, kPrefixSecond}, {0, kPrefixNone},
+                           {3, kPrefixRecall}, {3, kPrefixNone}, {4, kPrefixStore}, {0, kPrefixSecond},
+                           {7, 7},             {2, 7},           {7, kPrefixNone}};
+    for (const Step& s : kSteps) {
+        EXPECT_EQ(core.PressKey(kGroupPrefix, s.code), 1);
+        EXPECT_EQ(core.GetPrefixState(), s.state) << s.code;
+    }
+    core.PressPrefix(0);
+    core.PressKey(kGroupEdit, 3);
+    EXPECT_EQ(core.GetPrefixState(), kPrefixSecond);
+    core.PressKey(kGroupEdit, 0);
+    EXPECT_EQ(core.GetPrefixState(), kPrefixNone);
+}
+
+TEST_F(CalculatorCoreTest, KeepsTheAnswerAndTheRpnLastValue)
+{
+    EXPECT_EQ(Keys({{0, 2}, {1, 0}, {0, 3}, {5, 0}, {8, 0}}), 0);
+    ASSERT_EQ(core.PressKey(kGroupConstant, 99), 1);
+    EXPECT_EQ(Display(), L"5");
+    EXPECT_EQ(core.PressKey(kGroupConstant, 98), 0);
+    core.SetEntryMode(kModeRpn);
+    EXPECT_EQ(Keys({{0, 6}, {5, 0}, {0, 7}, {1, 0}, {6, 98}}), 0);
+    EXPECT_EQ(Display(), L"6");
+    EXPECT_EQ(core.PressKey(kGroupStack, 0), 1);
+    core.SetEntryMode(kModeChain);
+    EXPECT_EQ(core.PressKey(kGroupStack, 0), 0);
+}
+
+TEST_F(CalculatorCoreTest, ShowsTheRpnStackThroughTheSink)
+{
+    core.ShowRpnStack();
+    EXPECT_TRUE(g_boxes.empty());
+    core.SetEntryMode(kModeRpn);
+    ASSERT_EQ(core.SetStackSize(4), 1);
+    Digits("8");
+    core.ShowRpnStack();
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].second, L"Stack Size is:  4");
+    EXPECT_EQ(g_boxes[0].first, L"T: 0\nZ: 0\nY: 0\nX: 8\n");
+}
+
+TEST_F(CalculatorCoreTest, CopiesAndPastesThroughTheClipboard)
+{
+    Digits("123");
+    ASSERT_EQ(core.PressKey(kGroupClipboard, 0), 1);
+    std::wstring text;
+    ASSERT_EQ(ReadClipboardText(&text), 1);
+    EXPECT_EQ(text, L"123");
+    EXPECT_EQ(core.PressKey(kGroupClipboard, 1), 0);  // expression line only in expression entry
+
+    ASSERT_EQ(WriteClipboardText(L"0123456789012345678901234567890123456789", nullptr), 1);
+    core.PressKey(kGroupEdit, 0);
+    ASSERT_EQ(core.PressKey(kGroupClipboard, 2), 1);
+    EXPECT_EQ(Display(), L"01234567890123456789012345678901");
+
+    ASSERT_EQ(WriteClipboardText(L"hello world", nullptr), 1);
+    ASSERT_EQ(core.PressKey(kGroupClipboard, 2), 1);
+    EXPECT_EQ(Keys({{1, 0}, {0, 1}, {5, 0}}), 0);
+    EXPECT_EQ(Shown(), L"Syntax Error");
+
+    core.SetEntryMode(kModeExpression);
+    EXPECT_EQ(Keys({{0, 4}, {1, 0}, {0, 2}}), 0);
+    ASSERT_EQ(core.PressKey(kGroupClipboard, 1), 1);
+    ASSERT_EQ(ReadClipboardText(&text), 1);
+    EXPECT_EQ(text, L"4+2");
+}
+
+TEST_F(CalculatorCoreTest, FormatsTheDisplay)
+{
+    EXPECT_EQ(Keys({{0, 2}, {1, 3}, {0, 3}, {5, 0}}), 0);
+    wchar_t full[DisplayFormatter::kTextSize], mantissa[DisplayFormatter::kTextSize],
+        exponent[DisplayFormatter::kTextSize];
+    ASSERT_EQ(core.FormatDisplay(full, mantissa, exponent, 1, 0), 1);
+    EXPECT_STREQ(full, L"0.66666666667");
+    ASSERT_EQ(core.FormatDisplay(full, mantissa, exponent, 0, 0), 1);
+    EXPECT_STREQ(full, L"0.666666666666667");
+    core.SetNotation(kNotationScientific);
+    EXPECT_EQ(core.GetNotation(), kNotationScientific);
+    ASSERT_EQ(core.FormatDisplay(full, mantissa, exponent, 1, 0), 1);
+    EXPECT_STREQ(mantissa, L"6.6666666666");  // scientific mantissas are cut, not rounded
+    EXPECT_STREQ(exponent, L"-001");
+    wchar_t line[CalculatorCore::kTextSize];
+    ASSERT_EQ(core.GetExpressionLine(line), 1);
+    EXPECT_STREQ(line, L"=");
+    wchar_t result[64];
+    EXPECT_EQ(core.EvaluateInBase(L"", result, 10, 10), 0);
+    ASSERT_EQ(core.EvaluateInBase(L"FF", result, 16, 10), 1);
+    EXPECT_STREQ(result, L"255");
+}
+
+}  // namespace

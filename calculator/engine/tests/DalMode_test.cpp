@@ -1,0 +1,146 @@
+// Key-sequence tests of the D.A.L., algebraic and chain modes; expected values are exact arithmetic
+// or Python's math module.
+#include "AlgebraicMode.h"
+#include "ChainMode.h"
+#include "DalMode.h"
+#include "ExpressionEngine.h"
+#include "KeySequence.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Case {
+    const char* keys;
+    const wchar_t* display;
+};
+
+class DalModeTest : public ::testing::Test {
+protected:
+    void TearDown() override { DestroyExpressionEngine(); }
+
+    void Check(DalMode& mode, const Case* cases, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i) {
+            mode.OnEdit(0);
+            EXPECT_EQ(Press(mode, cases[i].keys), 0) << cases[i].keys;
+            EXPECT_EQ(mode.GetDisplayText(), cases[i].display) << cases[i].keys;
+        }
+    }
+};
+
+TEST_F(DalModeTest, DirectAlgebraicKeepsPrecedenceAndPrefixFunctions)
+{
+    const Case kCases[] = {
+        {"2 + 3 * 4 =", L"14"},
+        {"( 5 + sin 3 0 ) =", L"5.5"},
+        {"sin sin 9 0 =", L"1.74524064372835e-002"},  // sin(1 degree)
+        {"5 sin 3 0 =", L"2.5"},
+        {"5 ( 2 ) =", L"10"},
+        {"2 * + 3 =", L"5"},
+        {"2 + =", L"2"},
+        {"2 * ( 3 + =", L"6"},
+        {"2 0 0 + 1 0 pct", L"20"},
+        {"2 0 0 + 1 0 pct =", L"220"},
+        {"5 0 pct", L"0.5"},
+        {"9 sqrt", L"3"},
+        {"4 pm", L"-4"},
+        {". 5", L"0.5"},
+        {"2 +", L"2"},
+        {"pi", L"3.14159265358979"},
+        {"2 - 3 =", L"-1"},
+    };
+    DalMode mode;
+    Check(mode, kCases, sizeof kCases / sizeof kCases[0]);
+}
+
+TEST_F(DalModeTest, AlgebraicAppliesFunctionsAtOnce)
+{
+    const Case kCases[] = {
+        {"2 + 3 0 sin", L"0.5"},
+        {"2 + 3 0 sin =", L"2.5"},
+        {"2 + 3 * 4 =", L"14"},
+        {"1 0 0 log", L"2"},
+        {"3 !", L"6"},
+    };
+    AlgebraicMode mode;
+    Check(mode, kCases, sizeof kCases / sizeof kCases[0]);
+    EXPECT_EQ(Press(mode, "clr sin"), 0);  // on a cleared entry the function works on 0
+    EXPECT_EQ(mode.GetDisplayText(), L"0");
+    EXPECT_EQ(Press(mode, "2 + sin"), 1);
+}
+
+TEST_F(DalModeTest, ChainComputesLeftToRightAndRepeatsEquals)
+{
+    const Case kCases[] = {
+        {"2 + 3 * 4 =", L"20"},
+        {"2 + 3 *", L"5"},
+        {"2 * 3 =", L"6"},
+        {"2 * 3 = =", L"18"},
+        {"2 + 3 = = =", L"11"},
+        {"2 * ( 3 + 4 ) =", L"14"},
+        {"1 0 - 4 pct", L"0.4"},
+    };
+    ChainMode mode;
+    Check(mode, kCases, sizeof kCases / sizeof kCases[0]);
+    mode.SetRepeatedEquals(0);
+    mode.OnEdit(0);
+    EXPECT_EQ(Press(mode, "2 + 3 = ="), 1);
+    EXPECT_EQ(mode.GetDisplayText(), L"5");
+    EXPECT_EQ(Press(mode, "clr ( ="), 1);  // "(" is refused at start; equals then does nothing
+}
+
+TEST_F(DalModeTest, RefusesAtTheLimits)
+{
+    DalMode mode;
+    EXPECT_EQ(Press(mode, "+ = )"), 3);
+    EXPECT_EQ(Press(mode, "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0"), 0);
+    EXPECT_EQ(Press(mode, "1"), 1);  // the 21st character of one number
+    EXPECT_EQ(Press(mode, "clr 0 0"), 1);
+    EXPECT_EQ(Press(mode, ". ."), 1);
+    EXPECT_EQ(Press(mode, "clr sin ="), 1);
+    mode.OnEdit(0);
+    for (int i = 0; i < DalMode::kLevels - 1; ++i)
+        ASSERT_EQ(Press(mode, "("), 0) << i;
+    EXPECT_EQ(Press(mode, "("), 1);
+    EXPECT_EQ(mode.GetLevel(), DalMode::kLevels - 1);
+    EXPECT_EQ(Press(mode, "clr"), 0);
+    EXPECT_EQ(mode.GetLevel(), 0);
+    EXPECT_EQ(mode.GetDisplayText(), L"0");
+}
+
+TEST_F(DalModeTest, ClearReturnsToLevelZeroInEveryMode)
+{
+    std::unique_ptr<DalMode> modes[] = {std::make_unique<DalMode>(), std::make_unique<AlgebraicMode>(),
+                                        std::make_unique<ChainMode>()};
+    for (auto& mode : modes) {
+        EXPECT_EQ(Press(*mode, "2 * ( 3 + ( 4"), 0);
+        EXPECT_EQ(mode->GetLevel(), 2);
+        EXPECT_EQ(Press(*mode, "clr 4 ="), 0);
+        EXPECT_EQ(mode->GetLevel(), 0);
+        EXPECT_EQ(mode->GetDisplayText(), L"4");
+    }
+}
+
+TEST_F(DalModeTest, ValueTextsReplaceTheEntry)
+{
+    DalMode mode;
+    EXPECT_EQ(Press(mode, "2 +"), 0);
+    EXPECT_EQ(mode.SetEntryText(L"hello world"), 1);
+    EXPECT_EQ(Press(mode, "="), 0);
+    EXPECT_EQ(mode.GetDisplayText(), L"syntax error");
+    EXPECT_EQ(mode.SetEntryText(L"123456789012345678901234567890123456789"), 1);
+    EXPECT_EQ(mode.GetDisplayText().size(), DalMode::kMaxValueText);
+    EXPECT_EQ(mode.SetEntryText(nullptr), 0);
+    EXPECT_EQ(Press(mode, "ce"), 0);
+    EXPECT_EQ(mode.GetDisplayText(), L"0");
+    EXPECT_EQ(Press(mode, "1 2 bs"), 0);
+    EXPECT_EQ(mode.GetDisplayText(), L"1");
+    EXPECT_EQ(mode.GetExpressionLine(), L"");
+    EXPECT_EQ(Press(mode, "+"), 0);
+    EXPECT_EQ(mode.GetExpressionLine(), L"+");
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// Tests of the display formatter: four notations, length limits, locale separators, currency.
+#include "DisplayFormatter.h"
+
+#include "Language.h"
+#include "StringUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Shown {
+    std::wstring full, mantissa, exponent;
+};
+
+// Sets user-locale values (as the registry's user locale values) and puts the old ones back.
+class LocaleOverride {
+public:
+    void Set(LCTYPE type, const wchar_t* value)
+    {
+        wchar_t old[32] = {};
+        GetLocaleInfoW(LOCALE_USER_DEFAULT, type, old, 32);
+        saved_.push_back({type, old});
+        ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, type, value)) << type;
+    }
+    ~LocaleOverride()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            SetLocaleInfoW(LOCALE_USER_DEFAULT, it->first, it->second.c_str());
+    }
+
+private:
+    std::vector<std::pair<LCTYPE, std::wstring>> saved_;
+};
+
+class DisplayFormatterTest : public ::testing::Test {
+protected:
+    void SetUp() override { GetStringUtil()->SetInstance(GetModuleHandleW(nullptr)); }
+    void TearDown() override
+    {
+        DestroyDisplayFormatter();
+        DestroyLanguage();
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, L"SOFTWARE\\Zantrel\\Abacor", L"Locale");
+    }
+
+    Shown Format(const wchar_t* text, int notation, int regional = 0, int limit = 13)
+    {
+        wchar_t full[DisplayFormatter::kTextSize], mantissa[DisplayFormatter::kTextSize],
+            exponent[DisplayFormatter::kTextSize];
+        DisplayFormatter* f = GetDisplayFormatter();
+        f->SetNotation(notation);
+        EXPECT_EQ(f->FormatNumber(text, full, mantissa, exponent, regional, limit), 1);
+        return {full, mantissa, exponent};
+    }
+};
+
+TEST_F(DisplayFormatterTest, FormatsInTheFourNotations)
+{
+    struct Case {
+        const wchar_t* text;
+        int notation;
+        const wchar_t* full;
+        const wchar_t* mantissa;
+        const wchar_t* exponent;
+    };
+    const Case kCases[] = {
+        {L"5", kNotationNormal, L"5.", L"5.", L""},
+        {L"0.3", kNotationNormal, L"0.3", L"0.3", L""},
+        {L"100000000000", kNotationNormal, L"100000000000.", L"100000000000.", L""},
+        {L"-100000000000", kNotationNormal, L"-100000000000.", L"-100000000000.", L""},
+        {L"2000000000000", kNotationNormal, L"2.e+012", L"2.", L"012"},
+        {L"0.666666666666667", kNotationNormal, L"0.66666666667", L"0.66666666667", L""},
+        {L"0.333333333333333", kNotationNormal, L"0.333333333333", L"0.333333333333", L""},
+        {L"-0.333333333333333", kNotationNormal, L"-0.333333333333", L"-0.333333333333", L""},
+        {L"0.999999999999999", kNotationNormal, L"1.", L"1.", L""},
+        {L"1.e+015", kNotationNormal, L"1.e+015", L"1.", L"015"},
+        {L"1.5e-005", kNotationNormal, L"1.5e-005", L"1.5", L"-005"},
+        {L"2", kNotationScientific, L"2", L"2", L""},
+        {L"20", kNotationScientific, L"2.e+001", L"2.", L"001"},
+        {L"0.5", kNotationScientific, L"5.e-001", L"5.", L"-001"},
+        {L"123.45", kNotationScientific, L"1.2345e+002", L"1.2345", L"002"},
+        {L"0.00123", kNotationScientific, L"1.23e-003", L"1.23", L"-003"},
+        {L"-1", kNotationScientific, L"-1", L"-1", L""},
+        {L"0", kNotationScientific, L"0.", L"0.", L""},
+        {L"12345", kNotationEngineering, L"12.345e+003", L"12.345", L"003"},
+        {L"0.5", kNotationEngineering, L"500.e-003", L"500.", L"-003"},
+        {L"-123456", kNotationEngineering, L"-123.456e+003", L"-123.456", L"003"},
+        {L"1.2345e-005", kNotationFixed, L"0.000012345", L"0.000012345", L""},
+        {L"3.14159265358979", kNotationFixed, L"3.14159265358", L"3.14159265358", L""},
+        {L"1.e+015", kNotationFixed, L"1.e+015", L"1.", L"015"},
+        {L"1.5e3", kNotationNormal, L"1.5e+003", L"1.5", L"003"},
+        {L"1.5e", kNotationNormal, L"1.5e", L"1.5e", L""},
+        {L"", kNotationNormal, L"", L"", L""},
+    };
+    for (const Case& c : kCases) {
+        Shown s = Format(c.text, c.notation);
+        EXPECT_EQ(s.full, c.full) << c.text << L" notation " << c.notation;
+        EXPECT_EQ(s.mantissa, c.mantissa) << c.text << L" notation " << c.notation;
+        EXPECT_EQ(s.exponent, c.exponent) << c.text << L" notation " << c.notation;
+    }
+}
+
+TEST_F(DisplayFormatterTest, ShowsErrorWordsInTheCurrentLanguage)
+{
+    Shown s = Format(L"syntax error", kNotationNormal);
+    EXPECT_EQ(s.full, L"Syntax Error");
+    EXPECT_EQ(s.mantissa, L"Syntax Error");
+    EXPECT_EQ(s.exponent, L"");
+    EXPECT_EQ(Format(L"infinity", kNotationScientific).full, L"Infinity");
+    EXPECT_EQ(Format(L"imaginary", kNotationFixed).full, L"Imaginary");
+    GetLanguage()->SetLanguage(7);
+    EXPECT_EQ(Format(L"syntax error", kNotationNormal).full, L"Syntaxfehler");
+    GetLanguage()->SetLanguage(12);
+    EXPECT_EQ(Format(L"infinity", kNotationNormal).full, L"Infini");
+    EXPECT_EQ(GetDisplayFormatter()->LocalizeErrorText(L"12", nullptr, nullptr, nullptr), 0);
+}
+
+TEST_F(DisplayFormatterTest, UsesLocaleSeparatorsWhereTheyFit)
+{
+    LocaleOverride locale;
+    locale.Set(LOCALE_SDECIMAL, L",");
+    locale.Set(LOCALE_STHOUSAND, L".");
+    DestroyDisplayFormatter();
+    EXPECT_EQ(Format(L"1234567.5", kNotationNormal, 1).full, L"1.234.567,5");
+    EXPECT_EQ(Format(L"-123456", kNotationNormal, 1).full, L"-123.456,");
+    EXPECT_EQ(Format(L"-1234", kNotationNormal, 1).full, L"-1.234,");
+    EXPECT_EQ(Format(L"123", kNotationNormal, 1).full, L"123,");
+    EXPECT_EQ(Format(L"123456789012", kNotationNormal, 1).full, L"123456789012,");
+    Shown s = Format(L"20", kNotationScientific, 1);
+    EXPECT_EQ(s.full, L"2,e+001");
+    EXPECT_EQ(s.mantissa, L"2,");
+    EXPECT_EQ(Format(L"1234567.5", kNotationNormal, 0).full, L"1234567.5");
+}
+
+TEST_F(DisplayFormatterTest, FormatsCurrencyAmounts)
+{
+    LocaleOverride locale;
+    locale.Set(LOCALE_SDECIMAL, L",");
+    locale.Set(LOCALE_STHOUSAND, L".");
+    locale.Set(LOCALE_SCURRENCY, L"\x20AC");
+    locale.Set(LOCALE_ICURRENCY, L"3");
+    locale.Set(LOCALE_SGROUPING, L"3;0");
+    DestroyDisplayFormatter();
+    DisplayFormatter* f = GetDisplayFormatter();
+    wchar_t full[DisplayFormatter::kTextSize], mantissa[DisplayFormatter::kTextSize],
+        exponent[DisplayFormatter::kTextSize];
+
+    ASSERT_EQ(f->FormatLocalCurrency(L"1234.5", full, mantissa, exponent, 1, 13), 1);
+    EXPECT_STREQ(full, L"1.234,50 \x20AC");
+    EXPECT_STREQ(exponent, L"");
+
+    ASSERT_EQ(f->FormatCurrency(L"1234.5", L"$", full, mantissa, exponent, 0, 13), 1);
+    EXPECT_STREQ(full, L"$1234.5");
+    EXPECT_STREQ(mantissa, L"$1234.5");
+
+    ASSERT_EQ(f->FormatCurrency(L"123456789012345", L"$", full, mantissa, exponent, 1, 13), 1);
+    EXPECT_STREQ(mantissa, L"$1.234567890");
+    EXPECT_STREQ(exponent, L"014");
+    EXPECT_STREQ(full, L"$1.234567890e+014");
+
+    ASSERT_EQ(f->FormatCurrency(L"5", L"ABCDEFGHIJKLMNOPQRST", full, mantissa, exponent, 0, 30), 1);
+    EXPECT_STREQ(full, L"ABCDEFGHIJKLMNO5.");
+    EXPECT_EQ(f->FormatCurrency(nullptr, L"$", full, mantissa, exponent, 0, 13), 0);
+}
+
+TEST_F(DisplayFormatterTest, LimitsSplitsAndRoundsMoney)
+{
+    DisplayFormatter* f = GetDisplayFormatter();
+    wchar_t full[DisplayFormatter::kTextSize], mantissa[DisplayFormatter::kTextSize],
+        exponent[DisplayFormatter::kTextSize];
+    std::wstring binary(32, L'1');
+    ASSERT_EQ(f->LimitLength(binary.c_str(), full, mantissa, exponent, 50), 1);
+    EXPECT_EQ(full, binary);
+    EXPECT_STREQ(exponent, L"");
+    std::wstring tooLong(51, L'1');
+    ASSERT_EQ(f->LimitLength(tooLong.c_str(), full, mantissa, nullptr, 50), 1);
+    EXPECT_STREQ(full, L"Display too large");
+    EXPECT_STREQ(mantissa, L"Display too large");
+
+    ASSERT_EQ(f->SplitRaw(L"1.e+015", full, mantissa, exponent), 1);
+    EXPECT_STREQ(full, L"1.e+015");
+    EXPECT_STREQ(mantissa, L"1.");
+    EXPECT_STREQ(exponent, L"015");
+    ASSERT_EQ(f->SplitRaw(L"-2.5e-007", nullptr, mantissa, exponent), 1);
+    EXPECT_STREQ(mantissa, L"-2.5");
+    EXPECT_STREQ(exponent, L"-007");
+
+    const std::pair<const wchar_t*, const wchar_t*> kMoney[] = {
+        {L"12", L"12.00"}, {L"12.3456", L"12.34"}, {L"12.3", L"12.3"}, {L"0.999", L"0.99"}};
+    for (const auto& m : kMoney) {
+        wchar_t text[32];
+        wcscpy(text, m.first);
+        f->FormatMoney(text);
+        EXPECT_STREQ(text, m.second) << m.first;
+    }
+    EXPECT_EQ(f->FormatNumber(nullptr, full, mantissa, exponent, 0, 13), 0);
+}
+
+}  // namespace

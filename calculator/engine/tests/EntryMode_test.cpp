@@ -1,0 +1,149 @@
+// Key-sequence tests of expression entry; expected results are exact arithmetic.
+#include "EntryMode.h"
+
+#include "ExpressionEngine.h"
+#include "KeySequence.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EntryModeTest : public ::testing::Test {
+protected:
+    void TearDown() override { DestroyExpressionEngine(); }
+    EntryMode mode;
+};
+
+TEST_F(EntryModeTest, EvaluatesTypedExpressions)
+{
+    struct Case {
+        const char* keys;
+        const wchar_t* expression;
+        const wchar_t* result;
+    };
+    const Case kCases[] = {
+        {"2 + 3 * 4 =", L"2+3\x00D7" L"4", L"14"},
+        {"3 + =", L"3+", L"3"},
+        {"( 2 + 3 =", L"(2+3)", L"5"},
+        {"sin 3 0 =", L"sin(30)", L"0.5"},
+        {"2 e 3 - 1 =", L"2e3-1", L"1999"},
+        {"1 e - 5 =", L"1e-5", L"0.00001"},
+        {"3 x2 =", L"3\x00B2", L"9"},
+        {"4 inv =", L"4-\x00B9", L"0.25"},
+        {"5 pm =", L"-5", L"-5"},
+        {"2 - 5 pm =", L"2--5", L"7"},
+        {"7 / 2 =", L"7\x00F7" L"2", L"3.5"},
+        {"pi * 2 =", L"(3.141592653589793238)\x00D7" L"2", L"6.28318530717959"},
+        {"( - 2 ) * 3 =", L"(-2)\x00D7" L"3", L"-6"},
+    };
+    for (const Case& c : kCases) {
+        mode.OnEdit(0);
+        EXPECT_EQ(Press(mode, c.keys), 0) << c.keys;
+        EXPECT_EQ(mode.GetExpressionLine(), c.expression) << c.keys;
+        EXPECT_EQ(mode.GetDisplayText(), c.result) << c.keys;
+    }
+}
+
+TEST_F(EntryModeTest, TypesNumbersWithinTheirLimits)
+{
+    EXPECT_EQ(Press(mode, ". 5"), 0);
+    EXPECT_EQ(mode.GetExpressionLine(), L"0.5");
+    mode.OnEdit(0);
+    EXPECT_EQ(Press(mode, "0 5"), 0);
+    EXPECT_EQ(mode.GetExpressionLine(), L"5");
+    mode.OnEdit(0);
+    EXPECT_EQ(Press(mode, "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6"), 0);
+    EXPECT_EQ(Press(mode, "7"), 1);  // the 17th digit of one number
+    EXPECT_EQ(mode.GetExpressionLine(), L"1234567890123456");
+    mode.OnEdit(0);
+    EXPECT_EQ(Press(mode, "1 . 5 . e"), 1);
+    EXPECT_EQ(Press(mode, "e . e"), 3);
+    EXPECT_EQ(mode.GetExpressionLine(), L"1.5e");
+    mode.OnEdit(0);
+    EXPECT_EQ(Press(mode, "e"), 1);
+    EXPECT_EQ(mode.GetExpressionLine(), L"");
+}
+
+TEST_F(EntryModeTest, RefusesKeysThatDoNotFit)
+{
+    EXPECT_EQ(Press(mode, "-"), 1);
+    EXPECT_EQ(Press(mode, "+ *"), 2);
+    EXPECT_EQ(Press(mode, ")"), 1);
+    EXPECT_EQ(Press(mode, "2 + *"), 1);
+    EXPECT_EQ(Press(mode, "( 3 ) 4"), 1);
+    EXPECT_EQ(Press(mode, ")"), 1);
+    EXPECT_EQ(mode.GetExpressionLine(), L"2+(3)");
+    EXPECT_EQ(Press(mode, "sin"), 1);
+    EXPECT_EQ(Press(mode, "C"), 1);  // a base-16 digit in base 10
+}
+
+TEST_F(EntryModeTest, ContinuesOrRestartsAfterEquals)
+{
+    EXPECT_EQ(Press(mode, "2 + 3 = * 4 ="), 0);
+    EXPECT_EQ(mode.GetDisplayText(), L"20");
+    EXPECT_EQ(Press(mode, "7"), 0);
+    EXPECT_EQ(mode.GetExpressionLine(), L"7");
+    EXPECT_EQ(Press(mode, "= ."), 0);
+    EXPECT_EQ(mode.GetExpressionLine(), L"0.");
+    EXPECT_EQ(Press(mode, "5 = x2 ="), 0);
+    EXPECT_EQ(mode.GetDisplayText(), L"0.25");
+}
+
+TEST_F(EntryModeTest, EditsTheExpression)
+{
+    EXPECT_EQ(Press(mode, "1 2 + 3 bs bs"), 0);
+    EXPECT_EQ(mode.GetExpressionLine(), L"12");
+    EXPECT_EQ(Press(mode, "= clr"), 0);
+    EXPECT_EQ(mode.GetExpressionLine(), L"");
+    EXPECT_EQ(mode.GetDisplayText(), L"");
+    EXPECT_EQ(mode.OnEdit(9), 0);
+}
+
+TEST_F(EntryModeTest, WorksInOtherBases)
+{
+    ASSERT_EQ(mode.SetBase(16), 1);
+    EXPECT_EQ(Press(mode, "F F + 1 ="), 0);
+    EXPECT_EQ(mode.GetDisplayText(), L"100");
+    EXPECT_EQ(Press(mode, "."), 1);
+    EXPECT_EQ(Press(mode, "("), 1);
+    EXPECT_EQ(Press(mode, "pi"), 1);
+    // The shown result is converted into the new base and the calculation goes on from it.
+    ASSERT_EQ(mode.SetBase(10), 1);
+    EXPECT_EQ(mode.GetDisplayText(), L"256");
+    EXPECT_EQ(Press(mode, "+ 4 ="), 0);
+    EXPECT_EQ(mode.GetDisplayText(), L"260");
+    ASSERT_EQ(mode.SetBase(2), 1);
+    EXPECT_EQ(Press(mode, "2"), 1);
+}
+
+TEST_F(EntryModeTest, TakesValueTextsOnlyWhereAnOperandMayStand)
+{
+    EXPECT_EQ(mode.SetEntryText(L"42"), 1);
+    EXPECT_EQ(mode.SetEntryText(L"1"), 0);
+    EXPECT_EQ(Press(mode, "+"), 0);
+    EXPECT_EQ(mode.SetEntryText(L"8"), 1);
+    EXPECT_EQ(mode.SetEntryText(nullptr), 0);
+    EXPECT_EQ(Press(mode, "="), 0);
+    EXPECT_EQ(mode.GetDisplayText(), L"50");
+}
+
+TEST_F(EntryModeTest, RefusesAnOverlongExpression)
+{
+    int refused = 0;
+    for (int i = 0; i < 100; ++i)
+        refused += Press(mode, "9 9 +");
+    EXPECT_GT(refused, 0);
+    EXPECT_LE(mode.GetExpressionLine().size(), EntryMode::kMaxExpression);
+    EXPECT_EQ(Press(mode, "="), 0);
+}
+
+TEST_F(EntryModeTest, CyclesAndConvertsAngles)
+{
+    EXPECT_EQ(Press(mode, "1 8 0 = drg>"), 0);
+    EXPECT_EQ(mode.GetDisplayText(), L"3.14159265358979");
+    EXPECT_EQ(GetExpressionEngine()->GetAngleMode(), kAngleRad);
+    EXPECT_EQ(Press(mode, "drg drg"), 0);
+    EXPECT_EQ(GetExpressionEngine()->GetAngleMode(), kAngleDeg);
+}
+
+}  // namespace

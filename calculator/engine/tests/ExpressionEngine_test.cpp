@@ -1,0 +1,272 @@
+// Table-driven tests of the evaluator; expected values come from Python's math module or exact arithmetic.
+#include "ExpressionEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+struct Case {
+    const wchar_t* text;
+    int angleMode;
+    double value;
+    const wchar_t* result;  // null when only the value is checked
+};
+
+class ExpressionEngineTest : public ::testing::Test {
+protected:
+    void TearDown() override { DestroyExpressionEngine(); }
+
+    std::wstring Eval(const wchar_t* text, double* value = nullptr)
+    {
+        wchar_t result[ExpressionEngine::kResultSize] = {};
+        double v = GetExpressionEngine()->Evaluate(text, result);
+        if (value)
+            *value = v;
+        return result;
+    }
+};
+
+const Case kCases[] = {
+        {L"2+3*4", 0, 14.0, L"14"},
+        {L"-2^2", 0, 4.0, L"4"},
+        {L"2^3^2", 0, 64.0, L"64"},
+        {L"10+7%4", 0, 13.0, L"13"},
+        {L"2^3E1", 0, 1073741824.0, L"1073741824"},
+        {L"2E3^2", 0, 4000000.0, L"4000000"},
+        {L"--5", 0, 5.0, L"5"},
+        {L"8/2/2", 0, 2.0, L"2"},
+        {L"2-3-4", 0, -5.0, L"-5"},
+        {L"(2+3)*4", 0, 20.0, L"20"},
+        {L"2*-3", 0, -6.0, L"-6"},
+        {L"1/3", 0, 0.3333333333333333, L"0.333333333333333"},
+        {L"5+", 0, 5.0, L"5"},
+        {L"5*", 0, 0.0, L"0"},
+        {L"()", 0, 0.0, L"0"},
+        {L"+5", 0, 5.0, L"5"},
+        {L"2e3-1", 0, 1999.0, L"1999"},
+        {L"2e-3+1", 0, 1.002, L"1.002"},
+        {L"1.5e+2", 0, 150.0, L"150"},
+        {L"8" L"\x00F7" L"2" L"\x00D7" L"3", 0, 12.0, L"12"},
+        {L"3" L"\x00B2", 0, 9.0, L"9"},
+        {L"2" L"\x00B3", 0, 8.0, L"8"},
+        {L"4-" L"\x00B9", 0, 0.25, L"0.25"},
+        {L"3E2", 0, 300.0, L"300"},
+        {L"27r3", 0, 3.0, L"3"},
+        {L"5C0", 0, 1.0, L"1"},
+        {L"5C2", 0, 10.0, L"10"},
+        {L"52C5", 0, 2598960.0, L"2598960"},
+        {L"200C2", 0, 19900.0, L"19900"},
+        {L"5P2", 0, 20.0, L"20"},
+        {L"10P3", 0, 720.0, L"720"},
+        {L"5X60", 0, 2.5000000000000004, L"2.5"},
+        {L"2Y30", 0, 0.9999999999999999, L"1"},
+        {L"3R4", 0, 5.0, L"5"},
+        {L"-3<4", 0, 126.86989764584402, L"126.869897645844"},
+        {L"1<-1", 0, 315.0, L"315"},
+        {L"1<1", 1, 0.7853981633974483, L"0.785398163397448"},
+        {L"1<1", 2, 50.0, L"50"},
+        {L"12&10", 0, 8.0, L"8"},
+        {L"12|3", 0, 15.0, L"15"},
+        {L"12x10", 0, 6.0, L"6"},
+        {L"0n0", 0, 1.0, L"1"},
+        {L"1n0", 0, 0.0, L"0"},
+        {L"7.5%2", 0, 1.5, L"1.5"},
+        {L"-7%3", 0, -1.0, L"-1"},
+        {L"abs(-4.5)", 0, 4.5, L"4.5"},
+        {L"sin(30)", 0, 0.49999999999999994, L"0.5"},
+        {L"cos(60)", 0, 0.5000000000000001, L"0.5"},
+        {L"cos(90)", 0, 0.0, L"0"},
+        {L"sin(180)", 0, 0.0, L"0"},
+        {L"tan(45)", 0, 0.9999999999999999, L"1"},
+        {L"sin(100)", 2, 1.0, L"1"},
+        {L"cos(pi)", 1, -1.0, L"-1"},
+        {L"asin(0.5)", 0, 30.0, L"30"},
+        {L"acos(0)", 0, 90.0, L"90"},
+        {L"atan(1)", 2, 50.0, L"50"},
+        {L"atan(1)", 1, 0.7853981633974483, L"0.785398163397448"},
+        {L"sinh(1)", 0, 1.1752011936438014, L"1.1752011936438"},
+        {L"cosh(1)", 0, 1.5430806348152437, L"1.54308063481524"},
+        {L"tanh(0.5)", 0, 0.46211715726000974, L"0.46211715726001"},
+        {L"atanh(0.5)", 0, 0.5493061443340548, L"0.549306144334055"},
+        {L"atnh(0.5)", 0, 0.5493061443340548, L"0.549306144334055"},
+        {L"atnh(1)", 0, 0.0, L"0"},
+        {L"asnh(2)", 0, 1.4436354751788103, L"1.44363547517881"},
+        {L"acsh(2)", 0, 1.3169578969248166, L"1.31695789692482"},
+        {L"acsh(0.5)", 0, 0.0, L"0"},
+        {L"exp(1)", 0, 2.718281828459045, L"2.71828182845905"},
+        {L"ex(2)", 0, 7.3890560989306495, L"7.38905609893065"},
+        {L"tenx(3)", 0, 1000.0, L"1000"},
+        {L"log2(8)", 0, 3.0, L"3"},
+        {L"log(1000)", 0, 3.0, L"3"},
+        {L"ln(e)", 0, 1.0, L"1"},
+        {L"sqrt(2)", 0, 1.4142135623730951, L"1.4142135623731"},
+        {L"sqrd(-3)", 0, 9.0, L"9"},
+        {L"cbd(-2)", 0, -8.0, L"-8"},
+        {L"crt(-27)", 0, -3.0, L"-3"},
+        {L"inv(4)", 0, 0.25, L"0.25"},
+        {L"pct(10)", 0, 0.1, L"0.1"},
+        {L"50+pct(10)", 0, 55.0, L"55"},
+        {L"!(3)", 0, 6.0, L"6"},
+        {L"!(0)", 0, 1.0, L"1"},
+        {L"!(-3)", 0, -6.0, L"-6"},
+        {L"!(20)", 0, 2.43290200817664e+18, nullptr},
+        {L"sum(100)", 0, 5050.0, L"5050"},
+        {L"sum(-10)", 0, -55.0, L"-55"},
+        {L"sum(3.7)", 0, 6.0, L"6"},
+        {L"dc(12.3045)", 0, 12.5125, L"12.5125"},
+        {L"dms(12.5125)", 0, 12.3045, L"12.3045"},
+        {L"pm(5)", 0, -5.0, L"-5"},
+        {L"e", 0, 2.718281828459045, L"2.71828182845905"},
+        {L"pi", 0, 3.141592653589793, L"3.14159265358979"},
+        {L"2*pi", 0, 6.283185307179586, L"6.28318530717959"},
+        {L"0.3-0.1", 0, 0.2, L"0.2"},
+        {L"1-0.9", 0, 0.1, L"0.1"},
+        {L"1e300-1", 0, 1e300, L"1.e+300"},
+        {L"10^15", 0, 1e15, L"1.e+015"},
+        {L"0.05", 0, 0.05, L"0.05"},
+        {L"0.000123", 0, 0.000123, L"0.000123"},
+        {L"1.23456789012e-5", 0, 1.23456789012e-5, L"1.23456789012e-005"},
+        {L"2/3", 0, 2.0 / 3, L"0.666666666666667"},
+        {L"exp(1)", 0, 2.718281828459045, L"2.71828182845905"},
+};
+
+TEST_F(ExpressionEngineTest, EvaluatesTableOfExpressions)
+{
+    for (const Case& c : kCases) {
+        GetExpressionEngine()->SetAngleMode(c.angleMode);
+        double value = 0;
+        std::wstring result = Eval(c.text, &value);
+        double tolerance = 1e-12 * (std::fabs(c.value) > 1 ? std::fabs(c.value) : 1);
+        EXPECT_NEAR(value, c.value, tolerance) << c.text;
+        if (c.result) {
+            EXPECT_EQ(result, c.result) << c.text;
+        }
+    }
+}
+
+TEST_F(ExpressionEngineTest, SnapsTrigonometricResultsToExactZero)
+{
+    double value = 1;
+    EXPECT_EQ(Eval(L"cos(90)", &value), L"0");
+    EXPECT_EQ(value, 0.0);
+    GetExpressionEngine()->SetAngleMode(kAngleGrad);
+    EXPECT_EQ(Eval(L"sin(200)", &value), L"0");
+    EXPECT_EQ(value, 0.0);
+}
+
+TEST_F(ExpressionEngineTest, ReportsErrorWords)
+{
+    const std::pair<const wchar_t*, const wchar_t*> kErrors[] = {
+        {L"sin", L"syntax error"},    {L"sin 30", L"syntax error"}, {L"(2+3", L"syntax error"},
+        {L"1.2.3", L"syntax error"},  {L"3!", L"syntax error"},     {L"2e3e1", L"syntax error"},
+        {L"foo(1)", L"syntax error"}, {L"2+)", L"syntax error"},    {L"1e5.5", L"syntax error"},
+        {L"1/0", L"infinity"},        {L"-1/0", L"infinity"},       {L"log(0)", L"infinity"},
+        {L"atanh(1)", L"infinity"},   {L"10^400", L"infinity"},     {L"sqrt(-1)", L"imaginary"},
+        {L"ln(-1)", L"imaginary"},    {L"asin(2)", L"imaginary"},   {L"0/0", L"imaginary"},
+    };
+    for (const auto& e : kErrors)
+        EXPECT_EQ(Eval(e.first), e.second) << e.first;
+}
+
+TEST_F(ExpressionEngineTest, RefusesTextsBeyondTheWorkingLimits)
+{
+    std::wstring longSum = L"1";
+    while (longSum.size() < 300)
+        longSum += L"+1";
+    EXPECT_EQ(Eval(longSum.c_str()), L"syntax error");
+    std::wstring deep(200, L'(');
+    EXPECT_EQ(Eval(deep.c_str()), L"syntax error");
+    std::wstring manyNumbers = L"1";
+    for (int i = 0; i < 127; ++i)
+        manyNumbers += L"+1";  // 128 numbers, 255 characters
+    EXPECT_EQ(Eval(manyNumbers.c_str()), L"128");
+    EXPECT_EQ(Eval(nullptr), L"syntax error");
+}
+
+TEST_F(ExpressionEngineTest, EndsForHugeArguments)
+{
+    EXPECT_EQ(Eval(L"sum(1e300)"), L"infinity");
+    EXPECT_EQ(Eval(L"!(1e300)"), L"infinity");
+    EXPECT_EQ(Eval(L"1e300C2"), L"infinity");
+    EXPECT_EQ(Eval(L"1e300P1e300"), L"infinity");
+    EXPECT_EQ(Eval(L"1e9C5e8"), L"infinity");
+}
+
+TEST_F(ExpressionEngineTest, RandomNumbersLieBetweenZeroAndOne)
+{
+    for (int i = 0; i < 50; ++i) {
+        double value = -1;
+        Eval(L"rand()", &value);
+        EXPECT_GE(value, 0.0);
+        EXPECT_LE(value, 1.0);
+    }
+}
+
+TEST_F(ExpressionEngineTest, ReadsAndWritesOtherBases)
+{
+    struct BaseCase {
+        const wchar_t* text;
+        int base;
+        const wchar_t* result;
+    };
+    const BaseCase kBases[] = {
+        {L"FF+1", 16, L"100"},        {L"-1", 16, L"FFFFFFFF"},     {L"-1", 2, L"11111111111111111111111111111111"},
+        {L"101*11", 2, L"1111"},      {L"777+1", 8, L"1000"},       {L"Z+1", 36, L"10"},
+        {L"ZZ", 36, L"ZZ"},           {L"7/2", 10, L"3.5"},         {L"7/2", 8, L"3"},
+        {L"-2", 8, L"37777777776"},   {L"FFFFFFFF+1", 16, L"0"},    {L"F&3", 16, L"3"},
+        {L"A|5", 16, L"F"},           {L"Fx5", 16, L"A"},           {L"1/0", 16, L"0"},
+    };
+    for (const BaseCase& c : kBases) {
+        ASSERT_EQ(GetExpressionEngine()->SetBase(c.base), 1);
+        EXPECT_EQ(Eval(c.text), c.result) << c.text << L" in base " << c.base;
+    }
+    wchar_t result[ExpressionEngine::kResultSize];
+    GetExpressionEngine()->EvaluateInBase(L"255", result, 10, 16);
+    EXPECT_STREQ(result, L"FF");
+    GetExpressionEngine()->EvaluateInBase(L"2^61", result, 10, 16);
+    EXPECT_STREQ(result, L"0");
+    GetExpressionEngine()->EvaluateInBase(L"111", result, 2, 10);
+    EXPECT_STREQ(result, L"7");
+}
+
+TEST_F(ExpressionEngineTest, SetBaseAndAngleModeRefuseOutOfRangeValues)
+{
+    ExpressionEngine* engine = GetExpressionEngine();
+    EXPECT_EQ(engine->SetBase(1), 0);
+    EXPECT_EQ(engine->SetBase(37), 0);
+    EXPECT_EQ(engine->GetBase(), 10);
+    EXPECT_EQ(engine->SetBase(36), 1);
+    EXPECT_EQ(engine->GetBase(), 36);
+    EXPECT_EQ(engine->GetAngleMode(), kAngleDeg);
+    engine->SetAngleMode(3);
+    EXPECT_EQ(engine->GetAngleMode(), kAngleRad);
+    engine->SetAngleMode(3);
+    EXPECT_EQ(engine->GetAngleMode(), kAngleGrad);
+    engine->SetAngleMode(3);
+    EXPECT_EQ(engine->GetAngleMode(), kAngleDeg);
+    engine->SetAngleMode(7);
+    EXPECT_EQ(engine->GetAngleMode(), kAngleDeg);
+}
+
+TEST_F(ExpressionEngineTest, ConvertsAnglesToTheNextUnit)
+{
+    ExpressionEngine* engine = GetExpressionEngine();
+    wchar_t result[ExpressionEngine::kResultSize];
+    ASSERT_EQ(engine->ConvertAngle(L"180", result), 1);
+    EXPECT_STREQ(result, L"3.14159265358979");
+    engine->SetAngleMode(kAngleRad);
+    ASSERT_EQ(engine->ConvertAngle(L"3.14159265358979323", result), 1);
+    EXPECT_STREQ(result, L"200");
+    engine->SetAngleMode(kAngleGrad);
+    ASSERT_EQ(engine->ConvertAngle(L"", result), 1);
+    EXPECT_STREQ(result, L"0");
+    ASSERT_EQ(engine->ConvertAngle(L"100", result), 1);
+    EXPECT_STREQ(result, L"90");
+    EXPECT_EQ(engine->ConvertAngle(L"123456789012345678901234567890123", result), 0);
+    EXPECT_EQ(engine->GetAngleMode(), kAngleGrad);
+}
+
+}  // namespace
