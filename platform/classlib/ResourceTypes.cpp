@@ -1,0 +1,24 @@
+// Reading the custom-typed resources: toolbars and word blocks.
+#include "platform/classlib/ResourceTypes.h"
+
+std::vector<WORD> LoadResourceWords(HINSTANCE module, UINT id, UINT type)
+{
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(type));
+    if (!found) return {};
+    HGLOBAL loaded = LoadResource(module, found);
+    const WORD* data = loaded ? static_cast<const WORD*>(LockResource(loaded)) : nullptr;
+    if (!data) return {};
+    DWORD size = SizeofResource(module, found);
+    return std::vector<WORD>(data, data + size / sizeof(WORD));
+}
+
+BOOL LoadToolbarResource(HINSTANCE module, UINT id, ToolbarResource& toolbar)
+{
+    std::vector<WORD> words = LoadResourceWords(module, id, RT_TOOLBAR_ID);
+    // version 1, width, height, count, then count ids
+    if (words.size() < 4 || words[0] != 1 || words.size() < 4u + words[3]) return FALSE;
+    toolbar.width = words[1];
+    toolbar.height = words[2];
+    toolbar.commandIds.assign(words.begin() + 4, words.begin() + 4 + words[3]);
+    return TRUE;
+}
