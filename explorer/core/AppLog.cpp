@@ -120,12 +120,16 @@ void SetCriticalLogBox(CriticalLogBoxFn box)
     g_criticalBox = box ? box : DefaultCriticalBox;
 }
 
+CString GetFolderOfFile(const wchar_t* path)
+{
+    CString text = path;
+    int last = text.ReverseFind(L'\\');
+    return last < 0 ? CString(L"\\") : text.Left(last);
+}
+
 CString GetAppFolder()
 {
-    CString path = GetExecutablePath();
-    int last = path.ReverseFind(L'\\');
-    if (last < 0) return L"\\";
-    return last == 0 ? CString(L"\\") : path.Left(last);
+    return GetFolderOfFile(GetExecutablePath());
 }
 
 void ReadLogSettings()
@@ -147,7 +151,11 @@ namespace {
 CString LogPathInFolder(const CString& folder)
 {
     CString path;
-    path.Format(L"%s\\%s", (const wchar_t*)folder, kLogFileName);
+    // "\\x" is a network path under Wine, while the device reads it as "\x": never double the backslash.
+    if (!folder.IsEmpty() && folder[folder.GetLength() - 1] == L'\\')
+        path.Format(L"%s%s", (const wchar_t*)folder, kLogFileName);
+    else
+        path.Format(L"%s\\%s", (const wchar_t*)folder, kLogFileName);
     return path;
 }
 } // namespace

@@ -52,6 +52,8 @@ CString GetLogFilePath();
 void SetLogFilePath(const wchar_t* path);
 // The executable's folder: its path up to the last backslash ("\" when there is none).
 CString GetAppFolder();
+// A file path up to, not including, its last backslash ("\" when there is none).
+CString GetFolderOfFile(const wchar_t* path);
 
 // The box a critical record shows; replaceable so tests can observe it without blocking.
 using CriticalLogBoxFn = void (*)(const CString& text);

@@ -15,7 +15,7 @@ BOOL PumpWaitingMessages(HWND window)
         CWinApp* app = AfxGetApp();
         if (app) {
             if (!app->PumpMessage()) {
-                PostQuitMessage(0);
+                PostQuitMessage(app->GetQuitCode());
                 return FALSE;
             }
         } else if (PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {

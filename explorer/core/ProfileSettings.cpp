@@ -134,9 +134,9 @@ void LoadNavRecord(NAVRECORD& nav, const NavNames& names)
     CfgReadDword(kind, names.kind, (DWORD)nav.kind);
     if (NavKindValid(kind)) nav.kind = (int)kind;
     DWORD rootIndex = 0;
-    CfgReadDword(rootIndex, names.rootKey, (DWORD)RootKeyToIndex((HKEY)(LONG_PTR)nav.param));
+    CfgReadDword(rootIndex, names.rootKey, 0);
     nav.param = (int)(LONG_PTR)IndexToRootKey((int)rootIndex);
-    CfgReadString(nav.path, names.path, nav.path);
+    CfgReadString(nav.path, names.path, L"\\");
 }
 
 void SaveNavRecord(const NAVRECORD& nav, const NavNames& names)

@@ -16,6 +16,8 @@ public:
     virtual int Run();
     // Fetches and dispatches one message; FALSE when the loop should end (quit message).
     BOOL PumpMessage();
+    // The code of the last quit message PumpMessage took.
+    int GetQuitCode() const { return m_exitCode; }
     // Names the registry key of the framework's own profile settings.
     void SetRegistryKey(const wchar_t* key) { m_registryKey = key ? key : L""; }
     const CString& GetRegistryKey() const { return m_registryKey; }

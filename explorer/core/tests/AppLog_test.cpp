@@ -174,6 +174,31 @@ TEST_F(AppLogTest, MissingFolderDropsRecordsAndRecoversWhenItExists)
     EXPECT_NE(std::string::npos, Log().find("moved"));
 }
 
+TEST_F(AppLogTest, RootFolderGivesALogAtTheRoot)
+{
+    CfgWriteDword(L"AppLog_LogNotice", 1);
+    CfgWriteString(L"AppLog_Folder", L"\\");
+    DeleteFileW(L"\\ferrovane.log");
+    InitAppLog();
+    EXPECT_EQ(CString(L"\\ferrovane.log"), GetLogFilePath());
+    LogNotice(L"at the root");
+    EXPECT_NE(std::string::npos, testing_support::ReadFileBytes(L"\\ferrovane.log").find("at the root"));
+    DeleteFileW(L"\\ferrovane.log");
+}
+
+TEST_F(AppLogTest, FolderOfAFile)
+{
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* folder;
+    } cases[] = {
+        {L"\\Program Files\\Ferrovane\\Ferrovane.exe", L"\\Program Files\\Ferrovane"},
+        {L"\\Ferrovane.exe", L""},
+        {L"Ferrovane.exe", L"\\"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CString(c.folder), GetFolderOfFile(c.path)) << c.path;
+}
+
 TEST_F(AppLogTest, DefaultFolderIsTheApplicationFolder)
 {
     DeleteRegValue(GetProfileKeyPath(), L"AppLog_Folder", HKEY_LOCAL_MACHINE);

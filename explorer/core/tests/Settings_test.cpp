@@ -176,10 +176,19 @@ TEST_F(Settings, TwoNamesForOneField)
 TEST_F(Settings, ProfileSwitchKeepsEachProfilesValues)
 {
     LoadProfileSettings();
-    GetProfileSettings().m_dwLayout = 3;
+    ProfileSettings& p = GetProfileSettings();
+    p.m_dwLayout = 3;
+    p.m_navTreeA.kind = 11;
+    p.m_navTreeA.param = (int)(LONG_PTR)HKEY_CURRENT_USER;
+    p.m_navTreeA.path = L"Software";
     SaveProfileSettings();
 
     SetCurrentProfile(L"Travel");
+    LoadProfileSettings();
+    EXPECT_EQ(3u, p.m_dwLayout) << "a value with a current default keeps the old profile's";
+    EXPECT_EQ(11, p.m_navTreeA.kind);
+    EXPECT_EQ(0, p.m_navTreeA.param) << "the remembered root key and path have fixed defaults";
+    EXPECT_EQ(CString(L"\\"), p.m_navTreeA.path);
     SetProfileDefaults();
     LoadProfileSettings();
     EXPECT_EQ(0u, GetProfileSettings().m_dwLayout);
