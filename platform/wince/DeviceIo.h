@@ -15,7 +15,8 @@ BOOL CeCloseHandle(HANDLE handle);
 BOOL CeFlushFileBuffers(HANDLE handle);
 
 // Test hooks: make calls fail on their own.
-// The next `count` requests with this code fail with lastError (which may be 0).
+// The next `count` requests with this code fail with lastError; with lastError 0 the request is carried
+// out and then reported as failed without an error code, as some drivers do.
 void CeFailNextRequest(DWORD code, DWORD lastError, int count = 1);
 // The next `count` opens of any name fail with lastError.
 void CeFailNextOpen(DWORD lastError, int count = 1);

@@ -1,0 +1,43 @@
+// CFSUtil's path tests and the one-pass wildcard matcher.
+#include "explorer/storage/FSUtil.h"
+
+#include <cwctype>
+
+CString CFSUtil::GetRootFolder(const wchar_t* path)
+{
+    CString p(path);
+    if (p.GetLength() <= 1 || p[0] != L'\\') return CString();
+    int second = p.Find(L'\\', 1);
+    return second < 0 ? p : p.Left(second);
+}
+
+BOOL CFSUtil::IsPathUnder(const wchar_t* path, const wchar_t* folder, BOOL prefix)
+{
+    CString p(path), f(folder);
+    if (!prefix) return p.CompareNoCase(f) == 0;
+    if (f == L"\\") return TRUE;
+    if (p.GetLength() < f.GetLength() || p.Left(f.GetLength()).CompareNoCase(f) != 0) return FALSE;
+    return p.GetLength() == f.GetLength() || p[f.GetLength()] == L'\\';
+}
+
+BOOL CFSUtil::MatchWildcard(const wchar_t* name, const wchar_t* mask)
+{
+    const wchar_t* n = name ? name : L"";
+    const wchar_t* m = mask ? mask : L"";
+    for (;;) {
+        if (!*n || !*m) return !*n && !*m;
+        if (*m == L'?' || *m == *n) {
+            ++m;
+            ++n;
+        } else if (*m == L'*') {
+            ++m;
+            if (!*m) return TRUE;
+            while (*n && (*m == L'?' || *n != *m)) ++n;
+        } else if (towlower(*m) == towlower(*n)) {
+            ++m;
+            ++n;
+        } else {
+            return FALSE;
+        }
+    }
+}

@@ -1,0 +1,138 @@
+// CFATHelper: FAT entries and their values, cluster classification and cluster reads.
+#include "explorer/core/AppLog.h"
+#include "explorer/storage/ByteReader.h"
+#include "explorer/storage/CountedAlloc.h"
+#include "explorer/storage/Dsk.h"
+#include "explorer/storage/FATHelper.h"
+
+namespace {
+
+struct ClusterMarks {
+    DWORD endOfChain;
+    DWORD bad;
+    DWORD reservedLow;
+};
+
+bool MarksOf(const FATVOLUME* v, ClusterMarks* marks)
+{
+    switch (v->bFATType) {
+    case eFat12: *marks = {0xFF8, 0xFF7, 0xFF0}; return true;
+    case eFat16: *marks = {0xFFF8, 0xFFF7, 0xFFF0}; return true;
+    case eFat32: *marks = {0x0FFFFFF8, 0x0FFFFFF7, 0x0FFFFFF0}; return true;
+    default: return false;
+    }
+}
+
+DWORD DecodeEntry(const FATVOLUME* v, DWORD cluster, const BYTE* bytes, DWORD size, DWORD offset)
+{
+    CByteReader r(bytes, size);
+    switch (v->bFATType) {
+    case eFat12: {
+        WORD word = r.U16(offset);
+        return (cluster & 1) ? word >> 4 : word & 0xFFF;
+    }
+    case eFat16: return r.U16(offset);
+    default: return r.U32(offset) & 0x0FFFFFFF;
+    }
+}
+
+} // namespace
+
+BOOL CFATHelper::GetFATEntry(FATVOLUME* v, DWORD cluster, DWORD fat, DWORD* sector, DWORD* offset)
+{
+    ULONGLONG byteOffset;
+    switch (v->bFATType) {
+    case eFat12: byteOffset = cluster + cluster / 2; break;
+    case eFat16: byteOffset = 2ull * cluster; break;
+    case eFat32: byteOffset = 4ull * cluster; break;
+    default:
+        LogWarn(L"  Warning, cannot GetFATEntry, unsupported FAT type (0x%x)!", v->bFATType);
+        return FALSE;
+    }
+    *sector = v->dwReservedSectors + (DWORD)(byteOffset / v->dwBytesPerSector) + fat * v->dwSectorsPerFAT + v->dwBootSector;
+    *offset = (DWORD)(byteOffset % v->dwBytesPerSector);
+    return TRUE;
+}
+
+BOOL CFATHelper::GetFATClusterValue(FATVOLUME* v, DWORD cluster, DWORD* value, int fat)
+{
+    if (fat < 0) fat = v->nActiveFAT < 0 ? 0 : v->nActiveFAT;
+    DWORD sector = 0, offset = 0;
+    if (!GetFATEntry(v, cluster, (DWORD)fat, &sector, &offset)) return FALSE;
+    DWORD count = v->bFATType == eFat12 ? 2 : 1;
+    // A FAT12 entry in the FAT's last sector never straddles, so the second sector is not needed there.
+    DWORD fatEnd = v->dwFirstFATSector + ((DWORD)fat + 1) * v->dwSectorsPerFAT;
+    if (sector + count > fatEnd) count = 1;
+    DWORD size = count * v->dwBytesPerSector;
+    if (v->bFATCached && v->dwCachedFAT == (DWORD)fat) {
+        BYTE* bytes = GetFATSectorsFromCache(v, sector, count);
+        if (!bytes) {
+            ++v->dwFATCacheMisses;
+            LogError(L"  GetFATClusterValue failed, because GetFATSectorsFromCache returned a NULL pointer");
+            return FALSE;
+        }
+        *value = DecodeEntry(v, cluster, bytes, size, offset);
+        return TRUE;
+    }
+    ++v->dwFATCacheMisses;
+    BYTE* bytes = static_cast<BYTE*>(CountedLocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, size));
+    if (!bytes) {
+        LogError(L"  Failed to allocate %d bytes to hold a single sector, aborting...", size);
+        return FALSE;
+    }
+    BOOL ok = CDsk::ReadSectors(v->hDevice, sector, count, v->dwBytesPerSector, bytes);
+    if (ok) *value = DecodeEntry(v, cluster, bytes, size, offset);
+    else LogError(L"  Failed reading sector FAT sector %d (sector %d), aborting...", sector - v->dwFirstFATSector, sector);
+    CountedLocalFree(bytes);
+    return ok;
+}
+
+DWORD CFATHelper::GetFirstSectorOfCluster(FATVOLUME* v, DWORD cluster)
+{
+    // Data clusters are numbered 2 to total + 1.
+    if (cluster < 2 || cluster > v->dwTotalClusters + 1) {
+        LogWarn(L"  GetFirstSectorOfCluster() received an invalid cluster number (%d)!", cluster);
+        return 0xFFFFFFFF;
+    }
+    return v->dwFirstDataSector + (cluster - 2) * v->dwSectorsPerCluster;
+}
+
+BOOL CFATHelper::IsEndOfChain(FATVOLUME* v, DWORD value)
+{
+    ClusterMarks marks;
+    return !MarksOf(v, &marks) || value >= marks.endOfChain;
+}
+
+BOOL CFATHelper::IsBadCluster(FATVOLUME* v, DWORD value)
+{
+    ClusterMarks marks;
+    return !MarksOf(v, &marks) || value == marks.bad;
+}
+
+BOOL CFATHelper::IsReservedCluster(FATVOLUME* v, DWORD value)
+{
+    ClusterMarks marks;
+    if (!MarksOf(v, &marks)) return FALSE;
+    return value == 1 || (value >= marks.reservedLow && value < marks.bad);
+}
+
+BOOL CFATHelper::IsValidDataCluster(FATVOLUME* v, DWORD value)
+{
+    ClusterMarks marks;
+    if (!MarksOf(v, &marks) || value == 0) return FALSE;
+    if (IsBadCluster(v, value) || IsEndOfChain(v, value) || IsReservedCluster(v, value)) return FALSE;
+    // A value past the last data cluster points outside the volume.
+    return value <= v->dwTotalClusters + 1;
+}
+
+BOOL CFATHelper::ReadCluster(FATVOLUME* v, DWORD cluster, BYTE* buffer)
+{
+    if (GetClusterFromCache(v, cluster, buffer)) return TRUE;
+    DWORD first = GetFirstSectorOfCluster(v, cluster);
+    if (first == 0xFFFFFFFF || !CDsk::ReadSectors(v->hDevice, first, v->dwSectorsPerCluster, v->dwBytesPerSector, buffer)) {
+        LogError(L"  ReadCluster failed!");
+        return FALSE;
+    }
+    if (v->dwClusterCacheSlots) PlaceClusterInCache(v, cluster, buffer);
+    return TRUE;
+}

@@ -1,0 +1,33 @@
+// FATFINDDATA: one raw FAT directory search and the entry it last found.
+#pragma once
+#include "explorer/storage/FatVolume.h"
+
+struct FATFINDDATA {
+    FATVOLUME* pVolume = nullptr;
+    DWORD dwFolderStart = 0;  // first cluster, or first sector of the FAT12/16 root area
+    DWORD dwPosition = 0;     // current cluster, or current sector of the root area
+    DWORD dwEntryIndex = 0;   // next 32-byte entry in the buffer
+    BYTE* pBuffer = nullptr;  // one cluster
+    CString strShortName;
+    CString strLongName;
+    DWORD dwAttributes = 0;
+    DWORD dwFirstCluster = 0;
+    int bFixedRoot = 0;
+    CString strMask;
+    DWORD dwMatchIndex = 0;
+    DWORD dwMatchPosition = 0;
+    FILETIME ftCreated = {};
+    FILETIME ftAccessed = {};
+    FILETIME ftWritten = {};
+    DWORD dwSizeHigh = 0;
+    DWORD dwSizeLow = 0;
+    int bLongNamePresent = 0;
+    BYTE bStoredChecksum = 0;
+    BYTE bLongNameOrder = 0;
+    DWORD dwBufferedPositions = 0;  // clusters or sectors loaded so far; bounds a cyclic chain
+
+    FATFINDDATA() = default;
+    FATFINDDATA(const FATFINDDATA&) = delete;
+    FATFINDDATA& operator=(const FATFINDDATA&) = delete;
+    ~FATFINDDATA();
+};

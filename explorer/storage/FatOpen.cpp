@@ -1,0 +1,205 @@
+// CFATHelper: opening a volume on its raw device, finding and reading its boot sector, closing it.
+#include "explorer/core/AppLog.h"
+#include "explorer/storage/CountedAlloc.h"
+#include "explorer/storage/Dsk.h"
+#include "explorer/storage/FATHelper.h"
+#include "explorer/storage/FSUtil.h"
+#include "explorer/storage/FatBootSector.h"
+#include "explorer/storage/ByteReader.h"
+#include "explorer/storage/StorageErrors.h"
+#include "platform/wince/DeviceIo.h"
+
+namespace {
+
+constexpr DWORD kNoSector = 0xFFFFFFFF;
+constexpr DWORD kBootScanLimit = 65535;
+constexpr DWORD kBpbScanSectors = 4096;
+
+BYTE* AllocSector(DWORD bytes)
+{
+    BYTE* sector = static_cast<BYTE*>(CountedLocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, bytes));
+    if (!sector) LogError(L"  Failed to allocate %d bytes to hold a single sector, aborting...", bytes);
+    return sector;
+}
+
+bool IsFsInfoSector(const BYTE* s, DWORD size)
+{
+    CByteReader r(s, size);
+    return r.U32(kFsiLeadSig) == kFsiLeadSignature && r.U32(kFsiStrucSig) == kFsiStrucSignature &&
+           r.U32(kFsiTrailSig) == kFsiTrailSignature;
+}
+
+const wchar_t* YesNo(int value)
+{
+    return value ? L"YES" : L"NO";
+}
+
+// The clean-shutdown and I/O-error bits of FAT entry 1.
+void ReadVolumeFlags(FATVOLUME* v)
+{
+    v->bCleanShutdown = 1;
+    v->bNoIOError = 1;
+    if (v->bFATType == eFat12) return;
+    DWORD value = 0;
+    DWORD cleanBit = v->bFATType == eFat16 ? 0x8000 : 0x08000000;
+    DWORD errorBit = v->bFATType == eFat16 ? 0x4000 : 0x04000000;
+    if (CFATHelper::GetFATClusterValue(v, 1, &value, -1)) {
+        v->bCleanShutdown = (value & cleanBit) ? 1 : 0;
+        v->bNoIOError = (value & errorBit) ? 1 : 0;
+    }
+    LogNotice(L"  Clean shutdown: %s", YesNo(v->bCleanShutdown));
+    LogNotice(L"  I/O errors: %s", YesNo(!v->bNoIOError));
+}
+
+} // namespace
+
+void CFATHelper::DumpHex(const BYTE* bytes, DWORD count)
+{
+    for (DWORD row = 0; row < count; row += 16) {
+        CString line, item;
+        line.Format(L"  [0x%04x]  ", row);
+        for (DWORD i = row; i < row + 16 && i < count; ++i) {
+            item.Format(L"0x%02x ", bytes[i]);
+            line += item;
+        }
+        LogNotice(L"%s", (const wchar_t*)line);
+    }
+}
+
+DWORD CFATHelper::GetBootSectorNumber(FATVOLUME* volume, HANDLE device, const DSKINFO* record)
+{
+    DWORD bytes = record->dwBytesPerSector;
+    BYTE* sector = AllocSector(bytes);
+    if (!sector) return kNoSector;
+    DWORD fsInfoBoot = kNoSector, boot = kNoSector;
+    DWORD limit = record->dwTotalSectors < kBootScanLimit ? record->dwTotalSectors : kBootScanLimit;
+    for (DWORD s = 0; s < limit && boot == kNoSector; ++s) {
+        if (!CDsk::ReadSectors(device, s, 1, bytes, sector)) {
+            LogLastError(GetLastError());
+            LogError(L"  Failed reading, aborting...");
+            continue;
+        }
+        CByteReader r(sector, bytes);
+        if (IsFsInfoSector(sector, bytes)) {
+            LogNotice(L"  Found the FSINFO sector at sector %d", s);
+            LogNotice(L"  Last free known cluster on the volume = %d", r.U32(kFsiFreeCount));
+            LogNotice(L"  Driver should start looking for free clusters at cluster %d", r.U32(kFsiNxtFree));
+            if (s > 0) fsInfoBoot = s - 1;
+        }
+        if (r.U16(kBsSignature) != kBootSignature || !HasBootJump(sector)) continue;
+        LogNotice(L"  Boot sector candidate at sector %d:", s);
+        DumpHex(sector, bytes);
+        if (!IsValidSectorSize(r.U16(kBpbBytsPerSec))) {
+            LogNotice(L"  Not a boot sector, (invalid BPB_BytsPerSec) continuing...");
+        } else if (!IsValidSectorsPerCluster(r.U8(kBpbSecPerClus))) {
+            LogNotice(L"  Not a boot sector (invalid BPB_SecPerClus), continuing...");
+        } else {
+            boot = s;
+            LogNotice(L"  Found the boot sector at sector %d", s);
+            LogNotice(L"  BS_jmpBoot[0] = 0x%x, BS_jmpBoot[1] = 0x%x, BS_jmpBoot[2] = 0x%x", sector[0], sector[1], sector[2]);
+        }
+    }
+    CountedLocalFree(sector);
+    if (boot == kNoSector && fsInfoBoot != kNoSector) {
+        LogNotice(L"  Using the FSINFO data...");
+        boot = fsInfoBoot;
+    }
+    if (boot == kNoSector) {
+        LogWarn(L"  Could not find a valid boot sector");
+        return kNoSector;
+    }
+    LogNotice(L"  The boot sector is at sector %d", boot);
+    volume->dwBootSector = boot;
+    return boot;
+}
+
+BOOL CFATHelper::OpenBPB(FATVOLUME* volume, HANDLE device, const DSKINFO* record)
+{
+    DWORD bytes = record->dwBytesPerSector;
+    if (bytes < kMinSectorSize) {
+        LogWarn(L"  Warning, invalid bytes per sector value!");
+        return FALSE;
+    }
+    BYTE* sector = AllocSector(bytes);
+    if (!sector) return FALSE;
+    DWORD boot = GetBootSectorNumber(volume, device, record);
+    BOOL parsed = FALSE;
+    if (boot != kNoSector) {
+        LogNotice(L"  Trying with sector %d first...", boot);
+        if (!CDsk::ReadSectors(device, boot, 1, bytes, sector)) {
+            LogLastError(GetLastError());
+            LogError(L"  Failed reading, aborting...");
+        } else if (!(parsed = ParseBPB(volume, sector))) {
+            LogError(L"  Error parsing the BPB, aborting...");
+        }
+    }
+    DWORD scanEnd = record->dwTotalSectors < kBpbScanSectors ? record->dwTotalSectors : kBpbScanSectors;
+    if (!parsed) LogNotice(L"  Will try scanning the first %d sectors to find the BPB...", kBpbScanSectors);
+    for (DWORD s = 0; !parsed && s < scanEnd; ++s) {
+        LogNotice(L"  Trying with sector %d...", s);
+        if (!CDsk::ReadSectors(device, s, 1, bytes, sector)) {
+            LogLastError(GetLastError());
+            LogError(L"  Failed reading, aborting...");
+            continue;
+        }
+        DWORD found = volume->dwBootSector;
+        volume->dwBootSector = s;
+        parsed = ParseBPB(volume, sector);
+        if (!parsed) LogError(L"  Error parsing the BPB, aborting...");
+        volume->dwBootSector = found;
+    }
+    CountedLocalFree(sector);
+    return parsed;
+}
+
+BOOL CFATHelper::FATInit(FATVOLUME* volume, const wchar_t* name)
+{
+    LogTrace(L"CFATHelper::FATInit(strResource = '%s')...", name);
+    DumpSettings();
+    if (!volume) {
+        LogWarn(L"  Warning, FATVOLUME is NULL, cannot initialize volume, exitting...");
+        return FALSE;
+    }
+    volume->bFATCached = volume->bFATWasCached = 0;
+    volume->dwFATCacheHits = volume->dwFATCacheMisses = 0;
+    volume->dwClusterCacheHits = volume->dwClusterCacheMisses = 0;
+    volume->dwClusterCacheSlots = 0;
+    const DSKINFO* record = CFSUtil::FindRawResource(name);
+    if (!record) record = CFSUtil::GetVolumeRawDevice(name);
+    if (!record) {
+        LogWarn(L"  Could not find the raw device for volume '%s', aborting...", name);
+        return FALSE;
+    }
+    HANDLE device = CDsk::Bind(record->strDeviceName);
+    if (!device) {
+        LogWarn(L"  Could not bind to raw device '%s', aborting...", (const wchar_t*)record->strDeviceName);
+        return FALSE;
+    }
+    if (!CeFlushFileBuffers(device))
+        LogWarn(L"  FlushFileBuffers() failed, %s...", (const wchar_t*)FormatErrorText(GetLastError()));
+    volume->hDevice = device;
+    if (!OpenBPB(volume, device, record)) {
+        CDsk::Unbind(device);
+        volume->hDevice = nullptr;
+        LogTrace(L"CFATHelper::FATInit()");
+        return FALSE;
+    }
+    ReadVolumeFlags(volume);
+    InitCaches(volume);
+    volume->bInitialized = 1;
+    LogTrace(L"CFATHelper::FATInit()");
+    return TRUE;
+}
+
+BOOL CFATHelper::FATClose(FATVOLUME* volume)
+{
+    LogTrace(L"CFATHelper::FATClose()...");
+    if (volume->bFATCached && volume->bFATCacheWriteBack) FlushFATCache(volume);
+    if (volume->bFATCached) ReleaseFATCache(volume);
+    BOOL closed = volume->hDevice ? CDsk::Unbind(volume->hDevice) : FALSE;
+    volume->hDevice = nullptr;
+    ReleaseClustCache(volume);
+    volume->bInitialized = 0;
+    LogTrace(L"CFATHelper::FATClose()");
+    return closed;
+}

@@ -1,0 +1,146 @@
+// Damaged volumes: truncated and garbage images, damaged boot sectors, cyclic FATs, entries pointing
+// outside the volume and folders pointing back at their parents end with a log record, never a hang.
+#include "StorageFixtures.h"
+
+#include "explorer/storage/Dsk.h"
+#include "explorer/storage/FATHelper.h"
+#include "explorer/storage/FSUtil.h"
+#include "platform/testing/TestDevice.h"
+
+#include <gtest/gtest.h>
+
+using namespace storage_test;
+
+namespace {
+
+class Counter : public CFSEnumSink {
+public:
+    int entries = 0;
+    BOOL EnumItemFATFS(FATFINDDATA*, const wchar_t*) override { return ++entries < 100000; }
+    BOOL EnumItemFS(WIN32_FIND_DATAW*, const wchar_t*) override { return TRUE; }
+};
+
+class FatBadInput : public ::testing::Test {
+protected:
+    void Open(const wchar_t* image, bool expectOpen = true)
+    {
+        UseImage(L"DSK6:", nullptr, FixturePath(image));
+        CDsk::Refresh();
+        CFSUtil::Refresh();
+        CFATHelper::Initialize();
+        StartLog(L"storage-bad");
+        EXPECT_EQ(expectOpen, CFATHelper::FATInit(&m_volume, L"DSK6:") != FALSE);
+    }
+    void TearDown() override
+    {
+        if (m_volume.bInitialized) CFATHelper::FATClose(&m_volume);
+        StopLog();
+        ForgetImages();
+        CDsk::Refresh();
+        CFSUtil::Refresh();
+    }
+    FATVOLUME m_volume;
+};
+
+TEST_F(FatBadInput, GarbageBootSectorIsRefused)
+{
+    Open(L"garbage.img", false);
+    EXPECT_NE(std::string::npos, Log().find("Could not find a valid boot sector"));
+    EXPECT_EQ(nullptr, m_volume.hDevice);
+}
+
+TEST_F(FatBadInput, TruncatedImageEndsTheWalkWithReadErrors)
+{
+    Open(L"truncated.img");
+    Counter walk;
+    EXPECT_TRUE(CFATHelper::EnumFATFS(&m_volume, L"\\", L"*", &walk, TRUE));
+    EXPECT_GT(walk.entries, 0) << "the root folder lies inside the kept part";
+    std::string log = Log();
+    EXPECT_NE(std::string::npos, log.find("ReadCluster failed!"));
+    EXPECT_NE(std::string::npos, log.find("Could not read cluster"));
+}
+
+TEST_F(FatBadInput, CyclicChainEndsWithAnErrorRecord)
+{
+    Open(L"cyclic.img");
+    unsigned first = 0, last = 0;
+    sscanf(FixtureText(L"cyclic.loop").c_str(), "%u %u", &first, &last);
+    DWORD start = 0;
+    CDWordArray chain;
+    EXPECT_TRUE(CFATHelper::GetStartFileCluster(L"\\LOOP.BIN", &start, &m_volume, FALSE, &chain));
+    EXPECT_EQ(first, start);
+    EXPECT_LE((DWORD)chain.GetSize(), m_volume.dwTotalClusters);
+    EXPECT_EQ(first, chain[0]);
+    EXPECT_EQ(last, chain[(int)(last - first)]);
+    EXPECT_NE(std::string::npos, Log().find("loops, aborting!"));
+}
+
+TEST_F(FatBadInput, EntriesPointingOutsideTheVolumeAreNotRead)
+{
+    Open(L"outside.img");
+    DWORD start = 0;
+    CDWordArray chain;
+    EXPECT_TRUE(CFATHelper::GetStartFileCluster(L"\\FAR.BIN", &start, &m_volume, FALSE, &chain));
+    EXPECT_EQ(65000u, start);
+    EXPECT_EQ(1, chain.GetSize());
+    Counter walk;
+    EXPECT_TRUE(CFATHelper::EnumFATFS(&m_volume, L"\\", L"*", &walk, TRUE));
+    std::string log = Log();
+    EXPECT_NE(std::string::npos, log.find("lies outside the volume's data clusters"));
+    EXPECT_NE(std::string::npos, log.find("Error reading cluster 65000, aborting!"));
+    FATFINDDATA search;
+    EXPECT_FALSE(CFATHelper::FindFirst(&search, &m_volume, L"\\AWAY\\*"));
+}
+
+TEST_F(FatBadInput, FolderPointingBackToItsParentIsNotEnteredAgain)
+{
+    Open(L"ancestor.img");
+    Counter walk;
+    EXPECT_TRUE(CFATHelper::EnumFATFS(&m_volume, L"\\", L"*", &walk, TRUE));
+    EXPECT_LT(walk.entries, 50);
+    EXPECT_NE(std::string::npos, Log().find("points back to an enclosing folder"));
+}
+
+// Boot sectors damaged one field at a time; each is refused with its warning.
+struct Damage {
+    const wchar_t* image;
+    const char* what;
+    size_t offset;
+    std::vector<BYTE> bytes;
+    const char* warning;
+};
+
+TEST(FatBootSector, DamagedFieldsAreRefusedWithTheirWarning)
+{
+    const Damage cases[] = {
+        {L"fat16.img", "signature", 510, {0x00, 0x00}, "BS_Signature does not match"},
+        {L"fat16.img", "jump", 0, {0x00}, "Invalid boot code format"},
+        {L"fat16.img", "bytes per sector", 11, {100, 0}, "invalid bytes per sector value"},
+        {L"fat16.img", "sectors per cluster 0", 13, {0}, "invalid sectors per cluster value"},
+        {L"fat16.img", "sectors per cluster 3", 13, {3}, "invalid sectors per cluster value"},
+        {L"fat16.img", "no FAT", 16, {0}, "the volume has no FAT"},
+        {L"fat32.img", "FAT size 0", 36, {0, 0, 0, 0}, "BPB_FATSz32 and BPB_FATSz16 are 0"},
+        {L"fat16.img", "total below the FATs", 19, {10, 0}, "do not fit in the total sectors"},
+        {L"fat16.img", "root entries", 17, {1, 0}, "root folder entries number looks strange"},
+        {L"fat16.img", "media", 21, {0x12}, "BPB_Media looks suspicious"},
+        {L"fat16.img", "FAT too small", 22, {1, 0}, "the FAT is too small"},
+    };
+    CFATHelper::Initialize();
+    for (const Damage& d : cases) {
+        std::string image = testing_support::ReadFileBytes(FixturePath(d.image));
+        ASSERT_GE(image.size(), 512u);
+        std::vector<BYTE> sector(image.begin(), image.begin() + 512);
+        std::copy(d.bytes.begin(), d.bytes.end(), sector.begin() + d.offset);
+        StartLog(L"storage-bpb");
+        FATVOLUME volume;
+        EXPECT_FALSE(CFATHelper::ParseBPB(&volume, sector.data())) << d.what;
+        EXPECT_NE(std::string::npos, Log().find(d.warning)) << d.what;
+        StopLog();
+    }
+    std::string image = testing_support::ReadFileBytes(FixturePath(L"fat16.img"));
+    std::vector<BYTE> good(image.begin(), image.begin() + 512);
+    FATVOLUME volume;
+    EXPECT_TRUE(CFATHelper::ParseBPB(&volume, good.data()));
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// Device handles: names are resolved to card images, requests go to the raw or the volume device.
+#include "platform/wince/DeviceIo.h"
+
+#include "platform/wince/RawDevices.h"
+#include "platform/wince/VolumeDevices.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Kind { Raw, Volume };
+
+struct OpenDevice {
+    Kind kind;
+    std::wstring name;
+};
+
+struct Fault {
+    DWORD code;
+    DWORD error;
+    int count;
+};
+
+std::mutex g_lock;
+std::map<HANDLE, OpenDevice> g_open;
+std::vector<Fault> g_requestFaults;
+Fault g_openFault = {0, 0, 0};
+
+const wchar_t kVolumeSuffix[] = L"\\VOL:";
+
+// "\<folder>\VOL:" gives the folder.
+bool VolumeFolderOf(const std::wstring& name, std::wstring* folder)
+{
+    const size_t suffix = wcslen(kVolumeSuffix);
+    if (name.size() <= suffix + 1 || name[0] != L'\\') return false;
+    if (_wcsicmp(name.c_str() + name.size() - suffix, kVolumeSuffix) != 0) return false;
+    *folder = name.substr(1, name.size() - suffix - 1);
+    return folder->find(L'\\') == std::wstring::npos;
+}
+
+// A raw device name: letters and digits ending in a colon, with no path.
+bool IsRawDeviceName(const std::wstring& name)
+{
+    return name.size() > 1 && name.back() == L':' && name.find_first_of(L"\\/") == std::wstring::npos;
+}
+
+bool TakeFault(Fault& fault)
+{
+    if (fault.count <= 0) return false;
+    --fault.count;
+    return true;
+}
+
+HANDLE OpenImage(const std::wstring& image, DWORD access, DWORD missingError)
+{
+    if (image.empty()) {
+        SetLastError(missingError);
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE h = CreateFileW(image.c_str(), GENERIC_READ | (access & GENERIC_WRITE), FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) SetLastError(missingError);
+    return h;
+}
+
+} // namespace
+
+HANDLE CeCreateFile(const wchar_t* name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                    DWORD creation, DWORD flags, HANDLE templateFile)
+{
+    if (!name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        if (TakeFault(g_openFault)) {
+            SetLastError(g_openFault.error);
+            return INVALID_HANDLE_VALUE;
+        }
+    }
+    std::wstring text(name), folder;
+    HANDLE h;
+    OpenDevice device;
+    if (VolumeFolderOf(text, &folder)) {
+        h = OpenImage(CeGetVolumeImage(folder.c_str()), GENERIC_READ, ERROR_FILE_NOT_FOUND);
+        device = {Kind::Volume, folder};
+    } else if (IsRawDeviceName(text)) {
+        h = OpenImage(CeGetRawDeviceImage(name), access, ERROR_DEV_NOT_EXIST);
+        device = {Kind::Raw, text};
+    } else {
+        return CreateFileW(name, access, share, security, creation, flags, templateFile);
+    }
+    if (h != INVALID_HANDLE_VALUE) {
+        std::lock_guard<std::mutex> hold(g_lock);
+        g_open[h] = device;
+    }
+    return h;
+}
+
+BOOL CeDeviceIoControl(HANDLE device, DWORD code, void* in, DWORD inSize, void* out, DWORD outSize,
+                       DWORD* returned, LPOVERLAPPED)
+{
+    OpenDevice open;
+    bool silentFailure = false;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        auto it = g_open.find(device);
+        if (it == g_open.end()) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        open = it->second;
+        for (Fault& fault : g_requestFaults) {
+            if (fault.code != code || !TakeFault(fault)) continue;
+            if (fault.error != 0) {
+                if (returned) *returned = 0;
+                SetLastError(fault.error);
+                return FALSE;
+            }
+            silentFailure = true;
+            break;
+        }
+    }
+    BOOL ok = open.kind == Kind::Volume ? VolumeDeviceRequest(device, code, out, outSize, returned)
+                                        : RawDeviceRequest(device, open.name, code, in, inSize, out, outSize, returned);
+    if (!silentFailure) return ok;
+    SetLastError(0);
+    return FALSE;
+}
+
+BOOL CeCloseHandle(HANDLE handle)
+{
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        g_open.erase(handle);
+    }
+    return CloseHandle(handle);
+}
+
+BOOL CeFlushFileBuffers(HANDLE handle)
+{
+    return FlushFileBuffers(handle);
+}
+
+void CeFailNextRequest(DWORD code, DWORD lastError, int count)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_requestFaults.push_back({code, lastError, count});
+}
+
+void CeFailNextOpen(DWORD lastError, int count)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_openFault = {0, lastError, count};
+}
+
+void CeClearDeviceFaults()
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_requestFaults.clear();
+    g_openFault = {0, 0, 0};
+}
