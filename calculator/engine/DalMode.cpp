@@ -78,13 +78,9 @@ int DalMode::OnDigit(int code)
     const wchar_t* text = DigitText(code);
     if (!text)
         return 0;
-    bool point = code == kKeyPoint, exponent = code == kKeyExponent;
-    if (point || exponent) {
-        if (GetBase() != 10)
-            return 0;
-    } else if (code > GetBase() - 1) {
+    if (!DigitKeyFitsBase(code))
         return 0;
-    }
+    bool point = code == kKeyPoint, exponent = code == kKeyExponent;
     std::wstring entry = StartsNewNumber(state_) ? std::wstring() : entry_;
     if (entry.size() >= kMaxEntry)
         return 0;

@@ -90,6 +90,13 @@ int EntryMode::GetBase() const
     return engine_->GetBase();
 }
 
+bool EntryMode::DigitKeyFitsBase(int code) const
+{
+    if (code == kKeyPoint || code == kKeyExponent)
+        return GetBase() == 10;
+    return code <= GetBase() - 1;
+}
+
 std::wstring EntryMode::EvaluateInBase(const std::wstring& text, int inputBase, int outputBase) const
 {
     wchar_t result[ExpressionEngine::kResultSize];
@@ -124,13 +131,9 @@ int EntryMode::OnDigit(int code)
     const wchar_t* text = DigitText(code);
     if (!text)
         return 0;
-    bool point = code == kKeyPoint, exponent = code == kKeyExponent;
-    if (point || exponent) {
-        if (GetBase() != 10)
-            return 0;
-    } else if (code > GetBase() - 1) {
+    if (!DigitKeyFitsBase(code))
         return 0;
-    }
+    bool point = code == kKeyPoint, exponent = code == kKeyExponent;
     std::wstring expression = ExpressionAfterEquals(false);
     std::wstring number = LastNumber(expression);
     int charClass = ClassifyLastChar(expression);

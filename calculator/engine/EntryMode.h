@@ -49,6 +49,9 @@ public:
     static std::wstring LastNumber(const std::wstring& expression);
 
 protected:
+    // A digit key the current base takes: digits below the base; the point and "e" in base 10 only.
+    bool DigitKeyFitsBase(int code) const;
+
     StringUtil* strings_;
     ExpressionEngine* engine_;
     ExpressionTextUtils* textUtils_;
