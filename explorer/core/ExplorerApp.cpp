@@ -8,6 +8,8 @@
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/WaitCursor.h"
 #include "explorer/resources/ExplorerIds.h"
+#include "explorer/storage/Dsk.h"
+#include "explorer/storage/FSUtil.h"
 
 #include <new>
 
@@ -32,6 +34,8 @@ BOOL CExplorerApp::InitInstance()
     SetRegistryKey(L"Local AppWizard-Generated Applications");
     LoadCurrentProfile();
     StartupSequence();
+    CDsk::Initialize();
+    CFSUtil::Initialize();
     InitScreenClass();
     LoadProfileSettings();
 
@@ -55,6 +59,8 @@ void CExplorerApp::Shutdown()
         delete m_pMainWnd;
         m_pMainWnd = nullptr;
     }
+    CFSUtil::Finalize();
+    CDsk::Finalize();
     CloseAppLog();
     SaveProfileSettings();
 }

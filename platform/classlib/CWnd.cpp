@@ -1,6 +1,17 @@
 // CWnd message dispatch: the object travels in the creation parameters and lives in GWLP_USERDATA.
 #include "platform/classlib/CWnd.h"
 
+namespace {
+// The message the thread is handling, for Default(). It is kept off the window object: a handler may
+// destroy its window, and a frame deletes its object then, before the dispatch returns.
+struct CurrentMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+thread_local CurrentMessage t_current = {0, 0, 0};
+} // namespace
+
 CWnd::~CWnd()
 {
     if (m_hWnd && IsWindow(m_hWnd)) {
@@ -82,22 +93,16 @@ LRESULT CALLBACK CWnd::StdWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         wnd->PostNcDestroy();
         return result;
     }
-    UINT savedMessage = wnd->m_curMessage;
-    WPARAM savedW = wnd->m_curWParam;
-    LPARAM savedL = wnd->m_curLParam;
-    wnd->m_curMessage = message;
-    wnd->m_curWParam = wParam;
-    wnd->m_curLParam = lParam;
+    const CurrentMessage outer = t_current;
+    t_current = {message, wParam, lParam};
     LRESULT result = wnd->WindowProc(message, wParam, lParam);
-    wnd->m_curMessage = savedMessage;
-    wnd->m_curWParam = savedW;
-    wnd->m_curLParam = savedL;
+    t_current = outer;
     return result;
 }
 
 LRESULT CWnd::Default()
 {
-    return DefWindowProcW(m_hWnd, m_curMessage, m_curWParam, m_curLParam);
+    return DefWindowProcW(m_hWnd, t_current.message, t_current.wParam, t_current.lParam);
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -52,7 +52,7 @@ public:
     void SetWindowText(const wchar_t* text) { ::SetWindowTextW(m_hWnd, text); }
 
 protected:
-    // The default processing of the message being handled.
+    // The default processing of the message this thread is handling.
     LRESULT Default();
 
     virtual int OnCreate(CREATESTRUCTW* cs);
@@ -65,7 +65,4 @@ protected:
 
 private:
     static LRESULT CALLBACK StdWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    UINT m_curMessage = 0;
-    WPARAM m_curWParam = 0;
-    LPARAM m_curLParam = 0;
 };
