@@ -20,7 +20,7 @@ constexpr DWORD kFrameStyle = 0x00CF8000;  // WS_OVERLAPPEDWINDOW with the add-t
 BOOL StartupSequence()
 {
     SetLogFilePath(kLogFileName);
-    ResetWaitCursor();
+    GetWaitCursor().Reset();
     InitAppLog();
     LogNotice(L"%s v%s startup...", (const wchar_t*)GetProductName(), (const wchar_t*)GetProductVersion());
     CCfg::RegisterAppPath();

@@ -4,6 +4,7 @@
 #include "explorer/core/CfgAccess.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/ScreenClass.h"
+#include "explorer/core/WaitCursor.h"
 #include "explorer/resources/ExplorerIds.h"
 
 namespace {
@@ -168,6 +169,7 @@ void SetProfileDefaults()
     p.m_navTreeA = folderRoot;
     p.m_navTreeB = folderRoot;
     p.m_strRecycleBinPath = L"\\RecycleBin";
+    GetPaneWaitCursor().Reset();
     CreateDirectoryW(L"\\RecycleBin", nullptr);
 }
 

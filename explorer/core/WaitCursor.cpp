@@ -1,31 +1,46 @@
 // Wait cursor nesting; user-interface thread only.
 #include "explorer/core/WaitCursor.h"
 
-#include <windows.h>
+void CNestedWaitCursor::Push()
+{
+    if (m_depth == 0) m_previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    ++m_depth;
+}
 
-namespace {
-int g_depth = 0;
-HCURSOR g_previous = nullptr;
+void CNestedWaitCursor::Pop()
+{
+    if (m_depth == 1) SetCursor(m_previous);
+    if (m_depth > 0) --m_depth;
+}
+
+CNestedWaitCursor& GetWaitCursor()
+{
+    static CNestedWaitCursor cursor;
+    return cursor;
+}
+
+CNestedWaitCursor& GetPaneWaitCursor()
+{
+    static CNestedWaitCursor cursor;
+    return cursor;
 }
 
 void PushWaitCursor()
 {
-    if (g_depth == 0) g_previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    ++g_depth;
+    GetWaitCursor().Push();
 }
 
 void PopWaitCursor()
 {
-    if (g_depth == 1) SetCursor(g_previous);
-    if (g_depth > 0) --g_depth;
+    GetWaitCursor().Pop();
 }
 
-void ResetWaitCursor()
+void PushPaneWaitCursor()
 {
-    g_depth = 0;
+    GetPaneWaitCursor().Push();
 }
 
-int GetWaitCursorDepth()
+void PopPaneWaitCursor()
 {
-    return g_depth;
+    GetPaneWaitCursor().Pop();
 }

@@ -100,21 +100,27 @@ TEST(ResourceString, FormatsAndMissingIdGivesEmpty)
     EXPECT_EQ(CString(L"Default"), text);
 }
 
-TEST(WaitCursor, NestedPushesRestoreOnTheLastPop)
+TEST(WaitCursor, NestedPushesRestoreOnTheLastPopAndTheCopiesCountApart)
 {
-    ResetWaitCursor();
+    GetWaitCursor().Reset();
+    GetPaneWaitCursor().Reset();
     HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
     SetCursor(arrow);
     PushWaitCursor();
     PushWaitCursor();
-    EXPECT_EQ(2, GetWaitCursorDepth());
+    PushPaneWaitCursor();
+    EXPECT_EQ(2, GetWaitCursor().GetDepth());
+    EXPECT_EQ(1, GetPaneWaitCursor().GetDepth());
     PopWaitCursor();
-    EXPECT_EQ(1, GetWaitCursorDepth());
+    EXPECT_EQ(1, GetWaitCursor().GetDepth());
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_WAIT), GetCursor());
     PopWaitCursor();
-    EXPECT_EQ(0, GetWaitCursorDepth());
-    EXPECT_EQ(arrow, GetCursor());
+    EXPECT_EQ(0, GetWaitCursor().GetDepth());
+    EXPECT_EQ(arrow, GetCursor()) << "the last pop restores the cursor of the first push";
+    PopPaneWaitCursor();
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_WAIT), GetCursor()) << "each copy restores what it saw itself";
     PopWaitCursor();
-    EXPECT_EQ(0, GetWaitCursorDepth()) << "an unmatched pop does not go negative";
+    EXPECT_EQ(0, GetWaitCursor().GetDepth()) << "an unmatched pop does not go negative";
 }
 
 TEST(MessagePump, DispatchesWaitingMessagesAndPassesQuitOn)
