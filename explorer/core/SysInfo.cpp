@@ -4,6 +4,7 @@
 #include "explorer/core/CfgAccess.h"
 #include "explorer/core/PathHelpers.h"
 #include "explorer/core/RegistryHelpers.h"
+#include "platform/wince/DeviceDiskSpace.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceInfo.h"
 #include "platform/wince/DevicePaths.h"
@@ -68,7 +69,7 @@ ULONGLONG CSysInfo::GetStorageCardsSize()
         CString card;
         card.Format(L"\\%s", data.cFileName);
         ULARGE_INTEGER avail, size, freeBytes;
-        if (GetDiskFreeSpaceExW(card, &avail, &size, &freeBytes)) total += size.QuadPart;
+        if (CeGetDiskFreeSpaceEx(card, &avail, &size, &freeBytes)) total += size.QuadPart;
     } while (CeFindNextFile(search, &data));
     CeFindClose(search);
     return total;

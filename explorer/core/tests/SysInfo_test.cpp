@@ -46,7 +46,9 @@ TEST(SysInfo, KeepAwakeResetsAtMostOncePerInterval)
 TEST(SysInfo, SizesAndRomFilesCache)
 {
     EXPECT_GT(CSysInfo::GetStoreSize(), 0u);
-    EXPECT_GT(CSysInfo::GetStorageCardsSize(), 0u) << "the test device has one card";
+    ULONGLONG cards = CSysInfo::GetStorageCardsSize();
+    EXPECT_GT(cards, 15ull << 20) << "the test device's card is a 16 MB FAT image";
+    EXPECT_LE(cards, 16ull << 20) << "its size comes from the image, not from the host disk";
 
     CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
     CSysInfo::ResetRomFilesSizeCache();
