@@ -115,6 +115,24 @@ FV_LOG_WRAPPER(LogTrace, m_bLogInfo, eLogDebug)
 
 #undef FV_LOG_WRAPPER
 
+CMethodTrace::CMethodTrace(const wchar_t* method, const wchar_t* argumentsFormat, ...) : m_method(method)
+{
+    if (!GetGlobalSettings().m_bLogInfo) return;
+    CString arguments;
+    if (argumentsFormat) {
+        va_list args;
+        va_start(args, argumentsFormat);
+        arguments.FormatV(argumentsFormat, args);
+        va_end(args);
+    }
+    LogTrace(L"%s(%s)...", method, (const wchar_t*)arguments);
+}
+
+CMethodTrace::~CMethodTrace()
+{
+    LogTrace(L"%s()", m_method);
+}
+
 void SetCriticalLogBox(CriticalLogBoxFn box)
 {
     g_criticalBox = box ? box : DefaultCriticalBox;

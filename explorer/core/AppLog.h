@@ -40,6 +40,18 @@ void LogTrace(const wchar_t* format, ...);
 
 void WriteLogRecord(DWORD level, const wchar_t* format, va_list args);
 
+// Method traces: "<method>(<arguments>)..." when constructed, "<method>()" when it goes out of scope.
+class CMethodTrace {
+public:
+    explicit CMethodTrace(const wchar_t* method, const wchar_t* argumentsFormat = nullptr, ...);
+    ~CMethodTrace();
+    CMethodTrace(const CMethodTrace&) = delete;
+    CMethodTrace& operator=(const CMethodTrace&) = delete;
+
+private:
+    const wchar_t* m_method;
+};
+
 void InitAppLog();
 void ReadLogSettings();
 void TruncateAppLog();

@@ -69,7 +69,7 @@ ProfileSettings& GetProfileSettings()
 
 void CCfg::LoadSettings()
 {
-    LogTrace(L"CCfg::LoadSettings()...");
+    CMethodTrace trace(L"CCfg::LoadSettings");
     GlobalSettings& g = g_globalSettings;
     CfgReadAppDword(g.m_bGetStorageIDIOCTLFailed, L"GetStorageIDIOCTLFailed", 0);
     if (g.m_bGetStorageIDIOCTLFailed) {
@@ -81,11 +81,11 @@ void CCfg::LoadSettings()
     }
     CfgReadDword(g.m_bUseClearType, L"UseClearType", 0);
     for (const GlobalDword& v : kGlobalDwords) CfgReadDword(g.*v.field, v.name, v.loadDefault);
-    LogTrace(L"CCfg::LoadSettings()");
 }
 
 void CCfg::SaveSettings()
 {
+    CMethodTrace trace(L"CCfg::SaveSettings");
     const GlobalSettings& g = g_globalSettings;
     CfgWriteDword(L"UseClearType", g.m_bUseClearType);
     CfgWriteString(L"AppLog_Folder", g.m_strAppLogFolder);

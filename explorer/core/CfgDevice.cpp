@@ -17,6 +17,7 @@ constexpr DWORD kRememberVersionWarning = 3;
 
 void CCfg::RegisterAppPath()
 {
+    CMethodTrace trace(L"CCfg::RegisterAppPath");
     WriteRegString(GetExecutablePath(), L"Software\\Kessrow", L"FERROVANE_APP", HKEY_LOCAL_MACHINE);
 }
 
@@ -32,7 +33,7 @@ CString GetPlatformNameForVersion(DWORD version, const CString& platformType)
 
 void CCfg::VerifyBuildVersion()
 {
-    LogTrace(L"CCfg::VerifyBuildVersion()...");
+    CMethodTrace trace(L"CCfg::VerifyBuildVersion");
     DWORD major = 0, minor = 0, build = 0;
     CString servicePack;
     CSysInfo::GetOSVersion(major, minor, build, servicePack);
@@ -51,11 +52,11 @@ void CCfg::VerifyBuildVersion()
         FormatResourceString(subtitle, IDS_VERSION_WARNING_SUBTITLE);
         MsgBoxWarning(text, title, subtitle, kRememberVersionWarning);
     }
-    LogTrace(L"CCfg::VerifyBuildVersion()");
 }
 
 CString CCfg::GetOEMInfo()
 {
+    CMethodTrace trace(L"CCfg::GetOEMInfo");
     wchar_t text[256];
     if (!CeSystemParametersInfo(CE_SPI_GETOEMINFO, sizeof text, text, 0)) {
         LogError(L"CCfg::GetOEMInfo() OEM info N/A...");
@@ -67,6 +68,7 @@ CString CCfg::GetOEMInfo()
 
 CString CCfg::GetDeviceName()
 {
+    CMethodTrace trace(L"CCfg::GetDeviceName");
     CString name;
     if (!ReadRegString(name, L"Ident", L"Name", HKEY_LOCAL_MACHINE) || name.IsEmpty())
         name = LoadResourceString(IDS_MY_DEVICE);

@@ -31,6 +31,7 @@ BOOL StartupSequence()
 
 BOOL CExplorerApp::InitInstance()
 {
+    CMethodTrace trace(L"CExplorerApp::InitInstance");
     SetRegistryKey(L"Local AppWizard-Generated Applications");
     LoadCurrentProfile();
     StartupSequence();
@@ -55,6 +56,7 @@ BOOL CExplorerApp::InitInstance()
 
 void CExplorerApp::Shutdown()
 {
+    CMethodTrace trace(L"CExplorerApp::Shutdown");
     if (m_pMainWnd) {
         delete m_pMainWnd;
         m_pMainWnd = nullptr;
@@ -67,6 +69,7 @@ void CExplorerApp::Shutdown()
 
 int CExplorerApp::ExitInstance()
 {
+    CMethodTrace trace(L"CExplorerApp::ExitInstance");
     Shutdown();
     return CWinApp::ExitInstance();
 }

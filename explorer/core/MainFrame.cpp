@@ -53,6 +53,7 @@ void CMainFrame::OnPaint()
 
 BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 {
+    CMethodTrace trace(L"CMainFrame::OnCmdMsg", L"%u, %d", id, code);
     if (id == ID_APP_EXIT_FRAME) {
         DestroyWindow();
         return TRUE;

@@ -1,6 +1,7 @@
 // The Start-menu shortcut to the explorer: looking for one and creating it.
 #include "explorer/core/Cfg.h"
 
+#include "explorer/core/AppLog.h"
 #include "explorer/core/ExecutablePath.h"
 #include "explorer/core/SysInfo.h"
 #include "platform/shell/Shortcut.h"
@@ -47,6 +48,7 @@ BOOL FolderHasShortcutTo(const CString& folder, const CString& exe)
 
 BOOL CCfg::HasStartShortcut()
 {
+    CMethodTrace trace(L"CCfg::HasStartShortcut");
     CString exe = GetExecutablePath();
     for (int kind : {kStartMenuPrograms, kStartMenu}) {
         CString folder;
@@ -58,6 +60,7 @@ BOOL CCfg::HasStartShortcut()
 
 BOOL CCfg::CreateStartShortcut()
 {
+    CMethodTrace trace(L"CCfg::CreateStartShortcut");
     CString folder;
     CSysInfo::GetSpecialFolder(folder, kStartMenu);
     CString shortcut;

@@ -1,6 +1,7 @@
 // CSysInfo: small device services over the platform layer.
 #include "explorer/core/SysInfo.h"
 
+#include "explorer/core/AppLog.h"
 #include "explorer/core/CfgAccess.h"
 #include "explorer/core/PathHelpers.h"
 #include "explorer/core/RegistryHelpers.h"
@@ -30,6 +31,7 @@ CString g_defaultSoundNames[kSoundNameCount];
 
 void CSysInfo::KeepDeviceAwake()
 {
+    CMethodTrace trace(L"CSysInfo::KeepDeviceAwake");
     DWORD now = GetTickCount();
     if (g_awakeOnce && now - g_lastAwakeTick < kAwakeIntervalMs) return;
     g_awakeOnce = true;
@@ -39,6 +41,7 @@ void CSysInfo::KeepDeviceAwake()
 
 void CSysInfo::GetSpecialFolder(CString& path, int kind)
 {
+    CMethodTrace trace(L"CSysInfo::GetSpecialFolder", L"%d", kind);
     path.Empty();
     static const int kCsidl[] = {0, 0, CE_CSIDL_PERSONAL, CE_CSIDL_PROGRAM_FILES, CE_CSIDL_STARTMENU,
                                  CE_CSIDL_PROGRAMS, CE_CSIDL_STARTUP};
@@ -54,12 +57,14 @@ void CSysInfo::GetSpecialFolder(CString& path, int kind)
 
 DWORD CSysInfo::GetStoreSize()
 {
+    CMethodTrace trace(L"CSysInfo::GetStoreSize");
     CE_STORE_INFORMATION info = {};
     return CeGetStoreInformation(&info) ? info.dwStoreSize : 0;
 }
 
 ULONGLONG CSysInfo::GetStorageCardsSize()
 {
+    CMethodTrace trace(L"CSysInfo::GetStorageCardsSize");
     ULONGLONG total = 0;
     WIN32_FIND_DATAW data;
     HANDLE search = CeFindFirstFile(L"\\*", &data);
@@ -77,6 +82,7 @@ ULONGLONG CSysInfo::GetStorageCardsSize()
 
 void CSysInfo::SumRomFiles(const wchar_t* folder, const wchar_t* pattern, BOOL recurse)
 {
+    CMethodTrace trace(L"CSysInfo::SumRomFiles", L"%s, %s, %d", folder, pattern, recurse);
     CString search = folder;
     AddTrailingBackslash(search);
     search += pattern;
@@ -99,6 +105,7 @@ void CSysInfo::SumRomFiles(const wchar_t* folder, const wchar_t* pattern, BOOL r
 
 LONGLONG CSysInfo::GetRomFilesSize()
 {
+    CMethodTrace trace(L"CSysInfo::GetRomFilesSize");
     if (g_romFilesSize != kUnknownSize) return g_romFilesSize;
     DWORD stored = 0;
     CfgReadAppDword(stored, L"ROMFileSize", 0xFFFFFFFF);
@@ -119,11 +126,13 @@ void CSysInfo::ResetRomFilesSizeCache()
 
 LONGLONG CSysInfo::GetTotalStorageSize()
 {
+    CMethodTrace trace(L"CSysInfo::GetTotalStorageSize");
     return (LONGLONG)GetStorageCardsSize() + GetStoreSize() + GetRomFilesSize();
 }
 
 void CSysInfo::GetOSVersion(DWORD& major, DWORD& minor, DWORD& build, CString& servicePack)
 {
+    CMethodTrace trace(L"CSysInfo::GetOSVersion");
     if (g_osMajor == 0xFFFFFFFF) {
         OSVERSIONINFOW info = {};
         info.dwOSVersionInfoSize = sizeof info;
@@ -147,6 +156,7 @@ void CSysInfo::ResetOSVersionCache()
 
 CString CSysInfo::GetPlatformType()
 {
+    CMethodTrace trace(L"CSysInfo::GetPlatformType");
     wchar_t text[256];
     if (!CeSystemParametersInfo(CE_SPI_GETPLATFORMTYPE, sizeof text, text, 0)) return L"N/A";
     return text;
@@ -154,12 +164,14 @@ CString CSysInfo::GetPlatformType()
 
 BOOL CSysInfo::SetDeviceName(const wchar_t* name)
 {
+    CMethodTrace trace(L"CSysInfo::SetDeviceName", L"%s", name ? name : L"");
     WriteRegString(name, L"Ident", L"Name", HKEY_LOCAL_MACHINE);
     return TRUE;
 }
 
 void CSysInfo::InitSoundNames()
 {
+    CMethodTrace trace(L"CSysInfo::InitSoundNames");
     static const wchar_t* const kNames[kSoundNameCount] = {L"Notice.wav", L"Notice.wav", L"Notice.wav", L"Warn.wav",
                                                            L"Error.wav",  L"Launch.wav", L"Notice.wav"};
     g_defaultSoundsEnabled = GetGlobalSettings().m_bEnableSounds;

@@ -4,6 +4,7 @@
 #include "explorer/core/ExecutablePath.h"
 #include "explorer/core/RegistryHelpers.h"
 #include "explorer/core/Settings.h"
+#include "explorer/core/SysInfo.h"
 #include "platform/testing/TestDevice.h"
 #include "platform/wince/DeviceRegistry.h"
 
@@ -106,6 +107,32 @@ TEST_F(AppLogTest, RecordFormatTagsAndSwitches)
     snprintf(today, sizeof today, "%4d-%02d-%02d", now.wYear, now.wMonth, now.wDay);
     EXPECT_NE(std::string::npos, lines[0].find(today)) << "records carry the local date";
     EXPECT_FALSE(IsAppLogOpen());
+}
+
+TEST_F(AppLogTest, MethodTracesFrameTheirCalls)
+{
+    CfgWriteDword(L"AppLog_LogInfo", 1);
+    InitAppLog();
+    CString folder;
+    CSysInfo::GetSpecialFolder(folder, 2);
+    CSysInfo::GetTotalStorageSize();
+    GetGlobalSettings().m_bLogInfo = 0;
+    CSysInfo::GetSpecialFolder(folder, 3);
+
+    std::vector<std::string> lines = Lines(Log());
+    std::vector<std::string> messages;
+    std::smatch m;
+    for (const std::string& line : lines) {
+        ASSERT_TRUE(std::regex_match(line, m, kRecord)) << line;
+        EXPECT_EQ("dbug", m[1].str());
+        messages.push_back(m[2].str());
+    }
+    ASSERT_GE(messages.size(), 4u);
+    EXPECT_EQ("CSysInfo::GetSpecialFolder(2)...", messages[0]);
+    EXPECT_EQ("CSysInfo::GetSpecialFolder()", messages[1]);
+    EXPECT_EQ("CSysInfo::GetTotalStorageSize()...", messages[2]);
+    EXPECT_EQ("CSysInfo::GetTotalStorageSize()", messages.back()) << "inner calls close before the outer one";
+    EXPECT_EQ(std::string::npos, Log().find("GetSpecialFolder(3)")) << "traces follow the switch";
 }
 
 TEST_F(AppLogTest, LongMessageIsCutAt2047Characters)
