@@ -224,6 +224,9 @@ int CalculatorCore::ChangeNumberBase(int base)
         return 1;
     if (base < 2 || base > 36)
         return 0;
+    // Expression entry converts the value on its display itself and continues from it there.
+    if (modeIndex_ == kModeExpression)
+        return SetNumberBase(base);
     std::wstring display = DisplayText();
     Mode().OnEdit(0);
     wchar_t converted[ExpressionEngine::kResultSize];
@@ -286,9 +289,9 @@ int CalculatorCore::GetAngleMode() const
     return GetExpressionEngine()->GetAngleMode();
 }
 
-void CalculatorCore::SetNotation(int notation)
+int CalculatorCore::SetNotation(int notation)
 {
-    formatter_->SetNotation(notation);
+    return formatter_->SetNotation(notation);
 }
 
 int CalculatorCore::GetNotation() const

@@ -65,7 +65,8 @@ public:
     int SetNumberBase(int base);
     int GetNumberBase() const;
     int GetAngleMode() const;
-    void SetNotation(int notation);
+    // Refuses (0, notation unchanged) values outside 0..3.
+    int SetNotation(int notation);
     int GetNotation() const;
     void SetDisplayDigitLimit(int limit) { displayDigits_ = limit; }
     int GetPrefixState() const { return prefix_; }
@@ -93,7 +94,8 @@ private:
 
     // Memory registers (CalculatorCoreMemory.cpp).
     void StoreMemory(int index);
-    void RecallMemory(int index);
+    // Accepted when the mode takes the recalled text into its entry.
+    int RecallMemory(int index);
     void AddToMemory(int index, const std::wstring& display, const wchar_t* sign, bool markValue);
     std::wstring RecallText(int index) const;
 

@@ -23,10 +23,8 @@ int CalculatorCore::PressMemory(int code)
         StoreMemory(code);
         return 1;
     }
-    if (code >= 8 && code <= 15) {
-        RecallMemory(code - 8);
-        return 1;
-    }
+    if (code >= 8 && code <= 15)
+        return RecallMemory(code - 8);
     if (code == 16) {
         memories_[0].clear();
         return 1;
@@ -45,7 +43,7 @@ int CalculatorCore::PressMemory(int code)
         int index = code - 25;
         switch (prefix_) {
         case kPrefixSecond: AddToMemory(index, DisplayText(), L"-", false); return 1;
-        case kPrefixRecall: RecallMemory(index); return 1;
+        case kPrefixRecall: return RecallMemory(index);
         case kPrefixStore: StoreMemory(index); return 1;
         case kPrefixNone: AddToMemory(index, DisplayText(), L"+", true); return 1;
         default: return 0;
@@ -91,10 +89,10 @@ std::wstring CalculatorCore::RecallText(int index) const
     return result;
 }
 
-void CalculatorCore::RecallMemory(int index)
+int CalculatorCore::RecallMemory(int index)
 {
     prefix_ = kPrefixNone;
-    SetDisplayText(RecallText(index).c_str());
+    return SetDisplayText(RecallText(index).c_str());
 }
 
 void CalculatorCore::AddToMemory(int index, const std::wstring& display, const wchar_t* sign, bool markValue)

@@ -19,7 +19,9 @@ int ChainMode::OnOperator(int code)
     const wchar_t* text = OperatorText(code);
     if (!text || state_ == kStateCleared || state_ == kStateInitial)
         return 0;
-    if (!LevelHasRoom(1))
+    if (TakeExponentSign(code))
+        return 1;
+    if (ExponentOpen() || !LevelHasRoom(1))
         return 0;
     if (state_ == kStateOperator) {
         levels_[level_].pop_back();
@@ -61,7 +63,7 @@ int ChainMode::OnParenthesis(int code)
 {
     if (code == 0) {
         if (level_ >= kLevels - 1 || state_ == kStateAfterEquals || state_ == kStateCleared ||
-            state_ == kStateInitial)
+            state_ == kStateInitial || ExponentOpen())
             return 0;
         if (state_ != kStateOperator && !OnOperator(kKeyMultiply))
             return 0;

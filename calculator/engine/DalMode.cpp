@@ -44,6 +44,23 @@ void DalMode::SetEntry(const std::wstring& text)
     entry_ = text.substr(0, kMaxValueText);
 }
 
+bool DalMode::ExponentOpen() const
+{
+    if (state_ != kStateDigit || entry_.empty())
+        return false;
+    wchar_t last = entry_.back();
+    return last == L'e' || last == L'+' || last == L'-';
+}
+
+bool DalMode::TakeExponentSign(int code)
+{
+    if ((code != kKeyAdd && code != kKeySubtract) || state_ != kStateDigit || entry_.empty() ||
+        entry_.back() != L'e' || entry_.size() >= kMaxEntry)
+        return false;
+    entry_ += OperatorText(code);
+    return true;
+}
+
 void DalMode::AppendEntry()
 {
     levels_[level_] += entry_;
@@ -112,7 +129,9 @@ int DalMode::OnOperator(int code)
     const wchar_t* text = OperatorText(code);
     if (!text || state_ == kStateFunction || state_ == kStateCleared || state_ == kStateInitial)
         return 0;
-    if (!LevelHasRoom(1))
+    if (TakeExponentSign(code))
+        return 1;
+    if (ExponentOpen() || !LevelHasRoom(1))
         return 0;
     if (state_ == kStateOperator) {
         levels_[level_].pop_back();
@@ -149,7 +168,7 @@ int DalMode::OnEquals(int code)
 int DalMode::OnParenthesis(int code)
 {
     if (code == 0) {
-        if (level_ >= kLevels - 1)
+        if (level_ >= kLevels - 1 || ExponentOpen())
             return 0;
         if (state_ == kStateDigit || state_ == kStateValue) {
             if (!OnOperator(kKeyMultiply))
@@ -210,7 +229,7 @@ int DalMode::ApplyFunctionNow(int code)
 int DalMode::PrefixFunction(int code)
 {
     std::wstring text = FunctionText(code);
-    if (!LevelHasRoom(text.size() + 2))
+    if (ExponentOpen() || !LevelHasRoom(text.size() + 2))
         return 0;
     if (state_ == kStateDigit || state_ == kStateValue) {
         if (!OnOperator(kKeyMultiply))
@@ -246,7 +265,7 @@ int DalMode::OnConstant(int code)
 
 int DalMode::SetEntryText(const wchar_t* text)
 {
-    if (!text)
+    if (!text || ExponentOpen())
         return 0;
     SetEntry(text);
     pendingText_.clear();
@@ -263,7 +282,8 @@ int DalMode::OnEdit(int code)
         state_ = kStateCleared;
         return 1;
     case 2:
-        SetEntryText(L"");
+        entry_.clear();
+        pendingText_.clear();
         state_ = kStateCleared;
         return 1;
     case 3:

@@ -29,6 +29,10 @@ public:
     int GetLevel() const { return level_; }
 
 protected:
+    // The typed entry ends in "e" or in the sign after it: its exponent is still being typed.
+    bool ExponentOpen() const;
+    // "+" or "-" right after the entry's "e" becomes the exponent's sign; true when so taken.
+    bool TakeExponentSign(int code);
     void AppendEntry();
     void ClosePendingFunctions();
     // Evaluates the current level's text into the entry, empties it and goes down one level.

@@ -115,7 +115,10 @@ int DisplayFormatter::FormatNumber(const wchar_t* text, wchar_t* full, wchar_t* 
         Emit(value, value, L"", full, mantissa, exponent);
         return 1;
     }
-    std::wstring work = TidyExponent(ApplyNotation(value, notation_, kSignificantLength));
+    std::wstring work;
+    if (!ApplyNotation(value, notation_, kSignificantLength, &work))
+        return 0;
+    work = TidyExponent(work);
     std::wstring mantissaText = SplitMantissa(work, maxLength);
     std::wstring exponentText = SplitExponent(work);
     std::wstring fullText = JoinExponent(mantissaText, exponentText);
@@ -174,9 +177,10 @@ int DisplayFormatter::FormatCurrency(const wchar_t* value, const wchar_t* symbol
             Emit(formatted, formatted, L"", full, mantissa, exponent);
             return 1;
         }
-        work = ApplyNotation(value, kNotationScientific, kSignificantLength);
+        ApplyNotation(value, kNotationScientific, kSignificantLength, &work);
     } else {
-        work = TidyExponent(ApplyNotation(value, kNotationFixed, limit));
+        ApplyNotation(value, kNotationFixed, limit, &work);
+        work = TidyExponent(work);
     }
     std::wstring mantissaText, exponentText;
     std::wstring fullText = Tail(work, shownSymbol, limit, &mantissaText, &exponentText);

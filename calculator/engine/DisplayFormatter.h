@@ -19,11 +19,13 @@ public:
 
     DisplayFormatter();
 
-    void SetNotation(int notation) { notation_ = notation; }
+    // Refuses (0, notation unchanged) values outside 0..3.
+    int SetNotation(int notation);
     int GetNotation() const { return notation_; }
 
     // The display path. maxLength counts digits; the point and a leading "-" come on top, so
-    // 1/3 shows 0.333333333333 with 13 digits.
+    // 1/3 shows 0.333333333333 with 13 digits. 0 with the outputs untouched when the text is
+    // null or the notation unknown.
     int FormatNumber(const wchar_t* text, wchar_t* full, wchar_t* mantissa, wchar_t* exponent, int regional,
                      int maxLength);
     // A text longer than maximum becomes "Display too large"; the exponent is always empty.
@@ -41,8 +43,9 @@ public:
     void ReadLocaleSettings();
 
 private:
-    // Notations (DisplayNotation.cpp); d is the working length.
-    std::wstring ApplyNotation(const std::wstring& text, int notation, int d) const;
+    // Notations (DisplayNotation.cpp); d is the working length. An unknown notation leaves the
+    // result unset and gives false.
+    bool ApplyNotation(const std::wstring& text, int notation, int d, std::wstring* result) const;
     std::wstring FormatNormal(const std::wstring& text, double x, int d) const;
     std::wstring FormatFixed(const std::wstring& text, double x, int d) const;
     std::wstring FormatScientific(const std::wstring& text, double x) const;

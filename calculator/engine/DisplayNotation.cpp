@@ -61,10 +61,20 @@ std::wstring CutDigits(const std::wstring& text, int limit)
 
 }  // namespace
 
-std::wstring DisplayFormatter::ApplyNotation(const std::wstring& text, int notation, int d) const
+int DisplayFormatter::SetNotation(int notation)
 {
-    if (text.empty())
-        return text;
+    if (notation < kNotationNormal || notation > kNotationEngineering)
+        return 0;
+    notation_ = notation;
+    return 1;
+}
+
+bool DisplayFormatter::ApplyNotation(const std::wstring& text, int notation, int d, std::wstring* result) const
+{
+    if (text.empty()) {
+        result->clear();
+        return true;
+    }
     std::wstring value = text;
     if (value.find(L'.') == std::wstring::npos) {
         size_t e = value.find(L'e');
@@ -72,12 +82,13 @@ std::wstring DisplayFormatter::ApplyNotation(const std::wstring& text, int notat
     }
     double x = strings_->TextToDouble(value.c_str());
     switch (notation) {
-    case kNotationNormal: return FormatNormal(value, x, d);
-    case kNotationFixed: return FormatFixed(value, x, d);
-    case kNotationScientific: return FormatScientific(value, x);
-    case kNotationEngineering: return FormatEngineering(value, x);
-    default: return value;
+    case kNotationNormal: *result = FormatNormal(value, x, d); break;
+    case kNotationFixed: *result = FormatFixed(value, x, d); break;
+    case kNotationScientific: *result = FormatScientific(value, x); break;
+    case kNotationEngineering: *result = FormatEngineering(value, x); break;
+    default: return false;
     }
+    return true;
 }
 
 std::wstring DisplayFormatter::FormatNormal(const std::wstring& text, double x, int d) const
@@ -185,32 +196,32 @@ std::wstring DisplayFormatter::TidyExponent(const std::wstring& text) const
     return mantissa + exponent;
 }
 
+// A leading "-" comes on top of the working length, as in the display limit.
 std::wstring DisplayFormatter::RoundToLength(const std::wstring& text) const
 {
-    const size_t d = kSignificantLength;
+    const size_t sign = !text.empty() && text[0] == L'-' ? 1 : 0;
+    const size_t d = kSignificantLength + sign;
     if (text.size() < d)
         return text;
     std::wstring value = text;
-    bool hasMinus = value.find(L'-') != std::wstring::npos;
     if (value.size() > d && value[d] >= L'6' && value[d] <= L'9') {
         value.resize(d);
         bool carry = true;
-        for (int i = int(d) - 1; i >= 0 && carry; --i) {
-            if (value[size_t(i)] == L'.' || value[size_t(i)] == L'-')
+        for (size_t i = d; i > sign && carry; --i) {
+            wchar_t& c = value[i - 1];
+            if (c == L'.')
                 continue;
-            if (value[size_t(i)] == L'9') {
-                value[size_t(i)] = L'0';
+            if (c == L'9') {
+                c = L'0';
             } else {
-                ++value[size_t(i)];
+                ++c;
                 carry = false;
             }
         }
         if (carry)
-            value.insert(hasMinus && value[0] == L'-' ? 1 : 0, 1, L'1');
-    } else {
-        size_t keep = hasMinus ? d + 2 : d + 1;
-        if (value.size() > keep)
-            value.resize(keep);
+            value.insert(sign, 1, L'1');
+    } else if (value.size() > d + 1) {
+        value.resize(d + 1);
     }
     TrimFractionZeros(value);
     return value;

@@ -75,13 +75,17 @@ int EntryMode::SetBase(int base)
 {
     int oldBase = GetBase();
     engine_->SetBase(base);
-    // The shown result is converted, and the calculation goes on from it: the typed expression
-    // would read differently in the new base.
-    if (!result_.empty() && GetBase() != oldBase) {
-        result_ = EvaluateInBase(expression_, oldBase, GetBase());
-        expression_ = result_;
-        lastAnswer_ = result_;
+    if (GetBase() == oldBase)
+        return 1;
+    // Whatever was typed would read differently in the new base: only the value shown goes on.
+    if (result_.empty()) {
+        expression_.clear();
+        return 1;
     }
+    result_ = EvaluateInBase(result_, oldBase, GetBase());
+    expression_ = result_;
+    lastAnswer_ = result_;
+    state_ = kStateAfterEquals;
     return 1;
 }
 

@@ -34,7 +34,10 @@ public:
     virtual int OnEdit(int code);
     virtual void Reset();
 
-    // Sets the engine's base; a result on display is converted into the new base.
+    // Sets the engine's base. When it changes, the value shown (the last result, also while a new
+    // expression is being typed) is converted into the new base and becomes the answer the
+    // calculation continues from (as right after equals); with no result shown the typed
+    // expression is emptied.
     int SetBase(int base);
     int GetBase() const;
     std::wstring EvaluateInBase(const std::wstring& text, int inputBase, int outputBase) const;

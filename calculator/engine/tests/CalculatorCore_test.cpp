@@ -150,6 +150,56 @@ TEST_F(CalculatorCoreTest, SwitchesBasesWithTheDisplay)
     EXPECT_EQ(Shown(), L"11111111111111111111111111111111");
 }
 
+TEST_F(CalculatorCoreTest, BaseKeyShowsTheConvertedValueInExpressionEntry)
+{
+    struct Case {
+        std::initializer_list<std::pair<int, int>> keys;
+        int base;
+        const wchar_t* display;  // also the expression line
+        std::initializer_list<std::pair<int, int>> after;
+        const wchar_t* result;
+    };
+    const Case kCases[] = {
+        // 2 + 3 =, base 16: 5; then x 3 = gives 15, F.
+        {{{0, 2}, {1, 0}, {0, 3}, {5, 0}}, 16, L"5", {{1, 2}, {0, 3}, {5, 0}}, L"F"},
+        // 2 + 3 = x, base 2: 101; then + 1 = gives 6, 110.
+        {{{0, 2}, {1, 0}, {0, 3}, {5, 0}, {1, 2}}, 2, L"101", {{1, 0}, {0, 1}, {5, 0}}, L"110"},
+    };
+    core.SetEntryMode(kModeExpression);
+    for (const Case& c : kCases) {
+        ASSERT_EQ(core.PressKey(kGroupNumberBase, 10), 1);
+        core.PressKey(kGroupEdit, 0);
+        EXPECT_EQ(Keys(c.keys), 0) << c.base;
+        ASSERT_EQ(core.PressKey(kGroupNumberBase, c.base), 1);
+        EXPECT_EQ(Display(), c.display) << c.base;
+        wchar_t line[CalculatorCore::kTextSize];
+        ASSERT_EQ(core.GetExpressionLine(line), 1);
+        EXPECT_STREQ(line, c.display) << c.base;
+        EXPECT_EQ(Keys(c.after), 0) << c.base;
+        EXPECT_EQ(Display(), c.result) << c.base;
+    }
+}
+
+TEST_F(CalculatorCoreTest, RecallReportsTheModesRefusal)
+{
+    ASSERT_EQ(core.SetMemoryText(0, L"4"), 1);
+    core.SetEntryMode(kModeExpression);
+    EXPECT_EQ(Digits("7"), 0);
+    EXPECT_EQ(core.PressKey(kGroupMemory, 8), 0);  // a value cannot follow a digit
+    core.PressPrefix(3);
+    EXPECT_EQ(core.PressKey(kGroupMemory, 25), 0);
+    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_EQ(core.PressKey(kGroupMemory, 8), 0);
+    EXPECT_EQ(g_boxes.size(), 1u);  // the third refusal in a row
+    wchar_t line[CalculatorCore::kTextSize];
+    ASSERT_EQ(core.GetExpressionLine(line), 1);
+    EXPECT_STREQ(line, L"7");
+    EXPECT_EQ(core.PressKey(kGroupOperator, 0), 1);
+    EXPECT_EQ(core.PressKey(kGroupMemory, 8), 1);
+    ASSERT_EQ(core.GetExpressionLine(line), 1);
+    EXPECT_STREQ(line, L"7+4");
+}
+
 TEST_F(CalculatorCoreTest, StoresRecallsAndAddsMemories)
 {
     EXPECT_EQ(Digits("7"), 0);
@@ -299,7 +349,9 @@ TEST_F(CalculatorCoreTest, FormatsTheDisplay)
     EXPECT_STREQ(full, L"0.66666666667");
     ASSERT_EQ(core.FormatDisplay(full, mantissa, exponent, 0, 0), 1);
     EXPECT_STREQ(full, L"0.666666666666667");
-    core.SetNotation(kNotationScientific);
+    EXPECT_EQ(core.SetNotation(kNotationScientific), 1);
+    EXPECT_EQ(core.SetNotation(4), 0);
+    EXPECT_EQ(core.SetNotation(-1), 0);
     EXPECT_EQ(core.GetNotation(), kNotationScientific);
     ASSERT_EQ(core.FormatDisplay(full, mantissa, exponent, 1, 0), 1);
     EXPECT_STREQ(mantissa, L"6.6666666666");  // scientific mantissas are cut, not rounded

@@ -92,6 +92,52 @@ TEST_F(DalModeTest, ChainComputesLeftToRightAndRepeatsEquals)
     EXPECT_EQ(Press(mode, "clr ( ="), 1);  // "(" is refused at start; equals then does nothing
 }
 
+TEST_F(DalModeTest, KeepsTheExponentAndItsSignInTheEntry)
+{
+    enum Kind { kDal, kAlgebraic, kChain };
+    struct Probe {
+        Kind kind;
+        const char* keys;
+        int refused;
+        const wchar_t* display;
+    };
+    const Probe kProbes[] = {
+        {kDal, "1 e + 5", 0, L"1e+5"},
+        {kDal, "1 e + 5 =", 0, L"100000"},
+        {kDal, "1 e - ( 2 ) =", 2, L"0.01"},            // "(" and then ")" refused
+        {kDal, "1 e + sin 3 0 =", 1, L"1.e+030"},       // the prefix function is refused
+        {kDal, "1 e + ( 2 . 5 ) =", 3, L"1.e+025"},     // "(", "." and ")" refused
+        {kDal, "1 e pi", 1, L"1e"},
+        {kDal, "1 e + + * -", 3, L"1e+"},               // one sign, no operator on an open exponent
+        {kDal, "1 e *", 1, L"1e"},
+        {kDal, "2 * 1 e - 3 =", 0, L"0.002"},
+        {kDal, "1 e - 3 bs bs 3 =", 0, L"1000"},
+        {kDal, "1 e - ce 4", 0, L"4"},
+        {kAlgebraic, "1 e - 2 =", 0, L"0.01"},
+        {kAlgebraic, "1 e - (", 1, L"1e-"},
+        {kChain, "2 + 1 e + 2 =", 0, L"102"},
+        {kChain, "1 e + ( 2", 1, L"1e+2"},
+    };
+    for (const Probe& p : kProbes) {
+        std::unique_ptr<DalMode> mode;
+        if (p.kind == kDal)
+            mode = std::make_unique<DalMode>();
+        else if (p.kind == kAlgebraic)
+            mode = std::make_unique<AlgebraicMode>();
+        else
+            mode = std::make_unique<ChainMode>();
+        EXPECT_EQ(Press(*mode, p.keys), p.refused) << p.keys;
+        EXPECT_EQ(mode->GetDisplayText(), p.display) << p.keys;
+        EXPECT_EQ(mode->GetLevel(), 0) << p.keys;
+    }
+    DalMode mode;
+    EXPECT_EQ(Press(mode, "7 e -"), 0);
+    EXPECT_EQ(mode.SetEntryText(L"5"), 0);  // value texts wait for the exponent
+    EXPECT_EQ(Press(mode, "1"), 0);
+    EXPECT_EQ(mode.SetEntryText(L"5"), 1);
+    EXPECT_EQ(mode.GetDisplayText(), L"5");
+}
+
 TEST_F(DalModeTest, RefusesAtTheLimits)
 {
     DalMode mode;

@@ -52,7 +52,7 @@ protected:
         wchar_t full[DisplayFormatter::kTextSize], mantissa[DisplayFormatter::kTextSize],
             exponent[DisplayFormatter::kTextSize];
         DisplayFormatter* f = GetDisplayFormatter();
-        f->SetNotation(notation);
+        EXPECT_EQ(f->SetNotation(notation), 1);
         EXPECT_EQ(f->FormatNumber(text, full, mantissa, exponent, regional, limit), 1);
         return {full, mantissa, exponent};
     }
@@ -76,6 +76,12 @@ TEST_F(DisplayFormatterTest, FormatsInTheFourNotations)
         {L"0.666666666666667", kNotationNormal, L"0.66666666667", L"0.66666666667", L""},
         {L"0.333333333333333", kNotationNormal, L"0.333333333333", L"0.333333333333", L""},
         {L"-0.333333333333333", kNotationNormal, L"-0.333333333333", L"-0.333333333333", L""},
+        // A leading "-" comes on top of the 13 characters also when the text is rounded up.
+        {L"-0.666666666666667", kNotationNormal, L"-0.66666666667", L"-0.66666666667", L""},
+        {L"-0.123456789017", kNotationNormal, L"-0.12345678902", L"-0.12345678902", L""},
+        {L"-12.3456789012789", kNotationNormal, L"-12.3456789013", L"-12.3456789013", L""},
+        {L"-0.000123456789016", kNotationNormal, L"-0.00012345679", L"-0.00012345679", L""},
+        {L"-99999.9999999999", kNotationNormal, L"-100000.", L"-100000.", L""},
         {L"0.999999999999999", kNotationNormal, L"1.", L"1.", L""},
         {L"1.e+015", kNotationNormal, L"1.e+015", L"1.", L"015"},
         {L"1.5e-005", kNotationNormal, L"1.5e-005", L"1.5", L"-005"},
@@ -102,6 +108,19 @@ TEST_F(DisplayFormatterTest, FormatsInTheFourNotations)
         EXPECT_EQ(s.mantissa, c.mantissa) << c.text << L" notation " << c.notation;
         EXPECT_EQ(s.exponent, c.exponent) << c.text << L" notation " << c.notation;
     }
+}
+
+TEST_F(DisplayFormatterTest, RefusesUnknownNotations)
+{
+    DisplayFormatter* f = GetDisplayFormatter();
+    ASSERT_EQ(f->SetNotation(kNotationScientific), 1);
+    for (int notation : {-1, 4, 99}) {
+        EXPECT_EQ(f->SetNotation(notation), 0) << notation;
+        EXPECT_EQ(f->GetNotation(), kNotationScientific) << notation;
+    }
+    wchar_t full[DisplayFormatter::kTextSize];
+    ASSERT_EQ(f->FormatNumber(L"20", full, nullptr, nullptr, 0, 13), 1);
+    EXPECT_STREQ(full, L"2.e+001");
 }
 
 TEST_F(DisplayFormatterTest, ShowsErrorWordsInTheCurrentLanguage)

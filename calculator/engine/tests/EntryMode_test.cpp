@@ -116,6 +116,35 @@ TEST_F(EntryModeTest, WorksInOtherBases)
     EXPECT_EQ(Press(mode, "2"), 1);
 }
 
+TEST_F(EntryModeTest, ConvertsTheValueShownWhenTheBaseChanges)
+{
+    struct Case {
+        const char* before;
+        int base;
+        const wchar_t* display;  // also the expression line: the calculation continues from it
+        const char* after;
+        const wchar_t* result;
+    };
+    const Case kCases[] = {
+        {"2 + 3 = *", 16, L"5", "* 3 =", L"F"},        // 5 * 3 = 15
+        {"2 + 3 = * 4", 16, L"5", "+ 1 =", L"6"},      // what was typed after equals is dropped
+        {"2 + 3 = 7", 2, L"101", "+ 1 =", L"110"},     // 5 + 1 = 6
+        {"2 + 3 =", 2, L"101", "1 1 =", L"11"},        // a digit starts a new expression
+        {"9 9 = + 1", 16, L"63", "+ 1 =", L"64"},      // 99 = 0x63, 100 = 0x64
+        {"1 2 +", 16, L"", "F =", L"F"},               // nothing shown: the typed text is emptied
+    };
+    for (const Case& c : kCases) {
+        mode.OnEdit(0);
+        ASSERT_EQ(mode.SetBase(10), 1);
+        EXPECT_EQ(Press(mode, c.before), 0) << c.before;
+        ASSERT_EQ(mode.SetBase(c.base), 1);
+        EXPECT_EQ(mode.GetDisplayText(), c.display) << c.before;
+        EXPECT_EQ(mode.GetExpressionLine(), c.display) << c.before;
+        EXPECT_EQ(Press(mode, c.after), 0) << c.before;
+        EXPECT_EQ(mode.GetDisplayText(), c.result) << c.before;
+    }
+}
+
 TEST_F(EntryModeTest, TakesValueTextsOnlyWhereAnOperandMayStand)
 {
     EXPECT_EQ(mode.SetEntryText(L"42"), 1);
@@ -129,11 +158,15 @@ TEST_F(EntryModeTest, TakesValueTextsOnlyWhereAnOperandMayStand)
 
 TEST_F(EntryModeTest, RefusesAnOverlongExpression)
 {
-    int refused = 0;
+    // The keys 9 9 + over and over: every key adds one character, so exactly the first 256
+    // are taken and every later key is refused.
+    const char* const kKeys[] = {"9", "9", "+"};
+    std::wstring typed;
     for (int i = 0; i < 100; ++i)
-        refused += Press(mode, "9 9 +");
-    EXPECT_GT(refused, 0);
-    EXPECT_LE(mode.GetExpressionLine().size(), EntryMode::kMaxExpression);
+        typed += L"99+";
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(PressToken(mode, kKeys[i % 3]), i < 256 ? 1 : 0) << i;
+    EXPECT_EQ(mode.GetExpressionLine(), typed.substr(0, 256));
     EXPECT_EQ(Press(mode, "="), 0);
 }
 

@@ -70,12 +70,13 @@ TEST_F(LanguageTest, LoadsTheStoredLocaleOnceAndWritesNewOnes)
 
 TEST_F(LanguageTest, FallsBackToTheUserLocaleWithoutAStoredValue)
 {
+    // The test device runs with LANG=en_US.UTF-8: an English (United States) user locale, 0409.
     wchar_t text[16] = {};
     ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ILANGUAGE, text, 16), 0);
+    ASSERT_STREQ(text, L"0409");
     Language language;
     language.Load();
-    EXPECT_EQ(language.GetLanguage(), Language::FromLocaleLanguageText(text));
-    EXPECT_EQ(language.GetLanguage(), 9u);  // the test device runs an English (United States) user locale
+    EXPECT_EQ(language.GetLanguage(), 9u);
 }
 
 }  // namespace
