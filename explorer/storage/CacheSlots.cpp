@@ -3,6 +3,7 @@
 
 int FindSlot(const DWORD* table, DWORD slots, DWORD key)
 {
+    if (key == kFreeSlot) return -1;
     for (DWORD i = 0; i < slots; ++i)
         if (table[i] == key) return (int)i;
     return -1;
@@ -13,12 +14,12 @@ SlotChoice ChooseSlot(DWORD* table, DWORD slots, DWORD key, const CSlotPolicy& p
     DWORD* counts = table + slots;
     int free = -1, least = -1;
     for (DWORD i = 0; i < slots; ++i) {
-        if (table[i] == key) {
+        if (table[i] == key && key != kFreeSlot) {
             counts[i] += policy.hitIncrease;
             *slot = i;
             return eSlotHit;
         }
-        if (table[i] == 0) {
+        if (table[i] == kFreeSlot) {
             if (free < 0) free = (int)i;
         } else if (least < 0 || counts[i] < counts[least]) {
             least = (int)i;

@@ -2,6 +2,9 @@
 #pragma once
 #include <windows.h>
 
+// The key of a free slot; it is never found and never hits, so key 0 is never taken from the cache.
+constexpr DWORD kFreeSlot = 0;
+
 struct CSlotPolicy {
     DWORD hitIncrease;  // added when a key already cached is placed again
     DWORD countNew;     // count of a newly filled slot
@@ -16,9 +19,9 @@ enum SlotChoice {
     eSlotNone,    // the table has no slots
 };
 
-// Index of the slot holding key, or -1.
+// Index of the slot holding key, or -1 (always for kFreeSlot).
 int FindSlot(const DWORD* table, DWORD slots, DWORD key);
-// Chooses where key goes; *slot receives the index for every choice but eSlotNone.
+// Chooses where key goes; *slot receives the index for every choice but eSlotNone. kFreeSlot never hits.
 SlotChoice ChooseSlot(DWORD* table, DWORD slots, DWORD key, const CSlotPolicy& policy, DWORD* slot);
 // Gives a slot to key with the new count.
 void FillSlot(DWORD* table, DWORD slots, DWORD slot, DWORD key, const CSlotPolicy& policy);

@@ -29,13 +29,14 @@ BOOL CFATHelper::InitClustCache(FATVOLUME* v)
     v->pClusterCache = nullptr;
     v->pClusterCacheSlots = nullptr;
     v->dwClusterCacheSlots = v->dwClusterCacheHits = v->dwClusterCacheMisses = 0;
+    // m slots are tried first; only after a failure is m halved, and the cache is given up once m falls
+    // below the minimum. Sizes are counted in 64 bits so none wraps around.
     DWORD m = s.m_dwClusterCacheInitialSize;
     BOOL result = FALSE;
-    while (m >= s.m_dwClusterCacheMinSize) {
-        ULONGLONG bytes = (ULONGLONG)ClusterBytes(v) * m;
-        LogNotice(L"  Trying with a %d byte buffer...", (DWORD)bytes);
-        BYTE* buffer = bytes <= 0xFFFFFFFFull ? static_cast<BYTE*>(CountedLocalAlloc(LMEM_FIXED, (SIZE_T)bytes)) : nullptr;
-        DWORD* table = static_cast<DWORD*>(CountedLocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, 2 * m * sizeof(DWORD)));
+    while (m > 0) {
+        LogNotice(L"  Trying with a %I64u byte buffer...", (ULONGLONG)ClusterBytes(v) * m);
+        BYTE* buffer = static_cast<BYTE*>(CountedLocalAllocArray(LMEM_FIXED, m, ClusterBytes(v)));
+        DWORD* table = static_cast<DWORD*>(CountedLocalAllocArray(LMEM_FIXED | LMEM_ZEROINIT, 2ull * m, sizeof(DWORD)));
         if (buffer && table) {
             LogNotice(L"  Successfuly allocated cluster cache to hold %d clusters", m);
             v->pClusterCache = buffer;
@@ -47,6 +48,7 @@ BOOL CFATHelper::InitClustCache(FATVOLUME* v)
         CountedLocalFree(buffer);
         CountedLocalFree(table);
         m /= 2;
+        if (m < s.m_dwClusterCacheMinSize) break;
     }
     LogTrace(L"CFATHelper::InitClustCache()");
     return result;

@@ -4,6 +4,7 @@
 #include <atomic>
 
 namespace {
+constexpr ULONGLONG kMaxBlockBytes = 0x7FFFFFFF;
 std::atomic<LONG> g_blocks{0};
 std::atomic<CountedAllocFailHook> g_failHook{nullptr};
 }
@@ -18,6 +19,15 @@ HLOCAL CountedLocalAlloc(UINT flags, SIZE_T size)
     HLOCAL block = LocalAlloc(flags, size);
     if (block) ++g_blocks;
     return block;
+}
+
+HLOCAL CountedLocalAllocArray(UINT flags, ULONGLONG count, ULONGLONG unit)
+{
+    if (count == 0 || unit == 0 || count > kMaxBlockBytes / unit) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return CountedLocalAlloc(flags, (SIZE_T)(count * unit));
 }
 
 HLOCAL CountedLocalFree(HLOCAL block)

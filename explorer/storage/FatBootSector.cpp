@@ -47,13 +47,20 @@ bool TypeIsOneOf(const CString& type, const wchar_t* const* names, size_t count)
     return false;
 }
 
-void ParseFat32Part(CByteReader& r, FATVOLUME* v)
+// Decodes the FAT32 extension; false when it holds a value the reader cannot work with.
+bool ParseFat32Part(CByteReader& r, FATVOLUME* v)
 {
+    bool usable = true;
     v->dwExtFlags = r.U16(kBpb32ExtFlags);
     LogNotice(L"  Extended flags = 0x%x", v->dwExtFlags);
     if (v->dwExtFlags & 0x80) {
         v->nActiveFAT = v->dwExtFlags & 0xF;
         LogNotice(L"  Active FAT = %d", v->nActiveFAT);
+        if ((DWORD)v->nActiveFAT >= v->dwNumberOfFATs) {
+            LogWarn(L"  Warning, the active FAT (%d) is not one of the volume's %d FATs!", v->nActiveFAT,
+                    v->dwNumberOfFATs);
+            usable = false;
+        }
     } else {
         v->nActiveFAT = -1;
         LogNotice(L"  Active FAT = %d and is mirrored at runtime into all FATs", v->nActiveFAT);
@@ -66,6 +73,11 @@ void ParseFat32Part(CByteReader& r, FATVOLUME* v)
     LogNotice(L"  FAT version: %d.%d", v->bVersionMajor, v->bVersionMinor);
     v->dwRootCluster = r.U32(kBpb32RootClus);
     LogNotice(L"  Root directory cluster = %d", v->dwRootCluster);
+    // Data clusters are numbered 2 to total + 1; cluster 0 also stands for a free cache slot.
+    if (v->dwRootCluster < 2 || v->dwRootCluster > v->dwTotalClusters + 1) {
+        LogWarn(L"  Warning, the root directory cluster (%d) is not a data cluster of the volume!", v->dwRootCluster);
+        usable = false;
+    }
     v->dwFSInfoSector = r.U16(kBpb32FSInfo);
     LogNotice(L"  Sector number of the FSINFO structure = %d", v->dwFSInfoSector);
     WORD backup = r.U16(kBpb32BkBootSec);
@@ -80,6 +92,7 @@ void ParseFat32Part(CByteReader& r, FATVOLUME* v)
     if (r.U8(kBs32BootSig) == kExtendedBootSignature && !TypeIsOneOf(v->strFileSystemType, kTypes, 1))
         LogWarn(L"  Warning, BS_FilSysType looks suspicious!");
     v->dwFirstRootDirSector = 0xFFFFFFFF;
+    return usable;
 }
 
 void ParseFat16Part(CByteReader& r, FATVOLUME* v)
@@ -151,6 +164,11 @@ BOOL CFATHelper::ParseBPB(FATVOLUME* v, const BYTE* sector)
     LogNotice(L"  Reserved sectors: %d", v->dwReservedSectors);
     LogNotice(L"  Number of FATs: %d", v->dwNumberOfFATs);
     LogNotice(L"  Root folder entries: %d", v->dwRootEntries);
+    // Sector 0 of the volume is the boot sector, so a FAT needs at least one reserved sector before it.
+    if (v->dwReservedSectors == 0) {
+        LogWarn(L"  Warning, the volume has no reserved sectors, the FAT would overlap the boot sector!");
+        critical = true;
+    }
     if (v->dwNumberOfFATs == 0) {
         LogWarn(L"  Warning, the volume has no FAT!");
         critical = true;
@@ -191,7 +209,7 @@ BOOL CFATHelper::ParseBPB(FATVOLUME* v, const BYTE* sector)
         LogNotice(L"  Volume is FAT32");
     }
     ULONGLONG entryBytes = v->bFATType == eFat12 ? 3 : v->bFATType == eFat16 ? 4 : 8;
-    ULONGLONG fatBytesNeeded = ((ULONGLONG)v->dwTotalClusters + 2) * entryBytes / 2;
+    ULONGLONG fatBytesNeeded = (((ULONGLONG)v->dwTotalClusters + 2) * entryBytes + 1) / 2;
     if (v->dwSectorsPerFAT && (ULONGLONG)v->dwSectorsPerFAT * v->dwBytesPerSector < fatBytesNeeded) {
         LogWarn(L"  Warning, the FAT is too small for the clusters of the volume!");
         critical = true;
@@ -208,8 +226,11 @@ BOOL CFATHelper::ParseBPB(FATVOLUME* v, const BYTE* sector)
     LogNotice(L"  Sectors per track: %d", v->dwSectorsPerTrack);
     LogNotice(L"  Number of heads: %d", v->dwHeads);
     LogNotice(L"  Hidden sectors: %d", v->dwHiddenSectors);
-    if (v->bFATType == eFat32) ParseFat32Part(r, v);
-    else ParseFat16Part(r, v);
+    if (v->bFATType == eFat32) {
+        if (!ParseFat32Part(r, v)) critical = true;
+    } else {
+        ParseFat16Part(r, v);
+    }
     if (critical) {
         LogWarn(L"  One or more critical warnings, assuming unsuccessfull boot sector validation!");
         return FALSE;

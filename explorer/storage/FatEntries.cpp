@@ -36,19 +36,36 @@ DWORD DecodeEntry(const FATVOLUME* v, DWORD cluster, const BYTE* bytes, DWORD si
     }
 }
 
+// Bytes an entry is read from: 2 for FAT12 (the entry takes one and a half), 2 for FAT16, 4 for FAT32; 0 for
+// another type.
+DWORD EntryBytes(const FATVOLUME* v)
+{
+    switch (v->bFATType) {
+    case eFat12:
+    case eFat16: return 2;
+    case eFat32: return 4;
+    default: return 0;
+    }
+}
+
+ULONGLONG EntryByteOffset(const FATVOLUME* v, DWORD cluster)
+{
+    switch (v->bFATType) {
+    case eFat12: return cluster + cluster / 2;
+    case eFat16: return 2ull * cluster;
+    default: return 4ull * cluster;
+    }
+}
+
 } // namespace
 
 BOOL CFATHelper::GetFATEntry(FATVOLUME* v, DWORD cluster, DWORD fat, DWORD* sector, DWORD* offset)
 {
-    ULONGLONG byteOffset;
-    switch (v->bFATType) {
-    case eFat12: byteOffset = cluster + cluster / 2; break;
-    case eFat16: byteOffset = 2ull * cluster; break;
-    case eFat32: byteOffset = 4ull * cluster; break;
-    default:
+    if (!EntryBytes(v)) {
         LogWarn(L"  Warning, cannot GetFATEntry, unsupported FAT type (0x%x)!", v->bFATType);
         return FALSE;
     }
+    ULONGLONG byteOffset = EntryByteOffset(v, cluster);
     *sector = v->dwReservedSectors + (DWORD)(byteOffset / v->dwBytesPerSector) + fat * v->dwSectorsPerFAT + v->dwBootSector;
     *offset = (DWORD)(byteOffset % v->dwBytesPerSector);
     return TRUE;
@@ -59,8 +76,15 @@ BOOL CFATHelper::GetFATClusterValue(FATVOLUME* v, DWORD cluster, DWORD* value, i
     if (fat < 0) fat = v->nActiveFAT < 0 ? 0 : v->nActiveFAT;
     DWORD sector = 0, offset = 0;
     if (!GetFATEntry(v, cluster, (DWORD)fat, &sector, &offset)) return FALSE;
+    // An entry whose bytes run past the end of the FAT has no value; reading the bytes after the FAT (or none)
+    // would make it look free.
+    ULONGLONG entryEnd = EntryByteOffset(v, cluster) + EntryBytes(v);
+    if (entryEnd > (ULONGLONG)v->dwSectorsPerFAT * v->dwBytesPerSector) {
+        LogError(L"  Error, the FAT entry of cluster %u lies outside the FAT!", cluster);
+        return FALSE;
+    }
     DWORD count = v->bFATType == eFat12 ? 2 : 1;
-    // A FAT12 entry in the FAT's last sector never straddles, so the second sector is not needed there.
+    // A FAT12 entry in the FAT's last sector then lies within it, so the second sector is not needed there.
     DWORD fatEnd = v->dwFirstFATSector + ((DWORD)fat + 1) * v->dwSectorsPerFAT;
     if (sector + count > fatEnd) count = 1;
     DWORD size = count * v->dwBytesPerSector;

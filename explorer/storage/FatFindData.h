@@ -2,6 +2,8 @@
 #pragma once
 #include "explorer/storage/FatVolume.h"
 
+#include <unordered_set>
+
 struct FATFINDDATA {
     FATVOLUME* pVolume = nullptr;
     DWORD dwFolderStart = 0;  // first cluster, or first sector of the FAT12/16 root area
@@ -24,7 +26,8 @@ struct FATFINDDATA {
     int bLongNamePresent = 0;
     BYTE bStoredChecksum = 0;
     BYTE bLongNameOrder = 0;
-    DWORD dwBufferedPositions = 0;  // clusters or sectors loaded so far; bounds a cyclic chain
+    std::unordered_set<DWORD> visitedClusters;  // clusters of the folder's chain read so far; a repeat is a loop
+    int bEnded = 0;                              // 1 once FindNext has returned FALSE for this folder
 
     FATFINDDATA() = default;
     FATFINDDATA(const FATFINDDATA&) = delete;

@@ -51,6 +51,24 @@ void ReadVolumeFlags(FATVOLUME* v)
     LogNotice(L"  I/O errors: %s", YesNo(!v->bNoIOError));
 }
 
+// A parsed volume must use the device's sector size and lie inside the device, or every later read would
+// land at the wrong place or past the end.
+bool FitsDevice(const FATVOLUME* v, const DSKINFO* record)
+{
+    if (v->dwBytesPerSector != record->dwBytesPerSector) {
+        LogWarn(L"  Warning, the volume's sectors of %d bytes differ from the device's sectors of %d bytes!",
+                v->dwBytesPerSector, record->dwBytesPerSector);
+        return false;
+    }
+    ULONGLONG end = (ULONGLONG)v->dwBootSector + v->dwTotalSectors;
+    if (end > record->dwTotalSectors) {
+        LogWarn(L"  Warning, the volume's %u sectors from sector %u do not fit in the device's %u sectors!",
+                v->dwTotalSectors, v->dwBootSector, record->dwTotalSectors);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void CFATHelper::DumpHex(const BYTE* bytes, DWORD count)
@@ -122,6 +140,7 @@ BOOL CFATHelper::OpenBPB(FATVOLUME* volume, HANDLE device, const DSKINFO* record
     }
     BYTE* sector = AllocSector(bytes);
     if (!sector) return FALSE;
+    volume->dwBootSector = 0;
     DWORD boot = GetBootSectorNumber(volume, device, record);
     BOOL parsed = FALSE;
     if (boot != kNoSector) {
@@ -135,6 +154,8 @@ BOOL CFATHelper::OpenBPB(FATVOLUME* volume, HANDLE device, const DSKINFO* record
     }
     DWORD scanEnd = record->dwTotalSectors < kBpbScanSectors ? record->dwTotalSectors : kBpbScanSectors;
     if (!parsed) LogNotice(L"  Will try scanning the first %d sectors to find the BPB...", kBpbScanSectors);
+    // The sectors scanned are only other copies of the BPB: the volume's areas still count from the boot
+    // sector found above.
     for (DWORD s = 0; !parsed && s < scanEnd; ++s) {
         LogNotice(L"  Trying with sector %d...", s);
         if (!CDsk::ReadSectors(device, s, 1, bytes, sector)) {
@@ -142,14 +163,11 @@ BOOL CFATHelper::OpenBPB(FATVOLUME* volume, HANDLE device, const DSKINFO* record
             LogError(L"  Failed reading, aborting...");
             continue;
         }
-        DWORD found = volume->dwBootSector;
-        volume->dwBootSector = s;
         parsed = ParseBPB(volume, sector);
         if (!parsed) LogError(L"  Error parsing the BPB, aborting...");
-        volume->dwBootSector = found;
     }
     CountedLocalFree(sector);
-    return parsed;
+    return parsed && FitsDevice(volume, record);
 }
 
 BOOL CFATHelper::FATInit(FATVOLUME* volume, const wchar_t* name)
@@ -159,6 +177,11 @@ BOOL CFATHelper::FATInit(FATVOLUME* volume, const wchar_t* name)
     if (!volume) {
         LogWarn(L"  Warning, FATVOLUME is NULL, cannot initialize volume, exitting...");
         return FALSE;
+    }
+    // Opening again must not leave the caches and the device handle of the first opening behind.
+    if (volume->bInitialized || volume->hDevice) {
+        LogNotice(L"  The volume is already open, closing it first...");
+        FATClose(volume);
     }
     volume->bFATCached = volume->bFATWasCached = 0;
     volume->dwFATCacheHits = volume->dwFATCacheMisses = 0;

@@ -20,7 +20,9 @@ void StartAtRoot(FATFINDDATA* s)
     s->dwFolderStart = s->bFixedRoot ? v->dwFirstRootDirSector : v->dwRootCluster;
     s->dwPosition = s->dwFolderStart;
     s->dwEntryIndex = 0;
-    s->dwBufferedPositions = 0;
+    s->bEnded = 0;
+    s->visitedClusters.clear();
+    if (!s->bFixedRoot) s->visitedClusters.insert(s->dwFolderStart);
 }
 
 void ForgetLongName(FATFINDDATA* s)
@@ -36,11 +38,6 @@ bool LoadBuffer(FATFINDDATA* s)
     if (s->bFixedRoot) {
         if (CDsk::ReadSectors(v->hDevice, s->dwPosition, 1, v->dwBytesPerSector, s->pBuffer)) return true;
         LogError(L"  Could not read sector %d", s->dwPosition);
-        return false;
-    }
-    // A chain longer than the volume has clusters loops back on itself.
-    if (++s->dwBufferedPositions > v->dwTotalClusters) {
-        LogError(L"  Error, the cluster chain of the folder starting at cluster %d loops, aborting!", s->dwFolderStart);
         return false;
     }
     if (CFATHelper::ReadCluster(v, s->dwPosition, s->pBuffer)) return true;
@@ -60,6 +57,11 @@ bool Advance(FATFINDDATA* s)
         return false;
     }
     if (!CFATHelper::IsValidDataCluster(v, next)) return false;
+    // A chain that comes back to a cluster already read would repeat the folder's entries for ever.
+    if (!s->visitedClusters.insert(next).second) {
+        LogError(L"  Error, the cluster chain of the folder starting at cluster %d loops, aborting!", s->dwFolderStart);
+        return false;
+    }
     s->dwPosition = next;
     return true;
 }
@@ -80,7 +82,9 @@ bool EnterFolder(FATFINDDATA* s)
     s->bFixedRoot = 0;
     s->dwFolderStart = s->dwPosition = cluster;
     s->dwEntryIndex = 0;
-    s->dwBufferedPositions = 0;
+    s->bEnded = 0;
+    s->visitedClusters.clear();
+    s->visitedClusters.insert(cluster);
     return true;
 }
 
@@ -142,17 +146,19 @@ BOOL CFATHelper::FindFirst(FATFINDDATA* s, FATVOLUME* v, const wchar_t* path)
 
 BOOL CFATHelper::FindNext(FATFINDDATA* s)
 {
-    if (!s->pBuffer) return FALSE;
+    if (!s->pBuffer || s->bEnded) return FALSE;
     ForgetLongName(s);
     for (;;) {
         DWORD perBuffer = BufferBytes(s) / kDirEntrySize;
-        if (s->dwEntryIndex >= perBuffer && !Advance(s)) return FALSE;
-        if (s->dwEntryIndex == 0 && !LoadBuffer(s)) return FALSE;
+        if ((s->dwEntryIndex >= perBuffer && !Advance(s)) || (s->dwEntryIndex == 0 && !LoadBuffer(s))) {
+            s->bEnded = 1;
+            return FALSE;
+        }
         for (DWORD i = s->dwEntryIndex; i < perBuffer; ++i) {
             const BYTE* entry = s->pBuffer + i * kDirEntrySize;
             s->dwEntryIndex = i + 1;
             if (entry[0] == kDirEndMarker) {
-                s->dwEntryIndex = i;
+                s->bEnded = 1;
                 return FALSE;
             }
             if (entry[0] == kDirDeletedMarker) continue;

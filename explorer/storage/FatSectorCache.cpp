@@ -84,22 +84,18 @@ BOOL FillWholeFAT(FATVOLUME* v, DWORD fat)
     return ok;
 }
 
+// n slots are tried first; only after a failure is n halved, and the cache is given up once n falls below
+// the minimum.
 BOOL InitDynamic(FATVOLUME* v, DWORD fat)
 {
     const FATCACHESETTINGS& s = CFATHelper::GetCacheSettings();
     LogNotice(L"  Will attempt to allocate a dynamic FAT cache buffer...");
     DWORD n = s.m_dwFATCacheInitialSize < v->dwSectorsPerFAT ? s.m_dwFATCacheInitialSize : v->dwSectorsPerFAT;
-    for (;;) {
-        if (n < s.m_dwFATCacheMinSize) {
-            LogWarn(L"  Unable to allocate dynamic FAT cache, slowdown expected...");
-            Free(v->pFATCacheStatus, L"  Error releasing the memory for the FAT status buffer...");
-            v->pFATCacheStatus = nullptr;
-            return FALSE;
-        }
-        DWORD bytes = (s.m_dwMaxSeqSectorsInCache + n + 1) * v->dwBytesPerSector;
-        LogNotice(L"  Trying with a %d byte buffer...", bytes);
-        BYTE* buffer = static_cast<BYTE*>(CountedLocalAlloc(LMEM_FIXED, bytes));
-        DWORD* table = static_cast<DWORD*>(CountedLocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, 2 * n * sizeof(DWORD)));
+    while (n > 0) {
+        ULONGLONG sectors = (ULONGLONG)s.m_dwMaxSeqSectorsInCache + n + 1;
+        LogNotice(L"  Trying with a %I64u byte buffer...", sectors * v->dwBytesPerSector);
+        BYTE* buffer = static_cast<BYTE*>(CountedLocalAllocArray(LMEM_FIXED, sectors, v->dwBytesPerSector));
+        DWORD* table = static_cast<DWORD*>(CountedLocalAllocArray(LMEM_FIXED | LMEM_ZEROINIT, 2ull * n, sizeof(DWORD)));
         if (buffer && table) {
             LogNotice(L"  Successfuly allocated dynamic FAT cache to hold %d sectors", n);
             v->dwCachedFAT = fat;
@@ -113,7 +109,12 @@ BOOL InitDynamic(FATVOLUME* v, DWORD fat)
         CountedLocalFree(buffer);
         CountedLocalFree(table);
         n /= 2;
+        if (n < s.m_dwFATCacheMinSize) break;
     }
+    LogWarn(L"  Unable to allocate dynamic FAT cache, slowdown expected...");
+    Free(v->pFATCacheStatus, L"  Error releasing the memory for the FAT status buffer...");
+    v->pFATCacheStatus = nullptr;
+    return FALSE;
 }
 
 } // namespace
@@ -139,10 +140,10 @@ BOOL CFATHelper::InitFATCache(FATVOLUME* v, DWORD fat, BOOL dynamic, BOOL writeB
     v->bFATCacheWriteBack = writeBack;
     BOOL result = FALSE;
     if (!dynamic) {
-        DWORD bytes = v->dwSectorsPerFAT * v->dwBytesPerSector;
-        v->pFATCache = static_cast<BYTE*>(CountedLocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, bytes));
+        ULONGLONG bytes = (ULONGLONG)v->dwSectorsPerFAT * v->dwBytesPerSector;
+        v->pFATCache = static_cast<BYTE*>(CountedLocalAllocArray(LMEM_FIXED | LMEM_ZEROINIT, v->dwSectorsPerFAT, v->dwBytesPerSector));
         if (v->pFATCache) {
-            LogNotice(L"  Allocated %d bytes to cache the FAT buffer...", bytes);
+            LogNotice(L"  Allocated %I64u bytes to cache the FAT buffer...", bytes);
             v->dwCachedFAT = fat;
             v->bFATCacheReadOnDemand = readOnDemand;
             if (readOnDemand) {
@@ -152,7 +153,7 @@ BOOL CFATHelper::InitFATCache(FATVOLUME* v, DWORD fat, BOOL dynamic, BOOL writeB
             } else if (FillWholeFAT(v, fat)) {
                 LogNotice(L"  FAT cached successfully");
                 v->bFATCached = 1;
-                v->dwFATCacheSize = bytes;
+                v->dwFATCacheSize = (DWORD)bytes;
                 result = TRUE;
             } else {
                 LogNotice(L"  Failed to cache the FAT");
@@ -162,7 +163,7 @@ BOOL CFATHelper::InitFATCache(FATVOLUME* v, DWORD fat, BOOL dynamic, BOOL writeB
                 v->pFATCacheStatus = nullptr;
             }
         } else {
-            LogNotice(L"  Failed to allocate %d bytes to cache the FAT buffer, will try to allocate a dynamic FAT cache...",
+            LogNotice(L"  Failed to allocate %I64u bytes to cache the FAT buffer, will try to allocate a dynamic FAT cache...",
                       bytes);
             dynamic = TRUE;
         }

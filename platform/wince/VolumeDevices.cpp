@@ -21,7 +21,8 @@
 #include "platform/wince/ImageTable.h"
 
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -55,7 +56,8 @@ BOOL Fail(DWORD error)
 
 bool PowerOfTwo(DWORD v) { return v && !(v & (v - 1)); }
 
-// Reads and checks the boot sector; fails on any value a driver could not mount.
+// Reads and checks the boot sector; fails on any value a driver could not mount, and on a volume that does
+// not fit in its image (its FAT would be read from past the end).
 bool Mount(HANDLE image, Volume* v)
 {
     if (!FindImageVolumeStart(image, &v->firstSector)) return false;
@@ -69,8 +71,11 @@ bool Mount(HANDLE image, Volume* v)
     DWORD total = Le16(b + 19) ? Le16(b + 19) : Le32(b + 32);
     v->fatSectors = Le16(b + 22) ? Le16(b + 22) : Le32(b + 36);
     v->fat32 = Le16(b + 22) == 0;
+    if (v->bytesPerSector < kImageSectorSize || !PowerOfTwo(v->bytesPerSector)) return false;
     if (!PowerOfTwo(v->sectorsPerCluster) || v->sectorsPerCluster > 128 || v->fats == 0 || v->fatSectors == 0)
         return false;
+    ULONGLONG volumeBytes = (ULONGLONG)v->firstSector * kImageSectorSize + (ULONGLONG)total * v->bytesPerSector;
+    if (volumeBytes > (ULONGLONG)GetImageSectorCount(image) * kImageSectorSize) return false;
     DWORD rootSectors = (rootEntries * 32 + v->bytesPerSector - 1) / v->bytesPerSector;
     ULONGLONG overhead = (ULONGLONG)v->reserved + (ULONGLONG)v->fats * v->fatSectors + rootSectors;
     if (overhead >= total) return false;
@@ -78,23 +83,56 @@ bool Mount(HANDLE image, Volume* v)
     return v->clusters > 0;
 }
 
+// The first FAT, read through a window of a fixed size so that no buffer is sized from the boot sector.
+class FatWindow {
+public:
+    FatWindow(HANDLE image, ULONGLONG start, ULONGLONG size) : m_image(image), m_start(start), m_size(size) {}
+    // The width bytes at offset in the FAT, or NULL when they are not all inside it or cannot be read.
+    const BYTE* At(ULONGLONG offset, DWORD width)
+    {
+        if (offset + width > m_size) return nullptr;
+        if (offset < m_from || offset + width > m_from + m_loaded) {
+            ULONGLONG rest = m_size - offset;
+            DWORD count = rest < sizeof m_bytes ? (DWORD)rest : (DWORD)sizeof m_bytes;
+            m_loaded = 0;
+            if (!ReadImageBytes(m_image, m_start + offset, m_bytes, count)) return nullptr;
+            m_from = offset;
+            m_loaded = count;
+        }
+        return m_bytes + (offset - m_from);
+    }
+
+private:
+    HANDLE m_image;
+    ULONGLONG m_start, m_size;
+    ULONGLONG m_from = 0;
+    DWORD m_loaded = 0;
+    BYTE m_bytes[64 * 1024];
+};
+
 DWORD CountFreeClusters(HANDLE image, const Volume& v, bool* ok)
 {
     ULONGLONG fatBytes = (ULONGLONG)v.fatSectors * v.bytesPerSector;
-    std::vector<BYTE> fat((size_t)fatBytes);
     ULONGLONG at = ((ULONGLONG)v.firstSector * kImageSectorSize) + (ULONGLONG)v.reserved * v.bytesPerSector;
-    *ok = ReadImageBytes(image, at, fat.data(), (DWORD)fatBytes) != FALSE;
+    std::unique_ptr<FatWindow> fat(new (std::nothrow) FatWindow(image, at, fatBytes));
+    *ok = fat != nullptr;
     if (!*ok) return 0;
     bool fat12 = v.clusters <= kMaxFat12Clusters;
     bool fat16 = !fat12 && v.clusters <= kMaxFat16Clusters;
+    DWORD width = fat16 || fat12 ? 2 : 4;
     DWORD free = 0;
-    for (DWORD n = 2; n < v.clusters + 2; ++n) {
+    for (ULONGLONG n = 2; n < (ULONGLONG)v.clusters + 2; ++n) {
         ULONGLONG offset = fat12 ? n + n / 2 : fat16 ? 2ull * n : 4ull * n;
-        if (offset + (fat16 || fat12 ? 2 : 4) > fatBytes) break;
+        if (offset + width > fatBytes) break;
+        const BYTE* entry = fat->At(offset, width);
+        if (!entry) {
+            *ok = false;
+            return 0;
+        }
         DWORD value;
-        if (fat12) value = n & 1 ? Le16(&fat[offset]) >> 4 : Le16(&fat[offset]) & 0xFFF;
-        else if (fat16) value = Le16(&fat[offset]);
-        else value = Le32(&fat[offset]) & 0x0FFFFFFF;
+        if (fat12) value = n & 1 ? Le16(entry) >> 4 : Le16(entry) & 0xFFF;
+        else if (fat16) value = Le16(entry);
+        else value = Le32(entry) & 0x0FFFFFFF;
         if (value == 0) ++free;
     }
     return free;

@@ -44,7 +44,8 @@ TEST_F(Dsk, FindsTheConfiguredCardAndTheImagesPointedAt)
     EXPECT_EQ(CString(L"STORAGE_DEVICE_CLASS_BLOCK"), card->strDeviceClass);
     EXPECT_EQ(CString(L"FLASH, REMOVABLE MEDIA"), card->strDeviceType);
     EXPECT_EQ(CString(L"READWRITE"), card->strDeviceFlags);
-    EXPECT_EQ(L"Size: " + FormatByteSize(image.size(), FALSE, TRUE, FALSE), card->strSizeLine);
+    ASSERT_EQ(16384u * 1024u, image.size()) << "make-device makes a 16384 KB card image";
+    EXPECT_EQ(CString(L"Size: 16.00 MB"), card->strSizeLine);
     EXPECT_EQ(nullptr, CDsk::GetCardDI(1));
     EXPECT_EQ(nullptr, CDsk::GetCardDI(-1));
     EXPECT_NE(std::string::npos, Log().find("GetCardDI::GetCardDI() Invalid card index, aborting!"));

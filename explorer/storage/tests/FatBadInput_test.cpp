@@ -6,6 +6,8 @@
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/FSUtil.h"
 #include "platform/testing/TestDevice.h"
+#include "platform/wince/DeviceIo.h"
+#include "platform/wince/DiskIoctl.h"
 
 #include <gtest/gtest.h>
 
@@ -49,15 +51,46 @@ TEST_F(FatBadInput, GarbageBootSectorIsRefused)
     EXPECT_EQ(nullptr, m_volume.hDevice);
 }
 
-TEST_F(FatBadInput, TruncatedImageEndsTheWalkWithReadErrors)
+// Volumes the raw device cannot carry: larger than the device, or with sectors of another size.
+TEST_F(FatBadInput, VolumesThatDoNotFitTheDeviceAreRefused)
 {
-    Open(L"truncated.img");
+    const struct {
+        const wchar_t* image;
+        const char* warning;
+    } cases[] = {
+        {L"truncated.img", "Warning, the volume's 8384 sectors from sector 0 do not fit in the device's 96 sectors!"},
+        {L"huge.img", "Warning, the volume's 17825792 sectors from sector 0 do not fit in the device's 64 sectors!"},
+        {L"sector1024.img", "Warning, the volume's sectors of 1024 bytes differ from the device's sectors of 512 bytes!"},
+    };
+    for (const auto& c : cases) {
+        Open(c.image, false);
+        EXPECT_NE(std::string::npos, Log().find(c.warning)) << Narrow(c.image);
+        EXPECT_EQ(nullptr, m_volume.hDevice);
+        EXPECT_EQ(0, m_volume.bInitialized);
+        StopLog();
+    }
+}
+
+TEST_F(FatBadInput, FailedClusterReadEndsTheWalkWithItsRecords)
+{
+    Open(L"fat32.img");
+    CeFailNextRequest(DISK_IOCTL_READ, ERROR_READ_FAULT);
     Counter walk;
     EXPECT_TRUE(CFATHelper::EnumFATFS(&m_volume, L"\\", L"*", &walk, TRUE));
-    EXPECT_GT(walk.entries, 0) << "the root folder lies inside the kept part";
+    EXPECT_EQ(0, walk.entries);
     std::string log = Log();
     EXPECT_NE(std::string::npos, log.find("ReadCluster failed!"));
     EXPECT_NE(std::string::npos, log.find("Could not read cluster"));
+}
+
+// FULLDIR's two full clusters point at each other: each entry is handed over once, then the walk ends.
+TEST_F(FatBadInput, LoopingFolderChainIsWalkedOnceAndEnds)
+{
+    Open(L"dirloop.img");
+    Counter walk;
+    EXPECT_TRUE(CFATHelper::EnumFATFS(&m_volume, L"\\FULLDIR", L"*", &walk, TRUE));
+    EXPECT_EQ(32, walk.entries);
+    EXPECT_NE(std::string::npos, Log().find("Error, the cluster chain of the folder starting at cluster"));
 }
 
 TEST_F(FatBadInput, CyclicChainEndsWithAnErrorRecord)
@@ -124,6 +157,11 @@ TEST(FatBootSector, DamagedFieldsAreRefusedWithTheirWarning)
         {L"fat16.img", "root entries", 17, {1, 0}, "root folder entries number looks strange"},
         {L"fat16.img", "media", 21, {0x12}, "BPB_Media looks suspicious"},
         {L"fat16.img", "FAT too small", 22, {1, 0}, "the FAT is too small"},
+        {L"fat16.img", "no reserved sectors", 14, {0, 0}, "the volume has no reserved sectors"},
+        {L"fat32.img", "root cluster 0", 44, {0, 0, 0, 0}, "the root directory cluster (0) is not a data cluster"},
+        {L"fat32.img", "root cluster 1", 44, {1, 0, 0, 0}, "the root directory cluster (1) is not a data cluster"},
+        {L"fat32.img", "root cluster past the end", 44, {0, 0, 0, 1}, "is not a data cluster of the volume"},
+        {L"fat32.img", "active FAT 2 of 2", 40, {0x82, 0}, "the active FAT (2) is not one of the volume's 2 FATs"},
     };
     CFATHelper::Initialize();
     for (const Damage& d : cases) {
@@ -137,10 +175,18 @@ TEST(FatBootSector, DamagedFieldsAreRefusedWithTheirWarning)
         EXPECT_NE(std::string::npos, Log().find(d.warning)) << d.what;
         StopLog();
     }
-    std::string image = testing_support::ReadFileBytes(FixturePath(L"fat16.img"));
-    std::vector<BYTE> good(image.begin(), image.begin() + 512);
+    for (const wchar_t* name : {L"fat16.img", L"fat32.img"}) {
+        std::string image = testing_support::ReadFileBytes(FixturePath(name));
+        std::vector<BYTE> good(image.begin(), image.begin() + 512);
+        FATVOLUME volume;
+        EXPECT_TRUE(CFATHelper::ParseBPB(&volume, good.data())) << Narrow(name);
+    }
+    std::string image = testing_support::ReadFileBytes(FixturePath(L"fat32.img"));
+    std::vector<BYTE> second(image.begin(), image.begin() + 512);
+    second[40] = 0x81;
     FATVOLUME volume;
-    EXPECT_TRUE(CFATHelper::ParseBPB(&volume, good.data()));
+    EXPECT_TRUE(CFATHelper::ParseBPB(&volume, second.data())) << "the second of two FATs is active";
+    EXPECT_EQ(1, volume.nActiveFAT);
 }
 
 } // namespace

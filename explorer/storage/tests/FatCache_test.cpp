@@ -6,6 +6,8 @@
 #include "explorer/storage/Dsk.h"
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/FSUtil.h"
+#include "platform/wince/DeviceIo.h"
+#include "platform/wince/DiskIoctl.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,7 @@ protected:
     {
         UseImage(L"DSK4:", nullptr, FixturePath(L"fat32.img"));
         UseImage(L"DSK2:", nullptr, FixturePath(L"fat12.img"));
+        UseImage(L"DSK3:", nullptr, FixturePath(L"small12.img"));
         CDsk::Refresh();
         CFSUtil::Refresh();
         CFATHelper::Initialize();
@@ -234,6 +237,89 @@ TEST_F(FatCache, ChainWalkReportsEveryClusterAndItsFragmentation)
         expected.push_back({512, 0, 46, frag[i], i > 0 && frag[i] != frag[i - 1] + 1 ? 1u : 0u});
     expected.push_back({0, 0, 47, 0, 0});
     EXPECT_EQ(expected, sink.events);
+}
+
+// small12.img has a FAT of fewer sectors than the minimum slot count: that many slots are tried first and kept.
+TEST_F(FatCache, SmallerStartThanTheMinimumIsTriedFirst)
+{
+    auto m = ParseMinfo(FixtureText(L"small12.minfo"));
+    const DWORD perFat = std::stoul(m["sectors per fat"]);
+    ASSERT_LT(perFat, Settings().m_dwFATCacheMinSize);
+    Settings().m_bFATCacheIsDynamic = 1;
+    Settings().m_dwClusterCacheInitialSize = 2;
+    StartLog(L"storage-cache", true);
+    ASSERT_TRUE(CFATHelper::FATInit(&m_volume, L"DSK3:"));
+    EXPECT_TRUE(m_volume.bFATCached);
+    EXPECT_TRUE(m_volume.bFATCacheDynamic);
+    EXPECT_EQ(perFat, m_volume.dwFATCacheSize);
+    EXPECT_EQ(2u, m_volume.dwClusterCacheSlots);
+    std::string log = Log();
+    EXPECT_NE(std::string::npos, log.find("Trying with a " + std::to_string((16 + perFat + 1) * 512) + " byte buffer"));
+    EXPECT_EQ(std::string::npos, log.find("Unable to allocate dynamic FAT cache"));
+    ExpectValuesAsUncached(m_volume, L"DSK3:");
+}
+
+// A free slot holds key 0; looking up cluster 0 or FAT sector 0 must not take its uninitialised bytes.
+TEST_F(FatCache, KeyZeroIsNeverTakenFromAFreeSlot)
+{
+    Settings().m_bFATCacheIsDynamic = 1;
+    ASSERT_TRUE(CFATHelper::FATInit(&m_volume, L"DSK2:"));
+    ASSERT_GT(m_volume.dwClusterCacheSlots, 0u);
+    std::vector<BYTE> cluster(m_volume.dwSectorsPerCluster * m_volume.dwBytesPerSector);
+    EXPECT_FALSE(CFATHelper::GetClusterFromCache(&m_volume, 0, cluster.data()));
+    EXPECT_FALSE(CFATHelper::ReadCluster(&m_volume, 0, cluster.data()));
+    EXPECT_EQ(0u, m_volume.dwClusterCacheHits);
+    EXPECT_EQ(nullptr, CFATHelper::FindSectorInCache(&m_volume, 0));
+    EXPECT_EQ(0u, m_volume.dwFATCacheHits);
+}
+
+// The entry of the cluster whose entry starts at the FAT's last byte would need a byte past the FAT: it is
+// reported as outside the FAT in every cache mode, never read as 0 (free).
+TEST_F(FatCache, Fat12EntryStraddlingTheEndOfTheFatIsOutsideIt)
+{
+    auto m = ParseMinfo(FixtureText(L"small12.minfo"));
+    const DWORD fatBytes = std::stoul(m["sectors per fat"]) * 512;
+    DWORD straddling = 0;
+    while (straddling + straddling / 2 < fatBytes - 1) ++straddling;
+    ASSERT_EQ(fatBytes - 1, straddling + straddling / 2);
+    const struct {
+        const char* mode;
+        DWORD cache, dynamic, onDemand;
+    } modes[] = {
+        {"no FAT cache", 0, 0, 0}, {"whole FAT", 1, 0, 0}, {"read on demand", 1, 0, 1}, {"slots", 1, 1, 0},
+    };
+    for (const auto& c : modes) {
+        Settings().m_bCacheFAT = c.cache;
+        Settings().m_bFATCacheIsDynamic = c.dynamic;
+        Settings().m_bFATCacheIsReadOnDemand = c.onDemand;
+        StartLog(L"storage-cache");
+        ASSERT_TRUE(CFATHelper::FATInit(&m_volume, L"DSK3:")) << c.mode;
+        DWORD value = 0;
+        EXPECT_TRUE(CFATHelper::GetFATClusterValue(&m_volume, straddling - 1, &value, -1)) << c.mode;
+        value = 0xABCD;
+        EXPECT_FALSE(CFATHelper::GetFATClusterValue(&m_volume, straddling, &value, -1)) << c.mode;
+        EXPECT_EQ(0xABCDu, value) << c.mode;
+        EXPECT_NE(std::string::npos,
+                  Log().find("Error, the FAT entry of cluster " + std::to_string(straddling) + " lies outside the FAT!"))
+            << c.mode;
+        CFATHelper::FATClose(&m_volume);
+        StopLog();
+    }
+}
+
+// Opening a volume that is open already releases the first opening's caches and device handle.
+TEST_F(FatCache, OpeningAnOpenVolumeAgainLeaksNothing)
+{
+    ASSERT_TRUE(CFATHelper::FATInit(&m_volume, L"DSK2:"));
+    const LONG blocks = GetCountedLocalBlocks();
+    HANDLE first = m_volume.hDevice;
+    ASSERT_TRUE(CFATHelper::FATInit(&m_volume, L"DSK2:"));
+    EXPECT_EQ(blocks, GetCountedLocalBlocks());
+    DISK_INFO info = {};
+    DWORD returned = 0;
+    EXPECT_TRUE(m_volume.hDevice == first ||
+                !CeDeviceIoControl(first, DISK_IOCTL_GETINFO, nullptr, 0, &info, sizeof info, &returned, nullptr))
+        << "the first handle is closed (or its value reused by the new one)";
 }
 
 } // namespace

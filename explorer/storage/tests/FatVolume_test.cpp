@@ -1,5 +1,6 @@
 // The raw FAT reader against the outside tools: geometry (minfo), folder walks (mdir, mattrib), cluster
-// chains (mshowfat) and free space (mdir) of FAT12, FAT16, FAT32 and partitioned images.
+// chains (mshowfat), file bytes (mcopy) and free space (mdir) of FAT12, FAT16, FAT32 and partitioned images,
+// and of a FAT32 image whose first boot sector is damaged (read through its backup).
 #include "StorageFixtures.h"
 
 #include "explorer/storage/Dsk.h"
@@ -27,6 +28,7 @@ const ImageCase kImages[] = {
     {L"fat16", L"DSK3:", L"FAT16 Card", eFat16, 0},
     {L"fat32", L"DSK4:", L"FAT32 Card", eFat32, 0},
     {L"offset", L"DSK5:", L"Offset Card", eFat16, 63},
+    {L"backup", L"DSK8:", L"Backup Card", eFat32, 0},
 };
 
 std::string NameOf(const ImageCase& c)
@@ -70,6 +72,28 @@ public:
     }
     BOOL EnumItemFS(WIN32_FIND_DATAW*, const wchar_t*) override { return TRUE; }
 };
+
+unsigned long MinfoNumber(std::map<std::string, std::string>& m, const char* key, const char* alternative = nullptr)
+{
+    unsigned long value = std::stoul(m[key]);
+    return value || !alternative ? value : std::stoul(m[alternative]);
+}
+
+unsigned long MinfoTotalSectors(std::map<std::string, std::string>& m)
+{
+    return MinfoNumber(m, "small size", "big size");
+}
+
+// Data clusters of the volume from the layout minfo gives: what follows the reserved sectors, the FATs and
+// the root folder, in whole clusters.
+unsigned long MinfoClusters(std::map<std::string, std::string>& m)
+{
+    unsigned long sectorSize = MinfoNumber(m, "sector size");
+    unsigned long rootSectors = (MinfoNumber(m, "max available root directory slots") * 32 + sectorSize - 1) / sectorSize;
+    unsigned long overhead = MinfoNumber(m, "reserved (boot) sectors") +
+                             MinfoNumber(m, "fats") * MinfoNumber(m, "sectors per fat", "Big fatlen") + rootSectors;
+    return (MinfoTotalSectors(m) - overhead) / MinfoNumber(m, "cluster size");
+}
 
 class FatImages : public ::testing::TestWithParam<ImageCase> {
 protected:
@@ -121,6 +145,11 @@ TEST_P(FatImages, GeometryEqualsMinfo)
     } else {
         EXPECT_EQ(v.dwBootSector + v.dwReservedSectors + v.dwNumberOfFATs * v.dwSectorsPerFAT, v.dwFirstRootDirSector);
     }
+    unsigned long firstFat = GetParam().bootSector + MinfoNumber(m, "reserved (boot) sectors");
+    unsigned long rootSectors = MinfoNumber(m, "max available root directory slots") * 32 / MinfoNumber(m, "sector size");
+    EXPECT_EQ(firstFat, v.dwFirstFATSector);
+    EXPECT_EQ(firstFat + MinfoNumber(m, "fats") * MinfoNumber(m, "sectors per fat", "Big fatlen") + rootSectors,
+              v.dwFirstDataSector);
     EXPECT_EQ(1, v.bCleanShutdown);
     EXPECT_EQ(1, v.bNoIOError);
 }
@@ -179,19 +208,43 @@ TEST_P(FatImages, VolumeDeviceAnswersEqualMinfoAndMtoolsFreeSpace)
     EXPECT_EQ(std::stoul(m["hidden sectors"]), info.dwHiddenSectors);
     unsigned long fat = std::stoul(m["sectors per fat"]);
     EXPECT_EQ(fat ? fat : std::stoul(m["Big fatlen"]), info.dwSectorsPerFAT);
-    EXPECT_EQ(m_volume.dwTotalClusters, info.dwUsableClusters);
-    EXPECT_EQ(m_volume.dwTotalSectors, info.dwPartitionSectors);
+    EXPECT_EQ(MinfoClusters(m), info.dwUsableClusters);
+    EXPECT_EQ(MinfoTotalSectors(m), info.dwPartitionSectors);
     EXPECT_EQ(GetParam().fatType == eFat12 ? 12u : GetParam().fatType == eFat16 ? 16u : 32u, info.dwFATType);
 }
 
 TEST_P(FatImages, LastDataClusterIsReadable)
 {
-    DWORD last = m_volume.dwTotalClusters + 1;
+    auto m = ParseMinfo(Fixture(L".minfo"));
+    const std::vector<unsigned> tail = ParseChains(Fixture(L".chains"))["\\TAIL.BIN"];
+    const std::string bytes = Fixture(L".tail");
+    const DWORD last = (DWORD)MinfoClusters(m) + 1;
+    ASSERT_FALSE(tail.empty());
+    ASSERT_EQ(last, tail.back()) << "TAIL.BIN ends in the volume's last data cluster";
     EXPECT_TRUE(CFATHelper::IsValidDataCluster(&m_volume, last));
     EXPECT_FALSE(CFATHelper::IsValidDataCluster(&m_volume, last + 1));
-    std::vector<BYTE> cluster(m_volume.dwSectorsPerCluster * m_volume.dwBytesPerSector);
-    EXPECT_TRUE(CFATHelper::ReadCluster(&m_volume, last, cluster.data()));
+    const size_t clusterBytes = MinfoNumber(m, "cluster size") * MinfoNumber(m, "sector size");
+    const size_t lastStart = (tail.size() - 1) * clusterBytes;
+    ASSERT_GT(bytes.size(), lastStart);
+    std::vector<BYTE> cluster(clusterBytes);
+    ASSERT_TRUE(CFATHelper::ReadCluster(&m_volume, last, cluster.data()));
+    EXPECT_EQ(bytes.substr(lastStart), std::string(cluster.begin(), cluster.begin() + (bytes.size() - lastStart)));
     EXPECT_FALSE(CFATHelper::ReadCluster(&m_volume, last + 1, cluster.data()));
+}
+
+// FULLDIR holds 30 files, "." and "..": 32 entries filling its last cluster, so only the FAT ends it.
+TEST_P(FatImages, SearchOfAFullFolderEndsOnceAndStaysEnded)
+{
+    auto m = ParseMinfo(Fixture(L".minfo"));
+    const std::vector<unsigned> chain = ParseChains(Fixture(L".chains"))["\\FULLDIR"];
+    ASSERT_EQ(32u * 32u, chain.size() * MinfoNumber(m, "cluster size") * MinfoNumber(m, "sector size"));
+    FATFINDDATA search;
+    ASSERT_TRUE(CFATHelper::FindFirst(&search, &m_volume, L"\\FULLDIR\\*"));
+    int entries = 1;
+    while (CFATHelper::FindNext(&search)) ++entries;
+    EXPECT_EQ(32, entries);
+    EXPECT_FALSE(CFATHelper::FindNext(&search));
+    EXPECT_FALSE(CFATHelper::FindNext(&search));
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, FatImages, ::testing::ValuesIn(kImages),
