@@ -16,26 +16,10 @@ int ChainMode::OnFunction(int code)
 
 int ChainMode::OnOperator(int code)
 {
-    const wchar_t* text = OperatorText(code);
-    if (!text || state_ == kStateCleared || state_ == kStateInitial)
+    if (!PlaceOperator(code, true))
         return 0;
-    if (TakeExponentSign(code))
-        return 1;
-    if (ExponentOpen() || !LevelHasRoom(1))
-        return 0;
-    if (state_ == kStateOperator) {
-        levels_[level_].pop_back();
-    } else {
-        savedOperand_ = entry_;
-        AppendEntry();
-        ClosePendingFunctions();
-        SetEntry(Evaluate(levels_[level_]));
-        levels_[level_] = entry_;
-    }
-    state_ = kStateOperator;
-    levels_[level_] += text;
-    lastOperator_ = text;
-    pendingText_ = text;
+    if (state_ == kStateOperator)
+        lastOperator_ = OperatorText(code);
     return 1;
 }
 

@@ -126,8 +126,15 @@ int DalMode::OnDigit(int code)
 
 int DalMode::OnOperator(int code)
 {
+    if (state_ == kStateFunction)
+        return 0;
+    return PlaceOperator(code, false);
+}
+
+int DalMode::PlaceOperator(int code, bool evaluateLevel)
+{
     const wchar_t* text = OperatorText(code);
-    if (!text || state_ == kStateFunction || state_ == kStateCleared || state_ == kStateInitial)
+    if (!text || state_ == kStateCleared || state_ == kStateInitial)
         return 0;
     if (TakeExponentSign(code))
         return 1;
@@ -139,6 +146,10 @@ int DalMode::OnOperator(int code)
         savedOperand_ = entry_;
         AppendEntry();
         ClosePendingFunctions();
+        if (evaluateLevel) {
+            SetEntry(Evaluate(levels_[level_]));
+            levels_[level_] = entry_;
+        }
     }
     state_ = kStateOperator;
     levels_[level_] += text;

@@ -33,6 +33,9 @@ protected:
     bool ExponentOpen() const;
     // "+" or "-" right after the entry's "e" becomes the exponent's sign; true when so taken.
     bool TakeExponentSign(int code);
+    // Puts the operator after the entry, replacing an operator just placed; chain entry evaluates the
+    // level first (evaluateLevel). 0 when the key is refused.
+    int PlaceOperator(int code, bool evaluateLevel);
     void AppendEntry();
     void ClosePendingFunctions();
     // Evaluates the current level's text into the entry, empties it and goes down one level.
