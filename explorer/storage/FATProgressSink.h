@@ -12,9 +12,18 @@ enum FATProgressCode : DWORD {
     eChainWalkEnd = 47,
 };
 
+// A base with default bodies: implementers override OnProgress only. The operation order (two spare slots,
+// OnProgress, one spare slot, the destructor last) is part of the interface.
 class CFATProgressSink {
 public:
-    virtual ~CFATProgressSink() = default;
+    virtual void SpareOperation1() {}
+    virtual int SpareQuery() { return 0; }
     // Called with (0, 0, a, b, code, c, d); the result is not used.
-    virtual int OnProgress(DWORD, DWORD, DWORD a, DWORD b, DWORD code, DWORD c, DWORD d) = 0;
+    virtual int OnProgress(DWORD /*zero1*/, DWORD /*zero2*/, DWORD /*a*/, DWORD /*b*/, DWORD /*code*/, DWORD /*c*/,
+                           DWORD /*d*/)
+    {
+        return 0;
+    }
+    virtual void SpareOperation2() {}
+    virtual ~CFATProgressSink() = default;
 };
