@@ -1,0 +1,65 @@
+// Percent change worksheet: new = old x (1 + percent / 100) ^ periods.
+#include "PercentChangeModel.h"
+
+#include "SolveResult.h"
+
+#include <cmath>
+
+PercentChangeModel::PercentChangeModel()
+{
+    Clear();
+}
+
+int PercentChangeModel::Clear()
+{
+    oldValue_ = newValue_ = percent_ = 0;
+    periods_ = 1;
+    return 1;
+}
+
+int PercentChangeModel::SetOldValue(double x)
+{
+    oldValue_ = x;
+    return 1;
+}
+
+int PercentChangeModel::SetNewValue(double x)
+{
+    newValue_ = x;
+    return 1;
+}
+
+int PercentChangeModel::SetPercent(double x)
+{
+    percent_ = x;
+    return 1;
+}
+
+int PercentChangeModel::SetPeriods(int n)
+{
+    if (n < 1 || n > 32767)
+        return 0;
+    periods_ = int16_t(n);
+    return 1;
+}
+
+int PercentChangeModel::SolveNewValue()
+{
+    return StoreIfFinite(oldValue_ * std::pow(1 + percent_ * 0.01, double(periods_)), &newValue_);
+}
+
+int PercentChangeModel::SolveOldValue()
+{
+    return StoreIfFinite(newValue_ / std::pow(1 + percent_ * 0.01, double(periods_)), &oldValue_);
+}
+
+int PercentChangeModel::SolvePercent()
+{
+    const double factor = std::pow(10.0, std::log10(newValue_ / oldValue_) / periods_);
+    return StoreIfFinite((factor - 1) * 100, &percent_);
+}
+
+int PercentChangeModel::SolvePeriods()
+{
+    return StoreCount(std::log(newValue_ / oldValue_) / std::log(1 + percent_ * 0.01), &periods_);
+}

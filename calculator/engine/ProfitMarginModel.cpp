@@ -1,0 +1,30 @@
+// Profit margin worksheet: the margin is the profit in percent of the price.
+#include "ProfitMarginModel.h"
+
+#include "SolveResult.h"
+
+ProfitMarginModel::ProfitMarginModel()
+{
+    Clear();
+}
+
+int ProfitMarginModel::Clear()
+{
+    cost = price = margin = 0;
+    return 1;
+}
+
+int ProfitMarginModel::SolveMargin()
+{
+    return StoreIfFinite((price - cost) * (100 / price), &margin);
+}
+
+int ProfitMarginModel::SolveCost()
+{
+    return StoreIfFinite(price - margin * price * 0.01, &cost);
+}
+
+int ProfitMarginModel::SolvePrice()
+{
+    return StoreIfFinite(cost * 100 / (100 - margin), &price);
+}

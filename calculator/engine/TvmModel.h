@@ -1,0 +1,61 @@
+// Time value of money: PV + PMT k (1 - (1 + i)^-N) / i + FV (1 + i)^-N = 0, solved for one quantity.
+#pragma once
+
+#include <cstdint>
+
+enum TvmSolveTarget { kTvmRate = 0, kTvmPayment = 1, kTvmPeriods = 2, kTvmFutureValue = 3, kTvmPresentValue = 4 };
+
+// i is the effective interest rate per payment period for the nominal annual rate I/Y compounded C/Y
+// times a year; k is 1 + i for payments at the beginning of each period, else 1. Money received and
+// money paid have opposite signs. Setters and solves return 1, or 0 when they refuse; a refused
+// solve (a result that is not a finite number, a count of periods outside 1..32767, a rate that no
+// positive rate or zero meets) leaves its field unchanged.
+class TvmModel {
+public:
+    TvmModel();
+    virtual ~TvmModel() = default;
+
+    int Clear();  // N 1, P/Y and C/Y 12, I/Y, PV, PMT, FV 0; the timing stays
+
+    int SetPeriods(int n);               // 1..32767
+    int SetRate(double x);               // I/Y, nominal annual percent
+    int SetPresentValue(double x);
+    int SetPayment(double x);
+    int SetFutureValue(double x);
+    int SetPaymentsPerYear(int n);       // 1..32767; sets C/Y to the same value
+    int SetCompoundingsPerYear(int n);   // 0..32767
+
+    int GetPeriods() const { return periods_; }
+    double GetRate() const { return rate_; }
+    double GetPresentValue() const { return presentValue_; }
+    double GetPayment() const { return payment_; }
+    double GetFutureValue() const { return futureValue_; }
+    int GetPaymentsPerYear() const { return paymentsPerYear_; }
+    int GetCompoundingsPerYear() const { return compoundingsPerYear_; }
+
+    int SolvePeriods();  // whole periods: truncated after rounding noise is removed
+    int SolveRate();     // searches periodic rates from 1e-10 to 1e6, or zero
+    int SolvePresentValue();
+    int SolvePayment();
+    int SolveFutureValue();
+
+    int begin;  // payments at the beginning of each period when nonzero
+
+private:
+    void ComputePeriodicRate();
+    // The periodic rate that makes ValueAtRate zero, by bisection; 0 when zero itself does; a
+    // negative result when there is none.
+    double FindRate() const;
+    double ValueAtRate(double r) const;
+
+    int16_t periods_;
+    double rate_;
+    double presentValue_;
+    double payment_;
+    double futureValue_;
+    int16_t paymentsPerYear_;
+    int16_t compoundingsPerYear_;
+    double periodicRate_;  // i
+    double timingFactor_;  // k
+    int solving_;          // TvmSolveTarget
+};

@@ -1,0 +1,236 @@
+// Regression and statistics model; expected values from Python with exact fractions over the
+// transformed values and mean-centred (two-pass) formulas.
+#include "RegressionModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+typedef int (RegressionModel::*Getter)(double*);
+
+const Getter kGetters[] = {
+    &RegressionModel::GetMeanX, &RegressionModel::GetPopStdDevX, &RegressionModel::GetStdDevX,
+    &RegressionModel::GetSumX, &RegressionModel::GetSumX2, &RegressionModel::GetMeanY,
+    &RegressionModel::GetPopStdDevY, &RegressionModel::GetStdDevY, &RegressionModel::GetSumY,
+    &RegressionModel::GetSumY2, &RegressionModel::GetSumXY, &RegressionModel::GetIntercept,
+    &RegressionModel::GetSlope, &RegressionModel::GetCorrelation,
+};
+const int kGetterCount = sizeof kGetters / sizeof kGetters[0];
+const int kFirstY = 5;  // kGetters[5..] need y values
+
+void Fill(RegressionModel& model, const double* xs, int nx, const double* ys, int ny)
+{
+    for (int j = 0; j < nx; ++j)
+        ASSERT_EQ(model.AppendX(xs[j]), 1);
+    for (int j = 0; j < ny; ++j)
+        ASSERT_EQ(model.AppendY(ys[j]), 1);
+}
+
+void ExpectNear(double actual, double expected)
+{
+    EXPECT_NEAR(actual, expected, 1e-12 * std::fmax(1.0, std::fabs(expected)));
+}
+
+TEST(RegressionModelTest, EveryKindMatchesTheExactStatistics)
+{
+    const double xs[] = {1.5, 2.0, 3.7, 4.1, 5.9};
+    const double ys[] = {2.3, 3.1, 5.8, 6.0, 9.4};
+    struct Case {
+        int kind;
+        double expected[kGetterCount];  // in the order of kGetters
+    };
+    const Case kCases[] = {
+        {0, {3.44, 1.5742934923323542, 1.760113632695344, 17.2, 71.56, 5.32, 2.5055139193387053,
+             2.801249721106635, 26.6, 172.9, 111.17, -0.1392511297611363, 1.5869916074887025,
+             0.9971569268770778}},
+        {1, {1.1185768865880448, 0.49836905335846376, 0.5571935405958724, 5.592884432940225,
+             7.497929822772075, 5.32, 2.5055139193387053, 2.801249721106635, 26.6, 172.9,
+             35.82013030318695, -0.14380315066002905, 4.884602226429041, 0.9715909254499745}},
+        {2, {0.4857917694297074, 0.2164389298249281, 0.24198608003292293, 2.4289588471485373,
+             1.4141972679470307, 5.32, 2.5055139193387053, 2.801249721106635, 26.6, 172.9,
+             15.556484931729548, -0.14380315066002908, 11.247212271781036, 0.9715909254499747}},
+        {3, {3.44, 1.5742934923323542, 1.760113632695344, 17.2, 71.56, 1.5509276620965182,
+             0.5036212158277916, 0.5630656367510176, 7.754638310482592, 13.295054710440176,
+             30.58264319289182, 0.46643729148474755, 0.3152588286662124, 0.9854825546889733}},
+        {4, {1.1185768865880448, 0.49836905335846376, 0.5571935405958724, 5.592884432940225,
+             7.497929822772075, 1.5509276620965182, 0.5036212158277916, 0.5630656367510176,
+             7.754638310482592, 13.295054710440176, 9.9271091788442, 0.42236040927500423,
+             1.0089313183145974, 0.998409380323023}},
+    };
+    for (const Case& c : kCases) {
+        RegressionModel model;
+        ASSERT_EQ(model.SetKind(c.kind), 1);
+        Fill(model, xs, 5, ys, 5);
+        EXPECT_EQ(model.Compute(), 1);
+        for (int g = 0; g < kGetterCount; ++g) {
+            double value = -12345;
+            EXPECT_EQ((model.*kGetters[g])(&value), 1) << "kind " << c.kind << " getter " << g;
+            ExpectNear(value, c.expected[g]);
+        }
+    }
+}
+
+TEST(RegressionModelTest, StraightLineThroughThreePoints)
+{
+    const double xs[] = {1, 2, 3};
+    const double ys[] = {2, 4, 6};
+    RegressionModel model;
+    Fill(model, xs, 3, ys, 3);
+    double v = 0;
+    EXPECT_EQ(model.GetSlope(&v), 1);
+    ExpectNear(v, 2);
+    EXPECT_EQ(model.GetIntercept(&v), 1);
+    ExpectNear(v, 0);
+    EXPECT_EQ(model.GetCorrelation(&v), 1);
+    ExpectNear(v, 1);
+    EXPECT_EQ(model.GetMeanX(&v), 1);
+    ExpectNear(v, 2);
+    EXPECT_EQ(model.GetStdDevX(&v), 1);
+    ExpectNear(v, 1);
+    EXPECT_EQ(model.GetPopStdDevX(&v), 1);
+    ExpectNear(v, 0.816496580927726);  // sqrt(2/3)
+
+    ASSERT_EQ(model.SetKind(kRegressionPower), 1);
+    EXPECT_EQ(model.GetSlope(&v), 1);
+    ExpectNear(v, 1);
+    EXPECT_EQ(model.GetIntercept(&v), 1);
+    ExpectNear(v, 0.6931471805599453);  // ln 2
+}
+
+TEST(RegressionModelTest, DifferentCountsReportOnlyTheMeanOfX)
+{
+    const double xs[] = {1, 2, 3};
+    const double ys[] = {2, 4};
+    RegressionModel model;
+    Fill(model, xs, 3, ys, 2);
+    EXPECT_EQ(model.Compute(), 0);
+    double v = -7;
+    EXPECT_EQ(model.GetMeanX(&v), 1);
+    ExpectNear(v, 2);
+    for (int g = 1; g < kGetterCount; ++g) {
+        v = -7;
+        EXPECT_EQ((model.*kGetters[g])(&v), 0) << "getter " << g;
+        EXPECT_EQ(v, -7);
+    }
+}
+
+TEST(RegressionModelTest, SingleVariableNeedsNoYValues)
+{
+    const double xs[] = {1.5, 2.0, 3.7, 4.1, 5.9};
+    const double expected[] = {3.44, 1.5742934923323542, 1.760113632695344, 17.2, 71.56};
+    for (int withY = 0; withY < 2; ++withY) {
+        RegressionModel model;
+        ASSERT_EQ(model.SetKind(kRegressionSingleVariable), 1);
+        Fill(model, xs, 5, xs, withY ? 5 : 0);
+        EXPECT_EQ(model.Compute(), 1);
+        for (int g = 0; g < kGetterCount; ++g) {
+            double v = -7;
+            EXPECT_EQ((model.*kGetters[g])(&v), g < kFirstY ? 1 : 0) << "getter " << g;
+            if (g < kFirstY)
+                ExpectNear(v, expected[g]);
+        }
+    }
+}
+
+TEST(RegressionModelTest, UndefinedStatisticsAreRefused)
+{
+    RegressionModel empty;
+    EXPECT_EQ(empty.Compute(), 1);
+    for (int g = 0; g < kGetterCount; ++g) {
+        double v = -7;
+        EXPECT_EQ((empty.*kGetters[g])(&v), 0) << "getter " << g;
+    }
+
+    // One pair: means, sums and population deviations, but no sample deviation and no fit.
+    RegressionModel one;
+    const double x1[] = {3};
+    const double y1[] = {5};
+    Fill(one, x1, 1, y1, 1);
+    double v = -7;
+    EXPECT_EQ(one.GetPopStdDevX(&v), 1);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(one.GetMeanY(&v), 1);
+    EXPECT_EQ(v, 5);
+    EXPECT_EQ(one.GetSumXY(&v), 1);
+    EXPECT_EQ(v, 15);
+    v = -7;
+    EXPECT_EQ(one.GetStdDevX(&v), 0);
+    EXPECT_EQ(one.GetStdDevY(&v), 0);
+    EXPECT_EQ(one.GetSlope(&v), 0);
+    EXPECT_EQ(one.GetIntercept(&v), 0);
+    EXPECT_EQ(one.GetCorrelation(&v), 0);
+    EXPECT_EQ(v, -7);
+
+    // Equal x values have no fit; equal y values have a fit of slope 0 but no correlation.
+    RegressionModel sameX;
+    const double xs[] = {0.1, 0.1, 0.1};
+    const double ys[] = {1, 2, 3};
+    Fill(sameX, xs, 3, ys, 3);
+    EXPECT_EQ(sameX.GetSlope(&v), 0);
+    EXPECT_EQ(sameX.GetCorrelation(&v), 0);
+    EXPECT_EQ(sameX.GetStdDevX(&v), 1);
+    EXPECT_TRUE(std::isfinite(v));
+    RegressionModel sameY;
+    Fill(sameY, ys, 3, xs, 3);
+    EXPECT_EQ(sameY.GetSlope(&v), 1);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(sameY.GetCorrelation(&v), 0);
+
+    // Logarithms of values that are not positive.
+    RegressionModel logs;
+    const double withZero[] = {0, 1, 2};
+    Fill(logs, withZero, 3, ys, 3);
+    ASSERT_EQ(logs.SetKind(kRegressionNaturalLog), 1);
+    EXPECT_EQ(logs.Compute(), 0);
+    EXPECT_EQ(logs.GetMeanX(&v), 0);
+    EXPECT_EQ(logs.GetSlope(&v), 0);
+    ASSERT_EQ(logs.SetKind(kRegressionExponential), 1);  // ln of y only: x statistics stay
+    EXPECT_EQ(logs.GetMeanX(&v), 1);
+    EXPECT_EQ(v, 1);
+    const double negative[] = {1, -2, 3};
+    RegressionModel logY;
+    ASSERT_EQ(logY.SetKind(kRegressionExponential), 1);
+    Fill(logY, ys, 3, negative, 3);
+    EXPECT_EQ(logY.GetMeanY(&v), 0);
+    EXPECT_EQ(logY.GetSumX(&v), 0);
+}
+
+TEST(RegressionModelTest, SettersKeepTheirBounds)
+{
+    RegressionModel model;
+    EXPECT_EQ(model.SetKind(-1), 0);
+    EXPECT_EQ(model.SetKind(6), 0);
+    EXPECT_EQ(model.GetKind(), 0);
+    EXPECT_EQ(model.SetKind(5), 1);
+    EXPECT_EQ(model.GetKind(), 5);
+
+    EXPECT_EQ(model.AppendX(1), 1);
+    EXPECT_EQ(model.AppendX(2), 1);
+    EXPECT_EQ(model.SetX(9, 3), 0);
+    EXPECT_EQ(model.SetX(9, -1), 0);
+    EXPECT_EQ(model.SetX(3, 2), 1);
+    EXPECT_EQ(model.GetCountX(), 3);
+    EXPECT_EQ(model.SetX(7, 0), 1);
+    EXPECT_EQ(model.GetX(0), 7);
+    EXPECT_EQ(model.GetX(2), 3);
+    EXPECT_EQ(model.GetX(3), 0);
+    EXPECT_EQ(model.GetX(-1), 0);
+    EXPECT_EQ(model.GetX(1000), 0);
+
+    for (int j = 0; j < RegressionModel::kMaxValues; ++j)
+        EXPECT_EQ(model.AppendY(j), 1);
+    EXPECT_EQ(model.AppendY(1), 0);
+    EXPECT_EQ(model.SetY(1, 100), 0);
+    EXPECT_EQ(model.GetCountY(), 100);
+    EXPECT_EQ(model.GetY(99), 99);
+
+    EXPECT_EQ(model.Clear(), 1);
+    EXPECT_EQ(model.GetCountX(), 0);
+    EXPECT_EQ(model.GetCountY(), 0);
+    EXPECT_EQ(model.GetY(99), 0);
+    EXPECT_EQ(model.GetKind(), 5);
+}
+
+}  // namespace

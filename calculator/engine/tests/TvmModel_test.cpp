@@ -1,0 +1,177 @@
+// Time-value-of-money model; expected values from Python with the closed annuity formulas.
+#include "TvmModel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Inputs {
+    int periods;
+    double rate, presentValue, payment, futureValue;
+    int paymentsPerYear, compoundingsPerYear, begin;
+};
+
+void Load(TvmModel& m, const Inputs& in)
+{
+    ASSERT_EQ(m.SetPeriods(in.periods), 1);
+    m.SetRate(in.rate);
+    m.SetPresentValue(in.presentValue);
+    m.SetPayment(in.payment);
+    m.SetFutureValue(in.futureValue);
+    ASSERT_EQ(m.SetPaymentsPerYear(in.paymentsPerYear), 1);
+    ASSERT_EQ(m.SetCompoundingsPerYear(in.compoundingsPerYear), 1);
+    m.begin = in.begin;
+}
+
+TEST(TvmModelTest, SolvesPayment)
+{
+    struct Case {
+        Inputs in;
+        double payment;
+    };
+    const Case kCases[] = {
+        {{360, 6, 100000, 0, 0, 12, 12, 0}, -599.5505251527442},
+        {{360, 6, 100000, 0, 0, 12, 12, 1}, -596.5676867191485},
+        {{20, 12, -5000, 0, 8000, 4, 4, 0}, 38.3528772094228},
+        {{10, 0, 1000, 0, -200, 12, 12, 0}, -80},
+    };
+    for (const Case& c : kCases) {
+        TvmModel m;
+        Load(m, c.in);
+        EXPECT_EQ(m.SolvePayment(), 1);
+        EXPECT_NEAR(m.GetPayment(), c.payment, 1e-8) << c.in.periods;
+    }
+}
+
+TEST(TvmModelTest, SolvesFutureAndPresentValue)
+{
+    TvmModel m;
+    Load(m, {60, 7.25, -15000, -200, 0, 12, 4, 0});
+    EXPECT_EQ(m.SolveFutureValue(), 1);
+    EXPECT_NEAR(m.GetFutureValue(), 35879.33052497018, 1e-7);
+    m.begin = 1;
+    EXPECT_EQ(m.SolveFutureValue(), 1);
+    EXPECT_NEAR(m.GetFutureValue(), 35965.78263702449, 1e-7);
+
+    Load(m, {48, 5.5, 0, -350, -2000, 12, 12, 0});
+    EXPECT_EQ(m.SolvePresentValue(), 1);
+    EXPECT_NEAR(m.GetPresentValue(), 16655.416609911394, 1e-7);
+    m.begin = 1;
+    EXPECT_EQ(m.SolvePresentValue(), 1);
+    EXPECT_NEAR(m.GetPresentValue(), 16724.39381522699, 1e-7);
+
+    // Without payments the compoundings per year still count: 100 at 12 % compounded quarterly.
+    Load(m, {12, 12, -100, 0, 0, 12, 4, 0});
+    EXPECT_EQ(m.SolveFutureValue(), 1);
+    EXPECT_NEAR(m.GetFutureValue(), 112.55088100000002, 1e-9);
+
+    Load(m, {4, 0, -100, -10, 0, 12, 12, 0});
+    EXPECT_EQ(m.SolveFutureValue(), 1);
+    EXPECT_EQ(m.GetFutureValue(), 140);
+}
+
+TEST(TvmModelTest, SolvesWholePeriods)
+{
+    TvmModel m;
+    Load(m, {1, 10, -1000, 0, 1100, 1, 1, 0});
+    ASSERT_EQ(m.SetPeriods(7), 1);
+    EXPECT_EQ(m.SolvePeriods(), 1);
+    EXPECT_EQ(m.GetPeriods(), 1);
+
+    Load(m, {1, 6, 20000, -300, 0, 12, 12, 0});  // 81.29558565291822 periods
+    EXPECT_EQ(m.SolvePeriods(), 1);
+    EXPECT_EQ(m.GetPeriods(), 81);
+
+    Load(m, {9, 0, 1000, -250, 0, 12, 12, 0});  // zero rate: 4 periods
+    EXPECT_EQ(m.SolvePeriods(), 1);
+    EXPECT_EQ(m.GetPeriods(), 4);
+
+    // No payment and no rate: no count of periods; a count below one or beyond 32767 neither.
+    Load(m, {9, 0, 1000, 0, -1000, 12, 12, 0});
+    EXPECT_EQ(m.SolvePeriods(), 0);
+    EXPECT_EQ(m.GetPeriods(), 9);
+    Load(m, {9, 10, -1000, 0, 1001, 1, 1, 0});
+    EXPECT_EQ(m.SolvePeriods(), 0);
+    Load(m, {9, 0.0001, -1, 0, 1e300, 1, 1, 0});
+    EXPECT_EQ(m.SolvePeriods(), 0);
+    EXPECT_EQ(m.GetPeriods(), 9);
+}
+
+TEST(TvmModelTest, FindsTheRate)
+{
+    struct Case {
+        Inputs in;
+        double rate;
+    };
+    const Case kCases[] = {
+        {{1, 0, -1000, 0, 1100, 1, 1, 0}, 10},
+        {{120, 0, 20000, -221.39519997843328, -5000, 12, 12, 0}, 8.5},
+        {{30, 0, -250000, 13901.466137899364, 0, 1, 1, 1}, 4},
+        {{5, 0, -1000, 0, 1000, 1, 1, 0}, 0},  // zero balances the equation
+    };
+    for (const Case& c : kCases) {
+        TvmModel m;
+        Load(m, c.in);
+        m.SetRate(99);
+        EXPECT_EQ(m.SolveRate(), 1);
+        EXPECT_NEAR(m.GetRate(), c.rate, 1e-6) << c.in.periods;
+    }
+
+    // Nothing but a negative rate would do: refused.
+    TvmModel m;
+    Load(m, {5, 3, 1000, 0, 1000, 1, 1, 0});
+    EXPECT_EQ(m.SolveRate(), 0);
+    EXPECT_EQ(m.GetRate(), 3);
+    Load(m, {5, 3, -1000, 0, 900, 1, 1, 0});
+    EXPECT_EQ(m.SolveRate(), 0);
+}
+
+TEST(TvmModelTest, CompoundingsOfZeroGiveNoRate)
+{
+    TvmModel m;
+    Load(m, {12, 6, -1000, -10, 0, 12, 12, 0});
+    ASSERT_EQ(m.SetCompoundingsPerYear(0), 1);
+    EXPECT_EQ(m.SolveFutureValue(), 0);
+    EXPECT_EQ(m.GetFutureValue(), 0);
+    EXPECT_EQ(m.SolvePayment(), 0);
+    EXPECT_EQ(m.GetPayment(), -10);
+}
+
+TEST(TvmModelTest, SettersAndClear)
+{
+    TvmModel m;
+    EXPECT_EQ(m.GetPeriods(), 1);
+    EXPECT_EQ(m.GetPaymentsPerYear(), 12);
+    EXPECT_EQ(m.GetCompoundingsPerYear(), 12);
+    EXPECT_EQ(m.begin, 0);
+    EXPECT_EQ(m.SetPeriods(0), 0);
+    EXPECT_EQ(m.SetPeriods(70000), 0);
+    EXPECT_EQ(m.GetPeriods(), 1);
+    EXPECT_EQ(m.SetPaymentsPerYear(0), 0);
+    EXPECT_EQ(m.GetPaymentsPerYear(), 12);
+    EXPECT_EQ(m.SetCompoundingsPerYear(-1), 0);
+    EXPECT_EQ(m.SetCompoundingsPerYear(0), 1);
+    EXPECT_EQ(m.GetCompoundingsPerYear(), 0);
+    EXPECT_EQ(m.SetPaymentsPerYear(4), 1);
+    EXPECT_EQ(m.GetCompoundingsPerYear(), 4);
+    EXPECT_EQ(m.SetCompoundingsPerYear(2), 1);
+    EXPECT_EQ(m.GetPaymentsPerYear(), 4);
+
+    m.SetPeriods(30);
+    m.SetRate(5);
+    m.SetPresentValue(1);
+    m.SetPayment(2);
+    m.SetFutureValue(3);
+    m.begin = 1;
+    EXPECT_EQ(m.Clear(), 1);
+    EXPECT_EQ(m.GetPeriods(), 1);
+    EXPECT_EQ(m.GetRate(), 0);
+    EXPECT_EQ(m.GetPresentValue(), 0);
+    EXPECT_EQ(m.GetPayment(), 0);
+    EXPECT_EQ(m.GetFutureValue(), 0);
+    EXPECT_EQ(m.GetPaymentsPerYear(), 12);
+    EXPECT_EQ(m.GetCompoundingsPerYear(), 12);
+    EXPECT_EQ(m.begin, 1);
+}
+
+}  // namespace

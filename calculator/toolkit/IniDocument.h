@@ -1,0 +1,69 @@
+// An INI file of 8-bit text read into memory once and answered by typed lookups.
+#pragma once
+
+#include "StringUtil.h"
+
+#include <cstdint>
+#include <mutex>
+
+// Up to kMaxSections sections of up to kMaxPairs key/value pairs each, in file order; names, keys
+// and values are trimmed (a section name keeps what stands between its brackets). Operations return
+// 1 for done or found and 0 otherwise; index searches give -1. Lookups ignore case and the first
+// match in file order wins. The string toolbox must outlive every Load and lookup; the destructor
+// does not use it.
+class IniDocument {
+public:
+    static constexpr int kMaxSections = 150;
+    static constexpr int kMaxPairs = 82;
+    static constexpr int kMaxTextLength = 255;  // longest line, so also longest name, key or value
+    static constexpr int kReadLimit = 30000;    // bytes read from a file; the rest is ignored
+
+    IniDocument();
+    virtual ~IniDocument();
+    IniDocument(const IniDocument&) = delete;
+    IniDocument& operator=(const IniDocument&) = delete;
+
+    // Replaces the contents; 0 when the file could not be opened or read, leaving the document empty.
+    int Load(const wchar_t* path);
+    void Clear();
+
+    int SectionCount() const { return sectionCount_; }
+    int FindSection(const wchar_t* name);
+    int FindKey(int section, const wchar_t* key);
+
+    // 1 when the key was found, 0 when the default was used. GetString always leaves a text in a
+    // non-null buffer: the value, the default (cut to kMaxTextLength) or an empty text; a buffer of
+    // kMaxTextLength + 1 characters always suffices.
+    int GetString(const wchar_t* section, const wchar_t* key, wchar_t* buffer, const wchar_t* defaultText);
+    // The others give 0 and leave the output untouched when section, key or an output is null.
+    int GetInt(const wchar_t* section, const wchar_t* key, int* value, int defaultValue);
+    // "x,y"; a missing part is -1.
+    int GetPoint(const wchar_t* section, const wchar_t* key, int* x, int* y, int defaultX, int defaultY);
+    // "red,green,blue" as 0x00BBGGRR; the low 8 bits of each part, so a missing part is 255.
+    int GetColor(const wchar_t* section, const wchar_t* key, uint32_t* color, uint32_t defaultColor);
+    int GetDouble(const wchar_t* section, const wchar_t* key, double* value, double defaultValue);
+
+private:
+    struct Pair {
+        wchar_t* key;
+        wchar_t* value;
+    };
+    struct Section {
+        int pairCount;
+        wchar_t* name;
+        Pair pairs[kMaxPairs];
+    };
+
+    void CloseFile();
+    void ParseText(char* text, wchar_t* line);
+    void ParseLine(const char* text, wchar_t* line);
+    void AddSection(const wchar_t* line, int length);
+    void AddPair(const wchar_t* line, int equals);
+    const wchar_t* FindValue(const wchar_t* section, const wchar_t* key);
+
+    void* file_;  // system file handle, INVALID_HANDLE_VALUE whenever no load is in progress
+    std::mutex lock_;  // held only while the file is opened and its handle stored
+    int sectionCount_;
+    Section sections_[kMaxSections];
+    StringUtil* util_;
+};
