@@ -23,23 +23,32 @@ int GetScreenHeight()
     return height;
 }
 
-int GetScreenClass()
+int ScreenClassFromSize(int width, int height)
 {
     struct Size {
         int width, height, screenClass;
     };
     static const Size kClasses[] = {{240, 320, 1}, {320, 240, 2}, {480, 640, 3}, {640, 480, 4},
                                     {240, 240, 5}, {480, 480, 6}};
-    int width = GetScreenWidth(), height = GetScreenHeight();
     for (const Size& s : kClasses)
         if (s.width == width && s.height == height) return s.screenClass;
     return 0;
 }
 
+int GetScreenClass()
+{
+    return ScreenClassFromSize(GetScreenWidth(), GetScreenHeight());
+}
+
+void SetHiResFromScreenClass(int screenClass)
+{
+    g_hiRes = (screenClass == 3 || screenClass == 4) ? 1 : 0;
+}
+
 int InitScreenClass()
 {
     int screenClass = GetScreenClass();
-    g_hiRes = (screenClass == 3 || screenClass == 4) ? 1 : 0;
+    SetHiResFromScreenClass(screenClass);
     return screenClass;
 }
 
@@ -51,5 +60,5 @@ int IsHiResScreen()
 
 int ScaleForDpi(int value)
 {
-    return IsHiResScreen() ? value * 2 : value;
+    return g_hiRes ? value * 2 : value;
 }
