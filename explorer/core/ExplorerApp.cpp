@@ -3,6 +3,7 @@
 
 #include "explorer/core/AppLog.h"
 #include "explorer/core/Cfg.h"
+#include "explorer/core/FontMgr.h"
 #include "explorer/core/MainFrame.h"
 #include "explorer/core/ProductInfo.h"
 #include "explorer/core/ScreenClass.h"
@@ -37,6 +38,7 @@ BOOL CExplorerApp::InitInstance()
     StartupSequence();
     CDsk::Initialize();
     CFSUtil::Initialize();
+    CFontMgr::Init();
     InitScreenClass();
     LoadProfileSettings();
 
@@ -61,6 +63,7 @@ void CExplorerApp::Shutdown()
         delete m_pMainWnd;
         m_pMainWnd = nullptr;
     }
+    CFontMgr::Finish();
     CFSUtil::Finalize();
     CDsk::Finalize();
     CloseAppLog();

@@ -2,6 +2,7 @@
 #include "explorer/core/MainFrame.h"
 
 #include "explorer/core/AppLog.h"
+#include "explorer/core/FontCache.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/resources/ExplorerIds.h"
 #include "platform/classlib/CWinApp.h"
@@ -64,5 +65,6 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 BOOL CMainFrame::DestroyWindow()
 {
     LogNotice(L"CMainFrame::DestroyWindow ...");
+    FreeFontCache();
     return CFrameWnd::DestroyWindow();
 }

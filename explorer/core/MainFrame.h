@@ -1,5 +1,6 @@
 // The explorer's top-level window: created from resource 128, ends the program on Exit.
 #pragma once
+#include "explorer/core/FontMgr.h"
 #include "platform/classlib/CFrameWnd.h"
 
 class CMainFrame : public CFrameWnd {
@@ -13,6 +14,9 @@ protected:
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     int OnCreate(CREATESTRUCTW* cs) override;
     void OnPaint() override;
+
+private:
+    CFontMgr m_fontMgr;
 };
 
 // The one frame while it exists, else null.

@@ -1,0 +1,69 @@
+// Font cache: linear search of (key, font) pairs, fonts created in "Tahoma" at the screen's dpi.
+#include "explorer/core/FontCache.h"
+
+#include "explorer/core/AppLog.h"
+#include "explorer/core/PackedFont.h"
+#include "explorer/core/Settings.h"
+#include "platform/classlib/CArray.h"
+
+namespace {
+struct CachedFont {
+    DWORD key;
+    HFONT font;
+};
+
+CArray<CachedFont> g_fonts;
+
+int ScreenLogPixelsY()
+{
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+}
+
+HFONT GetCachedFont(DWORD packedFont)
+{
+    DWORD key = PackedFontKey(packedFont);
+    if (key == 0 || (key & eFontNone)) return nullptr;
+    for (const CachedFont& cached : g_fonts)
+        if (cached.key == key) return cached.font;
+    LOGFONTW logFont;
+    PackedFontToLogFont(key, ScreenLogPixelsY(), GetGlobalSettings().m_bUseClearType, logFont);
+    HFONT font = CreateFontIndirectW(&logFont);
+    g_fonts.Add({key, font});
+    return font;
+}
+
+BOOL SetCachedFont(DWORD packedFont, HWND window)
+{
+    DWORD key = PackedFontKey(packedFont);
+    if (key == 0) return FALSE;
+    if (key & eFontNone) {
+        LogError(L"Error, unable to get font from cache, dwPackedFont = 0x%x, hWnd = 0x%x", packedFont,
+                 (unsigned)(UINT_PTR)window);
+        return FALSE;
+    }
+    if (!window) return FALSE;
+    // A font that could not be created is null here: the control keeps the system font.
+    SendMessageW(window, WM_SETFONT, (WPARAM)GetCachedFont(key), TRUE);
+    return TRUE;
+}
+
+void FreeFontCache()
+{
+    for (const CachedFont& cached : g_fonts)
+        if (cached.font) DeleteObject(cached.font);
+    g_fonts.RemoveAll();
+}
+
+void FlushFontCache()
+{
+    FreeFontCache();
+}
+
+int GetFontCacheCount()
+{
+    return g_fonts.GetCount();
+}
