@@ -1,6 +1,8 @@
 // String ids of the calculator engine's texts (English block; see Language for other blocks).
 #pragma once
 
+#define IDS_PEOPLE 363
+#define IDS_PERSON 364
 #define IDS_INVALID_KEY_TEXT 377
 #define IDS_INVALID_KEY_CAPTION 378
 #define IDS_DISPLAY_TOO_LARGE 379

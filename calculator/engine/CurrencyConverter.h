@@ -1,0 +1,78 @@
+// The currency converter: the built-in currencies, rates from the rates file "Currency\Currency.ini"
+// under the program folder, the recent list and one conversion between two currencies.
+#pragma once
+
+#include "IniDocument.h"
+#include "StringUtil.h"
+
+// Rates are values of one unit in US dollars. List indices 0 to 3 are the recent currencies, 4 the
+// separator and 5 to 87 the table (table index + 5); before the first load the list is empty.
+// Operations return 1 for done and 0 for refused, leaving everything unchanged when refused.
+class CurrencyConverter {
+public:
+    static constexpr int kSlotCount = 89;
+    static constexpr int kRecentCount = 4;
+    static constexpr int kSeparator = 4;
+    static constexpr int kListCount = 88;
+    static constexpr int kTextSize = 40;  // characters that always hold a code, name, symbol, rate or result text
+    static constexpr int kMaxFolderLength = 200;
+    static constexpr double kMinRate = 1e-12;  // rates of the file outside these bounds are not used
+    static constexpr double kMaxRate = 1e12;
+
+    CurrencyConverter();
+    virtual ~CurrencyConverter() = default;
+    CurrencyConverter(const CurrencyConverter&) = delete;
+    CurrencyConverter& operator=(const CurrencyConverter&) = delete;
+
+    // The program folder holding "Currency\Currency.ini"; 0 for null or longer than kMaxFolderLength.
+    int SetAppFolder(const wchar_t* folder);
+
+    // 1 when the rates file was read: the table gets the built-in rates with the file's valid rates
+    // over them, the recent list its defaults and the download address the file's. 0 when the file
+    // is missing, unreadable or has no section "Conversions": a loaded table stays as it was, an
+    // empty one gets the built-in rates.
+    int LoadCurrencies();
+
+    int GetListCount() const { return listCount_; }
+    int GetEntry(int listIndex, wchar_t* code, wchar_t* name, wchar_t* symbol);
+    int GetRateText(int listIndex, wchar_t* text);  // "%f"; the separator gives an empty text
+    int SelectSourceCurrency(int listIndex, int remember);
+    int SelectTargetCurrency(int listIndex, int remember);
+    int GetSourceIndex() const { return source_; }  // table indices
+    int GetTargetIndex() const { return target_; }
+    int SetAmount(const wchar_t* text);  // refuses null and texts that are not a number
+    double GetResult() const { return result_; }
+    // The whole result text (part 0), its mantissa (1) or its exponent digits (2); other parts write nothing.
+    int GetResultText(wchar_t* text, int part);
+    int PushRecent(int tableIndex);  // 0 when already listed or not a table index
+    // For the settings' download address; the buffer holds IniDocument::kMaxTextLength + 1 characters.
+    int GetDownloadAddress(wchar_t* text);
+
+private:
+    struct CurrencyEntry {
+        const wchar_t* symbol;
+        const wchar_t* name;
+        const wchar_t* code;
+        double rate;
+    };
+
+    int TableIndex(int listIndex) const;  // -1 for the separator and indices outside the list
+    int Select(int listIndex, int remember, int* tableIndex);
+    void FillBuiltIn();
+    void ReadRates();
+    void ReadDownloadAddress();
+    void Convert();
+
+    StringUtil* util_;
+    CurrencyEntry slots_[kSlotCount];
+    wchar_t resultText_[23];
+    int recent_[kRecentCount];
+    int listCount_;
+    int target_;
+    int source_;
+    double amount_;
+    double result_;
+    wchar_t folder_[kMaxFolderLength + 1];
+    wchar_t download_[IniDocument::kMaxTextLength + 1];
+    IniDocument rates_;
+};
