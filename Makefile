@@ -14,8 +14,8 @@ bootstrap:
 	@scripts/bootstrap
 
 build: bootstrap
-	@cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake -S . -B $(BUILD) -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@if [ -t 1 ]; then cmake --build $(BUILD) -j $(JOBS); else cmake --build $(BUILD) -j $(JOBS) -- --quiet; fi
 
 run: build
 	@scripts/run-device "$(DEVICE_HOME)" "$(BUILD)" "$(PROGRAM)" "$(SCREEN)"
