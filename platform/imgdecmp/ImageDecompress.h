@@ -1,0 +1,36 @@
+// The device's image decoder library (imgdecmp.dll, DecompressImageIndirect exported by ordinal 1 only).
+#pragma once
+#include <windows.h>
+
+struct IImageRender;
+
+// Fills buffer with up to bufferMax bytes of the picture; returns the count, 0 at the end or on failure.
+typedef DWORD(CALLBACK* IMGDEC_GETDATAFUNC)(LPSTR buffer, DWORD bufferMax, LPARAM lParam);
+// Told once, with complete TRUE, when a picture has been decoded.
+typedef void(CALLBACK* IMGDEC_PROGRESSFUNC)(IImageRender* render, BOOL complete, LPARAM lParam);
+
+struct DECOMPRESSIMAGEINFO {
+    DWORD dwSize;                    // sizeof(DECOMPRESSIMAGEINFO) of this build; anything else is refused
+    LPBYTE pbBuffer;                 // the caller's transfer buffer, filled by pfnGetData
+    DWORD dwBufferMax;               // its size
+    DWORD dwBufferCurrent;           // bytes of the last read (set by the decoder)
+    HBITMAP* phBM;                   // receives the bitmap, or null when the data cannot be decoded
+    IImageRender** ppImageRender;    // not offered: set to null when given
+    int iBitDepth;                   // 16, 24 or 32; other values give 24
+    LPARAM lParam;                   // passed to both callbacks
+    HDC hdc;                         // unused (no palettes on the device's true-colour screens)
+    int iScale;                      // percent; 0 or less means 100
+    int iMaxWidth;                   // the picture is shrunk to fit these (0: no limit), aspect kept
+    int iMaxHeight;
+    IMGDEC_GETDATAFUNC pfnGetData;
+    IMGDEC_PROGRESSFUNC pfnImageProgress;  // may be null
+    COLORREF crTransparentOverride;  // colour behind transparent pixels; 0xFFFFFFFF: white
+};
+
+// Pulls the whole picture through pfnGetData, decodes PNG, GIF, JPEG or BMP data and makes a DIB section of
+// the asked depth (top row first in the picture, bottom-up in memory). S_OK with *phBM set; E_INVALIDARG for
+// a bad record; E_FAIL (and *phBM null) for data that is no picture or is cut short; E_OUTOFMEMORY beyond
+// kImageDataLimit bytes. Initialises COM on the calling thread for the call.
+extern "C" HRESULT DecompressImageIndirect(DECOMPRESSIMAGEINFO* info);
+
+constexpr DWORD kImageDataLimit = 32u * 1024u * 1024u;

@@ -1,0 +1,270 @@
+// The image decoder library: pictures pulled through the read callback, bad data refused with no bitmap,
+// the asked depth and size, COM on the decoding thread; keyed copies and .bmp loading.
+#include "platform/imgdecmp/ImageDecompress.h"
+#include "platform/imgdecmp/TransparentImage.h"
+#include "platform/testing/ScreenCapture.h"
+#include "platform/testing/TestDevice.h"
+
+#include <gtest/gtest.h>
+#include <objbase.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 5;
+constexpr int kHeight = 3;
+
+COLORREF PixelAt(int x, int y) { return RGB(40 * x + 10, 70 * y + 5, 200 - 30 * x); }
+
+// A small PNG of known pixels, written by the capture code (zlib) and read back as bytes.
+std::string GoodPng()
+{
+    std::vector<unsigned char> rgb;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            COLORREF c = PixelAt(x, y);
+            rgb.insert(rgb.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
+        }
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    std::wstring path = std::wstring(folder) + L"imgdecmp_fixture.png";
+    EXPECT_TRUE(testing_support::WritePng(path, kWidth, kHeight, rgb.data()));
+    std::string bytes = testing_support::ReadFileBytes(path);
+    DeleteFileW(path.c_str());
+    return bytes;
+}
+
+struct Source {
+    const std::string* data;
+    size_t position;
+    int reads;
+    int progress;
+};
+
+DWORD CALLBACK Read(LPSTR buffer, DWORD max, LPARAM lParam)
+{
+    Source* s = reinterpret_cast<Source*>(lParam);
+    ++s->reads;
+    size_t n = std::min<size_t>(max, s->data->size() - s->position);
+    memcpy(buffer, s->data->data() + s->position, n);
+    s->position += n;
+    return DWORD(n);
+}
+
+void CALLBACK Progress(IImageRender*, BOOL complete, LPARAM lParam)
+{
+    if (complete) ++reinterpret_cast<Source*>(lParam)->progress;
+}
+
+struct Decoded {
+    HRESULT hr;
+    HBITMAP bitmap;
+    Source source;
+};
+
+Decoded Decode(const std::string& data, int depth = 24, int scale = 100, int maxWidth = 20000, int maxHeight = 10000)
+{
+    Decoded d = {E_PENDING, reinterpret_cast<HBITMAP>(1), {&data, 0, 0, 0}};
+    BYTE buffer[7];  // small, so a picture takes many reads
+    DECOMPRESSIMAGEINFO info = {};
+    info.dwSize = sizeof(info);
+    info.pbBuffer = buffer;
+    info.dwBufferMax = sizeof(buffer);
+    info.phBM = &d.bitmap;
+    info.iBitDepth = depth;
+    info.lParam = reinterpret_cast<LPARAM>(&d.source);
+    info.iScale = scale;
+    info.iMaxWidth = maxWidth;
+    info.iMaxHeight = maxHeight;
+    info.pfnGetData = Read;
+    info.pfnImageProgress = Progress;
+    info.crTransparentOverride = 0xFFFFFFFF;
+    d.hr = DecompressImageIndirect(&info);
+    return d;
+}
+
+COLORREF BitmapPixel(HBITMAP bitmap, int x, int y)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    COLORREF c = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return c;
+}
+
+BITMAP Describe(HBITMAP bitmap)
+{
+    BITMAP bm = {};
+    GetObjectW(bitmap, sizeof(bm), &bm);
+    return bm;
+}
+
+} // namespace
+
+TEST(ImageDecompress, GoodPictureComesThroughTheCallbackAtEachDepth)
+{
+    const std::string png = GoodPng();
+    ASSERT_GT(png.size(), 8u);
+    for (int depth : {16, 24, 32}) {
+        Decoded d = Decode(png, depth);
+        ASSERT_EQ(S_OK, d.hr) << depth;
+        ASSERT_NE(nullptr, d.bitmap) << depth;
+        BITMAP bm = Describe(d.bitmap);
+        EXPECT_EQ(kWidth, bm.bmWidth);
+        EXPECT_EQ(kHeight, bm.bmHeight);
+        EXPECT_EQ(depth, bm.bmBitsPixel);
+        EXPECT_EQ(1, d.source.progress) << "progress told once";
+        EXPECT_EQ(png.size(), d.source.position) << "all data pulled";
+        EXPECT_GT(d.source.reads, int(png.size() / 7)) << "through the caller's 7-byte buffer";
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                COLORREF want = PixelAt(x, y), got = BitmapPixel(d.bitmap, x, y);
+                int tolerance = depth == 16 ? 8 : 0;
+                EXPECT_NEAR(GetRValue(want), GetRValue(got), tolerance) << depth << " " << x << "," << y;
+                EXPECT_NEAR(GetGValue(want), GetGValue(got), tolerance) << depth << " " << x << "," << y;
+                EXPECT_NEAR(GetBValue(want), GetBValue(got), tolerance) << depth << " " << x << "," << y;
+            }
+        DeleteObject(d.bitmap);
+    }
+}
+
+TEST(ImageDecompress, BadDataGivesNoBitmap)
+{
+    const std::string png = GoodPng();
+    struct Case {
+        const char* what;
+        std::string data;
+    } cases[] = {
+        {"cut in the middle of the pixel data", png.substr(0, png.size() / 2 + 10)},
+        {"only the signature", png.substr(0, 8)},
+        {"garbage", std::string("this is not a picture at all, only words and more words")},
+        {"garbage after a PNG signature", png.substr(0, 8) + std::string(200, '\x5a')},
+        {"nothing", std::string()},
+    };
+    for (const Case& c : cases) {
+        Decoded d = Decode(c.data);
+        EXPECT_TRUE(FAILED(d.hr)) << c.what;
+        EXPECT_EQ(nullptr, d.bitmap) << c.what;
+        EXPECT_EQ(0, d.source.progress) << c.what;
+    }
+}
+
+TEST(ImageDecompress, ScaleAndLimitsShrinkKeepingTheAspect)
+{
+    const std::string png = GoodPng();
+    struct Case {
+        const char* what;
+        int scale, maxWidth, maxHeight, width, height;
+    } cases[] = {
+        {"scale 200", 200, 20000, 10000, 10, 6},
+        {"width limit", 100, 3, 10000, 3, 2},
+        {"height limit", 100, 20000, 1, 2, 1},
+        {"no limits", 0, 0, 0, kWidth, kHeight},
+    };
+    for (const Case& c : cases) {
+        Decoded d = Decode(png, 24, c.scale, c.maxWidth, c.maxHeight);
+        ASSERT_EQ(S_OK, d.hr) << c.what;
+        BITMAP bm = Describe(d.bitmap);
+        EXPECT_EQ(c.width, bm.bmWidth) << c.what;
+        EXPECT_EQ(c.height, bm.bmHeight) << c.what;
+        DeleteObject(d.bitmap);
+    }
+}
+
+TEST(ImageDecompress, RefusesARecordOfAnotherSize)
+{
+    HBITMAP bitmap = nullptr;
+    BYTE buffer[16];
+    DECOMPRESSIMAGEINFO info = {};
+    info.dwSize = 60;
+    info.pbBuffer = buffer;
+    info.dwBufferMax = sizeof(buffer);
+    info.phBM = &bitmap;
+    info.pfnGetData = Read;
+    EXPECT_EQ(E_INVALIDARG, DecompressImageIndirect(&info));
+    EXPECT_EQ(E_INVALIDARG, DecompressImageIndirect(nullptr));
+}
+
+TEST(ImageDecompress, DecodesOnThreadsWithAndWithoutComOfTheirOwn)
+{
+    const std::string png = GoodPng();
+    for (int model : {-1, int(COINIT_APARTMENTTHREADED), int(COINIT_MULTITHREADED)}) {
+        HRESULT hr = E_PENDING;
+        std::thread worker([&] {
+            if (model >= 0) CoInitializeEx(nullptr, DWORD(model));
+            Decoded d = Decode(png);
+            hr = d.hr;
+            if (d.bitmap) DeleteObject(d.bitmap);
+            if (model >= 0) CoUninitialize();
+        });
+        worker.join();
+        EXPECT_EQ(S_OK, hr) << model;
+    }
+}
+
+TEST(TransparentImage, LeavesKeyPixelsOutFromBitmapsAndDcs)
+{
+    HDC screen = GetDC(nullptr);
+    HDC target = CreateCompatibleDC(screen);
+    HBITMAP targetBitmap = CreateCompatibleBitmap(screen, 4, 1);
+    HGDIOBJ oldTarget = SelectObject(target, targetBitmap);
+    HDC source = CreateCompatibleDC(screen);
+    HBITMAP sourceBitmap = CreateCompatibleBitmap(screen, 4, 1);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldSource = SelectObject(source, sourceBitmap);
+    const COLORREF key = RGB(255, 0, 255), paint = RGB(10, 200, 30), ground = RGB(0, 0, 100);
+    for (int x = 0; x < 4; ++x) SetPixel(source, x, 0, x % 2 ? key : paint);
+
+    for (bool fromBitmap : {false, true}) {
+        for (int x = 0; x < 4; ++x) SetPixel(target, x, 0, ground);
+        HANDLE from = source;
+        if (fromBitmap) {
+            SelectObject(source, oldSource);
+            from = sourceBitmap;
+        }
+        EXPECT_TRUE(TransparentImage(target, 0, 0, 4, 1, from, 0, 0, 4, 1, key)) << fromBitmap;
+        if (fromBitmap) oldSource = SelectObject(source, sourceBitmap);
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(x % 2 ? ground : paint, GetPixel(target, x, 0)) << fromBitmap << x;
+    }
+    EXPECT_FALSE(TransparentImage(nullptr, 0, 0, 4, 1, source, 0, 0, 4, 1, key));
+    EXPECT_FALSE(TransparentImage(target, 0, 0, 4, 1, nullptr, 0, 0, 4, 1, key));
+    SelectObject(source, oldSource);
+    SelectObject(target, oldTarget);
+    DeleteObject(sourceBitmap);
+    DeleteObject(targetBitmap);
+    DeleteDC(source);
+    DeleteDC(target);
+}
+
+TEST(SHLoadDIBitmap, LoadsABmpFileAsADibSection)
+{
+    // A 2 x 1 24-bit BMP: file header, info header, one row of two pixels padded to 8 bytes.
+    const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
+                                 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,
+                                 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                 0x30, 0x20, 0x10, 0xF0, 0xE0, 0xD0, 0, 0};
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    std::wstring path = std::wstring(folder) + L"digits_fixture.bmp";
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    DWORD written = 0;
+    WriteFile(file, bmp, sizeof(bmp), &written, nullptr);
+    CloseHandle(file);
+
+    HBITMAP bitmap = SHLoadDIBitmap(path.c_str());
+    ASSERT_NE(nullptr, bitmap);
+    DIBSECTION dib = {};
+    EXPECT_EQ(int(sizeof(dib)), GetObjectW(bitmap, sizeof(dib), &dib)) << "a DIB section";
+    EXPECT_EQ(2, dib.dsBm.bmWidth);
+    EXPECT_EQ(RGB(0x10, 0x20, 0x30), BitmapPixel(bitmap, 0, 0));
+    EXPECT_EQ(RGB(0xD0, 0xE0, 0xF0), BitmapPixel(bitmap, 1, 0));
+    DeleteObject(bitmap);
+    DeleteFileW(path.c_str());
+    EXPECT_EQ(nullptr, SHLoadDIBitmap((std::wstring(folder) + L"missing.bmp").c_str()));
+    EXPECT_EQ(nullptr, SHLoadDIBitmap(nullptr));
+}
