@@ -53,8 +53,11 @@ double Combinations(double a, double b)
     // Only the factors that do not cancel; every partial result is itself a binomial coefficient.
     double m = k < n - k ? k : n - k;
     double result = 1;
-    for (double i = 1; i <= m && std::isfinite(result); i += 1)
-        result = result * (n - m + i) / i;
+    for (double i = 1; i <= m && std::isfinite(result); i += 1) {
+        double product = result * (n - m + i);
+        // Dividing first keeps results near the top of the range that the product would overflow.
+        result = std::isfinite(product) ? product / i : result / i * (n - m + i);
+    }
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "EngineMath.h"
 #include "ExpressionTextUtils.h"
 #include "NumberText.h"
+#include "RadianTrig.h"
 #include "StringUtil.h"
 
 #include <cmath>
@@ -445,8 +446,8 @@ double ExpressionEngine::Binary(int code, double a, double b) const
     case kRoot: return std::pow(a, 1 / b);
     case kCombinations: return Combinations(a, b);
     case kPermutations: return Permutations(a, b);
-    case kPolarX: return a * std::cos(ToRadians(b));
-    case kPolarY: return a * std::sin(ToRadians(b));
+    case kPolarX: return a * RadianCos(ToRadians(b));
+    case kPolarY: return a * RadianSin(ToRadians(b));
     case kRadius: return std::pow(std::pow(a, 2) + std::pow(b, 2), 0.5);
     case kAngle: {
         double angle = std::atan(b / a);
@@ -470,9 +471,9 @@ double ExpressionEngine::Unary(int code, double x) const
         return -x;
     switch (code - kFirstFunction) {
     case kAbs: return std::fabs(x);
-    case kSin: return Snap(std::sin(ToRadians(x)));
-    case kCos: return Snap(std::cos(ToRadians(x)));
-    case kTan: return Snap(std::tan(ToRadians(x)));
+    case kSin: return Snap(RadianSin(ToRadians(x)));
+    case kCos: return Snap(RadianCos(ToRadians(x)));
+    case kTan: return Snap(RadianTan(ToRadians(x)));
     case kAsin: return Snap(FromRadians(std::asin(x)));
     case kAcos: return Snap(FromRadians(std::acos(x)));
     case kAtan: return Snap(FromRadians(std::atan(x)));

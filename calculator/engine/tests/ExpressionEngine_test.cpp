@@ -195,6 +195,66 @@ TEST_F(ExpressionEngineTest, EndsForHugeArguments)
     EXPECT_EQ(Eval(L"1e9C5e8"), L"infinity");
 }
 
+// sin, cos and tan of radian arguments from Python's math module (checked against mpmath at 3,000
+// bits); the large arguments need the exact reduction by pi/2.
+struct TrigCase {
+    const wchar_t* argument;
+    double sine, cosine, tangent;
+};
+
+const TrigCase kTrigCases[] = {
+        {L"1e22", -0.8522008497671888, 0.523214785395139, -1.6287782256068988},
+        {L"355", -3.014435335948845e-05, -0.999999999545659, 3.0144353373184265e-05},
+        {L"1e6", -0.34999350217129294, 0.9367521275331447, -0.373624453987599},
+        {L"1e15", 0.8582727931702359, -0.5131937377869703, -1.672414782127583},
+        {L"123456789", 0.9901147518020355, 0.14025968153390964, 7.059154426802703},
+        {L"1e300", -0.8178819121159085, -0.5753861119575491, 1.4214488238747245},
+        {L"1.7976931348623157e308", 0.004961954789184062, -0.9999876894265599, -0.004962015874444895},
+        {L"100", -0.5063656411097588, 0.8623188722876839, -0.5872139151569291},
+        {L"7", 0.6569865987187891, 0.7539022543433046, 0.8714479827243188},
+        {L"0.5", 0.479425538604203, 0.8775825618903728, 0.5463024898437905},
+        {L"-1e22", 0.8522008497671888, 0.523214785395139, 1.6287782256068988},
+        {L"22", -0.008851309290403876, -0.9999608263946371, 0.00885165604168446},
+        {L"1e10", -0.4875060250875107, 0.873119622676856, -0.5583496378112418},
+        {L"1152921504606846976", -0.8306492176372546, -0.5567960822766417, 1.4918373962705977},
+        {L"-355", 3.014435335948845e-05, -0.999999999545659, -3.0144353373184265e-05},
+        {L"710", 6.0288706691585265e-05, 0.999999998182636, 6.0288706801151796e-05},
+        {L"1e-5", 9.999999999833334e-06, 0.99999999995, 1.0000000000333334e-05},
+};
+
+// Distance in units of the last place of the expected value.
+double UlpsApart(double value, double expected)
+{
+    return std::fabs(value - expected) / (std::nextafter(std::fabs(expected), HUGE_VAL) - std::fabs(expected));
+}
+
+TEST_F(ExpressionEngineTest, TrigonometryOfRadiansIsWithinOneUlpForEveryArgumentSize)
+{
+    GetExpressionEngine()->SetAngleMode(kAngleRad);
+    for (const TrigCase& c : kTrigCases) {
+        const std::pair<const wchar_t*, double> kFunctions[] = {
+                {L"sin(", c.sine}, {L"cos(", c.cosine}, {L"tan(", c.tangent}};
+        for (const auto& f : kFunctions) {
+            std::wstring text = std::wstring(f.first) + c.argument + L")";
+            double value = 0;
+            Eval(text.c_str(), &value);
+            EXPECT_LE(UlpsApart(value, f.second), 1.0) << text << " gave " << value;
+        }
+    }
+    EXPECT_EQ(Eval(L"sin(1e22)"), L"-0.852200849767189");
+}
+
+TEST_F(ExpressionEngineTest, CombinationsDivideFirstWhereTheProductWouldOverflow)
+{
+    double value = 0;
+    EXPECT_EQ(Eval(L"1.5e154C2", &value), L"1.125e+308");
+    EXPECT_DOUBLE_EQ(value, 1.125e308);
+    // Python: float(math.comb(1029, 514))
+    EXPECT_EQ(Eval(L"1029C514", &value), L"1.4298206864989e+308");
+    EXPECT_NEAR(value, 1.429820686498904e+308, 1e-13 * 1.429820686498904e+308);
+    EXPECT_EQ(Eval(L"1030C515"), L"infinity");
+}
+
 TEST_F(ExpressionEngineTest, RandomNumbersLieBetweenZeroAndOne)
 {
     for (int i = 0; i < 50; ++i) {
