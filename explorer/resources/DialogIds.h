@@ -1,0 +1,96 @@
+// Resource ids of the explorer's message boxes, progress windows, standard buttons and their icons.
+#pragma once
+
+// Templates
+#define IDD_MSGBOX_ONE 320
+#define IDD_MSGBOX_TWO 321
+#define IDD_MSGBOX_MULTI 389
+#define IDD_PROGRESS 357
+#define IDD_DUAL_PROGRESS 358
+
+// Message box controls
+#define IDC_MSG_CLOSE 1014
+#define IDC_MSG_TEXT 1020
+#define IDC_MSG_DONT_SHOW 1021
+#define IDC_MSG_RIGHT 1022
+#define IDC_MSG_LEFT 1023
+#define IDC_MSG_NO_TO_ALL 390
+#define IDC_MSG_YES_TO_ALL 391
+#define IDC_MSG_CANCEL 1015
+
+// Progress window controls
+#define IDC_PRG_CANCEL 1015
+#define IDC_PRG_BAR 1046
+#define IDC_PRG_STATUS 1047
+#define IDC_PRG_ITEM_BAR 1050
+#define IDC_PRG_TOTAL_STATUS 1051
+#define IDC_PRG_FROM_LABEL 1056
+#define IDC_PRG_TO_LABEL 1057
+#define IDC_PRG_FILE_LABEL 1058
+#define IDC_PRG_FILE 1059
+#define IDC_PRG_FROM 1060
+#define IDC_PRG_TO 1061
+#define IDC_DPRG_FILE_LABEL 1062
+#define IDC_DPRG_FROM_LABEL 1063
+#define IDC_DPRG_TO_LABEL 1064
+#define IDC_DPRG_FILE 1065
+#define IDC_DPRG_FROM 1066
+#define IDC_DPRG_TO 1067
+
+// Message type icons, normal (32x32) and high-resolution (64x64)
+#define IDI_MSG_INFO 329
+#define IDI_MSG_INFO_HR 330
+#define IDI_MSG_SUCCESS 337
+#define IDI_MSG_SUCCESS_HR 336
+#define IDI_MSG_WARNING 334
+#define IDI_MSG_WARNING_HR 322
+#define IDI_MSG_ERROR 335
+#define IDI_MSG_ERROR_HR 333
+#define IDI_MSG_QUESTION 331
+#define IDI_MSG_QUESTION_HR 332
+#define IDI_MSG_HINT 323
+#define IDI_MSG_HINT_HR 324
+#define IDI_MSG_HINT_LIT 325
+#define IDI_MSG_HINT_LIT_HR 326
+
+// Standard button icons, normal (16x16) and high-resolution (32x32)
+#define IDI_BTN_YES 308
+#define IDI_BTN_YES_HR 306
+#define IDI_BTN_NO 341
+#define IDI_BTN_NO_HR 340
+#define IDI_BTN_YES_ALL 1052
+#define IDI_BTN_YES_ALL_HR 1053
+#define IDI_BTN_NO_ALL 1054
+#define IDI_BTN_NO_ALL_HR 1055
+#define IDI_BTN_CANCEL 305
+#define IDI_BTN_CANCEL_HR 304
+#define IDI_BTN_CLOSE 339
+#define IDI_BTN_CLOSE_HR 338
+
+
+// Texts
+#define IDS_BTN_CANCEL 55005
+#define IDS_DURATION_NA 55009
+#define IDS_BTN_YES_ALL 55092
+#define IDS_BTN_NO_ALL 55093
+#define IDS_BTN_OK 55115
+#define IDS_BTN_CLOSE 55121
+#define IDS_BTN_YES 55122
+#define IDS_BTN_NO 55123
+#define IDS_SECOND 55131
+#define IDS_SECONDS 55132
+#define IDS_MINUTE 55133
+#define IDS_MINUTES 55134
+#define IDS_HOUR 55135
+#define IDS_HOURS 55136
+#define IDS_DAY 55137
+#define IDS_DAYS 55138
+#define IDS_TIME_LEFT 55139
+#define IDS_TIME_PASSED 55140
+#define IDS_TIME_TOTAL 55141
+#define IDS_PRG_FILE 55330
+#define IDS_PRG_FROM 55331
+#define IDS_PRG_TO 55332
+#define IDS_START_SHORTCUT_TEXT 61210
+#define IDS_START_SHORTCUT_TITLE 61211
+#define IDS_START_SHORTCUT_SUBTITLE 61212
