@@ -1,0 +1,24 @@
+# The skin toolkit: drawing surface, skin pictures, skinned controls, keypads and the system services.
+add_library(calc_skin STATIC
+  toolkit/ScreenScale.cpp
+  toolkit/Surface.cpp
+  toolkit/Transitions.cpp
+  toolkit/SkinBitmap.cpp
+  toolkit/SysUtil.cpp
+  toolkit/SkinControl.cpp
+  toolkit/SkinFrame.cpp
+  toolkit/KeyLabels.cpp
+  toolkit/SkinButton.cpp
+  toolkit/KeypadPanel.cpp
+  toolkit/MenuButton.cpp)
+target_include_directories(calc_skin PUBLIC toolkit)
+target_compile_options(calc_skin PRIVATE ${FV_WARNINGS})
+target_link_libraries(calc_skin PUBLIC calc_toolkit platform_imaging gdi32 user32)
+
+add_library(calc_skin_fixture STATIC toolkit/tests/SkinFixture.cpp)
+target_include_directories(calc_skin_fixture PUBLIC toolkit/tests)
+target_link_libraries(calc_skin_fixture PUBLIC platform_testing)
+foreach(t Surface SkinButton KeypadPanel SysUtil)
+  fv_add_test(calc_${t}_test SOURCES toolkit/tests/${t}_test.cpp LIBS calc_skin calc_skin_fixture)
+  fv_copy_imgdecmp(calc_${t}_test)
+endforeach()
