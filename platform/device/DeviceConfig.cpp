@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <list>
+#include <mutex>
+
 namespace device {
 namespace {
 
@@ -89,15 +92,39 @@ DeviceConfig ParseDeviceConfig(const std::wstring& text, const std::wstring& dat
             cfg.platformType = value;
         } else if (key == L"oem_info") {
             cfg.oemInfo = value;
+        } else if ((key == L"rom" || key == L"rommodule") && !value.empty()) {
+            // In-ROM files are read-only; ROM modules are in-ROM executables.
+            const unsigned long inRom = 0x40 | FILE_ATTRIBUTE_READONLY;
+            cfg.romFiles.push_back({value, key == L"rom" ? inRom : inRom | 0x2000});
         }
     }
     return cfg;
 }
 
+namespace {
+
+std::mutex g_readingsLock;
+std::list<DeviceConfig>& Readings()
+{
+    static std::list<DeviceConfig> readings;  // every reading is kept: callers may hold references
+    return readings;
+}
+
+} // namespace
+
 const DeviceConfig& GetDeviceConfig()
 {
-    static const DeviceConfig config = Load();
-    return config;
+    std::lock_guard<std::mutex> hold(g_readingsLock);
+    if (Readings().empty()) Readings().push_back(Load());
+    return Readings().back();
+}
+
+const DeviceConfig& ReloadDeviceConfig()
+{
+    DeviceConfig fresh = Load();
+    std::lock_guard<std::mutex> hold(g_readingsLock);
+    Readings().push_back(std::move(fresh));
+    return Readings().back();
 }
 
 } // namespace device

@@ -14,7 +14,86 @@ std::wstring EnvironmentPath(const wchar_t* name)
     return device::UnixToWinePath(value);
 }
 
+std::wstring ConfigPath()
+{
+    std::wstring data = EnvironmentPath(L"DEVICE_HOME");
+    return data.empty() ? data : data + L"\\device.cfg";
+}
+
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, nullptr) && written == bytes.size();
+    CloseHandle(h);
+    return ok;
+}
+
+std::string Utf8(const std::wstring& text)
+{
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), nullptr, 0, nullptr, nullptr);
+    std::string bytes(n, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), &bytes[0], n, nullptr, nullptr);
+    return bytes;
+}
+
+void DeleteTree(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring path = folder + L"\\" + name;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                DeleteTree(path);
+            } else {
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(path.c_str());
+            }
+        } while (FindNextFileW(search, &data));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
 } // namespace
+
+bool AttachCard(const std::wstring& folder, const std::wstring& rawDevice, const std::wstring& image)
+{
+    bool exists = false;
+    std::string config = ReadFileBytes(ConfigPath(), &exists);
+    if (!exists) return false;
+    if (!config.empty() && config.back() != '\n') config += '\n';
+    config += Utf8(L"card=" + folder + L"|" + rawDevice + L"|" + image) + '\n';
+    if (!WriteFileBytes(ConfigPath(), config)) return false;
+    return CreateDirectoryW((L"D:\\" + folder).c_str(), nullptr) != FALSE;
+}
+
+bool DetachCard(const std::wstring& folder)
+{
+    bool exists = false;
+    std::string config = ReadFileBytes(ConfigPath(), &exists);
+    const std::string line = Utf8(L"card=" + folder + L"|");
+    std::string kept;
+    bool found = false;
+    size_t pos = 0;
+    while (pos < config.size()) {
+        size_t eol = config.find('\n', pos);
+        eol = eol == std::string::npos ? config.size() : eol + 1;
+        std::string current = config.substr(pos, eol - pos);
+        if (current.compare(0, line.size(), line) == 0)
+            found = true;
+        else
+            kept += current;
+        pos = eol;
+    }
+    if (!found || !WriteFileBytes(ConfigPath(), kept)) return false;
+    DeleteTree(L"D:\\" + folder);
+    return true;
+}
 
 std::wstring DeviceDataFolder()
 {

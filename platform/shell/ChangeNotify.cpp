@@ -1,0 +1,140 @@
+// Registrations of windows and the records posted to them; the changes come from the device watcher.
+#include "platform/shell/ChangeNotify.h"
+
+#include "platform/shell/DeviceWatcher.h"
+#include "platform/wince/DevicePaths.h"
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace {
+
+struct Registration {
+    DWORD mask;
+    std::wstring folder;  // upper-cased device path without a final backslash; "\" for the root
+    bool recursive;
+};
+
+std::mutex g_lock;
+std::map<HWND, Registration> g_registrations;
+std::set<FILECHANGENOTIFY*> g_outstanding;
+
+std::wstring Upper(std::wstring s)
+{
+    CharUpperBuffW(&s[0], (DWORD)s.size());
+    return s;
+}
+
+std::wstring NormalFolder(const wchar_t* folder)
+{
+    if (!folder || !*folder) return L"\\";
+    std::wstring path = CeToDevicePath(folder);
+    if (path.empty() || path[0] != L'\\') path = L"\\" + path;
+    while (path.size() > 1 && path.back() == L'\\') path.pop_back();
+    return Upper(path);
+}
+
+bool PathMatches(const Registration& r, const std::wstring& path)
+{
+    if (path.empty()) return false;
+    std::wstring p = Upper(path);
+    size_t cut = p.find_last_of(L'\\');
+    std::wstring parent = cut == 0 ? std::wstring(L"\\") : p.substr(0, cut);
+    if (parent == r.folder || p == r.folder) return true;
+    if (!r.recursive) return false;
+    return r.folder == L"\\" || p.compare(0, r.folder.size() + 1, r.folder + L"\\") == 0;
+}
+
+FILECHANGENOTIFY* NewRecord(const shell::ChangeEvent& change)
+{
+    size_t chars1 = change.item1.size() + 1;
+    size_t chars2 = change.item2.empty() ? 0 : change.item2.size() + 1;
+    size_t bytes = sizeof(FILECHANGENOTIFY) + (chars1 + chars2) * sizeof(wchar_t);
+    auto* record = static_cast<FILECHANGENOTIFY*>(::operator new(bytes));
+    ZeroMemory(record, bytes);
+    record->dwRefCount = 1;
+    FILECHANGEINFO& info = record->fci;
+    info.cbSize = sizeof info;
+    info.wEventId = change.event;
+    info.uFlags = SHCNF_PATH;
+    auto* text = reinterpret_cast<wchar_t*>(record + 1);
+    wcscpy(text, change.item1.c_str());
+    info.dwItem1 = reinterpret_cast<DWORD_PTR>(text);
+    if (chars2) {
+        wcscpy(text + chars1, change.item2.c_str());
+        info.dwItem2 = reinterpret_cast<DWORD_PTR>(text + chars1);
+    }
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    const std::wstring& current = chars2 ? change.item2 : change.item1;
+    if (GetFileAttributesExW((L"D:" + current).c_str(), GetFileExInfoStandard, &data)) {
+        info.dwAttributes = data.dwFileAttributes;
+        info.ftModified = data.ftLastWriteTime;
+        info.nFileSize = data.nFileSizeLow;
+    }
+    return record;
+}
+
+void Deliver(const shell::ChangeEvent& change)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    for (const auto& entry : g_registrations) {
+        const Registration& r = entry.second;
+        if (!(r.mask & (DWORD)change.event)) continue;
+        if (!PathMatches(r, change.item1) && !PathMatches(r, change.item2)) continue;
+        FILECHANGENOTIFY* record = NewRecord(change);
+        if (PostMessageW(entry.first, WM_FILECHANGEINFO, 0, reinterpret_cast<LPARAM>(record)))
+            g_outstanding.insert(record);
+        else
+            ::operator delete(record);
+    }
+}
+
+} // namespace
+
+BOOL CeSHChangeNotifyRegister(HWND window, const SHCHANGENOTIFYENTRY* entry)
+{
+    if (!window || !IsWindow(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    Registration r{entry ? entry->dwEventMask : (DWORD)SHCNE_ALLEVENTS, NormalFolder(entry ? entry->pszWatchDir : nullptr),
+                   entry ? entry->fRecursive != FALSE : true};
+    if (!shell::StartDeviceWatcher(Deliver)) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_registrations[window] = r;
+    return TRUE;
+}
+
+BOOL CeSHChangeNotifyDeregister(HWND window)
+{
+    bool last;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        if (!g_registrations.erase(window)) {
+            SetLastError(ERROR_NOT_FOUND);
+            return FALSE;
+        }
+        last = g_registrations.empty();
+    }
+    if (last) shell::StopDeviceWatcher();
+    return TRUE;
+}
+
+void CeSHChangeNotifyFree(FILECHANGENOTIFY* notify)
+{
+    if (!notify) return;
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (!g_outstanding.erase(notify)) return;
+    ::operator delete(notify);
+}
+
+int CeSHChangeNotifyOutstanding()
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    return (int)g_outstanding.size();
+}

@@ -1,0 +1,238 @@
+// Change notifications: changes by this and other processes, rename pairs, new folders, attributes,
+// filters, storage cards attached and removed, and bad input.
+#include "platform/shell/ChangeNotify.h"
+
+#include "platform/testing/TestDevice.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Received {
+    LONG event;
+    std::wstring item1, item2;
+    DWORD attributes;
+};
+
+std::vector<Received> g_received;
+
+LRESULT CALLBACK ReceiverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_FILECHANGEINFO) return DefWindowProcW(window, message, wParam, lParam);
+    auto* notify = reinterpret_cast<FILECHANGENOTIFY*>(lParam);
+    const FILECHANGEINFO& info = notify->fci;
+    g_received.push_back({info.wEventId, reinterpret_cast<const wchar_t*>(info.dwItem1),
+                          info.dwItem2 ? reinterpret_cast<const wchar_t*>(info.dwItem2) : L"", info.dwAttributes});
+    CeSHChangeNotifyFree(notify);
+    return 0;
+}
+
+class ChangeNotify : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = ReceiverProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"ChangeNotifyReceiver";
+        RegisterClassW(&wc);
+        window_ = CreateWindowW(L"ChangeNotifyReceiver", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
+                                nullptr);
+        ASSERT_TRUE(window_ != nullptr);
+        CreateDirectoryW(L"\\Temp\\notify", nullptr);
+        g_received.clear();
+    }
+    void TearDown() override
+    {
+        CeSHChangeNotifyDeregister(window_);
+        Pump(50);
+        DestroyWindow(window_);
+        EXPECT_EQ(0, CeSHChangeNotifyOutstanding());
+    }
+
+    static void Pump(DWORD ms)
+    {
+        DWORD end = GetTickCount() + ms;
+        do {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            Sleep(10);
+        } while (GetTickCount() < end);
+    }
+
+    // Waits up to three seconds for the event with these items.
+    static bool WaitFor(LONG event, const std::wstring& item1, const std::wstring& item2 = std::wstring())
+    {
+        DWORD end = GetTickCount() + 3000;
+        do {
+            Pump(20);
+            for (const Received& r : g_received)
+                if (r.event == event && _wcsicmp(r.item1.c_str(), item1.c_str()) == 0 && r.item2 == item2)
+                    return true;
+        } while (GetTickCount() < end);
+        return false;
+    }
+
+    static bool Saw(LONG event, const std::wstring& item1)
+    {
+        for (const Received& r : g_received)
+            if (r.event == event && _wcsicmp(r.item1.c_str(), item1.c_str()) == 0) return true;
+        return false;
+    }
+
+    static void WriteText(const wchar_t* path, const char* text)
+    {
+        HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        DWORD written = 0;
+        WriteFile(h, text, (DWORD)strlen(text), &written, nullptr);
+        CloseHandle(h);
+    }
+
+    HWND window_ = nullptr;
+};
+
+void RunCommand(const wchar_t* text)
+{
+    std::wstring command = text;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, L"D:\\", &startup, &process));
+    WaitForSingleObject(process.hProcess, 10000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+TEST_F(ChangeNotify, ReportsFilesWrittenByAnotherProcess)
+{
+    DeleteFileW(L"\\Temp\\notify\\other.txt");
+    ASSERT_TRUE(CeSHChangeNotifyRegister(window_, nullptr));
+    Pump(100);
+    RunCommand(L"cmd.exe /c echo from another program> D:\\Temp\\notify\\other.txt");
+    EXPECT_TRUE(WaitFor(SHCNE_CREATE, L"\\Temp\\notify\\other.txt"));
+    RunCommand(L"cmd.exe /c echo more>> D:\\Temp\\notify\\other.txt");
+    EXPECT_TRUE(WaitFor(SHCNE_UPDATEITEM, L"\\Temp\\notify\\other.txt"));
+    RunCommand(L"cmd.exe /c del D:\\Temp\\notify\\other.txt");
+    EXPECT_TRUE(WaitFor(SHCNE_DELETE, L"\\Temp\\notify\\other.txt"));
+}
+
+TEST_F(ChangeNotify, RenamesArriveAsOldAndNewPairsAndNewFoldersAreWatched)
+{
+    RemoveDirectoryW(L"\\Temp\\notify\\tree2");
+    ASSERT_TRUE(CeSHChangeNotifyRegister(window_, nullptr));
+    Pump(100);
+    WriteText(L"\\Temp\\notify\\before.txt", "x");
+    ASSERT_TRUE(WaitFor(SHCNE_CREATE, L"\\Temp\\notify\\before.txt"));
+    ASSERT_TRUE(MoveFileW(L"\\Temp\\notify\\before.txt", L"\\Temp\\notify\\after.txt"));
+    EXPECT_TRUE(WaitFor(SHCNE_RENAMEITEM, L"\\Temp\\notify\\before.txt", L"\\Temp\\notify\\after.txt"));
+
+    // A folder made now is watched at once, and keeps being watched under its new name.
+    ASSERT_TRUE(CreateDirectoryW(L"\\Temp\\notify\\tree", nullptr));
+    EXPECT_TRUE(WaitFor(SHCNE_MKDIR, L"\\Temp\\notify\\tree"));
+    WriteText(L"\\Temp\\notify\\tree\\inner.txt", "y");
+    EXPECT_TRUE(WaitFor(SHCNE_CREATE, L"\\Temp\\notify\\tree\\inner.txt"));
+    ASSERT_TRUE(MoveFileW(L"\\Temp\\notify\\tree", L"\\Temp\\notify\\tree2"));
+    EXPECT_TRUE(WaitFor(SHCNE_RENAMEFOLDER, L"\\Temp\\notify\\tree", L"\\Temp\\notify\\tree2"));
+    ASSERT_TRUE(DeleteFileW(L"\\Temp\\notify\\tree2\\inner.txt"));
+    EXPECT_TRUE(WaitFor(SHCNE_DELETE, L"\\Temp\\notify\\tree2\\inner.txt"));
+    ASSERT_TRUE(RemoveDirectoryW(L"\\Temp\\notify\\tree2"));
+    EXPECT_TRUE(WaitFor(SHCNE_RMDIR, L"\\Temp\\notify\\tree2"));
+    DeleteFileW(L"\\Temp\\notify\\after.txt");
+}
+
+TEST_F(ChangeNotify, AttributeChangesAreReportedWithTheNewAttributes)
+{
+    WriteText(L"\\Temp\\notify\\attr.txt", "z");
+    ASSERT_TRUE(CeSHChangeNotifyRegister(window_, nullptr));
+    Pump(100);
+    ASSERT_TRUE(SetFileAttributesW(L"\\Temp\\notify\\attr.txt", FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(WaitFor(SHCNE_ATTRIBUTES, L"\\Temp\\notify\\attr.txt"));
+    for (const Received& r : g_received) {
+        if (r.event == SHCNE_ATTRIBUTES) {
+            EXPECT_TRUE(r.attributes & FILE_ATTRIBUTE_HIDDEN);
+        }
+    }
+    SetFileAttributesW(L"\\Temp\\notify\\attr.txt", FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(L"\\Temp\\notify\\attr.txt");
+}
+
+TEST_F(ChangeNotify, EntryLimitsEventsAndFolders)
+{
+    CreateDirectoryW(L"\\Temp\\notify\\deep", nullptr);
+    wchar_t folder[] = L"\\Temp\\notify";
+    SHCHANGENOTIFYENTRY entry = {SHCNE_CREATE, folder, FALSE};
+    ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
+    Pump(100);
+    WriteText(L"\\Temp\\notify\\deep\\below.txt", "1");   // below the folder: not asked for
+    ASSERT_TRUE(CreateDirectoryW(L"\\Temp\\notify\\made", nullptr));  // not a create event
+    WriteText(L"\\Temp\\notify\\direct.txt", "2");
+    EXPECT_TRUE(WaitFor(SHCNE_CREATE, L"\\Temp\\notify\\direct.txt"));
+    Pump(200);
+    EXPECT_FALSE(Saw(SHCNE_CREATE, L"\\Temp\\notify\\deep\\below.txt"));
+    EXPECT_FALSE(Saw(SHCNE_MKDIR, L"\\Temp\\notify\\made"));
+    EXPECT_FALSE(Saw(SHCNE_UPDATEITEM, L"\\Temp\\notify\\direct.txt"));
+
+    // Recursive: the folder below counts too.
+    entry.fRecursive = TRUE;
+    ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
+    WriteText(L"\\Temp\\notify\\deep\\below2.txt", "3");
+    EXPECT_TRUE(WaitFor(SHCNE_CREATE, L"\\Temp\\notify\\deep\\below2.txt"));
+    DeleteFileW(L"\\Temp\\notify\\deep\\below.txt");
+    DeleteFileW(L"\\Temp\\notify\\deep\\below2.txt");
+    DeleteFileW(L"\\Temp\\notify\\direct.txt");
+    RemoveDirectoryW(L"\\Temp\\notify\\made");
+}
+
+TEST_F(ChangeNotify, CardAttachAndRemoveAreDriveAndMediaEvents)
+{
+    ASSERT_TRUE(CeSHChangeNotifyRegister(window_, nullptr));
+    Pump(100);
+    ASSERT_TRUE(testing_support::AttachCard(L"Card Two", L"DSK2:", L"card1.img"));
+    EXPECT_TRUE(WaitFor(SHCNE_DRIVEADD, L"\\Card Two"));
+    EXPECT_TRUE(WaitFor(SHCNE_MEDIAINSERTED, L"\\Card Two"));
+    EXPECT_FALSE(Saw(SHCNE_MKDIR, L"\\Card Two"));
+    WriteText(L"\\Card Two\\on the card.txt", "c");
+    EXPECT_TRUE(WaitFor(SHCNE_CREATE, L"\\Card Two\\on the card.txt"));
+
+    ASSERT_TRUE(testing_support::DetachCard(L"Card Two"));
+    EXPECT_TRUE(WaitFor(SHCNE_DRIVEREMOVED, L"\\Card Two"));
+    EXPECT_TRUE(WaitFor(SHCNE_MEDIAREMOVED, L"\\Card Two"));
+    EXPECT_FALSE(Saw(SHCNE_RMDIR, L"\\Card Two"));
+    EXPECT_FALSE(testing_support::DetachCard(L"Card Two"));
+
+    // A plain folder at the root stays a folder.
+    ASSERT_TRUE(CreateDirectoryW(L"\\Not a card", nullptr));
+    EXPECT_TRUE(WaitFor(SHCNE_MKDIR, L"\\Not a card"));
+    RemoveDirectoryW(L"\\Not a card");
+    EXPECT_TRUE(WaitFor(SHCNE_RMDIR, L"\\Not a card"));
+    EXPECT_FALSE(Saw(SHCNE_DRIVEADD, L"\\Not a card"));
+}
+
+TEST_F(ChangeNotify, BadInputIsRefusedOrIgnored)
+{
+    SetLastError(0);
+    EXPECT_FALSE(CeSHChangeNotifyRegister(nullptr, nullptr));
+    EXPECT_EQ((DWORD)ERROR_INVALID_WINDOW_HANDLE, GetLastError());
+    EXPECT_FALSE(CeSHChangeNotifyRegister(reinterpret_cast<HWND>(0x7777), nullptr));
+    EXPECT_FALSE(CeSHChangeNotifyDeregister(window_));
+    EXPECT_EQ((DWORD)ERROR_NOT_FOUND, GetLastError());
+    CeSHChangeNotifyFree(nullptr);
+    FILECHANGENOTIFY stray = {};
+    CeSHChangeNotifyFree(&stray);  // not handed out here: left alone
+    EXPECT_EQ(0, CeSHChangeNotifyOutstanding());
+
+    // A window destroyed while registered loses its records instead of leaking them.
+    HWND gone = CreateWindowW(L"ChangeNotifyReceiver", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(CeSHChangeNotifyRegister(gone, nullptr));
+    DestroyWindow(gone);
+    WriteText(L"\\Temp\\notify\\orphan.txt", "o");
+    Pump(300);
+    EXPECT_EQ(0, CeSHChangeNotifyOutstanding());
+    EXPECT_TRUE(CeSHChangeNotifyDeregister(gone));
+    DeleteFileW(L"\\Temp\\notify\\orphan.txt");
+}
+
+} // namespace
