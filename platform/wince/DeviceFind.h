@@ -1,4 +1,6 @@
-// Folder searches as on the device: no "." and "..", storage-card folders marked at the root.
+// Folder searches as on the device: no "." and "..", patterns matched against long names only (Wine also
+// matches the generated short names: "*.htm" would find "index.html"), storage-card folders marked at the
+// root, and each entry with its device attributes (DeviceFiles.h).
 #pragma once
 #include <windows.h>
 
@@ -9,10 +11,15 @@ enum : DWORD {
     CE_FILE_ATTRIBUTE_STORAGE_CARD = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY,
 };
 
-// FindFirstFile that skips "." and ".." and gives card folders at the root the attributes 0x110.
+// FindFirstFile that skips "." and "..", and names that match the pattern by their short names only,
+// and gives card folders at the root the attributes 0x110.
 HANDLE CeFindFirstFile(const wchar_t* pattern, WIN32_FIND_DATAW* data);
 BOOL CeFindNextFile(HANDLE search, WIN32_FIND_DATAW* data);
 BOOL CeFindClose(HANDLE search);
 
-// GetFileAttributes that reports card folders with 0x110.
+// GetFileAttributes with the device's attributes: card folders with 0x110, ROM files, cleared archive bits.
 DWORD CeGetFileAttributes(const wchar_t* path);
+
+// TRUE when a name matches a search pattern's name part ("*" any run, "?" one character, case ignored;
+// "*.*" matches every name, and a final ".*" also matches names without a dot).
+bool CeNameMatches(const wchar_t* pattern, const wchar_t* name);

@@ -1,6 +1,8 @@
 // Device handles: names are resolved to card images, requests go to the raw or the volume device.
 #include "platform/wince/DeviceIo.h"
 
+#include "platform/wince/DeviceFiles.h"
+#include "platform/wince/DeviceFind.h"
 #include "platform/wince/RawDevices.h"
 #include "platform/wince/VolumeDevices.h"
 
@@ -92,6 +94,13 @@ HANDLE CeCreateFile(const wchar_t* name, DWORD access, DWORD share, LPSECURITY_A
         h = OpenImage(CeGetRawDeviceImage(name), access, ERROR_DEV_NOT_EXIST);
         device = {Kind::Raw, text};
     } else {
+        // The host lets root write read-only files; the device refuses anyone.
+        DWORD attributes = CeOpenWrites(access, creation) ? CeGetFileAttributes(name) : INVALID_FILE_ATTRIBUTES;
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            (attributes & FILE_ATTRIBUTE_READONLY) && creation != CREATE_NEW) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return INVALID_HANDLE_VALUE;
+        }
         return CreateFileW(name, access, share, security, creation, flags, templateFile);
     }
     if (h != INVALID_HANDLE_VALUE) {

@@ -1,0 +1,23 @@
+// File attributes as the device keeps them, and the file calls that honour them: hidden and system are
+// kept by Wine (in the file's "user.DOSATTRIB" extended attribute), read-only is enforced here (the tests
+// run as root, whom the host lets write anything), archive can be cleared until the file is written
+// again, and the files of the device image's ROM ("rom=" and "rommodule=" lines of device.cfg) carry the
+// in-ROM and ROM-module attributes and are read-only.
+#pragma once
+#include <windows.h>
+#include <string>
+
+// The device's attributes of a path given the attributes Wine reports for it.
+DWORD CeDeviceAttributes(const std::wstring& path, DWORD hostAttributes);
+
+// Sets read-only, hidden, system, archive (and normal); the in-ROM bits cannot be set. FALSE with
+// ERROR_ACCESS_DENIED for a file in ROM, ERROR_FILE_NOT_FOUND for a missing path,
+// ERROR_INVALID_PARAMETER for INVALID_FILE_ATTRIBUTES or no path.
+BOOL CeSetFileAttributes(const wchar_t* path, DWORD attributes);
+// DeleteFile that refuses read-only and in-ROM files with ERROR_ACCESS_DENIED.
+BOOL CeDeleteFile(const wchar_t* path);
+// TRUE when opening an existing file this way would write it: write access, or truncation on open.
+bool CeOpenWrites(DWORD access, DWORD creation);
+
+// Test hook: forget the archive bits cleared so far.
+void CeResetArchiveTable();

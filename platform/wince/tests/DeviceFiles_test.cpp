@@ -1,0 +1,188 @@
+// Device file attributes: hidden, system and archive kept, read-only refused for writing even to root,
+// the ROM table of the device image, and searches that match long names only.
+#include "platform/wince/DeviceFiles.h"
+
+#include "platform/wince/DeviceFind.h"
+#include "platform/wince/DeviceIo.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+namespace {
+
+const DWORD kShown = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                     CE_FILE_ATTRIBUTE_INROM | CE_FILE_ATTRIBUTE_ROMMODULE;
+
+void WriteText(const wchar_t* path, const char* text)
+{
+    HANDLE h = CeCreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h) << path;
+    DWORD written = 0;
+    WriteFile(h, text, (DWORD)strlen(text), &written, nullptr);
+    CloseHandle(h);
+}
+
+std::set<std::wstring> Names(const wchar_t* pattern)
+{
+    std::set<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    HANDLE h = CeFindFirstFile(pattern, &data);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do names.insert(data.cFileName);
+    while (CeFindNextFile(h, &data));
+    CeFindClose(h);
+    return names;
+}
+
+class DeviceFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateDirectoryW(L"\\Temp\\attr", nullptr);
+        CeSetFileAttributes(path_, FILE_ATTRIBUTE_NORMAL);
+        WriteText(path_, "data");
+        CeResetArchiveTable();
+    }
+    void TearDown() override { CeSetFileAttributes(path_, FILE_ATTRIBUTE_NORMAL); }
+    const wchar_t* path_ = L"\\Temp\\attr\\file.txt";
+};
+
+TEST_F(DeviceFiles, AttributesSetAreTheAttributesRead)
+{
+    const DWORD cases[] = {
+        FILE_ATTRIBUTE_HIDDEN,
+        FILE_ATTRIBUTE_SYSTEM,
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE,
+        FILE_ATTRIBUTE_READONLY,
+        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN,
+        FILE_ATTRIBUTE_ARCHIVE,
+        0,
+    };
+    for (DWORD wanted : cases) {
+        ASSERT_TRUE(CeSetFileAttributes(path_, wanted ? wanted : FILE_ATTRIBUTE_NORMAL)) << wanted;
+        EXPECT_EQ(wanted, CeGetFileAttributes(path_) & kShown) << wanted;
+        WIN32_FIND_DATAW data;
+        HANDLE h = CeFindFirstFile(L"\\Temp\\attr\\file.*", &data);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        EXPECT_EQ(wanted, data.dwFileAttributes & kShown) << wanted;
+        CeFindClose(h);
+    }
+}
+
+TEST_F(DeviceFiles, ClearedArchiveComesBackWhenTheFileIsWritten)
+{
+    ASSERT_TRUE(CeSetFileAttributes(path_, FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(0u, CeGetFileAttributes(path_) & FILE_ATTRIBUTE_ARCHIVE);
+    Sleep(20);
+    HANDLE h = CeCreateFile(path_, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    SetFilePointer(h, 0, nullptr, FILE_END);
+    DWORD written = 0;
+    WriteFile(h, "more", 4, &written, nullptr);
+    CloseHandle(h);
+    EXPECT_EQ(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN, CeGetFileAttributes(path_) & kShown);
+}
+
+TEST_F(DeviceFiles, ReadOnlyFilesAreRefusedForWritingEvenToRoot)
+{
+    ASSERT_TRUE(CeSetFileAttributes(path_, FILE_ATTRIBUTE_READONLY));
+    struct Case {
+        DWORD access;
+        DWORD creation;
+        bool refused;
+    } cases[] = {
+        {GENERIC_READ, OPEN_EXISTING, false},
+        {GENERIC_WRITE, OPEN_EXISTING, true},
+        {GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, true},
+        {FILE_APPEND_DATA, OPEN_EXISTING, true},
+        {GENERIC_READ, TRUNCATE_EXISTING, true},
+        {GENERIC_WRITE, CREATE_ALWAYS, true},
+    };
+    for (const Case& c : cases) {
+        SetLastError(0);
+        HANDLE h = CeCreateFile(path_, c.access, FILE_SHARE_READ, nullptr, c.creation, 0, nullptr);
+        if (c.refused) {
+            EXPECT_EQ(INVALID_HANDLE_VALUE, h) << c.access << " " << c.creation;
+            EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
+        } else {
+            EXPECT_NE(INVALID_HANDLE_VALUE, h);
+        }
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    }
+    EXPECT_FALSE(CeDeleteFile(path_));
+    EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
+    HANDLE h = CeCreateFile(path_, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    char buffer[16] = {};
+    DWORD got = 0;
+    ReadFile(h, buffer, sizeof buffer, &got, nullptr);
+    CloseHandle(h);
+    EXPECT_STREQ("data", buffer);
+
+    ASSERT_TRUE(CeSetFileAttributes(path_, FILE_ATTRIBUTE_NORMAL));
+    h = CeCreateFile(path_, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(INVALID_HANDLE_VALUE, h);
+    CloseHandle(h);
+}
+
+TEST_F(DeviceFiles, RomFilesComeFromTheDeviceImageTable)
+{
+    const DWORD module = CE_FILE_ATTRIBUTE_INROM | CE_FILE_ATTRIBUTE_ROMMODULE | FILE_ATTRIBUTE_READONLY;
+    for (const wchar_t* path : {L"\\Windows\\coredll.dll", L"\\windows\\PEGHELP.EXE", L"D:\\Windows\\poutlook.exe"})
+        EXPECT_EQ(module, CeGetFileAttributes(path) & module) << path;
+    EXPECT_EQ(0u, CeGetFileAttributes(path_) & (CE_FILE_ATTRIBUTE_INROM | CE_FILE_ATTRIBUTE_ROMMODULE));
+    WIN32_FIND_DATAW data;
+    HANDLE h = CeFindFirstFile(L"\\Windows\\coredll.dll", &data);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    EXPECT_EQ(module, data.dwFileAttributes & module);
+    CeFindClose(h);
+
+    SetLastError(0);
+    EXPECT_FALSE(CeSetFileAttributes(L"\\Windows\\coredll.dll", FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError());
+    EXPECT_EQ(INVALID_HANDLE_VALUE,
+              CeCreateFile(L"\\Windows\\coredll.dll", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_FALSE(CeDeleteFile(L"\\Windows\\coredll.dll"));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"\\Windows\\coredll.dll"));
+}
+
+TEST_F(DeviceFiles, SearchesMatchLongNamesOnly)
+{
+    CreateDirectoryW(L"\\Temp\\long", nullptr);
+    for (const wchar_t* name : {L"index.html", L"readme.htm", L"notes", L"Quarterly Report.text", L"a.b.c"})
+        WriteText((std::wstring(L"\\Temp\\long\\") + name).c_str(), "x");
+    struct Case {
+        const wchar_t* pattern;
+        std::set<std::wstring> names;
+    } cases[] = {
+        {L"\\Temp\\long\\*.htm", {L"readme.htm"}},
+        {L"\\Temp\\long\\*.tex", {}},
+        {L"\\Temp\\long\\QUARTE~1.TEX", {}},
+        {L"\\Temp\\long\\index.*", {L"index.html"}},
+        {L"\\Temp\\long\\notes.*", {L"notes"}},
+        {L"\\Temp\\long\\read?e.htm", {L"readme.htm"}},
+        {L"\\Temp\\long\\*.c", {L"a.b.c"}},
+        {L"\\Temp\\long\\*.*",
+         {L"index.html", L"readme.htm", L"notes", L"Quarterly Report.text", L"a.b.c"}},
+        {L"\\Temp\\long\\*", {L"index.html", L"readme.htm", L"notes", L"Quarterly Report.text", L"a.b.c"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.names, Names(c.pattern)) << c.pattern;
+    WIN32_FIND_DATAW data;
+    EXPECT_EQ(INVALID_HANDLE_VALUE, CeFindFirstFile(L"\\Temp\\long\\*.tex", &data));
+}
+
+TEST_F(DeviceFiles, BadInputIsRefused)
+{
+    SetLastError(0);
+    EXPECT_FALSE(CeSetFileAttributes(nullptr, FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, GetLastError());
+    EXPECT_FALSE(CeSetFileAttributes(path_, INVALID_FILE_ATTRIBUTES));
+    EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, GetLastError());
+    EXPECT_FALSE(CeSetFileAttributes(L"\\Temp\\attr\\missing.txt", FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, GetLastError());
+    EXPECT_FALSE(CeDeleteFile(nullptr));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, CeGetFileAttributes(nullptr));
+    EXPECT_FALSE(CeNameMatches(nullptr, L"x"));
+}
+
+} // namespace
