@@ -54,6 +54,7 @@ BOOL CWinApp::PumpMessage()
         m_exitCode = (int)msg.wParam;
         return FALSE;
     }
+    if (CWnd::WalkPreTranslateTree(nullptr, &msg)) return TRUE;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
     return TRUE;

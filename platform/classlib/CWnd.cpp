@@ -14,10 +14,82 @@ thread_local CurrentMessage t_current = {0, 0, 0};
 
 CWnd::~CWnd()
 {
-    if (m_hWnd && IsWindow(m_hWnd)) {
-        SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
-        ::DestroyWindow(m_hWnd);
+    if (!m_hWnd || !IsWindow(m_hWnd)) return;
+    if (m_borrowed) {
+        UnsubclassWindow();
+        return;
     }
+    // The window's own procedure takes its last messages; this object is going.
+    if (m_pfnSuper) SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
+    ::DestroyWindow(m_hWnd);
+}
+
+BOOL CWnd::SubclassWindow(HWND hwnd)
+{
+    if (m_hWnd || !IsWindow(hwnd) || FromHandlePermanent(hwnd)) return FALSE;
+    m_hWnd = hwnd;
+    m_borrowed = true;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_pfnSuper = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StdWndProc)));
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
+{
+    HWND control = parent ? ::GetDlgItem(parent->m_hWnd, (int)id) : nullptr;
+    return control ? SubclassWindow(control) : FALSE;
+}
+
+HWND CWnd::UnsubclassWindow()
+{
+    HWND hwnd = m_hWnd;
+    if (!hwnd) return nullptr;
+    if (m_pfnSuper) SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    m_pfnSuper = nullptr;
+    m_hWnd = nullptr;
+    m_borrowed = false;
+    return hwnd;
+}
+
+CString CWnd::GetWindowText() const
+{
+    CString text;
+    int length = GetWindowTextLengthW(m_hWnd);
+    if (length > 0) {
+        ::GetWindowTextW(m_hWnd, text.GetBuffer(length + 1), length + 1);
+        text.ReleaseBuffer();
+    }
+    return text;
+}
+
+CString CWnd::GetDlgItemText(int id) const
+{
+    HWND control = ::GetDlgItem(m_hWnd, id);
+    CString text;
+    int length = control ? GetWindowTextLengthW(control) : 0;
+    if (length > 0) {
+        ::GetWindowTextW(control, text.GetBuffer(length + 1), length + 1);
+        text.ReleaseBuffer();
+    }
+    return text;
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
+}
+
+BOOL CWnd::WalkPreTranslateTree(HWND stop, MSG* msg)
+{
+    for (HWND hwnd = msg->hwnd; hwnd; hwnd = (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(hwnd) : nullptr) {
+        CWnd* wnd = FromHandlePermanent(hwnd);
+        if (wnd && wnd->PreTranslateMessage(msg)) return TRUE;
+        if (hwnd == stop) break;
+    }
+    return FALSE;
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd)
@@ -87,9 +159,14 @@ LRESULT CALLBACK CWnd::StdWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     }
     if (!wnd) return DefWindowProcW(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
-        LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+        WNDPROC super = wnd->m_pfnSuper;
+        if (super) SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
+        LRESULT result = super ? CallWindowProcW(super, hwnd, message, wParam, lParam)
+                               : DefWindowProcW(hwnd, message, wParam, lParam);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         wnd->m_hWnd = nullptr;
+        wnd->m_pfnSuper = nullptr;
+        wnd->m_borrowed = false;
         wnd->PostNcDestroy();
         return result;
     }
@@ -102,11 +179,55 @@ LRESULT CALLBACK CWnd::StdWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 
 LRESULT CWnd::Default()
 {
+    if (m_pfnSuper) return CallWindowProcW(m_pfnSuper, m_hWnd, t_current.message, t_current.wParam, t_current.lParam);
     return DefWindowProcW(m_hWnd, t_current.message, t_current.wParam, t_current.lParam);
+}
+
+BOOL CWnd::ReflectToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    CWnd* wnd = child ? FromHandlePermanent(child) : nullptr;
+    return wnd && wnd->OnChildNotify(message, wParam, lParam, result);
+}
+
+// The child a notification message came from, or null when it names none (menus, accelerators).
+static HWND NotifyingChild(HWND parent, UINT message, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        return reinterpret_cast<HWND>(lParam);
+    case WM_NOTIFY:
+        return reinterpret_cast<NMHDR*>(lParam)->hwndFrom;
+    case WM_DRAWITEM: {
+        auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        return item->CtlType == ODT_MENU ? nullptr : item->hwndItem;
+    }
+    case WM_MEASUREITEM: {
+        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        return item->CtlType == ODT_MENU ? nullptr : ::GetDlgItem(parent, (int)item->CtlID);
+    }
+    case WM_DELETEITEM:
+        return reinterpret_cast<DELETEITEMSTRUCT*>(lParam)->hwndItem;
+    case WM_COMPAREITEM:
+        return reinterpret_cast<COMPAREITEMSTRUCT*>(lParam)->hwndItem;
+    default:
+        return nullptr;
+    }
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (HWND child = NotifyingChild(m_hWnd, message, lParam)) {
+        LRESULT result = 0;
+        if (child != m_hWnd && ReflectToChild(child, message, wParam, lParam, &result)) return result;
+    }
     switch (message) {
     case WM_CREATE:
         return OnCreate(reinterpret_cast<CREATESTRUCTW*>(lParam));
@@ -131,6 +252,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         if (OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr)) return 0;
         break;
+    case WM_NOTIFY: {
+        LRESULT result = 0;
+        if (OnNotify(wParam, lParam, &result)) return result;
+        break;
+    }
     default:
         break;
     }
@@ -138,6 +264,16 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 BOOL CWnd::OnCmdMsg(UINT, int, void*, void*)
+{
+    return FALSE;
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*)
+{
+    return FALSE;
+}
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)
 {
     return FALSE;
 }

@@ -16,6 +16,13 @@ public:
     // The object of a window created through this library, or null.
     static CWnd* FromHandlePermanent(HWND hwnd);
 
+    // Routes the messages of an existing window (a dialog's control) to this object without owning it;
+    // the window keeps its own processing as the default. FALSE when this object or the window is taken.
+    BOOL SubclassWindow(HWND hwnd);
+    BOOL SubclassDlgItem(UINT id, CWnd* parent);
+    // Gives a subclassed window back its own procedure; returns the window.
+    HWND UnsubclassWindow();
+
     // Creates the window; classes registered through RegisterWindowClass route to this object.
     BOOL CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y, int cx,
                   int cy, CWnd* parent, UINT id, HMENU menu = nullptr);
@@ -26,6 +33,11 @@ public:
     virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo);
     // Called after the window is gone; frames delete themselves here.
     virtual void PostNcDestroy() {}
+    // A message about to be dispatched by a loop of this library: TRUE when it was handled here.
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    // Offers the message to PreTranslateMessage of each window of this library from its target up through the
+    // parents, ending after stop (or at the top-level window); TRUE when one handled it.
+    static BOOL WalkPreTranslateTree(HWND stop, MSG* msg);
 
     // Registers a window class whose windows dispatch to their CWnd; returns the class name.
     static const wchar_t* RegisterWindowClass(const wchar_t* name, UINT style, HCURSOR cursor, HBRUSH background,
@@ -50,6 +62,28 @@ public:
     void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
     void SetFocus() { ::SetFocus(m_hWnd); }
     void SetWindowText(const wchar_t* text) { ::SetWindowTextW(m_hWnd, text); }
+    CString GetWindowText() const;
+    BOOL EnableWindow(BOOL enable = TRUE) { return ::EnableWindow(m_hWnd, enable); }
+    BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
+    BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
+    DWORD GetStyle() const { return (DWORD)GetWindowLongPtrW(m_hWnd, GWL_STYLE); }
+    DWORD GetExStyle() const { return (DWORD)GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE); }
+    int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+    // The parent as an object of this library, or null.
+    CWnd* GetParent() const { return FromHandlePermanent(::GetParent(m_hWnd)); }
+    HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
+    void SetDlgItemText(int id, const wchar_t* text) { ::SetDlgItemTextW(m_hWnd, id, text); }
+    CString GetDlgItemText(int id) const;
+    void CheckDlgButton(int id, UINT check) { ::CheckDlgButton(m_hWnd, id, check); }
+    UINT IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
+    LRESULT SendDlgItemMessage(int id, UINT msg, WPARAM w = 0, LPARAM l = 0)
+    {
+        return ::SendDlgItemMessageW(m_hWnd, id, msg, w, l);
+    }
+    void SetFont(HFONT font, BOOL redraw = TRUE) { SendMessage(WM_SETFONT, (WPARAM)font, redraw); }
+    HFONT GetFont() const { return (HFONT)::SendMessageW(m_hWnd, WM_GETFONT, 0, 0); }
+    void SetRedraw(BOOL redraw) { SendMessage(WM_SETREDRAW, redraw); }
+    void InvalidateRect(const RECT* rect, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, rect, erase); }
 
 protected:
     // The default processing of the message this thread is handling.
@@ -62,7 +96,21 @@ protected:
     virtual void OnSetFocus(HWND oldWnd);
     virtual void OnPaint();
     virtual void OnClose();
+    // WM_NOTIFY from a child that did not handle it itself; TRUE with *result when handled.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // A notification this window sent to its parent (command, WM_NOTIFY, owner drawing, colours, scrolling),
+    // offered here before the parent sees it; TRUE with *result when handled.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+    // The window's own procedure when this object subclasses it (dialogs, controls); default processing goes
+    // there.
+    WNDPROC m_pfnSuper = nullptr;
+
+    static LRESULT CALLBACK StdWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    static LRESULT CALLBACK StdWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Offers a notification to the object of the child it came from.
+    static BOOL ReflectToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // The window belongs to someone else (SubclassWindow): the destructor gives it back instead of destroying it.
+    bool m_borrowed = false;
 };

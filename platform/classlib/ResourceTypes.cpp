@@ -1,15 +1,22 @@
 // Reading the custom-typed resources: toolbars and word blocks.
 #include "platform/classlib/ResourceTypes.h"
 
-std::vector<WORD> LoadResourceWords(HINSTANCE module, UINT id, UINT type)
+std::vector<BYTE> LoadResourceBytes(HINSTANCE module, UINT id, UINT type)
 {
     HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(type));
     if (!found) return {};
     HGLOBAL loaded = LoadResource(module, found);
-    const WORD* data = loaded ? static_cast<const WORD*>(LockResource(loaded)) : nullptr;
+    const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
     if (!data) return {};
-    DWORD size = SizeofResource(module, found);
-    return std::vector<WORD>(data, data + size / sizeof(WORD));
+    return std::vector<BYTE>(data, data + SizeofResource(module, found));
+}
+
+std::vector<WORD> LoadResourceWords(HINSTANCE module, UINT id, UINT type)
+{
+    std::vector<BYTE> bytes = LoadResourceBytes(module, id, type);
+    std::vector<WORD> words(bytes.size() / 2);
+    for (size_t i = 0; i < words.size(); ++i) words[i] = (WORD)(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    return words;
 }
 
 BOOL LoadToolbarResource(HINSTANCE module, UINT id, ToolbarResource& toolbar)

@@ -1,0 +1,216 @@
+// CDialog: creation from a template through a dialog procedure that hands the window to the object, the modal
+// loop, the OK and Cancel commands and full-screen placement.
+#include "platform/classlib/CDialog.h"
+
+#include "platform/classlib/CWinApp.h"
+#include "platform/classlib/DataExchange.h"
+
+namespace {
+// The dialog whose window is being created on this thread; its first message attaches the window to it.
+thread_local CDialog* t_creating = nullptr;
+
+constexpr DWORD kDesktopFrameStyles = WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD kDesktopFrameExStyles = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE;
+} // namespace
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM, LPARAM)
+{
+    CDialog* dialog = t_creating;
+    if (!dialog || FromHandlePermanent(hwnd)) return FALSE;
+    // From here on the dialog's messages reach the object first and the dialog manager as default processing.
+    t_creating = nullptr;
+    dialog->m_hWnd = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(dialog));
+    dialog->m_pfnSuper =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StdWndProc)));
+    if (message == WM_INITDIALOG) return dialog->WindowProc(message, 0, 0);
+    return FALSE;
+}
+
+BOOL CDialog::LoadTemplate(CDialogTemplate& dialogTemplate)
+{
+    if (dialogTemplate.Load(GetModuleHandleW(nullptr), m_nIDTemplate)) return TRUE;
+    wchar_t text[80];
+    wsprintfW(text, L"Dialog template %u is missing or damaged\n", m_nIDTemplate);
+    OutputDebugStringW(text);
+    return FALSE;
+}
+
+void CDialog::PrepareTemplate(CDialogTemplate& dialogTemplate)
+{
+    dialogTemplate.UseDeviceFont();
+    DWORD style = dialogTemplate.GetStyle();
+    if (!m_bFullScreen || (style & WS_CHILD)) return;
+    dialogTemplate.SetStyle((style & ~kDesktopFrameStyles) | WS_POPUP);
+    dialogTemplate.SetExStyle(dialogTemplate.GetExStyle() & ~kDesktopFrameExStyles);
+}
+
+BOOL CDialog::CreateFromTemplate(HWND owner)
+{
+    CDialogTemplate dialogTemplate;
+    if (!LoadTemplate(dialogTemplate)) return FALSE;
+    PrepareTemplate(dialogTemplate);
+    m_endRequested = false;
+    m_nModalResult = -1;
+    CDialog* outer = t_creating;
+    t_creating = this;
+    HWND hwnd = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate.Get(), owner, DialogProc, 0);
+    t_creating = outer;
+    return hwnd != nullptr && m_hWnd == hwnd;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent)
+{
+    if (templateId) m_nIDTemplate = templateId;
+    if (parent) m_pParentWnd = parent;
+    m_modal = false;
+    return CreateFromTemplate(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr);
+}
+
+INT_PTR CDialog::DoModal()
+{
+    HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+    if (!owner && AfxGetApp() && AfxGetApp()->m_pMainWnd) owner = AfxGetApp()->m_pMainWnd->m_hWnd;
+    if (owner && (GetWindowLongW(owner, GWL_STYLE) & WS_CHILD)) owner = GetAncestor(owner, GA_ROOT);
+    const bool disableOwner = owner && ::IsWindowEnabled(owner);
+    m_modal = true;
+    if (disableOwner) ::EnableWindow(owner, FALSE);
+    if (CreateFromTemplate(owner)) {
+        if (!m_endRequested) {
+            ShowWindow(SW_SHOW);
+            RunModalLoop();
+        }
+        if (m_hWnd) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                                   SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (disableOwner) ::EnableWindow(owner, TRUE);
+    if (owner && m_hWnd && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(owner);
+    DestroyWindow();
+    m_modal = false;
+    return m_nModalResult;
+}
+
+void CDialog::RunModalLoop()
+{
+    const HWND hwnd = m_hWnd;
+    while (!m_endRequested && IsWindow(hwnd)) {
+        MSG msg;
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            // A quit request ends the run and stays for the loop outside.
+            PostQuitMessage((int)msg.wParam);
+            if (!m_endRequested) m_nModalResult = IDCANCEL;
+            break;
+        }
+        if (WalkPreTranslateTree(hwnd, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void CDialog::EndDialog(int result)
+{
+    m_nModalResult = result;
+    m_endRequested = true;
+    if (!m_hWnd) return;
+    if (m_modal)
+        PostMessage(WM_NULL);
+    else
+        ShowWindow(SW_HIDE);
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (UpdateData(TRUE)) EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::OnClose()
+{
+    // The dialog manager turns closing into the Cancel command.
+    Default();
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return FALSE;
+    if (!m_hWnd || (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd))) return FALSE;
+    return ::IsDialogMessageW(m_hWnd, msg);
+}
+
+BOOL CDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
+{
+    if (code == BN_CLICKED && id == IDOK) {
+        OnOK();
+        return TRUE;
+    }
+    if (code == BN_CLICKED && id == IDCANCEL) {
+        OnCancel();
+        return TRUE;
+    }
+    return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+BOOL CDialog::IsFullScreen() const
+{
+    return m_bFullScreen && m_hWnd && !(GetStyle() & WS_CHILD);
+}
+
+void CDialog::FitToWorkArea()
+{
+    RECT area;
+    if (!IsFullScreen() || !SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return;
+    ::SetWindowPos(m_hWnd, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CDialog::GotoDlgCtrl(HWND control)
+{
+    SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+}
+
+void CDialog::ReportDataError(const CString& text)
+{
+    CString caption = AfxGetApp() ? AfxGetApp()->m_pszAppName : CString();
+    MessageBoxW(m_hWnd, text, caption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate)
+{
+    CDataExchange exchange(this, saveAndValidate);
+    DoDataExchange(&exchange);
+    if (!exchange.HasFailed()) return TRUE;
+    exchange.Undo();
+    ReportDataError(exchange.GetFailMessage());
+    if (HWND control = exchange.GetFailedControl()) GotoDlgCtrl(control);
+    return FALSE;
+}
+
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        FitToWorkArea();
+        ExecuteDlgInit(m_nIDTemplate);
+        return OnInitDialog();
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETWORKAREA) FitToWorkArea();
+        break;
+    case WM_DISPLAYCHANGE:
+        FitToWorkArea();
+        break;
+    default:
+        break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}

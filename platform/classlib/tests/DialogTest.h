@@ -1,0 +1,21 @@
+// Resource ids of the class library's dialog tests.
+#pragma once
+
+#define IDD_TEST_FORM 700
+#define IDD_TEST_PAGE_ONE 701
+#define IDD_TEST_PAGE_TWO 702
+#define IDD_TEST_BROKEN_INIT 703
+#define IDD_TEST_MISSING 799
+
+#define IDC_TEST_NAME 1001
+#define IDC_TEST_COUNT 1002
+#define IDC_TEST_CHECK 1003
+#define IDC_TEST_RADIO_FIRST 1004
+#define IDC_TEST_RADIO_SECOND 1005
+#define IDC_TEST_RADIO_THIRD 1006
+#define IDC_TEST_COMBO 1007
+#define IDC_TEST_LIST 1008
+#define IDC_TEST_SIZE 1009
+#define IDC_TEST_WIDE 1010
+#define IDC_TEST_PAGE_EDIT 1020
+#define IDC_TEST_PAGE_BUTTON 1021
