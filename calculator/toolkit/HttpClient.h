@@ -1,0 +1,107 @@
+// Downloads one file over HTTP into a local file without blocking the user interface, reporting its
+// progress to a window as HttpProgress codes (first message parameter). The local file is replaced
+// only by a complete body of a 200 answer (written to "<file>.part" and renamed at the end), so
+// every failure keeps the old file as it was.
+#pragma once
+
+#include "NetConnection.h"
+
+#include <windows.h>
+#include <wininet.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+enum HttpProgress : WPARAM {
+    kHttpStarted = 0,
+    kHttpNoAnswer = 2,        // no answer in time, or the transfer failed before the server answered
+    kHttpBodyFailed = 3,      // the body was not complete in time, or failed after the server answered
+    kHttpCannotOpen = 6,
+    kHttpRequestSent = 7,
+    kHttpBlockWritten = 8,    // second parameter: bytes of this block
+    kHttpComplete = 9,
+    kHttpWriteFailed = 10,
+    kHttpProxyConnected = 11,
+    kHttpProxyDisconnected = 12,
+    kHttpBadRequest = 13,
+    kHttpNotFound = 14,
+};
+
+class HttpClient {
+public:
+    static constexpr DWORD kAnswerTimeoutMs = 60000;
+    static constexpr DWORD kBodyTimeoutMs = 1200000;
+    static constexpr DWORD kBlockSize = 1024;
+    // The address the connection manager is asked about.
+    static constexpr wchar_t kProbeAddress[] = L"http://www.zantrel.example/";
+
+    HttpClient();
+    virtual ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Ends a running transfer, opens the internet handle (through the manager's proxy when there is
+    // one) and keeps the window and message. 0 when the internet handle cannot be opened.
+    int Init(HWND window, UINT message);
+    // 1 when started; 0 for a null address, one that is not http or https, a missing file name, or
+    // while the previous transfer still runs.
+    int Download(const wchar_t* url, const wchar_t* localFile);
+    // Ends a running transfer (it reports nothing more) and closes the internet handle.
+    void Close();
+    // Checked on the complete body before it replaces the file; a body it refuses is a failure (code 3).
+    using ContentCheck = bool (*)(const wchar_t* path, void* context);
+    void SetContentCheck(ContentCheck check, void* context);
+    bool IsBusy() const { return busy_; }
+    DWORD ReceivedBytes() const { return received_; }
+    NetConnection& Connection() { return connection_; }
+
+    // Test hook: maps the client's time-outs to the waits really made (null: unchanged).
+    using WaitHook = DWORD (*)(DWORD requestedMs);
+    static void SetWaitHook(WaitHook hook);
+
+private:
+    enum Outcome { kPending, kAnswered, kDone, kFailed };  // kDone and kFailed are final
+
+    int OpenInternet();
+    void RunTransfer();
+    void DoGet();
+    HINTERNET OpenRequest();
+    HINTERNET SendGetRequest();
+    bool ReadResponse(HINTERNET request);
+    bool Commit(const std::wstring& part);
+    bool Signal(Outcome outcome);  // false when the outcome was already final
+    Outcome WaitFor(Outcome least, DWORD timeoutMs);
+    Outcome CurrentOutcome();
+    void CloseTransferHandles();
+    void Post(WPARAM code, LPARAM value = 0);
+    void PostMessageIfWanted(WPARAM code, LPARAM value);
+
+    NetConnection connection_;
+    DWORD flags_;
+    HINTERNET internet_;
+    HWND window_;
+    UINT message_;
+    std::wstring url_;
+    std::wstring file_;
+    ContentCheck check_;
+    void* checkContext_;
+
+    std::thread starter_;
+    std::thread worker_;
+    std::atomic<bool> busy_;
+    std::atomic<bool> cancelled_;  // Close: the transfer ends and reports nothing more
+    std::atomic<bool> stop_;       // the transfer is over for the starter: the worker ends
+    std::atomic<bool> answered_;
+    std::atomic<DWORD> received_;
+
+    std::mutex handlesLock_;  // never held across a wait or a thread's end
+    HINTERNET session_;
+    HINTERNET request_;
+
+    std::mutex postLock_;
+    std::mutex outcomeLock_;
+    HANDLE outcomeChanged_;
+    Outcome outcome_;
+};

@@ -1,0 +1,414 @@
+// Tests of the HTTP client against a local server and proxy of ours (python3, 127.0.0.1 only) and the
+// connection manager stand-in: the progress codes of each case, and the old file kept byte for byte
+// on every failure.
+#include "HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const UINT kProgressMessage = WM_APP + 7;
+const std::string kOldRates = "[Conversions]\r\nEUR=1.1\r\n";
+const std::string kServedRates =
+    "[Init]\r\nDownload=http://127.0.0.1/rates.ini\r\n\r\n[Conversions]\r\nEUR=1.25\r\nGBP=1.875\r\nJPY=0.0085\r\n";
+
+// The client's 60 s and 20 min become 1 s and 20 s.
+DWORD ShortWaits(DWORD ms)
+{
+    return ms / 60;
+}
+
+std::wstring Widen(const std::string& s)
+{
+    return std::wstring(s.begin(), s.end());
+}
+
+std::string ReadAll(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "<missing>";
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read)
+        bytes.append(buffer, read);
+    CloseHandle(file);
+    return bytes;
+}
+
+void WriteAll(const std::wstring& path, const std::string& bytes)
+{
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// A rates file has a section "Conversions".
+bool LooksLikeRates(const wchar_t* path, void*)
+{
+    return ReadAll(path).find("[Conversions]") != std::string::npos;
+}
+
+// The local server: started on free ports, ended by GET /quit.
+class LocalServer {
+public:
+    bool Start()
+    {
+        char build[MAX_PATH] = {};
+        if (!GetEnvironmentVariableA("FV_BUILD_DIR", build, MAX_PATH))
+            return false;
+        std::string portFile = std::string(build) + "/http-test-" + std::to_string(GetCurrentProcessId()) + ".port";
+        portPath_ = UnixToWindows(portFile);
+        DeleteFileW(portPath_.c_str());
+        std::wstring command = L"Z:\\usr\\bin\\python3 " + Widen(HTTP_TEST_SERVER) + L" " + Widen(portFile);
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+            return false;
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        for (int i = 0; i < 200; ++i) {
+            std::istringstream ports(ReadAll(portPath_));
+            if (ports >> port >> proxyPort)
+                return true;
+            Sleep(50);
+        }
+        return false;
+    }
+
+    void Stop()
+    {
+        if (port)
+            Fetch(L"/quit");
+        DeleteFileW(portPath_.c_str());
+    }
+
+    std::wstring Url(const wchar_t* path) const
+    {
+        return L"http://127.0.0.1:" + std::to_wstring(port) + path;
+    }
+
+    // A direct request of our own, for the server's counters.
+    std::string Fetch(const wchar_t* path) const
+    {
+        std::string body;
+        HINTERNET internet = InternetOpenW(L"test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+        HINTERNET request = InternetOpenUrlW(internet, Url(path).c_str(), nullptr, 0, INTERNET_FLAG_RELOAD, 0);
+        char buffer[256];
+        DWORD read = 0;
+        while (request && InternetReadFile(request, buffer, sizeof buffer, &read) && read)
+            body.append(buffer, read);
+        if (request)
+            InternetCloseHandle(request);
+        InternetCloseHandle(internet);
+        return body;
+    }
+
+    int port = 0;
+    int proxyPort = 0;
+
+private:
+    static std::wstring UnixToWindows(const std::string& path)
+    {
+        std::wstring result = L"Z:" + Widen(path);
+        for (wchar_t& c : result)
+            c = c == L'/' ? L'\\' : c;
+        return result;
+    }
+
+    std::wstring portPath_;
+};
+
+LocalServer* g_server = nullptr;
+
+class ServerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        g_server = new LocalServer;
+        ASSERT_TRUE(g_server->Start()) << "the local test server did not start";
+    }
+    void TearDown() override
+    {
+        g_server->Stop();
+        delete g_server;
+    }
+};
+
+::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+
+using ConnMgrSetScenarioFn = void(WINAPI*)(int, LPCWSTR, DWORD);
+using ConnMgrCountFn = LONG(WINAPI*)();
+
+std::vector<std::wstring> g_reports;
+void RecordReport(const wchar_t* file, const wchar_t* parameters)
+{
+    g_reports.push_back(std::wstring(file) + L" " + parameters);
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(g_server, nullptr);
+        HttpClient::SetWaitHook(ShortWaits);
+        NetConnection::SetErrorReportStarter(RecordReport);
+        g_reports.clear();
+        connmgr = LoadLibraryW(L"cellcore.dll");
+        ASSERT_NE(connmgr, nullptr);
+        setScenario = reinterpret_cast<ConnMgrSetScenarioFn>(
+            reinterpret_cast<void*>(GetProcAddress(connmgr, "ConnMgrTestSetScenario")));
+        realConnections = reinterpret_cast<ConnMgrCountFn>(
+            reinterpret_cast<void*>(GetProcAddress(connmgr, "ConnMgrTestRealConnections")));
+        ASSERT_TRUE(setScenario && realConnections);
+        setScenario(kConnMgrDirect, nullptr, 0);
+        window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        target = std::wstring(temp) + L"HttpClientTest-currency.ini";
+        WriteAll(target, kOldRates);
+    }
+
+    void TearDown() override
+    {
+        client.reset();
+        DestroyWindow(window);
+        SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(target.c_str());
+        FreeLibrary(connmgr);
+        NetConnection::SetErrorReportStarter(nullptr);
+    }
+
+    void MakeClient()
+    {
+        client.reset(new HttpClient);
+        ASSERT_EQ(client->Init(window, kProgressMessage), 1);
+    }
+
+    // Progress codes until a final one (2, 3, 9) or the wait ends; 8 is listed once per run of blocks
+    // and 11, 12 (the watcher's) are collected apart.
+    std::vector<int> Codes(DWORD waitMs = 30000, std::vector<LPARAM>* blocks = nullptr)
+    {
+        std::vector<int> codes;
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < waitMs) {
+            MSG msg;
+            if (!PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+                continue;
+            }
+            if (msg.message != kProgressMessage)
+                continue;
+            int code = int(msg.wParam);
+            if (code == kHttpProxyConnected || code == kHttpProxyDisconnected) {
+                watcherCodes.push_back(code);
+                continue;
+            }
+            if (code == kHttpBlockWritten && blocks)
+                blocks->push_back(msg.lParam);
+            if (!(code == kHttpBlockWritten && !codes.empty() && codes.back() == kHttpBlockWritten))
+                codes.push_back(code);
+            if (code == kHttpComplete || code == kHttpNoAnswer || code == kHttpBodyFailed)
+                break;
+        }
+        return codes;
+    }
+
+    // A transfer given up by the starter ends when its worker's call returns.
+    void WaitIdle()
+    {
+        for (int i = 0; i < 750 && client->IsBusy(); ++i)
+            Sleep(20);
+        ASSERT_FALSE(client->IsBusy());
+    }
+
+    HWND window = nullptr;
+    HMODULE connmgr = nullptr;
+    ConnMgrSetScenarioFn setScenario = nullptr;
+    ConnMgrCountFn realConnections = nullptr;
+    std::unique_ptr<HttpClient> client;
+    std::wstring target;
+    std::vector<int> watcherCodes;
+};
+
+TEST_F(HttpClientTest, EachAnswerGivesItsCodesAndOnlyACompleteGoodBodyReplacesTheFile)
+{
+    struct Case {
+        const char* what;
+        std::wstring url;
+        bool checked;  // with the rates file check
+        std::vector<int> codes;
+        std::string file;  // the target afterwards
+    };
+    const std::vector<Case> kCases = {
+        {"rates file", g_server->Url(L"/rates.ini"), true, {0, 8, 9}, kServedRates},
+        {"redirect to the rates file", g_server->Url(L"/moved"), true, {0, 8, 9}, kServedRates},
+        {"trailing slash dropped", g_server->Url(L"/rates.ini/"), true, {0, 8, 9}, kServedRates},
+        {"garbled file", g_server->Url(L"/garbled.ini"), true, {0, 8, 3}, kOldRates},
+        {"HTML page with 200", g_server->Url(L"/page.html"), true, {0, 8, 3}, kOldRates},
+        {"400", g_server->Url(L"/bad"), false, {0, 13, 2}, kOldRates},
+        {"404", g_server->Url(L"/missing"), false, {0, 14, 2}, kOldRates},
+        {"500 page", g_server->Url(L"/broken"), false, {0, 2}, kOldRates},
+        {"body cut off midway", g_server->Url(L"/cut.ini"), false, {0, 8, 3}, kOldRates},
+        {"no answer in time", g_server->Url(L"/slow.ini?delay=3"), false, {0, 2}, kOldRates},
+        {"nobody listening", L"http://127.0.0.1:1/rates.ini", false, {0, 6, 2}, kOldRates},
+        {"https stays https", L"https://127.0.0.1:" + std::to_wstring(g_server->port) + L"/rates.ini", false,
+         {0, 6, 2}, kOldRates},
+    };
+    MakeClient();
+    for (const Case& c : kCases) {
+        WriteAll(target, kOldRates);
+        client->SetContentCheck(c.checked ? LooksLikeRates : nullptr, nullptr);
+        ASSERT_EQ(client->Download(c.url.c_str(), target.c_str()), 1) << c.what;
+        EXPECT_EQ(Codes(), c.codes) << c.what;
+        WaitIdle();
+        EXPECT_EQ(ReadAll(target), c.file) << c.what;
+        EXPECT_EQ(ReadAll(target + L".part"), "<missing>") << c.what;
+    }
+}
+
+TEST_F(HttpClientTest, ReportsEveryBlockWithItsSize)
+{
+    MakeClient();
+    std::vector<LPARAM> blocks;
+    ASSERT_EQ(client->Download(g_server->Url(L"/big.bin").c_str(), target.c_str()), 1);
+    EXPECT_EQ(Codes(30000, &blocks), (std::vector<int>{0, 8, 9}));
+    EXPECT_EQ(blocks, (std::vector<LPARAM>{1024, 1024, 452}));
+    EXPECT_EQ(ReadAll(target).size(), 2500u);
+    WaitIdle();
+    EXPECT_EQ(client->ReceivedBytes(), 2500u);
+}
+
+TEST_F(HttpClientTest, RefusesBadAddressesAndASecondTransfer)
+{
+    MakeClient();
+    const wchar_t* kRefused[] = {nullptr, L"", L"ftp://127.0.0.1/rates.ini", L"127.0.0.1/rates.ini",
+                                 L"www.zantrel.example/currency.ini", L"http://"};
+    for (const wchar_t* url : kRefused)
+        EXPECT_EQ(client->Download(url, target.c_str()), 0) << (url ? "address" : "null");
+    EXPECT_EQ(client->Download(g_server->Url(L"/rates.ini").c_str(), nullptr), 0);
+    ASSERT_EQ(client->Download(g_server->Url(L"/slow.ini?delay=0.5").c_str(), target.c_str()), 1);
+    EXPECT_EQ(client->Download(g_server->Url(L"/rates.ini").c_str(), target.c_str()), 0);
+    EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 9}));
+}
+
+TEST_F(HttpClientTest, AReadOnlyTargetIsAWriteFailureAndStaysAsItWas)
+{
+    MakeClient();
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
+    ASSERT_EQ(client->Download(g_server->Url(L"/rates.ini").c_str(), target.c_str()), 1);
+    EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 10, 3}));
+    EXPECT_EQ(ReadAll(target), kOldRates);
+}
+
+TEST_F(HttpClientTest, WorksAgainAfterAFailureAndCloseEndsARunningTransfer)
+{
+    MakeClient();
+    ASSERT_EQ(client->Download(g_server->Url(L"/missing").c_str(), target.c_str()), 1);
+    EXPECT_EQ(Codes(), (std::vector<int>{0, 14, 2}));
+    WaitIdle();
+    ASSERT_EQ(client->Download(g_server->Url(L"/rates.ini").c_str(), target.c_str()), 1);
+    EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 9}));
+
+    WriteAll(target, kOldRates);
+    HttpClient::SetWaitHook(nullptr);  // the real 60 s: only Close ends this one
+    WaitIdle();
+    ASSERT_EQ(client->Download(g_server->Url(L"/slow.ini?delay=2").c_str(), target.c_str()), 1);
+    EXPECT_EQ(Codes(300), (std::vector<int>{0}));
+    DWORD start = GetTickCount();
+    client->Close();
+    EXPECT_LT(GetTickCount() - start, 15000u);
+    EXPECT_FALSE(client->IsBusy());
+    EXPECT_EQ(Codes(2500), std::vector<int>{});  // nothing after Close
+    EXPECT_EQ(ReadAll(target), kOldRates);
+    HttpClient::SetWaitHook(ShortWaits);
+    ASSERT_EQ(client->Init(window, kProgressMessage), 1);
+    ASSERT_EQ(client->Download(g_server->Url(L"/rates.ini").c_str(), target.c_str()), 1);
+    EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 9}));
+}
+
+TEST_F(HttpClientTest, DirectPathsRequestNoConnectionAndReportNoWatcherCodes)
+{
+    const int kScenarios[] = {kConnMgrDirect, kConnMgrNeverSignals};
+    for (int scenario : kScenarios) {
+        setScenario(scenario, nullptr, 0);
+        MakeClient();
+        EXPECT_FALSE(client->Connection().ProxyAvailable()) << scenario;
+        ASSERT_EQ(client->Download(g_server->Url(L"/rates.ini").c_str(), target.c_str()), 1);
+        EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 9})) << scenario;
+        EXPECT_EQ(realConnections(), 0) << scenario;
+        client.reset();
+        EXPECT_TRUE(watcherCodes.empty()) << scenario;
+    }
+}
+
+TEST_F(HttpClientTest, DownloadsThroughTheProxyOfTheConnectionManager)
+{
+    std::wstring proxy = L"127.0.0.1:" + std::to_wstring(g_server->proxyPort);
+    setScenario(kConnMgrProxy, proxy.c_str(), 0);
+    int before = std::stoi(g_server->Fetch(L"/proxied"));
+    MakeClient();
+    EXPECT_TRUE(client->Connection().ProxyAvailable());
+    EXPECT_STREQ(client->Connection().ProxyConfig().szProxyServer, proxy.c_str());
+    EXPECT_STREQ(client->Connection().ProxyConfig().szUsername, L"");  // credentials are not used
+    ASSERT_EQ(client->Download(g_server->Url(L"/rates.ini").c_str(), target.c_str()), 1);
+    EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 9}));
+    EXPECT_EQ(ReadAll(target), kServedRates);
+    EXPECT_EQ(std::stoi(g_server->Fetch(L"/proxied")), before + 1);
+    EXPECT_EQ(realConnections(), 1);  // the held connection
+    EXPECT_EQ(watcherCodes, std::vector<int>{kHttpProxyConnected});
+    client.reset();
+}
+
+TEST_F(HttpClientTest, AConnectionThatDropsIsReportedAndAFailedOneStartsTheErrorReport)
+{
+    std::wstring proxy = L"127.0.0.1:" + std::to_wstring(g_server->proxyPort);
+    setScenario(kConnMgrDropsAfterConnect, proxy.c_str(), 300);
+    MakeClient();
+    Codes(1500);
+    EXPECT_EQ(watcherCodes, (std::vector<int>{kHttpProxyConnected, kHttpProxyDisconnected}));
+    client.reset();
+    watcherCodes.clear();
+
+    setScenario(kConnMgrConnectFails, proxy.c_str(), 0);
+    MakeClient();
+    for (int i = 0; i < 50 && g_reports.empty(); ++i)
+        Sleep(20);
+    EXPECT_EQ(g_reports, std::vector<std::wstring>{L":MSREMNET -CMERROR 0x21 -report"});
+    Codes(500);
+    EXPECT_TRUE(watcherCodes.empty());
+}
+
+TEST_F(HttpClientTest, TheErrorReportStartsTheDesktopLinkStandIn)
+{
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring log = std::wstring(temp) + L"msremnet.log";
+    DeleteFileW(log.c_str());
+    NetConnection::SetErrorReportStarter(nullptr);
+    std::wstring proxy = L"127.0.0.1:" + std::to_wstring(g_server->proxyPort);
+    setScenario(kConnMgrConnectFails, proxy.c_str(), 0);
+    MakeClient();
+    std::string logged;
+    for (int i = 0; i < 100 && logged.find('\n') == std::string::npos; ++i) {
+        Sleep(50);
+        logged = ReadAll(log);
+    }
+    EXPECT_EQ(logged, "-CMERROR 0x21 -report\n");
+    DeleteFileW(log.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Local HTTP server and HTTP proxy for the HTTP client tests, on 127.0.0.1 only.
+
+Usage: http_test_server.py PORT_FILE
+Writes "<server port> <proxy port>" into PORT_FILE once both listen, serves until GET /quit or for
+at most five minutes. The proxy forwards absolute-form requests to 127.0.0.1 only and counts them
+(GET /proxied on the server gives the count).
+"""
+import http.client
+import http.server
+import os
+import sys
+import threading
+import time
+import urllib.parse
+
+RATES = (b"[Init]\r\nDownload=http://127.0.0.1/rates.ini\r\n\r\n[Conversions]\r\n"
+         b"EUR=1.25\r\nGBP=1.875\r\nJPY=0.0085\r\n")
+GARBLED = bytes(range(256)) * 4
+HTML = b"<html><head><title>Service unavailable</title></head><body><h1>Error</h1></body></html>\n"
+BIG = bytes((i * 7) % 251 for i in range(2500))
+
+proxied = 0
+lock = threading.Lock()
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def send_body(self, status, body, content_type="text/plain", headers=()):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        for name, value in headers:
+            self.send_header(name, value)
+        # One answer per connection: a pooled connection to this server must never carry a request
+        # meant for the proxy.
+        self.send_header("Connection", "close")
+        self.close_connection = True
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        url = urllib.parse.urlsplit(self.path)
+        path, query = url.path, urllib.parse.parse_qs(url.query)
+        if path == "/rates.ini":
+            self.send_body(200, RATES)
+        elif path == "/garbled.ini":
+            self.send_body(200, GARBLED, "application/octet-stream")
+        elif path == "/page.html":
+            self.send_body(200, HTML, "text/html")
+        elif path == "/big.bin":
+            self.send_body(200, BIG, "application/octet-stream")
+        elif path == "/bad":
+            self.send_body(400, HTML, "text/html")
+        elif path == "/missing":
+            self.send_body(404, HTML, "text/html")
+        elif path == "/broken":
+            self.send_body(500, HTML, "text/html")
+        elif path == "/moved":
+            self.send_body(302, b"", headers=[("Location", "/rates.ini")])
+        elif path == "/cut.ini":
+            # Announces the whole file, sends half of it and hangs up.
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(RATES) * 20))
+            self.end_headers()
+            self.wfile.write((RATES * 20)[: len(RATES) * 10])
+            self.wfile.flush()
+            self.close_connection = True
+            self.connection.shutdown(2)
+        elif path == "/slow.ini":
+            time.sleep(float(query.get("delay", ["3"])[0]))
+            self.send_body(200, RATES)
+        elif path == "/proxied":
+            with lock:
+                count = proxied
+            self.send_body(200, str(count).encode())
+        elif path == "/quit":
+            self.send_body(200, b"bye")
+            threading.Thread(target=self.server.shutdown).start()
+        else:
+            self.send_body(404, HTML, "text/html")
+
+
+class ProxyHandler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        global proxied
+        url = urllib.parse.urlsplit(self.path)
+        if url.hostname != "127.0.0.1":
+            self.send_response(403)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        with lock:
+            proxied += 1
+        upstream = http.client.HTTPConnection("127.0.0.1", url.port or 80, timeout=30)
+        upstream.request("GET", url.path + ("?" + url.query if url.query else ""))
+        answer = upstream.getresponse()
+        body = answer.read()
+        self.send_response(answer.status)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
+def main():
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    proxy = http.server.ThreadingHTTPServer(("127.0.0.1", 0), ProxyHandler)
+    server.daemon_threads = proxy.daemon_threads = True
+    threading.Thread(target=proxy.serve_forever, daemon=True).start()
+    threading.Timer(300, server.shutdown).start()
+    part = sys.argv[1] + ".tmp"
+    with open(part, "w") as f:
+        f.write("%d %d\n" % (server.server_address[1], proxy.server_address[1]))
+    os.replace(part, sys.argv[1])
+    server.serve_forever()
+    proxy.shutdown()
+    os._exit(0)
+
+
+if __name__ == "__main__":
+    main()
