@@ -19,7 +19,7 @@ int CMessage::ShowResourceMessage(HWND owner, UINT id, UINT flags) const
 }
 
 int CMessage::ShowFormattedMessage(HWND owner, UINT id, UINT flags,
-                                   std::initializer_list<std::wstring> arguments) const
+                                   const std::vector<std::wstring>& arguments) const
 {
     std::wstring text = FillPlaceholders(LoadSetupString(GetModuleHandleW(nullptr), id, 512), arguments);
     return MessageBoxW(owner, text.c_str(), g_programTitle, flags);
@@ -37,15 +37,14 @@ std::wstring SystemErrorText(DWORD code)
     return text;
 }
 
-std::wstring FillPlaceholders(const std::wstring& text, std::initializer_list<std::wstring> arguments)
+std::wstring FillPlaceholders(const std::wstring& text, const std::vector<std::wstring>& arguments)
 {
-    std::vector<std::wstring> values(arguments);
     std::wstring out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == L'%' && i + 1 < text.size() && text[i + 1] >= L'1' && text[i + 1] <= L'9') {
             size_t n = text[i + 1] - L'1';
-            if (n < values.size()) {
-                out += values[n];
+            if (n < arguments.size()) {
+                out += arguments[n];
                 ++i;
                 continue;
             }

@@ -1,7 +1,7 @@
 // CMessage: message boxes with texts from the string table and the program title as caption.
 #pragma once
 #include <windows.h>
-#include <initializer_list>
+#include <vector>
 #include <string>
 
 // The program title (string 1), loaded at start; the caption of every message box.
@@ -15,7 +15,7 @@ public:
     // Shows string id (up to 512 characters) with MessageBoxW; returns its answer.
     int ShowResourceMessage(HWND owner, UINT id, UINT flags) const;
     // The same with %1, %2, ... of the string filled in from the arguments in order.
-    int ShowFormattedMessage(HWND owner, UINT id, UINT flags, std::initializer_list<std::wstring> arguments) const;
+    int ShowFormattedMessage(HWND owner, UINT id, UINT flags, const std::vector<std::wstring>& arguments) const;
 };
 
 extern CMessage g_message;
@@ -24,4 +24,4 @@ extern CMessage g_message;
 std::wstring SystemErrorText(DWORD code);
 
 // The text with %1, %2, ... replaced by the arguments in order; other text stays as it is.
-std::wstring FillPlaceholders(const std::wstring& text, std::initializer_list<std::wstring> arguments);
+std::wstring FillPlaceholders(const std::wstring& text, const std::vector<std::wstring>& arguments);
