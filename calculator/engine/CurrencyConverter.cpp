@@ -35,7 +35,7 @@ bool IsWebAddress(const wchar_t* text)
 
 CurrencyConverter::CurrencyConverter()
     : util_(GetStringUtil()), slots_(), resultText_(L"0"), recent_(), listCount_(0), target_(0), source_(0),
-      amount_(0), result_(0), folder_(), download_(), rates_()
+      amount_(0), result_(0), folder_(), download_(), rates_(kRatesPairLimit)
 {
     util_->Copy(download_, kDefaultDownload);
 }
@@ -65,6 +65,12 @@ int CurrencyConverter::LoadCurrencies()
     }
     rates_.Clear();
     return read;
+}
+
+bool CurrencyConverter::IsRatesFile(const wchar_t* path)
+{
+    IniDocument file(kRatesPairLimit);
+    return file.Load(path) && file.FindSection(L"Conversions") >= 0;
 }
 
 void CurrencyConverter::FillBuiltIn()

@@ -18,6 +18,8 @@ public:
     static constexpr int kMaxFolderLength = 200;
     static constexpr double kMinRate = 1e-12;  // rates of the file outside these bounds are not used
     static constexpr double kMaxRate = 1e12;
+    // Pairs a section of the rates file may hold: every currency of the table and more.
+    static constexpr int kRatesPairLimit = 256;
 
     CurrencyConverter();
     virtual ~CurrencyConverter() = default;
@@ -32,6 +34,9 @@ public:
     // is missing, unreadable or has no section "Conversions": a loaded table stays as it was, an
     // empty one gets the built-in rates.
     int LoadCurrencies();
+    // Whether a file would be read by LoadCurrencies: readable, with a section "Conversions". A
+    // downloaded file is checked with it before it replaces the rates file.
+    static bool IsRatesFile(const wchar_t* path);
 
     int GetListCount() const { return listCount_; }
     int GetEntry(int listIndex, wchar_t* code, wchar_t* name, wchar_t* symbol);

@@ -32,8 +32,9 @@ bool IsLoneCr(const char* token)
 
 }  // namespace
 
-IniDocument::IniDocument()
-    : file_(INVALID_HANDLE_VALUE), sectionCount_(0), sections_(), util_(GetStringUtil())
+IniDocument::IniDocument(int pairLimit)
+    : file_(INVALID_HANDLE_VALUE), pairLimit_(pairLimit > 0 ? pairLimit : kMaxPairs), sectionCount_(0), sections_(),
+      util_(GetStringUtil())
 {
 }
 
@@ -59,6 +60,8 @@ void IniDocument::Clear()
             FreeText(&section.pairs[p].value);
         }
         section.pairCount = 0;
+        section.pairCapacity = 0;
+        section.pairs.reset();
         FreeText(&section.name);
     }
     sectionCount_ = 0;
@@ -129,12 +132,15 @@ void IniDocument::AddSection(const wchar_t* line, int length)
     // Without memory the section stays nameless and unfindable, so its pairs still land in it.
     section.name = CopyText(name);
     section.pairCount = 0;
+    // Without memory for its pairs the section holds none.
+    section.pairs.reset(new (std::nothrow) Pair[size_t(pairLimit_)]);
+    section.pairCapacity = section.pairs ? pairLimit_ : 0;
 }
 
 void IniDocument::AddPair(const wchar_t* line, int equals)
 {
     Section& section = sections_[sectionCount_ - 1];
-    if (section.pairCount >= kMaxPairs)
+    if (section.pairCount >= section.pairCapacity)
         return;
     wchar_t key[kMaxTextLength + 1];
     wchar_t value[kMaxTextLength + 1];

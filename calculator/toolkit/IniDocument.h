@@ -4,9 +4,11 @@
 #include "StringUtil.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
-// Up to kMaxSections sections of up to kMaxPairs key/value pairs each, in file order; names, keys
+// Up to kMaxSections sections of up to kMaxPairs key/value pairs each (or the pair limit given at
+// construction, for files such as the currency rates with more keys), in file order; names, keys
 // and values are trimmed (a section name keeps what stands between its brackets). Operations return
 // 1 for done or found and 0 otherwise; index searches give -1. Lookups ignore case and the first
 // match in file order wins. The string toolbox must outlive every Load and lookup; the destructor
@@ -18,7 +20,7 @@ public:
     static constexpr int kMaxTextLength = 255;  // longest line, so also longest name, key or value
     static constexpr int kReadLimit = 30000;    // bytes read from a file; the rest is ignored
 
-    IniDocument();
+    explicit IniDocument(int pairLimit = kMaxPairs);
     virtual ~IniDocument();
     IniDocument(const IniDocument&) = delete;
     IniDocument& operator=(const IniDocument&) = delete;
@@ -50,8 +52,9 @@ private:
     };
     struct Section {
         int pairCount;
+        int pairCapacity;
         wchar_t* name;
-        Pair pairs[kMaxPairs];
+        std::unique_ptr<Pair[]> pairs;
     };
 
     void CloseFile();
@@ -63,6 +66,7 @@ private:
 
     void* file_;  // system file handle, INVALID_HANDLE_VALUE whenever no load is in progress
     std::mutex lock_;  // held only while the file is opened and its handle stored
+    int pairLimit_;
     int sectionCount_;
     Section sections_[kMaxSections];
     StringUtil* util_;

@@ -204,6 +204,42 @@ TEST_F(CurrencyConverterTest, ARatesFileOverridesOnlyItsCurrencies)
     EXPECT_EQ(Download(), kDefaultDownload);
 }
 
+TEST_F(CurrencyConverterTest, AFileWithEveryCurrencyGivesEveryRateIncludingThe83rd)
+{
+    // 83 keys in one section: one more than an INI document usually keeps.
+    std::string text = "[Init]\r\nDownload=http://rates.example/currency.ini\r\n[Conversions]\r\n";
+    LoadFile("[Conversions]\n", 1);
+    for (int i = 0; i < 83; ++i) {
+        std::wstring code = Code(i + 5);
+        text += std::string(code.begin(), code.end()) + "=" + std::to_string(i + 1) + "\r\n";
+    }
+    LoadFile(text, 1);
+    for (int i = 0; i < 83; ++i)
+        EXPECT_EQ(Rate(i + 5), std::to_wstring(i + 1) + L".000000") << Code(i + 5);
+    EXPECT_EQ(Download(), L"http://rates.example/currency.ini");
+}
+
+TEST_F(CurrencyConverterTest, OnlyFilesItWouldReadAreRatesFiles)
+{
+    const struct {
+        std::string bytes;
+        bool rates;
+    } kCases[] = {
+        {"[Conversions]\nEUR=2\n", true},
+        {"[conversions]\n", true},
+        {"<html><body>Error</body></html>", false},
+        {"[Init]\nDownload=http://rates.example/currency.ini\n", false},
+        {std::string("\x00\xff[Conversions]\nEUR=3\n", 21), false},
+    };
+    for (const auto& c : kCases) {
+        WriteRates(c.bytes);
+        EXPECT_EQ(CurrencyConverter::IsRatesFile(kRatesPath), c.rates) << c.bytes;
+    }
+    DeleteFileW(kRatesPath);
+    EXPECT_FALSE(CurrencyConverter::IsRatesFile(kRatesPath));
+    EXPECT_FALSE(CurrencyConverter::IsRatesFile(nullptr));
+}
+
 TEST_F(CurrencyConverterTest, RatesThatAreNotUsablePositiveNumbersKeepTheBuiltInRate)
 {
     const struct {

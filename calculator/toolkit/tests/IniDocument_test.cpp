@@ -206,6 +206,22 @@ TEST_F(IniDocumentTest, The151stSectionAndThe83rdPairAreIgnored)
     EXPECT_EQ(Value(L"Next", L"after"), L"1");
 }
 
+TEST_F(IniDocumentTest, ADocumentWithAHigherPairLimitKeepsThe83rdPair)
+{
+    std::string text = "[Keys]\r\n";
+    for (int p = 1; p <= 101; ++p)
+        text += "K" + std::to_string(p) + "=" + std::to_string(p) + "\r\n";
+    doc = std::make_unique<IniDocument>(100);
+    LoadText(text);
+    int keys = doc->FindSection(L"Keys");
+    EXPECT_EQ(doc->FindKey(keys, L"K83"), 82);
+    EXPECT_EQ(Value(L"Keys", L"K100"), L"100");
+    EXPECT_EQ(doc->FindKey(keys, L"K101"), -1);
+    doc = std::make_unique<IniDocument>(0);  // no limit given: the usual 82
+    LoadText(text);
+    EXPECT_EQ(doc->FindKey(doc->FindSection(L"Keys"), L"K83"), -1);
+}
+
 TEST_F(IniDocumentTest, LinesLongerThan255CharactersAreSkippedWhole)
 {
     const std::string k253 = Repeat('v', 253);  // "k=" and 253 characters: 255 in all
