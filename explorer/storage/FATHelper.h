@@ -82,6 +82,9 @@ public:
 
     // Directory search; paths are volume-relative ("\DCIM\*").
     static BOOL FindFirst(FATFINDDATA* search, FATVOLUME* volume, const wchar_t* path);
+    // The same search in the folder that starts at firstCluster (0: the FAT12/16 root area), without
+    // resolving a path.
+    static BOOL FindFirstInFolder(FATFINDDATA* search, FATVOLUME* volume, DWORD firstCluster, const wchar_t* mask);
     static BOOL FindNext(FATFINDDATA* search);
     static void FreeFindBuffer(FATFINDDATA* search);
     static void ParseShortEntry(FATFINDDATA* search, const BYTE* entry);

@@ -5,6 +5,8 @@
 #include "explorer/storage/FSUtil.h"
 #include "explorer/storage/FatDirEntry.h"
 
+#include <vector>
+
 namespace {
 
 bool HasChain(const FATFINDDATA& entry)
@@ -21,6 +23,9 @@ void WalkChain(FATVOLUME* v, DWORD first, CDWordArray* clusters)
     if (first == 0) return;
     clusters->Add(first);
     CFATHelper::Progress(clusterSize, 0, eChainCluster, first, 0);
+    // One bit per cluster number: a chain that comes back to a cluster it holds loops.
+    std::vector<bool> seen((size_t)v->dwTotalClusters + 2);
+    if (first < seen.size()) seen[first] = true;
     DWORD current = first;
     while (!CFATHelper::IsStopped()) {
         CSysInfo::KeepDeviceAwake();
@@ -30,11 +35,11 @@ void WalkChain(FATVOLUME* v, DWORD first, CDWordArray* clusters)
         }
         DWORD next = 0;
         if (!CFATHelper::GetFATClusterValue(v, current, &next, -1) || !CFATHelper::IsValidDataCluster(v, next)) return;
-        // No chain is longer than the volume has clusters; a longer one loops.
-        if ((DWORD)clusters->GetSize() >= v->dwTotalClusters) {
+        if (seen[next]) {
             LogError(L"  Error, the cluster chain starting at cluster %d loops, aborting!", first);
             return;
         }
+        seen[next] = true;
         clusters->Add(next);
         CFATHelper::Progress(clusterSize, 0, eChainCluster, next, next != current + 1 ? 1 : 0);
         current = next;

@@ -40,8 +40,11 @@ void ToFileTime(const SYSTEMTIME& t, FILETIME* out)
     if (SystemTimeToFileTime(&t, &converted)) *out = converted;
 }
 
+// A name field up to its first NUL, without its blank padding.
 CString TrimmedBytes(const BYTE* bytes, int count)
 {
+    const void* nul = memchr(bytes, 0, count);
+    if (nul) count = (int)(static_cast<const BYTE*>(nul) - bytes);
     while (count > 0 && bytes[count - 1] == ' ') --count;
     wchar_t wide[16] = {};
     int n = count ? MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), count, wide, 15) : 0;
@@ -59,6 +62,26 @@ CString LongNamePiece(CByteReader& r, size_t offset, int count)
         piece += (wchar_t)c;
     }
     return piece;
+}
+
+// Puts the entry's pieces in front of the name gathered so far; a name of more entries or characters than a
+// long name can have is refused (the 8.3 name stands), so a run of damaged entries costs no more than one name.
+void AddLongNamePiece(FATFINDDATA* s, CByteReader& r)
+{
+    if (s->bLongNameParts >= kMaxLongNameEntries) {
+        LogError(L"  Error, a long name of more than %d entries, using the short name!", kMaxLongNameEntries);
+        s->bLongNameRefused = 1;
+    } else {
+        CString piece = LongNamePiece(r, kLdirName1, 5) + LongNamePiece(r, kLdirName2, 6) + LongNamePiece(r, kLdirName3, 2);
+        if (piece.GetLength() + s->strLongName.GetLength() > kMaxLongNameChars) {
+            LogError(L"  Error, a long name of more than %d characters, using the short name!", kMaxLongNameChars);
+            s->bLongNameRefused = 1;
+        } else {
+            s->strLongName = piece + s->strLongName;
+            ++s->bLongNameParts;
+        }
+    }
+    if (s->bLongNameRefused) s->strLongName.Empty();
 }
 
 void DumpFields(const wchar_t* kind, const FATFINDDATA* search, const BYTE* entry,
@@ -89,6 +112,7 @@ void CFATHelper::ParseShortEntry(FATFINDDATA* s, const BYTE* entry)
     wchar_t wide[12] = {};
     int n = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(name), 11, wide, 11);
     s->strShortName = CString(wide, n > 0 ? n : 0);
+    if (s->bLongNameRefused) s->bLongNamePresent = 0;
     if (!s->bLongNamePresent) {
         s->strLongName = TrimmedBytes(name, 8);
         CString extension = TrimmedBytes(name + 8, 3);
@@ -141,11 +165,12 @@ void CFATHelper::ParseLongEntry(FATFINDDATA* s, const BYTE* entry)
             LogWarn(L"  Warning, LAST_LONG_ENTRY but the previous entity order did not finish (was at %d)", s->bLongNameOrder);
         s->bStoredChecksum = r.U8(kLdirChksum);
         s->strLongName.Empty();
+        s->bLongNameParts = 0;
+        s->bLongNameRefused = 0;
     }
     s->bLongNameOrder = order & kLongOrderMask;
     s->bLongNamePresent = 1;
-    s->strLongName = LongNamePiece(r, kLdirName1, 5) + LongNamePiece(r, kLdirName2, 6) + LongNamePiece(r, kLdirName3, 2) +
-                     s->strLongName;
+    if (!s->bLongNameRefused) AddLongNamePiece(s, r);
     bool dump = false;
     BYTE attr = r.U8(kLdirAttr);
     if (!(attr & kAttrLongNameMask)) {

@@ -29,6 +29,8 @@
 #include <windows.h>
 
 constexpr DWORD kDirEntrySize = 32;
+constexpr int kMaxLongNameEntries = 20;  // 20 x 13 characters hold the longest name
+constexpr int kMaxLongNameChars = 255;
 
 enum DirEntryOffset : size_t {
     kDirName = 0,

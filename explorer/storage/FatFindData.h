@@ -26,6 +26,8 @@ struct FATFINDDATA {
     int bLongNamePresent = 0;
     BYTE bStoredChecksum = 0;
     BYTE bLongNameOrder = 0;
+    BYTE bLongNameParts = 0;   // long-name entries gathered into the name
+    int bLongNameRefused = 0;  // 1 when the long name ran past its bounds; the 8.3 name is used
     std::unordered_set<DWORD> visitedClusters;  // clusters of the folder's chain read so far; a repeat is a loop
     int bEnded = 0;                              // 1 once FindNext has returned FALSE for this folder
 

@@ -69,6 +69,21 @@ bool FitsDevice(const FATVOLUME* v, const DSKINFO* record)
     return true;
 }
 
+// The volume start for a boot sector found at sector: a FAT32 backup copy lies BPB_BkBootSec sectors after
+// the volume start, which holds the FAT (media byte and end marks) where the reserved sectors end.
+DWORD VolumeStartOf(HANDLE device, DWORD sector, const BYTE* boot, DWORD bytes, BYTE* scratch)
+{
+    CByteReader r(boot, bytes);
+    DWORD backup = r.U16(kBpb32BkBootSec);
+    if (r.U16(kBpbFATSz16) != 0 || backup == 0 || backup > sector) return sector;
+    DWORD start = sector - backup;
+    if (!CDsk::ReadSectors(device, start + r.U16(kBpbRsvdSecCnt), 1, bytes, scratch)) return sector;
+    CByteReader fat(scratch, bytes);
+    if ((fat.U32(0) & 0x0FFFFFFF) != (0x0FFFFF00u | r.U8(kBpbMedia))) return sector;
+    LogNotice(L"  The boot sector at sector %d is the backup copy, the volume starts at sector %d", sector, start);
+    return start;
+}
+
 } // namespace
 
 void CFATHelper::DumpHex(const BYTE* bytes, DWORD count)
@@ -88,7 +103,11 @@ DWORD CFATHelper::GetBootSectorNumber(FATVOLUME* volume, HANDLE device, const DS
 {
     DWORD bytes = record->dwBytesPerSector;
     BYTE* sector = AllocSector(bytes);
-    if (!sector) return kNoSector;
+    BYTE* scratch = sector ? AllocSector(bytes) : nullptr;
+    if (!scratch) {
+        CountedLocalFree(sector);
+        return kNoSector;
+    }
     DWORD fsInfoBoot = kNoSector, boot = kNoSector;
     DWORD limit = record->dwTotalSectors < kBootScanLimit ? record->dwTotalSectors : kBootScanLimit;
     for (DWORD s = 0; s < limit && boot == kNoSector; ++s) {
@@ -112,12 +131,13 @@ DWORD CFATHelper::GetBootSectorNumber(FATVOLUME* volume, HANDLE device, const DS
         } else if (!IsValidSectorsPerCluster(r.U8(kBpbSecPerClus))) {
             LogNotice(L"  Not a boot sector (invalid BPB_SecPerClus), continuing...");
         } else {
-            boot = s;
+            boot = VolumeStartOf(device, s, sector, bytes, scratch);
             LogNotice(L"  Found the boot sector at sector %d", s);
             LogNotice(L"  BS_jmpBoot[0] = 0x%x, BS_jmpBoot[1] = 0x%x, BS_jmpBoot[2] = 0x%x", sector[0], sector[1], sector[2]);
         }
     }
     CountedLocalFree(sector);
+    CountedLocalFree(scratch);
     if (boot == kNoSector && fsInfoBoot != kNoSector) {
         LogNotice(L"  Using the FSINFO data...");
         boot = fsInfoBoot;

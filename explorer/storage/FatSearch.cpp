@@ -29,6 +29,8 @@ void ForgetLongName(FATFINDDATA* s)
 {
     s->bLongNamePresent = 0;
     s->bLongNameOrder = 0;
+    s->bLongNameParts = 0;
+    s->bLongNameRefused = 0;
     s->strLongName.Empty();
 }
 
@@ -96,6 +98,28 @@ bool FindFolder(FATFINDDATA* s, const CString& name)
     return false;
 }
 
+// A new search of volume with its one-cluster buffer.
+bool StartSearch(FATFINDDATA* s, FATVOLUME* v)
+{
+    CFATHelper::FreeFindBuffer(s);
+    s->pVolume = v;
+    StartAtRoot(s);
+    DWORD bytes = v->dwSectorsPerCluster * v->dwBytesPerSector;
+    s->pBuffer = static_cast<BYTE*>(CountedLocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, bytes));
+    if (s->pBuffer) return true;
+    LogError(L"  Failed to allocate %d bytes to hold a single cluster, aborting...", bytes);
+    return false;
+}
+
+// The first match of the mask in the folder the search stands in; the buffer is released when there is none.
+BOOL FindFirstMatch(FATFINDDATA* s, const CString& mask)
+{
+    s->strMask = mask;
+    if (CFATHelper::FindNext(s)) return TRUE;
+    CFATHelper::FreeFindBuffer(s);
+    return FALSE;
+}
+
 } // namespace
 
 FATFINDDATA::~FATFINDDATA()
@@ -116,15 +140,7 @@ BOOL CFATHelper::FindFirst(FATFINDDATA* s, FATVOLUME* v, const wchar_t* path)
         LogWarn(L"  Invalid file specification '%s'", (const wchar_t*)full);
         return FALSE;
     }
-    FreeFindBuffer(s);
-    s->pVolume = v;
-    StartAtRoot(s);
-    DWORD bytes = v->dwSectorsPerCluster * v->dwBytesPerSector;
-    s->pBuffer = static_cast<BYTE*>(CountedLocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, bytes));
-    if (!s->pBuffer) {
-        LogError(L"  Failed to allocate %d bytes to hold a single cluster, aborting...", bytes);
-        return FALSE;
-    }
+    if (!StartSearch(s, v)) return FALSE;
     int start = 1;
     for (int slash = full.Find(L'\\', start); slash >= 0; slash = full.Find(L'\\', start)) {
         if (!FindFolder(s, full.Mid(start, slash - start))) {
@@ -138,10 +154,18 @@ BOOL CFATHelper::FindFirst(FATFINDDATA* s, FATVOLUME* v, const wchar_t* path)
         FreeFindBuffer(s);
         return FALSE;
     }
-    s->strMask = full.Mid(start);
-    if (FindNext(s)) return TRUE;
-    FreeFindBuffer(s);
-    return FALSE;
+    return FindFirstMatch(s, full.Mid(start));
+}
+
+BOOL CFATHelper::FindFirstInFolder(FATFINDDATA* s, FATVOLUME* v, DWORD firstCluster, const wchar_t* mask)
+{
+    if (!StartSearch(s, v)) return FALSE;
+    s->dwFirstCluster = firstCluster;
+    if (!EnterFolder(s)) {
+        FreeFindBuffer(s);
+        return FALSE;
+    }
+    return FindFirstMatch(s, mask);
 }
 
 BOOL CFATHelper::FindNext(FATFINDDATA* s)

@@ -3,47 +3,83 @@
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/FatDirEntry.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace {
+
+// A device path of MAX_PATH characters holds at most 128 folder levels.
+constexpr size_t kMaxFolderDepth = 128;
+
+struct WalkState {
+    FATVOLUME* volume;
+    const wchar_t* mask;
+    CFSEnumSink* sink;
+    BOOL recursive;
+    size_t depth;                       // folders being walked
+    std::vector<DWORD> enclosing;       // first clusters of the folders being walked (0: the FAT12/16 root)
+    std::unordered_set<DWORD> walked;  // first clusters of every folder entered so far
+};
+
+CString WithBackslash(const CString& folder)
+{
+    return !folder.IsEmpty() && folder[folder.GetLength() - 1] == L'\\' ? folder : folder + L"\\";
+}
 
 bool IsDotName(const CString& name)
 {
     return name == L"." || name == L"..";
 }
 
-// false when the sink stopped the walk. folders holds the first clusters of the folders being walked,
-// so a folder that points back to one of them is not entered again.
-bool Walk(FATVOLUME* v, const CString& folder, const wchar_t* mask, CFSEnumSink* sink, BOOL recursive,
-          std::vector<DWORD>& folders)
+// Whether the folder of the entry just found may be entered: each folder once per walk, none that encloses
+// the walk's position, none deeper than a path can reach.
+bool MayEnter(WalkState& w, const FATFINDDATA& entry)
 {
-    CString base = folder;
-    if (base.IsEmpty() || base[base.GetLength() - 1] != L'\\') base += L"\\";
-    FATFINDDATA search;
-    if (!CFATHelper::FindFirst(&search, v, base + mask)) return true;
-    folders.push_back(search.bFixedRoot ? 0 : search.dwFolderStart);
+    DWORD cluster = entry.dwFirstCluster;
+    const wchar_t* name = entry.strLongName;
+    for (DWORD f : w.enclosing) {
+        if (f != cluster) continue;
+        LogError(L"  Error, folder '%s' points back to an enclosing folder (cluster %d), skipping!", name, cluster);
+        return false;
+    }
+    if (w.depth > kMaxFolderDepth) {
+        LogError(L"  Error, folder '%s' lies more than %d levels deep, skipping!", name, (int)kMaxFolderDepth);
+        return false;
+    }
+    if (!w.walked.insert(cluster).second) {
+        LogError(L"  Error, folder '%s' (cluster %d) was walked already, skipping!", name, cluster);
+        return false;
+    }
+    return true;
+}
+
+// Hands the entries of a started search to the sink, entering sub-folders by their first cluster; false when
+// the sink stopped the walk.
+bool Walk(WalkState& w, FATFINDDATA& search, const CString& folder)
+{
+    CString base = WithBackslash(folder);
+    DWORD start = search.bFixedRoot ? 0 : search.dwFolderStart;
+    w.enclosing.push_back(start);
+    w.walked.insert(start);
+    ++w.depth;
     bool go = true;
     do {
-        if (!sink->EnumItemFATFS(&search, folder)) {
+        if (!w.sink->EnumItemFATFS(&search, folder)) {
             LogNotice(L"  pEnumFATFS returned FALSE, exiting...");
             go = false;
             break;
         }
-        if (!recursive || !(search.dwAttributes & kAttrDirectory) || IsDotName(search.strLongName)) continue;
-        DWORD cluster = search.dwFirstCluster;
-        bool enclosing = false;
-        for (DWORD f : folders) enclosing = enclosing || f == cluster;
-        if (enclosing) {
-            LogError(L"  Error, folder '%s' points back to an enclosing folder (cluster %d), skipping!",
-                     (const wchar_t*)search.strLongName, cluster);
-            continue;
-        }
-        if (!Walk(v, base + search.strLongName, mask, sink, recursive, folders)) {
+        if (!w.recursive || !(search.dwAttributes & kAttrDirectory) || IsDotName(search.strLongName)) continue;
+        if (!MayEnter(w, search)) continue;
+        FATFINDDATA sub;
+        if (!CFATHelper::FindFirstInFolder(&sub, w.volume, search.dwFirstCluster, w.mask)) continue;
+        if (!Walk(w, sub, base + search.strLongName)) {
             go = false;
             break;
         }
     } while (CFATHelper::FindNext(&search));
-    folders.pop_back();
+    w.enclosing.pop_back();
+    --w.depth;
     return go;
 }
 
@@ -56,8 +92,9 @@ BOOL CFATHelper::EnumFATFS(FATVOLUME* volume, const wchar_t* folder, const wchar
         LogWarn(L"  pEnumFATFS is NULL, exiting...");
         return FALSE;
     }
-    std::vector<DWORD> folders;
-    if (volume->bFATType == eFat32) folders.push_back(volume->dwRootCluster);
-    Walk(volume, folder, mask, sink, recursive, folders);
+    WalkState w{volume, mask, sink, recursive, 0, {}, {}};
+    if (volume->bFATType == eFat32) w.enclosing.push_back(volume->dwRootCluster);
+    FATFINDDATA search;
+    if (FindFirst(&search, volume, WithBackslash(folder) + mask)) Walk(w, search, folder);
     return TRUE;
 }

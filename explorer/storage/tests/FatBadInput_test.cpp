@@ -22,26 +22,10 @@ public:
     BOOL EnumItemFS(WIN32_FIND_DATAW*, const wchar_t*) override { return TRUE; }
 };
 
-class FatBadInput : public ::testing::Test {
+class FatBadInput : public RawCardTest {
 protected:
-    void Open(const wchar_t* image, bool expectOpen = true)
-    {
-        UseImage(L"DSK6:", nullptr, FixturePath(image));
-        CDsk::Refresh();
-        CFSUtil::Refresh();
-        CFATHelper::Initialize();
-        StartLog(L"storage-bad");
-        EXPECT_EQ(expectOpen, CFATHelper::FATInit(&m_volume, L"DSK6:") != FALSE);
-    }
-    void TearDown() override
-    {
-        if (m_volume.bInitialized) CFATHelper::FATClose(&m_volume);
-        StopLog();
-        ForgetImages();
-        CDsk::Refresh();
-        CFSUtil::Refresh();
-    }
-    FATVOLUME m_volume;
+    FatBadInput() : RawCardTest(L"DSK6:", L"storage-bad") {}
+    void Open(const wchar_t* image, bool expectOpen = true) { EXPECT_EQ(expectOpen, RawCardTest::Open(image)); }
 };
 
 TEST_F(FatBadInput, GarbageBootSectorIsRefused)

@@ -36,43 +36,6 @@ std::string NameOf(const ImageCase& c)
     return Narrow(c.name);
 }
 
-using Row = std::tuple<std::string, std::string, std::string, bool, unsigned long, int, int, int, int, int>;
-
-std::string Upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), ::toupper);
-    return s;
-}
-
-// Collects what the walker hands over, in the form mdir shows it.
-class Collector : public CFSEnumSink {
-public:
-    std::vector<Row> rows;
-    std::map<std::string, unsigned> attributes;
-    BOOL EnumItemFATFS(FATFINDDATA* e, const wchar_t* folder) override
-    {
-        if (e->dwAttributes & 0x08) return TRUE;  // the label: mdir shows it as the volume name, not as an entry
-        std::string raw = Narrow(e->strShortName);
-        std::string name = raw.substr(0, 8), ext = raw.substr(8);
-        name.erase(name.find_last_not_of(' ') + 1);
-        ext.erase(ext.find_last_not_of(' ') + 1);
-        std::string shortName = Upper(ext.empty() ? name : name + "." + ext);
-        std::string longName = e->bLongNamePresent ? Narrow(e->strLongName) : "";
-        SYSTEMTIME t = {};
-        FileTimeToSystemTime(&e->ftWritten, &t);
-        bool dir = (e->dwAttributes & 0x10) != 0;
-        rows.emplace_back(Narrow(folder), shortName, longName, dir, dir ? 0 : e->dwSizeLow, t.wYear, t.wMonth, t.wDay,
-                          t.wHour, t.wMinute);
-        if (shortName != "." && shortName != "..") {
-            std::string path = Narrow(folder);
-            if (path != "\\") path += "\\";
-            attributes[Upper(path + Narrow(e->strLongName))] = e->dwAttributes & 0x27;
-        }
-        return TRUE;
-    }
-    BOOL EnumItemFS(WIN32_FIND_DATAW*, const wchar_t*) override { return TRUE; }
-};
-
 unsigned long MinfoNumber(std::map<std::string, std::string>& m, const char* key, const char* alternative = nullptr)
 {
     unsigned long value = std::stoul(m[key]);
@@ -113,6 +76,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(CFATHelper::FATInit(&m_volume, GetParam().device)); }
     void TearDown() override { CFATHelper::FATClose(&m_volume); }
     std::string Fixture(const wchar_t* suffix) { return FixtureText(std::wstring(GetParam().name) + suffix); }
+    void ExpectWalkEqualsMdir();
+    void ExpectChainsEqualMshowfat();
 
     FATVOLUME m_volume;
 };
@@ -156,16 +121,45 @@ TEST_P(FatImages, GeometryEqualsMinfo)
 
 TEST_P(FatImages, WalkListsWhatMdirLists)
 {
-    std::vector<Row> expected;
-    for (const ListedEntry& e : ParseMdir(Fixture(L".mdir")))
-        expected.emplace_back(e.folder, Upper(e.shortName), e.longName, e.directory, e.size, e.year, e.month, e.day,
-                              e.hour, e.minute);
+    ExpectWalkEqualsMdir();
+}
+
+TEST_P(FatImages, ClusterChainsEqualMshowfat)
+{
+    ExpectChainsEqualMshowfat();
+}
+
+// Whole FAT read at once or on demand, FAT sector slots, no FAT cache; each with and without the cluster cache.
+TEST_P(FatImages, WalkAndChainsHoldInEveryCacheMode)
+{
+    const struct {
+        DWORD cacheFAT, dynamic, readOnDemand, cacheClusters;
+    } modes[] = {{1, 0, 0, 1}, {1, 0, 1, 1}, {1, 1, 0, 1}, {0, 0, 0, 1}, {1, 0, 0, 0}, {1, 0, 1, 0}, {1, 1, 0, 0}, {0, 0, 0, 0}};
+    FATCACHESETTINGS& settings = CFATHelper::GetCacheSettings();
+    const FATCACHESETTINGS saved = settings;
+    for (const auto& m : modes) {
+        SCOPED_TRACE(testing::Message() << "FAT cache " << m.cacheFAT << ", slots " << m.dynamic << ", on demand "
+                                        << m.readOnDemand << ", cluster cache " << m.cacheClusters);
+        settings.m_bCacheFAT = m.cacheFAT;
+        settings.m_bFATCacheIsDynamic = m.dynamic;
+        settings.m_bFATCacheIsReadOnDemand = m.readOnDemand;
+        settings.m_bCacheClusters = m.cacheClusters;
+        settings.m_dwFATCacheInitialSize = m.dynamic ? 8 : saved.m_dwFATCacheInitialSize;
+        CFATHelper::FATClose(&m_volume);
+        ASSERT_TRUE(CFATHelper::FATInit(&m_volume, GetParam().device));
+        EXPECT_EQ(m.cacheFAT, (DWORD)m_volume.bFATCached);
+        EXPECT_EQ(m.cacheClusters != 0, m_volume.dwClusterCacheSlots != 0);
+        ExpectWalkEqualsMdir();
+        ExpectChainsEqualMshowfat();
+    }
+    settings = saved;
+}
+
+void FatImages::ExpectWalkEqualsMdir()
+{
     Collector walk;
     ASSERT_TRUE(CFATHelper::EnumFATFS(&m_volume, L"\\", L"*", &walk, TRUE));
-    std::sort(expected.begin(), expected.end());
-    std::sort(walk.rows.begin(), walk.rows.end());
-    ASSERT_GT(expected.size(), 60u);
-    EXPECT_EQ(expected, walk.rows);
+    ExpectSameRows(MdirRows(Fixture(L".mdir")), walk.rows);
 
     std::map<std::string, unsigned> attributes;
     for (const auto& [path, bits] : ParseMattrib(Fixture(L".mattrib")))
@@ -173,7 +167,7 @@ TEST_P(FatImages, WalkListsWhatMdirLists)
     EXPECT_EQ(attributes, walk.attributes);
 }
 
-TEST_P(FatImages, ClusterChainsEqualMshowfat)
+void FatImages::ExpectChainsEqualMshowfat()
 {
     auto chains = ParseChains(Fixture(L".chains"));
     ASSERT_GT(chains.size(), 50u);

@@ -1,4 +1,5 @@
-// Times a recursive walk of a FAT image through the raw reader: fat_walk_bench <image (Windows path)>.
+// Times opening a FAT image through the raw reader, reading its FAT and walking it recursively:
+// fat_walk_bench <image (Windows path)>.
 // Prints "entries <n> milliseconds <t>".
 #include "explorer/storage/Dsk.h"
 #include "explorer/storage/FATHelper.h"
@@ -32,15 +33,18 @@ int wmain(int argc, wchar_t** argv)
     CDsk::Initialize();
     CFATHelper::Initialize();
     FATVOLUME volume;
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
     if (!CFATHelper::FATInit(&volume, L"DSK9:")) {
         fwprintf(stderr, L"cannot open %s\n", argv[1]);
         return 1;
     }
     Counter walk;
-    DWORD start = GetTickCount();
     CFATHelper::EnumFATFS(&volume, L"\\", L"*", &walk, TRUE);
-    DWORD elapsed = GetTickCount() - start;
     CFATHelper::FATClose(&volume);
+    QueryPerformanceCounter(&end);
+    unsigned long elapsed = (unsigned long)((end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart);
     CDsk::Finalize();
     wprintf(L"entries %lu milliseconds %lu\n", walk.entries, elapsed);
     return 0;

@@ -3,11 +3,16 @@
 
 #include "explorer/core/AppLog.h"
 #include "explorer/core/Settings.h"
+#include "explorer/storage/Dsk.h"
+#include "explorer/storage/FATHelper.h"
+#include "explorer/storage/FSUtil.h"
+#include "explorer/storage/FatFindData.h"
 #include "platform/testing/TestDevice.h"
 #include "platform/wince/DeviceIo.h"
 #include "platform/wince/RawDevices.h"
 #include "platform/wince/VolumeDevices.h"
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -115,6 +120,71 @@ std::vector<ListedEntry> ParseMdir(const std::string& text)
         entries.push_back(e);
     }
     return entries;
+}
+
+std::vector<Row> MdirRows(const std::string& mdirText)
+{
+    std::vector<Row> rows;
+    for (const ListedEntry& e : ParseMdir(mdirText))
+        rows.emplace_back(e.folder, Upper(e.shortName), e.longName, e.directory, e.size, e.year, e.month, e.day, e.hour,
+                          e.minute);
+    return rows;
+}
+
+std::string Upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), ::toupper);
+    return s;
+}
+
+BOOL Collector::EnumItemFATFS(FATFINDDATA* e, const wchar_t* folder)
+{
+    if (e->dwAttributes & 0x08) return TRUE;  // the label: mdir shows it as the volume name, not as an entry
+    std::string raw = Narrow(e->strShortName);
+    raw.resize(11, ' ');
+    std::string name = raw.substr(0, 8), ext = raw.substr(8);
+    name.erase(name.find_last_not_of(' ') + 1);
+    ext.erase(ext.find_last_not_of(' ') + 1);
+    std::string shortName = Upper(ext.empty() ? name : name + "." + ext);
+    std::string longName = e->bLongNamePresent ? Narrow(e->strLongName) : "";
+    SYSTEMTIME t = {};
+    FileTimeToSystemTime(&e->ftWritten, &t);
+    bool dir = (e->dwAttributes & 0x10) != 0;
+    rows.emplace_back(Narrow(folder), shortName, longName, dir, dir ? 0 : e->dwSizeLow, t.wYear, t.wMonth, t.wDay,
+                      t.wHour, t.wMinute);
+    if (shortName != "." && shortName != "..") {
+        std::string path = Narrow(folder);
+        if (path != "\\") path += "\\";
+        attributes[Upper(path + Narrow(e->strLongName))] = e->dwAttributes & 0x27;
+    }
+    return TRUE;
+}
+
+void ExpectSameRows(std::vector<Row> expected, std::vector<Row> walked)
+{
+    std::sort(expected.begin(), expected.end());
+    std::sort(walked.begin(), walked.end());
+    ASSERT_GT(expected.size(), 60u);
+    EXPECT_EQ(expected, walked);
+}
+
+bool RawCardTest::Open(const wchar_t* image, bool notices)
+{
+    UseImage(m_device, nullptr, FixturePath(image));
+    CDsk::Refresh();
+    CFSUtil::Refresh();
+    CFATHelper::Initialize();
+    StartLog(m_log, notices);
+    return CFATHelper::FATInit(&m_volume, m_device) != FALSE;
+}
+
+void RawCardTest::TearDown()
+{
+    if (m_volume.bInitialized) CFATHelper::FATClose(&m_volume);
+    StopLog();
+    ForgetImages();
+    CDsk::Refresh();
+    CFSUtil::Refresh();
 }
 
 std::map<std::string, unsigned> ParseMattrib(const std::string& text)
