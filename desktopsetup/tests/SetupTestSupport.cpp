@@ -1,6 +1,8 @@
 // Files and folders of the setup tests.
 #include "SetupTestSupport.h"
 
+#include <filesystem>
+
 namespace setup_test {
 
 const wchar_t kInstallFolder[] = L"C:\\Program Files\\Zantrel\\Daystrip PPC";
@@ -47,28 +49,14 @@ bool FileExists(const std::wstring& path)
 
 void MakeFolders(const std::wstring& folder)
 {
-    for (size_t at = folder.find(L'\\', 3); at != std::wstring::npos; at = folder.find(L'\\', at + 1))
-        CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
-    CreateDirectoryW(folder.c_str(), nullptr);
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
 }
 
 void DeleteTree(const std::wstring& folder)
 {
-    WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..") continue;
-            std::wstring path = folder + L"\\" + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                DeleteTree(path);
-            else
-                DeleteFileW(path.c_str());
-        } while (FindNextFileW(search, &data));
-        FindClose(search);
-    }
-    RemoveDirectoryW(folder.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 std::string WaitForLog(const std::wstring& path, DWORD timeoutMs)
@@ -85,6 +73,31 @@ std::string WaitForLog(const std::wstring& path, DWORD timeoutMs)
         if (GetTickCount() - start >= timeoutMs) return std::string();
         Sleep(50);
     }
+}
+
+std::wstring ReadRegString(HKEY root, const wchar_t* key, const wchar_t* name, DWORD* type, DWORD* bytes)
+{
+    HKEY opened;
+    if (RegOpenKeyExW(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS) return L"<no key>";
+    wchar_t value[1024] = {};
+    DWORD size = sizeof value - sizeof(wchar_t);
+    DWORD kind = 0;
+    LONG status = RegQueryValueExW(opened, name, nullptr, &kind, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(opened);
+    if (type) *type = kind;
+    if (bytes) *bytes = size;
+    return status == ERROR_SUCCESS ? value : L"<missing>";
+}
+
+DWORD CountValues(HKEY root, const wchar_t* key)
+{
+    HKEY opened;
+    if (RegOpenKeyExW(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS) return 0;
+    DWORD count = 0;
+    RegQueryInfoKeyW(opened, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr,
+                     nullptr);
+    RegCloseKey(opened);
+    return count;
 }
 
 ScratchFolder::ScratchFolder(const std::wstring& name) : m_path(L"C:\\setup tests\\" + name)

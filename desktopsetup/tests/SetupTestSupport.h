@@ -21,6 +21,12 @@ void MakeFolders(const std::wstring& folder);
 void DeleteTree(const std::wstring& folder);
 // Waits up to timeoutMs for the file to hold whole lines that stop changing; returns its text, empty on timeout.
 std::string WaitForLog(const std::wstring& path, DWORD timeoutMs);
+// A string value of root\key; "<no key>" or "<missing>" when there is none. type and bytes, when given,
+// receive its registry type and its stored size.
+std::wstring ReadRegString(HKEY root, const wchar_t* key, const wchar_t* name, DWORD* type = nullptr,
+                           DWORD* bytes = nullptr);
+// How many values root\key holds; 0 when it cannot be opened.
+DWORD CountValues(HKEY root, const wchar_t* key);
 // UTF-8 of a wide text.
 std::string Utf8(const std::wstring& text);
 

@@ -192,6 +192,20 @@ std::wstring Quoted(const std::wstring& folder, const wchar_t* file)
     return L" \"" + folder + L"\\" + file + L"\"";
 }
 
+// After Next on the choice page: the previous-versions message, then the hand-off that the stand-in recorded
+// in logPath, beginning with command, then the finish page, which Finish ends.
+void ExpectHandOffAndFinish(const SetupRun& run, HWND wizard, const std::wstring& logPath,
+                            const std::wstring& command)
+{
+    EXPECT_EQ(AnswerMessage(), Text(IDS_UNINSTALL_PREVIOUS));
+    std::string log = WaitForLog(logPath, 20000);
+    EXPECT_EQ(log.rfind("command " + Utf8(command) + "\r\n", 0), 0u) << log;
+    Sync(wizard);
+    EXPECT_EQ(Look(wizard), kFinish);
+    Click(wizard, IDC_NEXT);
+    EXPECT_EQ(run.Exit(10000), 0);
+}
+
 class SetupWizardTest : public ::testing::Test {
 protected:
     void SetUp() override { DeleteFileW(kManagerLog.c_str()); }
@@ -240,8 +254,6 @@ TEST_F(SetupWizardTest, EveryPageForwardAndBackThenCancelHandsOffNothing)
     EXPECT_FALSE(FileExists(kManagerLog)) << "Cancel handed files to the application manager";
 
     // The entry is written at every start, also when the user cancels.
-    HKEY key;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key), ERROR_SUCCESS);
     const struct {
         const wchar_t* name;
         std::wstring expected;
@@ -252,18 +264,9 @@ TEST_F(SetupWizardTest, EveryPageForwardAndBackThenCancelHandsOffNothing)
         {L"DisplayName", L"Daystrip (Pocket PC) from Zantrel"},
         {L"Publisher", L"Zantrel"},
     };
-    for (const auto& v : values) {
-        wchar_t value[1024] = {};
-        DWORD size = sizeof value - sizeof(wchar_t);
-        EXPECT_EQ(RegQueryValueExW(key, v.name, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size),
-                  ERROR_SUCCESS);
-        EXPECT_EQ(std::wstring(value), v.expected) << Utf8(v.name);
-    }
-    DWORD count = 0;
-    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr,
-                     nullptr);
-    RegCloseKey(key);
-    EXPECT_EQ(count, 9u);
+    for (const auto& v : values)
+        EXPECT_EQ(ReadRegString(HKEY_LOCAL_MACHINE, kUninstallKey, v.name), v.expected) << Utf8(v.name);
+    EXPECT_EQ(CountValues(HKEY_LOCAL_MACHINE, kUninstallKey), 9u);
 }
 
 TEST_F(SetupWizardTest, CalculatorTickedShowsTheMessageThenHandsOffThenFinishes)
@@ -335,16 +338,8 @@ TEST_F(SetupWizardTest, WithoutAppPathsTheDefaultManagerAndWithoutThatTheFailure
         HWND wizard = run.Wizard();
         ASSERT_TRUE(wizard);
         ClickIntoMessage(WalkToChoicePage(wizard), IDC_NEXT);
-        AnswerMessage();
-        std::string log = WaitForLog(defaultFolder + L"\\CEAppMgr.log", 20000);
-        EXPECT_EQ(log.rfind("command \"" + Utf8(defaultFolder) + "\\CEAPPMGR.EXE\"" +
-                                Utf8(Quoted(kInstallFolder, L"cal.ini")) + "\r\n", 0),
-                  0u)
-            << log;
-        Sync(wizard);
-        EXPECT_EQ(Look(wizard), kFinish);
-        Click(wizard, IDC_NEXT);
-        EXPECT_EQ(run.Exit(10000), 0);
+        ExpectHandOffAndFinish(run, wizard, defaultFolder + L"\\CEAppMgr.log",
+                               L"\"" + defaultFolder + L"\\CEAPPMGR.EXE\"" + Quoted(kInstallFolder, L"cal.ini"));
     }
 
     DeleteTree(defaultFolder);
@@ -384,16 +379,8 @@ TEST_F(SetupWizardTest, MissingInstallationFileOfTheProgramsFolderStartsNothing)
     // Without the product whose file is missing, the hand-off goes through.
     Tick(wizard, 1, false);
     ClickIntoMessage(wizard, IDC_NEXT);
-    AnswerMessage();
-    std::string log = WaitForLog(kManagerLog, 20000);
-    EXPECT_EQ(log.rfind("command \"" + Utf8(kRegisteredManager) + "\"" + Utf8(Quoted(copy.Path(), L"cal.ini")) +
-                            "\r\n", 0),
-              0u)
-        << log;
-    Sync(wizard);
-    EXPECT_EQ(Look(wizard), kFinish);
-    Click(wizard, IDC_NEXT);
-    EXPECT_EQ(run.Exit(10000), 0);
+    ExpectHandOffAndFinish(run, wizard, kManagerLog,
+                           L"\"" + std::wstring(kRegisteredManager) + L"\"" + Quoted(copy.Path(), L"cal.ini"));
 }
 
 TEST_F(SetupWizardTest, UninstallArgumentStartsTheUninstallerFromTheTemporaryFolder)

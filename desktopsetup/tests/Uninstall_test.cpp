@@ -28,16 +28,7 @@ protected:
 
     std::wstring Value(const wchar_t* name, DWORD* type = nullptr, DWORD* bytes = nullptr)
     {
-        wchar_t value[1024] = {};
-        DWORD size = sizeof value - sizeof(wchar_t);
-        DWORD kind = 0;
-        HKEY key;
-        if (RegOpenKeyExW(m_root, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return L"<no key>";
-        LONG status = RegQueryValueExW(key, name, nullptr, &kind, reinterpret_cast<BYTE*>(value), &size);
-        RegCloseKey(key);
-        if (type) *type = kind;
-        if (bytes) *bytes = size;
-        return status == ERROR_SUCCESS ? value : L"<missing>";
+        return ReadRegString(m_root, kUninstallKey, name, type, bytes);
     }
 
     void SetInstallDir(const std::wstring& folder)
@@ -86,13 +77,7 @@ TEST_F(UninstallTest, EntryHoldsNineStringValuesWithTheQuotedUninstallString)
     }
     EXPECT_EQ(Value(L"UrlInfoAbout"), Value(L"UrlUpdateInfo"));
 
-    HKEY key;
-    ASSERT_EQ(RegOpenKeyExW(m_root, kUninstallKey, 0, KEY_READ, &key), ERROR_SUCCESS);
-    DWORD count = 0;
-    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr,
-                     nullptr);
-    RegCloseKey(key);
-    EXPECT_EQ(count, 9u);
+    EXPECT_EQ(CountValues(m_root, kUninstallKey), 9u);
 }
 
 TEST_F(UninstallTest, RefusedWriteIsReportedAndWritesNothing)
