@@ -35,7 +35,7 @@ bool IsWebAddress(const wchar_t* text)
 
 CurrencyConverter::CurrencyConverter()
     : util_(GetStringUtil()), slots_(), resultText_(L"0"), recent_(), listCount_(0), target_(0), source_(0),
-      amount_(0), result_(0), folder_(), download_(), rates_(kRatesPairLimit)
+      amount_(0), result_(0), folder_(), download_(), rates_(kRatesPairLimit), fileAddress_(false)
 {
     util_->Copy(download_, kDefaultDownload);
 }
@@ -47,15 +47,17 @@ int CurrencyConverter::SetAppFolder(const wchar_t* folder)
     return util_->Copy(folder_, folder);
 }
 
+std::wstring CurrencyConverter::RatesPath() const
+{
+    std::wstring path = folder_;
+    if (path.empty() || path.back() != L'\\')
+        path += L'\\';
+    return path + kRatesFile;
+}
+
 int CurrencyConverter::LoadCurrencies()
 {
-    wchar_t path[kMaxFolderLength + 2 + sizeof kRatesFile / sizeof kRatesFile[0]];
-    util_->Copy(path, folder_);
-    if (util_->LastChar(path) != L'\\')
-        util_->Append(path, L"\\");
-    util_->Append(path, kRatesFile);
-
-    int read = rates_.Load(path) && rates_.FindSection(L"Conversions") >= 0;
+    int read = rates_.Load(RatesPath().c_str()) && rates_.FindSection(L"Conversions") >= 0;
     if (!read && listCount_ != 0)
         return 0;
     FillBuiltIn();
@@ -84,6 +86,7 @@ void CurrencyConverter::FillBuiltIn()
     for (int i = 0; i < kRecentCount; ++i)
         recent_[i] = kDefaultRecent[i];
     util_->Copy(download_, kDefaultDownload);
+    fileAddress_ = false;
     listCount_ = kListCount;
 }
 
@@ -99,8 +102,10 @@ void CurrencyConverter::ReadRates()
 void CurrencyConverter::ReadDownloadAddress()
 {
     wchar_t address[IniDocument::kMaxTextLength + 1];
-    if (rates_.GetString(L"Init", L"Download", address, L"") && IsWebAddress(address))
+    if (rates_.GetString(L"Init", L"Download", address, L"") && IsWebAddress(address)) {
         util_->Copy(download_, address);
+        fileAddress_ = true;
+    }
 }
 
 int CurrencyConverter::TableIndex(int listIndex) const

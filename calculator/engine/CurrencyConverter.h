@@ -5,6 +5,8 @@
 #include "IniDocument.h"
 #include "StringUtil.h"
 
+#include <string>
+
 // Rates are values of one unit in US dollars. List indices 0 to 3 are the recent currencies, 4 the
 // separator and 5 to 87 the table (table index + 5); before the first load the list is empty.
 // Operations return 1 for done and 0 for refused, leaving everything unchanged when refused.
@@ -28,6 +30,7 @@ public:
 
     // The program folder holding "Currency\Currency.ini"; 0 for null or longer than kMaxFolderLength.
     int SetAppFolder(const wchar_t* folder);
+    std::wstring RatesPath() const;  // the rates file under the program folder
 
     // 1 when the rates file was read: the table gets the built-in rates with the file's valid rates
     // over them, the recent list its defaults and the download address the file's. 0 when the file
@@ -52,6 +55,9 @@ public:
     int PushRecent(int tableIndex);  // 0 when already listed or not a table index
     // For the settings' download address; the buffer holds IniDocument::kMaxTextLength + 1 characters.
     int GetDownloadAddress(wchar_t* text);
+    // Whether the download address came from the rates file ("[Init] Download") rather than the
+    // built-in one: only then does it replace the address of the settings.
+    bool HasFileDownloadAddress() const { return fileAddress_; }
 
 private:
     struct CurrencyEntry {
@@ -80,4 +86,5 @@ private:
     wchar_t folder_[kMaxFolderLength + 1];
     wchar_t download_[IniDocument::kMaxTextLength + 1];
     IniDocument rates_;
+    bool fileAddress_;
 };

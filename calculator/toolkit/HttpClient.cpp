@@ -2,7 +2,6 @@
 #include "HttpClient.h"
 
 #include <cwchar>
-#include <vector>
 
 namespace {
 
@@ -33,6 +32,23 @@ std::wstring Normalised(const std::wstring& url)
         result.pop_back();
     return result;
 }
+
+// An address split into scheme, host, port and path, in 512-character fields.
+struct UrlParts {
+    wchar_t host[512] = {};
+    wchar_t path[512] = {};
+    URL_COMPONENTSW parts = {};
+
+    bool Crack(const wchar_t* url)
+    {
+        parts.dwStructSize = sizeof parts;
+        parts.lpszHostName = host;
+        parts.dwHostNameLength = 512;
+        parts.lpszUrlPath = path;
+        parts.dwUrlPathLength = 512;
+        return InternetCrackUrlW(url, 0, 0, &parts) && parts.dwHostNameLength > 0;
+    }
+};
 
 DWORD QueryNumber(HINTERNET request, DWORD query, bool* present)
 {
@@ -111,14 +127,8 @@ int HttpClient::Download(const wchar_t* url, const wchar_t* localFile)
 {
     if (!url || !localFile || !*localFile || !IsWebAddress(url) || busy_)
         return 0;
-    URL_COMPONENTSW parts = {};
-    std::vector<wchar_t> host(512), path(512);
-    parts.dwStructSize = sizeof parts;
-    parts.lpszHostName = host.data();
-    parts.dwHostNameLength = DWORD(host.size());
-    parts.lpszUrlPath = path.data();
-    parts.dwUrlPathLength = DWORD(path.size());
-    if (!InternetCrackUrlW(url, 0, 0, &parts) || parts.dwHostNameLength == 0)
+    UrlParts parts;
+    if (!parts.Crack(url))
         return 0;
     // The previous transfer has ended (busy_ is clear); its starter thread is finished or finishing.
     if (starter_.joinable())
@@ -300,21 +310,16 @@ HINTERNET HttpClient::OpenRequest()
 HINTERNET HttpClient::SendGetRequest()
 {
     std::wstring url = Normalised(url_);
-    URL_COMPONENTSW parts = {};
-    std::vector<wchar_t> host(512), path(512);
-    parts.dwStructSize = sizeof parts;
-    parts.lpszHostName = host.data();
-    parts.dwHostNameLength = DWORD(host.size());
-    parts.lpszUrlPath = path.data();
-    parts.dwUrlPathLength = DWORD(path.size());
-    if (!InternetCrackUrlW(url.c_str(), 0, 0, &parts))
+    UrlParts parts;
+    if (!parts.Crack(url.c_str()))
         return nullptr;
-    HINTERNET session = InternetConnectW(internet_, host.data(), parts.nPort, L"", L"", INTERNET_SERVICE_HTTP, 0, 0);
+    HINTERNET session =
+        InternetConnectW(internet_, parts.host, parts.parts.nPort, L"", L"", INTERNET_SERVICE_HTTP, 0, 0);
     if (!session)
         return nullptr;
-    DWORD flags = flags_ | (parts.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0);
+    DWORD flags = flags_ | (parts.parts.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0);
     const wchar_t* accept[] = {kAcceptTypes, nullptr};
-    HINTERNET request = HttpOpenRequestW(session, L"GET", path.data(), nullptr, nullptr, accept, flags, 0);
+    HINTERNET request = HttpOpenRequestW(session, L"GET", parts.path, nullptr, nullptr, accept, flags, 0);
     {
         std::lock_guard<std::mutex> guard(handlesLock_);
         session_ = session;

@@ -2,13 +2,12 @@
 // connection manager stand-in: the progress codes of each case, and the old file kept byte for byte
 // on every failure.
 #include "HttpClient.h"
+#include "LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,129 +24,11 @@ DWORD ShortWaits(DWORD ms)
     return ms / 60;
 }
 
-std::wstring Widen(const std::string& s)
-{
-    return std::wstring(s.begin(), s.end());
-}
-
-std::string ReadAll(const std::wstring& path)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return "<missing>";
-    std::string bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read)
-        bytes.append(buffer, read);
-    CloseHandle(file);
-    return bytes;
-}
-
-void WriteAll(const std::wstring& path, const std::string& bytes)
-{
-    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
 // A rates file has a section "Conversions".
 bool LooksLikeRates(const wchar_t* path, void*)
 {
     return ReadAll(path).find("[Conversions]") != std::string::npos;
 }
-
-// The local server: started on free ports, ended by GET /quit.
-class LocalServer {
-public:
-    bool Start()
-    {
-        char build[MAX_PATH] = {};
-        if (!GetEnvironmentVariableA("FV_BUILD_DIR", build, MAX_PATH))
-            return false;
-        std::string portFile = std::string(build) + "/http-test-" + std::to_string(GetCurrentProcessId()) + ".port";
-        portPath_ = UnixToWindows(portFile);
-        DeleteFileW(portPath_.c_str());
-        std::wstring command = L"Z:\\usr\\bin\\python3 " + Widen(HTTP_TEST_SERVER) + L" " + Widen(portFile);
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process = {};
-        if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-            return false;
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-        for (int i = 0; i < 200; ++i) {
-            std::istringstream ports(ReadAll(portPath_));
-            if (ports >> port >> proxyPort)
-                return true;
-            Sleep(50);
-        }
-        return false;
-    }
-
-    void Stop()
-    {
-        if (port)
-            Fetch(L"/quit");
-        DeleteFileW(portPath_.c_str());
-    }
-
-    std::wstring Url(const wchar_t* path) const
-    {
-        return L"http://127.0.0.1:" + std::to_wstring(port) + path;
-    }
-
-    // A direct request of our own, for the server's counters.
-    std::string Fetch(const wchar_t* path) const
-    {
-        std::string body;
-        HINTERNET internet = InternetOpenW(L"test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
-        HINTERNET request = InternetOpenUrlW(internet, Url(path).c_str(), nullptr, 0, INTERNET_FLAG_RELOAD, 0);
-        char buffer[256];
-        DWORD read = 0;
-        while (request && InternetReadFile(request, buffer, sizeof buffer, &read) && read)
-            body.append(buffer, read);
-        if (request)
-            InternetCloseHandle(request);
-        InternetCloseHandle(internet);
-        return body;
-    }
-
-    int port = 0;
-    int proxyPort = 0;
-
-private:
-    static std::wstring UnixToWindows(const std::string& path)
-    {
-        std::wstring result = L"Z:" + Widen(path);
-        for (wchar_t& c : result)
-            c = c == L'/' ? L'\\' : c;
-        return result;
-    }
-
-    std::wstring portPath_;
-};
-
-LocalServer* g_server = nullptr;
-
-class ServerEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        g_server = new LocalServer;
-        ASSERT_TRUE(g_server->Start()) << "the local test server did not start";
-    }
-    void TearDown() override
-    {
-        g_server->Stop();
-        delete g_server;
-    }
-};
-
-::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
 
 using ConnMgrSetScenarioFn = void(WINAPI*)(int, LPCWSTR, DWORD);
 using ConnMgrCountFn = LONG(WINAPI*)();
@@ -162,7 +43,7 @@ class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(g_server, nullptr);
+        ASSERT_NE(TestServer(), nullptr);
         HttpClient::SetWaitHook(ShortWaits);
         NetConnection::SetErrorReportStarter(RecordReport);
         g_reports.clear();
@@ -254,18 +135,18 @@ TEST_F(HttpClientTest, EachAnswerGivesItsCodesAndOnlyACompleteGoodBodyReplacesTh
         std::string file;  // the target afterwards
     };
     const std::vector<Case> kCases = {
-        {"rates file", g_server->Url(L"/rates.ini"), true, {0, 8, 9}, kServedRates},
-        {"redirect to the rates file", g_server->Url(L"/moved"), true, {0, 8, 9}, kServedRates},
-        {"trailing slash dropped", g_server->Url(L"/rates.ini/"), true, {0, 8, 9}, kServedRates},
-        {"garbled file", g_server->Url(L"/garbled.ini"), true, {0, 8, 3}, kOldRates},
-        {"HTML page with 200", g_server->Url(L"/page.html"), true, {0, 8, 3}, kOldRates},
-        {"400", g_server->Url(L"/bad"), false, {0, 13, 2}, kOldRates},
-        {"404", g_server->Url(L"/missing"), false, {0, 14, 2}, kOldRates},
-        {"500 page", g_server->Url(L"/broken"), false, {0, 2}, kOldRates},
-        {"body cut off midway", g_server->Url(L"/cut.ini"), false, {0, 8, 3}, kOldRates},
-        {"no answer in time", g_server->Url(L"/slow.ini?delay=3"), false, {0, 2}, kOldRates},
+        {"rates file", TestServer()->Url(L"/rates.ini"), true, {0, 8, 9}, kServedRates},
+        {"redirect to the rates file", TestServer()->Url(L"/moved"), true, {0, 8, 9}, kServedRates},
+        {"trailing slash dropped", TestServer()->Url(L"/rates.ini/"), true, {0, 8, 9}, kServedRates},
+        {"garbled file", TestServer()->Url(L"/garbled.ini"), true, {0, 8, 3}, kOldRates},
+        {"HTML page with 200", TestServer()->Url(L"/page.html"), true, {0, 8, 3}, kOldRates},
+        {"400", TestServer()->Url(L"/bad"), false, {0, 13, 2}, kOldRates},
+        {"404", TestServer()->Url(L"/missing"), false, {0, 14, 2}, kOldRates},
+        {"500 page", TestServer()->Url(L"/broken"), false, {0, 2}, kOldRates},
+        {"body cut off midway", TestServer()->Url(L"/cut.ini"), false, {0, 8, 3}, kOldRates},
+        {"no answer in time", TestServer()->Url(L"/slow.ini?delay=3"), false, {0, 2}, kOldRates},
         {"nobody listening", L"http://127.0.0.1:1/rates.ini", false, {0, 6, 2}, kOldRates},
-        {"https stays https", L"https://127.0.0.1:" + std::to_wstring(g_server->port) + L"/rates.ini", false,
+        {"https stays https", L"https://127.0.0.1:" + std::to_wstring(TestServer()->port) + L"/rates.ini", false,
          {0, 6, 2}, kOldRates},
     };
     MakeClient();
@@ -284,7 +165,7 @@ TEST_F(HttpClientTest, ReportsEveryBlockWithItsSize)
 {
     MakeClient();
     std::vector<LPARAM> blocks;
-    ASSERT_EQ(client->Download(g_server->Url(L"/big.bin").c_str(), target.c_str()), 1);
+    ASSERT_EQ(client->Download(TestServer()->Url(L"/big.bin").c_str(), target.c_str()), 1);
     EXPECT_EQ(Codes(30000, &blocks), (std::vector<int>{0, 8, 9}));
     EXPECT_EQ(blocks, (std::vector<LPARAM>{1024, 1024, 452}));
     EXPECT_EQ(ReadAll(target).size(), 2500u);
@@ -299,9 +180,9 @@ TEST_F(HttpClientTest, RefusesBadAddressesAndASecondTransfer)
                                  L"www.zantrel.example/currency.ini", L"http://"};
     for (const wchar_t* url : kRefused)
         EXPECT_EQ(client->Download(url, target.c_str()), 0) << (url ? "address" : "null");
-    EXPECT_EQ(client->Download(g_server->Url(L"/rates.ini").c_str(), nullptr), 0);
-    ASSERT_EQ(client->Download(g_server->Url(L"/slow.ini?delay=0.5").c_str(), target.c_str()), 1);
-    EXPECT_EQ(client->Download(g_server->Url(L"/rates.ini").c_str(), target.c_str()), 0);
+    EXPECT_EQ(client->Download(TestServer()->Url(L"/rates.ini").c_str(), nullptr), 0);
+    ASSERT_EQ(client->Download(TestServer()->Url(L"/slow.ini?delay=0.5").c_str(), target.c_str()), 1);
+    EXPECT_EQ(client->Download(TestServer()->Url(L"/rates.ini").c_str(), target.c_str()), 0);
     EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 9}));
 }
 
@@ -309,7 +190,7 @@ TEST_F(HttpClientTest, AReadOnlyTargetIsAWriteFailureAndStaysAsItWas)
 {
     MakeClient();
     SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
-    ASSERT_EQ(client->Download(g_server->Url(L"/rates.ini").c_str(), target.c_str()), 1);
+    ASSERT_EQ(client->Download(TestServer()->Url(L"/rates.ini").c_str(), target.c_str()), 1);
     EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 10, 3}));
     EXPECT_EQ(ReadAll(target), kOldRates);
 }
@@ -317,16 +198,16 @@ TEST_F(HttpClientTest, AReadOnlyTargetIsAWriteFailureAndStaysAsItWas)
 TEST_F(HttpClientTest, WorksAgainAfterAFailureAndCloseEndsARunningTransfer)
 {
     MakeClient();
-    ASSERT_EQ(client->Download(g_server->Url(L"/missing").c_str(), target.c_str()), 1);
+    ASSERT_EQ(client->Download(TestServer()->Url(L"/missing").c_str(), target.c_str()), 1);
     EXPECT_EQ(Codes(), (std::vector<int>{0, 14, 2}));
     WaitIdle();
-    ASSERT_EQ(client->Download(g_server->Url(L"/rates.ini").c_str(), target.c_str()), 1);
+    ASSERT_EQ(client->Download(TestServer()->Url(L"/rates.ini").c_str(), target.c_str()), 1);
     EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 9}));
 
     WriteAll(target, kOldRates);
     HttpClient::SetWaitHook(nullptr);  // the real 60 s: only Close ends this one
     WaitIdle();
-    ASSERT_EQ(client->Download(g_server->Url(L"/slow.ini?delay=2").c_str(), target.c_str()), 1);
+    ASSERT_EQ(client->Download(TestServer()->Url(L"/slow.ini?delay=2").c_str(), target.c_str()), 1);
     EXPECT_EQ(Codes(300), (std::vector<int>{0}));
     DWORD start = GetTickCount();
     client->Close();
@@ -336,7 +217,7 @@ TEST_F(HttpClientTest, WorksAgainAfterAFailureAndCloseEndsARunningTransfer)
     EXPECT_EQ(ReadAll(target), kOldRates);
     HttpClient::SetWaitHook(ShortWaits);
     ASSERT_EQ(client->Init(window, kProgressMessage), 1);
-    ASSERT_EQ(client->Download(g_server->Url(L"/rates.ini").c_str(), target.c_str()), 1);
+    ASSERT_EQ(client->Download(TestServer()->Url(L"/rates.ini").c_str(), target.c_str()), 1);
     EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 9}));
 }
 
@@ -347,7 +228,7 @@ TEST_F(HttpClientTest, DirectPathsRequestNoConnectionAndReportNoWatcherCodes)
         setScenario(scenario, nullptr, 0);
         MakeClient();
         EXPECT_FALSE(client->Connection().ProxyAvailable()) << scenario;
-        ASSERT_EQ(client->Download(g_server->Url(L"/rates.ini").c_str(), target.c_str()), 1);
+        ASSERT_EQ(client->Download(TestServer()->Url(L"/rates.ini").c_str(), target.c_str()), 1);
         EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 9})) << scenario;
         EXPECT_EQ(realConnections(), 0) << scenario;
         client.reset();
@@ -357,17 +238,17 @@ TEST_F(HttpClientTest, DirectPathsRequestNoConnectionAndReportNoWatcherCodes)
 
 TEST_F(HttpClientTest, DownloadsThroughTheProxyOfTheConnectionManager)
 {
-    std::wstring proxy = L"127.0.0.1:" + std::to_wstring(g_server->proxyPort);
+    std::wstring proxy = L"127.0.0.1:" + std::to_wstring(TestServer()->proxyPort);
     setScenario(kConnMgrProxy, proxy.c_str(), 0);
-    int before = std::stoi(g_server->Fetch(L"/proxied"));
+    int before = std::stoi(TestServer()->Fetch(L"/proxied"));
     MakeClient();
     EXPECT_TRUE(client->Connection().ProxyAvailable());
     EXPECT_STREQ(client->Connection().ProxyConfig().szProxyServer, proxy.c_str());
     EXPECT_STREQ(client->Connection().ProxyConfig().szUsername, L"");  // credentials are not used
-    ASSERT_EQ(client->Download(g_server->Url(L"/rates.ini").c_str(), target.c_str()), 1);
+    ASSERT_EQ(client->Download(TestServer()->Url(L"/rates.ini").c_str(), target.c_str()), 1);
     EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 9}));
     EXPECT_EQ(ReadAll(target), kServedRates);
-    EXPECT_EQ(std::stoi(g_server->Fetch(L"/proxied")), before + 1);
+    EXPECT_EQ(std::stoi(TestServer()->Fetch(L"/proxied")), before + 1);
     EXPECT_EQ(realConnections(), 1);  // the held connection
     EXPECT_EQ(watcherCodes, std::vector<int>{kHttpProxyConnected});
     client.reset();
@@ -375,7 +256,7 @@ TEST_F(HttpClientTest, DownloadsThroughTheProxyOfTheConnectionManager)
 
 TEST_F(HttpClientTest, AConnectionThatDropsIsReportedAndAFailedOneStartsTheErrorReport)
 {
-    std::wstring proxy = L"127.0.0.1:" + std::to_wstring(g_server->proxyPort);
+    std::wstring proxy = L"127.0.0.1:" + std::to_wstring(TestServer()->proxyPort);
     setScenario(kConnMgrDropsAfterConnect, proxy.c_str(), 300);
     MakeClient();
     Codes(1500);
@@ -399,7 +280,7 @@ TEST_F(HttpClientTest, TheErrorReportStartsTheDesktopLinkStandIn)
     std::wstring log = std::wstring(temp) + L"msremnet.log";
     DeleteFileW(log.c_str());
     NetConnection::SetErrorReportStarter(nullptr);
-    std::wstring proxy = L"127.0.0.1:" + std::to_wstring(g_server->proxyPort);
+    std::wstring proxy = L"127.0.0.1:" + std::to_wstring(TestServer()->proxyPort);
     setScenario(kConnMgrConnectFails, proxy.c_str(), 0);
     MakeClient();
     std::string logged;
