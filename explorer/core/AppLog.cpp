@@ -2,6 +2,7 @@
 #include "explorer/core/AppLog.h"
 
 #include "explorer/core/CfgAccess.h"
+#include "explorer/core/CriticalBoxRelay.h"
 #include "explorer/core/ExecutablePath.h"
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/ResourceString.h"
@@ -93,8 +94,9 @@ void WriteLogRecord(DWORD level, const wchar_t* format, va_list args)
 {
     CString message;
     bool written = AppendRecord(level, format, args, message);
+    // After the lock, and on the user-interface thread: a worker is never held in a modal box.
     if (written && (level == eLogEmerg || level == eLogAlert || level == eLogCrit) && g_criticalBox)
-        g_criticalBox(message);
+        RelayCriticalBox(g_criticalBox, message);
 }
 
 #define FV_LOG_WRAPPER(function, switchField, level) \
@@ -180,6 +182,7 @@ CString LogPathInFolder(const CString& folder)
 
 void InitAppLog()
 {
+    StartCriticalBoxRelay();
     ReadLogSettings();
     SetLogFilePath(LogPathInFolder(GetGlobalSettings().m_strAppLogFolder));
     if (GetGlobalSettings().m_bAppLogTruncate) TruncateAppLog();
@@ -216,6 +219,7 @@ void CloseAppLog()
     delete g_pAppLog;
     g_pAppLog = nullptr;
     g_bLogOpen = false;
+    StopCriticalBoxRelay();
 }
 
 BOOL IsAppLogOpen()

@@ -4,6 +4,7 @@
 #include "explorer/core/AppLog.h"
 #include "explorer/core/FontCache.h"
 #include "explorer/core/ScreenClass.h"
+#include "explorer/core/StartupOffer.h"
 #include "explorer/resources/ExplorerIds.h"
 #include "platform/classlib/CWinApp.h"
 
@@ -50,6 +51,22 @@ void CMainFrame::OnPaint()
     HDC dc = BeginPaint(m_hWnd, &ps);
     FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_WINDOW));
     EndPaint(m_hWnd, &ps);
+    if (!m_bStartupTimerStarted) {
+        m_bStartupTimerStarted = TRUE;
+        m_nStartupTimer = SetTimer(kStartupTimer, kStartupDelayMs);
+    }
+}
+
+void CMainFrame::OnTimer(UINT_PTR id)
+{
+    if (id != kStartupTimer) {
+        CFrameWnd::OnTimer(id);
+        return;
+    }
+    // Acts once.
+    if (m_nStartupTimer) KillTimer(m_nStartupTimer);
+    m_nStartupTimer = 0;
+    RunStartupChecks();
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)

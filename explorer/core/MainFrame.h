@@ -14,9 +14,12 @@ protected:
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     int OnCreate(CREATESTRUCTW* cs) override;
     void OnPaint() override;
+    void OnTimer(UINT_PTR id) override;
 
 private:
     CFontMgr m_fontMgr;
+    BOOL m_bStartupTimerStarted = FALSE;
+    UINT_PTR m_nStartupTimer = 0;
 };
 
 // The one frame while it exists, else null.

@@ -1,10 +1,15 @@
-// Remembered answers and the box presenter; the default presenter is the platform's message box.
+// Remembered answers and the box presenter; the default presenter runs the explorer's own boxes.
 #include "explorer/core/RememberedMessage.h"
 
+#include "explorer/core/AppLog.h"
 #include "explorer/core/CfgAccess.h"
+#include "explorer/core/MsgBoxMulti.h"
+#include "explorer/core/MsgBoxOne.h"
+#include "explorer/core/MsgBoxTwo.h"
 
 namespace {
 
+// The platform's box: used when the explorer's own box cannot be made (its template is missing).
 int PlatformPresenter(const MessageBoxRequest& request, BOOL& rememberTicked)
 {
     rememberTicked = FALSE;
@@ -24,7 +29,45 @@ int PlatformPresenter(const MessageBoxRequest& request, BOOL& rememberTicked)
     return request.type <= 3 ? IDOK : answer;
 }
 
-MessageBoxPresenter g_presenter = PlatformPresenter;
+// Runs the dialog; the platform's box answers when the dialog cannot be created.
+int RunBox(CDlg_MsgBoxBase& box, const MessageBoxRequest& request, BOOL& rememberTicked)
+{
+    INT_PTR answer = box.DoModal();
+    if (answer == -1 && !box.WasCreated()) {
+        LogError(L"The message box of type %d cannot be shown; the platform box asks instead", request.type);
+        return PlatformPresenter(request, rememberTicked);
+    }
+    // A box that went with its owner gave no answer.
+    rememberTicked = answer != -1 && box.IsRememberTicked();
+    return (int)answer;
+}
+
+int DialogPresenter(const MessageBoxRequest& request, BOOL& rememberTicked)
+{
+    rememberTicked = FALSE;
+    const int type = request.type;
+    if (type <= 3) {
+        CDlg_MsgBoxOne box;
+        box.SetUp(type, request.text, request.title, request.subtitle, request.rememberId);
+        if (!request.captions[0].IsEmpty()) box.SetCaption(request.captions[0]);
+        return RunBox(box, request, rememberTicked);
+    }
+    if (type <= 8 || type == kHintMessageType) {
+        CDlg_MsgBoxTwo box;
+        box.SetUp(type, request.text, request.title, request.subtitle, request.rememberId);
+        if (!request.captions[0].IsEmpty()) box.SetCaption1(request.captions[0]);
+        if (!request.captions[1].IsEmpty()) box.SetCaption2(request.captions[1]);
+        return RunBox(box, request, rememberTicked);
+    }
+    CDlg_MsgBoxMulti box;
+    box.SetUp(type, request.text, request.title, request.subtitle);
+    for (int i = 0; i < 5; ++i)
+        if (!request.captions[i].IsEmpty()) box.SetCaption(i, request.captions[i]);
+    BOOL ignored = FALSE;
+    return RunBox(box, request, ignored);
+}
+
+MessageBoxPresenter g_presenter = DialogPresenter;
 
 int ShowType(int type, const CString& text, const CString& title, const CString& subtitle, DWORD rememberId)
 {
@@ -35,7 +78,7 @@ int ShowType(int type, const CString& text, const CString& title, const CString&
 
 void SetMessageBoxPresenter(MessageBoxPresenter presenter)
 {
-    g_presenter = presenter ? presenter : PlatformPresenter;
+    g_presenter = presenter ? presenter : DialogPresenter;
 }
 
 int ReadRememberedAnswer(DWORD rememberId)

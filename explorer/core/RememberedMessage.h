@@ -15,7 +15,7 @@ struct MessageBoxRequest {
 
 // Shows the box and answers; sets rememberTicked when the user chose not to be asked again.
 using MessageBoxPresenter = int (*)(const MessageBoxRequest& request, BOOL& rememberTicked);
-// Replaces the presenter (tests answer without a window); null restores the default one.
+// Replaces the presenter (tests answer without a window); null restores the explorer's own boxes.
 void SetMessageBoxPresenter(MessageBoxPresenter presenter);
 
 int ShowRememberedMessage(int type, const CString& text, const CString& title, const CString& subtitle,

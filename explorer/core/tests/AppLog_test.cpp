@@ -182,6 +182,33 @@ TEST_F(AppLogTest, CriticalRecordsShowTheErrorBoxOnlyWhenWritten)
     GetGlobalSettings().m_bLogCrit = 0;
 }
 
+namespace {
+DWORD g_boxThread = 0;
+void RecordBoxThread(const CString& text)
+{
+    g_boxThread = GetCurrentThreadId();
+    g_criticalBoxes.push_back(text);
+}
+} // namespace
+
+TEST_F(AppLogTest, ACriticalRecordOfAWorkerShowsItsBoxOnTheUserInterfaceThread)
+{
+    InitAppLog();
+    GetGlobalSettings().m_bLogCrit = 1;
+    SetCriticalLogBox(RecordBoxThread);
+    g_boxThread = 0;
+    std::thread worker([] { LogCritical(L"worker %d failed", 7); });
+    worker.join();
+    EXPECT_TRUE(g_criticalBoxes.empty()) << "the worker went on without waiting for a box";
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    ASSERT_EQ(1u, g_criticalBoxes.size());
+    EXPECT_EQ(CString(L"worker 7 failed"), g_criticalBoxes[0]);
+    EXPECT_EQ(GetCurrentThreadId(), g_boxThread) << "the box belongs to the user-interface thread";
+    EXPECT_EQ(0u, Lines(Log())[0].find("[crit @ ")) << "the record itself was written by the worker";
+    GetGlobalSettings().m_bLogCrit = 0;
+}
+
 TEST_F(AppLogTest, MissingFolderDropsRecordsAndRecoversWhenItExists)
 {
     CfgWriteDword(L"AppLog_LogNotice", 1);

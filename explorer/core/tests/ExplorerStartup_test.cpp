@@ -27,6 +27,8 @@ protected:
         CreateDirectoryW(L"\\Temp", nullptr);
         CreateDirectoryW(kLogFolder, nullptr);
         DeleteFileW(kLogPath);
+        // The Start-menu question stays away: it is answered as if "Don't show again" had been ticked.
+        WriteRegDword(IDNO, kProfileKey, L"DS2", HKEY_LOCAL_MACHINE);
         m_exe = testing_support::InstallProgram(testing_support::BuildFolder() + L"\\explorer\\Ferrovane.exe",
                                                 L"Ferrovane");
         ASSERT_FALSE(m_exe.empty()) << "Ferrovane.exe is built and installed";

@@ -1,0 +1,139 @@
+// Dialog layout tables.
+#include "explorer/core/DlgLayoutTables.h"
+
+#include "explorer/core/AppLog.h"
+#include "explorer/core/FontCache.h"
+#include "explorer/core/OwnerButton.h"
+#include "explorer/core/ScreenClass.h"
+#include "explorer/core/StandardButton.h"
+
+namespace {
+
+HICON LoadNaturalIcon(UINT id)
+{
+    if (!id) return nullptr;
+    HICON icon = (HICON)LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 0, 0, 0);
+    if (!icon) LogError(L"DlgLayoutTables: icon %d is missing", (int)id);
+    return icon;
+}
+
+void DestroyAndNull(HICON& icon)
+{
+    if (icon) DestroyIcon(icon);
+    icon = nullptr;
+}
+
+} // namespace
+
+BOOL DlgLayoutTables::GetDialogFrame(int screenClass, RECT& frame)
+{
+    static const RECT frames[] = {
+        {0, 26, 240, 26 + 268}, {0, 26, 320, 26 + 188}, {0, 52, 480, 52 + 536}, {0, 52, 640, 52 + 376},
+        {0, 26, 240, 26 + 188},
+    };
+    if (screenClass < 1 || screenClass > 5) return FALSE;
+    frame = frames[screenClass - 1];
+    return TRUE;
+}
+
+void DlgLayoutTables::Init(HWND dialog, DWORD flags, UINT iconId, UINT hiResIconId, const DlgLayoutEntry* table1,
+                           const DlgLayoutEntry* table2, const DlgLayoutEntry* table3, const DlgLayoutEntry* table4,
+                           const DlgLayoutEntry* table5)
+{
+    m_hDialog = dialog;
+    for (CArray<DlgLayoutEntry>& table : m_tables) table.RemoveAll();
+    m_nScreenClass = 0;
+    m_dwFlags = flags;
+    m_nIconId = iconId;
+    m_nHiResIconId = hiResIconId;
+    DestroyAndNull(m_hIcon);
+    DestroyAndNull(m_hHiResIcon);
+    RECT rect = {};
+    GetWindowRect(dialog, &rect);
+    m_nWidth = rect.right - rect.left;
+    m_nHeight = rect.bottom - rect.top;
+    m_hIcon = LoadNaturalIcon(iconId);
+    m_hHiResIcon = LoadNaturalIcon(hiResIconId);
+
+    const DlgLayoutEntry* sources[5] = {table1, table2, table3, table4, table5};
+    for (int i = 0; i < 5; ++i) {
+        if (!(flags & (eTable240x320 << i)) || !sources[i]) continue;
+        for (const DlgLayoutEntry* entry = sources[i]; entry->id != 0; ++entry) m_tables[i].Add(*entry);
+    }
+    m_dwMagic = kDlgLayoutMagic;
+    m_bButtonsInitialised = FALSE;
+    Apply();
+    m_bButtonsInitialised = TRUE;
+}
+
+void DlgLayoutTables::Apply()
+{
+    ApplyForClass(::GetScreenClass());
+}
+
+const CArray<DlgLayoutEntry>* DlgLayoutTables::ChooseTable(int screenClass) const
+{
+    auto has = [this](DWORD flag) { return (m_dwFlags & flag) != 0; };
+    switch (screenClass) {
+    case 1: return has(eTable240x320) ? &m_tables[0] : nullptr;
+    case 2: return has(eTable320x240) ? &m_tables[1] : nullptr;
+    case 3:
+        if (has(eTable480x640)) return &m_tables[2];
+        return has(eLayoutHiResFallback) && has(eTable240x320) ? &m_tables[0] : nullptr;
+    case 4:
+        if (has(eTable640x480)) return &m_tables[3];
+        return has(eLayoutHiResFallback) && has(eTable320x240) ? &m_tables[1] : nullptr;
+    case 5: return has(eTable240x240) ? &m_tables[4] : nullptr;
+    default: return nullptr;
+    }
+}
+
+void DlgLayoutTables::ApplyForClass(int screenClass)
+{
+    if (!IsValid() || screenClass == m_nScreenClass) return;
+    m_nScreenClass = screenClass;
+    RECT rect = {};
+    GetWindowRect(m_hDialog, &rect);
+    m_nWidth = rect.right - rect.left;
+    m_nHeight = rect.bottom - rect.top;
+    SetHiResFromScreenClass(screenClass);
+    RECT frame;
+    if (!GetDialogFrame(screenClass, frame)) return;
+    SetWindowPos(m_hDialog, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    const CArray<DlgLayoutEntry>* table = ChooseTable(screenClass);
+    if (!table) return;
+    for (const DlgLayoutEntry& entry : *table) ApplyEntry(entry);
+}
+
+void DlgLayoutTables::ApplyEntry(const DlgLayoutEntry& entry)
+{
+    HWND control = GetDlgItem(m_hDialog, (int)entry.id);
+    if (!control) return;
+    RECT r = {(LONG)entry.x, (LONG)entry.y, (LONG)(entry.x + entry.cx), (LONG)(entry.y + entry.cy)};
+    MapDialogRect(m_hDialog, &r);
+    if (entry.flags & eLayoutHide) {
+        ShowWindow(control, SW_HIDE);
+    } else {
+        ShowWindow(control, SW_SHOW);
+        if (MoveWindow(control, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE))
+            SetCachedFont(entry.flags & eLayoutFontMask, control);
+    }
+    if (!m_bButtonsInitialised && entry.button)
+        InitStandardButton(reinterpret_cast<COwnerButton*>(entry.button), (int)entry.buttonKind,
+                           (entry.flags & eLayoutKeepCaption) != 0);
+}
+
+void DlgLayoutTables::ReleaseImages()
+{
+    DestroyAndNull(m_hIcon);
+    DestroyAndNull(m_hHiResIcon);
+    m_dwMagic = 0;
+    m_bButtonsInitialised = FALSE;
+    m_nScreenClass = 0;
+}
+
+HICON DlgLayoutTables::GetHeaderIcon() const
+{
+    return IsHiResScreen() ? m_hHiResIcon : m_hIcon;
+}

@@ -1,0 +1,188 @@
+// The message boxes' shared behaviour.
+#include "explorer/core/MsgBoxBase.h"
+
+#include "explorer/core/AppLog.h"
+#include "explorer/core/DialogHeader.h"
+#include "explorer/core/FontCache.h"
+#include "explorer/core/ScreenClass.h"
+#include "explorer/core/StandardButton.h"
+#include "explorer/resources/DialogIds.h"
+
+namespace {
+
+constexpr DWORD kButtonFont = 136;     // bold, 8 points
+constexpr DWORD kCheckBoxFont = 135;   // bold, 7 points
+
+struct TypeIcons {
+    UINT icon, hiResIcon;
+};
+
+} // namespace
+
+BOOL GetMessageTypeIcons(int type, UINT& icon, UINT& hiResIcon)
+{
+    static const TypeIcons info = {IDI_MSG_INFO, IDI_MSG_INFO_HR};
+    static const TypeIcons success = {IDI_MSG_SUCCESS, IDI_MSG_SUCCESS_HR};
+    static const TypeIcons warning = {IDI_MSG_WARNING, IDI_MSG_WARNING_HR};
+    static const TypeIcons error = {IDI_MSG_ERROR, IDI_MSG_ERROR_HR};
+    static const TypeIcons question = {IDI_MSG_QUESTION, IDI_MSG_QUESTION_HR};
+    static const TypeIcons hint = {IDI_MSG_HINT, IDI_MSG_HINT_HR};
+    static const TypeIcons* const byType[] = {
+        &info, &success, &warning, &error,                        // 0-3
+        &question, &info, &success, &warning, &error,             // 4-8
+        &question, &info, &success, &warning, &error,             // 9-13
+        &hint,                                                    // 14
+    };
+    if (type < 0 || type > 14) return FALSE;
+    icon = byType[type]->icon;
+    hiResIcon = byType[type]->hiResIcon;
+    return TRUE;
+}
+
+CDlg_MsgBoxBase::CDlg_MsgBoxBase(UINT templateId, ButtonSlot* slots, int slotCount, BOOL hasCheckBox,
+                                 int headerStyle)
+    : CDialog(templateId), m_slots(slots), m_nSlots(slotCount), m_bHasCheckBox(hasCheckBox),
+      m_nHeaderStyle(headerStyle)
+{
+    // The box keeps its template size: its header's lower line is placed for it.
+    m_bFullScreen = FALSE;
+}
+
+void CDlg_MsgBoxBase::SetUpCommon(int type, const CString& text, const CString& title, const CString& subtitle)
+{
+    m_nType = type;
+    m_strText = text;
+    m_strTitle = title;
+    m_strSubtitle = subtitle;
+}
+
+void CDlg_MsgBoxBase::SetSlotCaption(int slot, const CString& caption)
+{
+    m_slots[slot].caption = caption;
+    m_slots[slot].hasOverride = TRUE;
+}
+
+BOOL CDlg_MsgBoxBase::LoadTemplate(CDialogTemplate& dialogTemplate)
+{
+    if (CDialog::LoadTemplate(dialogTemplate)) return TRUE;
+    LogError(L"Message box template %d is missing", (int)m_nIDTemplate);
+    return FALSE;
+}
+
+void CDlg_MsgBoxBase::FreeIcon()
+{
+    if (m_hIcon) DestroyIcon(m_hIcon);
+    m_hIcon = nullptr;
+}
+
+void CDlg_MsgBoxBase::LoadTypeIcon(int type)
+{
+    FreeIcon();
+    UINT icon = 0, hiResIcon = 0;
+    if (!GetMessageTypeIcons(type, icon, hiResIcon)) return;
+    LoadTypeIconId(IsHiResScreen() ? hiResIcon : icon);
+}
+
+void CDlg_MsgBoxBase::LoadTypeIconId(UINT id)
+{
+    FreeIcon();
+    m_hIcon = (HICON)LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 0, 0, 0);
+    if (!m_hIcon) LogError(L"Message box icon %d is missing", (int)id);
+}
+
+void CDlg_MsgBoxBase::PlaceTextAndCheckBox()
+{
+    HWND text = GetDlgItem(IDC_MSG_TEXT);
+    HWND check = GetDlgItem(IDC_MSG_DONT_SHOW);
+    if (!m_bHasCheckBox || !text) return;
+    RECT area = {3, 19, 121, 87};
+    MapDialogRect(m_hWnd, &area);
+    if (m_nRememberId != 0) {
+        if (check) SetCachedFont(kCheckBoxFont, check);
+        area.bottom -= ScaleForDpi(14);
+    } else {
+        if (check) {
+            ::ShowWindow(check, SW_HIDE);
+            ::EnableWindow(check, FALSE);
+        }
+        m_bRememberTicked = FALSE;
+    }
+    ::MoveWindow(text, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+}
+
+BOOL CDlg_MsgBoxBase::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_bCreated = TRUE;
+    for (int i = 0; i < m_nSlots; ++i) {
+        ButtonSlot& slot = m_slots[i];
+        if (!slot.button.Attach(slot.id, this)) {
+            LogError(L"Message box button %d is missing", (int)slot.id);
+            continue;
+        }
+        InitStandardButton(&slot.button, slot.kind, FALSE);
+        if (slot.hasOverride) slot.button.SetWindowText(slot.caption);
+    }
+    LoadTypeIcon(m_nType);
+    SetDlgItemText(IDC_MSG_TEXT, m_strText);
+    SetCachedFont(IsHiResScreen() ? 134 : 7, GetDlgItem(IDC_MSG_TEXT));
+    PlaceTextAndCheckBox();
+    ::SetFocus(m_hWnd);
+    for (int i = 0; i < m_nSlots; ++i)
+        if (m_slots[i].button.m_hWnd) SetCachedFont(kButtonFont, m_slots[i].button.m_hWnd);
+    // Centred in the area between the top bar and the menu bar.
+    RECT area, box;
+    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0) && ::GetWindowRect(m_hWnd, &box)) {
+        int cx = box.right - box.left, cy = box.bottom - box.top;
+        ::SetWindowPos(m_hWnd, HWND_TOP, area.left + (area.right - area.left - cx) / 2,
+                       area.top + (area.bottom - area.top - cy) / 2, 0, 0, SWP_NOSIZE);
+    }
+    return TRUE;
+}
+
+BOOL CDlg_MsgBoxBase::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
+{
+    if (code == BN_CLICKED) {
+        for (int i = 0; i < m_nSlots; ++i) {
+            if (m_slots[i].id != id) continue;
+            if (m_bHasCheckBox) m_bRememberTicked = IsDlgButtonChecked(IDC_MSG_DONT_SHOW) == BST_CHECKED;
+            EndDialog(m_slots[i].result);
+            return TRUE;
+        }
+    }
+    return CDialog::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+void CDlg_MsgBoxBase::OnBoxTimer(UINT_PTR)
+{
+    Default();
+}
+
+void CDlg_MsgBoxBase::RepaintIconSquare()
+{
+    RECT client;
+    GetClientRect(&client);
+    ValidateRect(m_hWnd, nullptr);
+    RECT square = {client.right - ScaleForDpi(34), ScaleForDpi(2), client.right - ScaleForDpi(2), ScaleForDpi(34)};
+    ::InvalidateRect(m_hWnd, &square, FALSE);
+}
+
+LRESULT CDlg_MsgBoxBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETTINGCHANGE:
+        return 0;
+    case WM_PAINT:
+        PaintDialogHeader(m_hWnd, m_strTitle, m_strSubtitle, m_hIcon, m_nHeaderStyle);
+        return 0;
+    case WM_TIMER:
+        OnBoxTimer(wParam);
+        return 0;
+    case WM_DESTROY:
+        FreeIcon();
+        break;
+    default:
+        break;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+}

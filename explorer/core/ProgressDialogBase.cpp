@@ -1,0 +1,148 @@
+// The progress windows' shared behaviour.
+#include "explorer/core/ProgressDialogBase.h"
+
+#include "explorer/core/AppLog.h"
+#include "explorer/core/DialogHeader.h"
+#include "explorer/core/FontCache.h"
+#include "explorer/core/MessagePump.h"
+#include "explorer/core/ScreenClass.h"
+#include "explorer/core/StandardButton.h"
+#include "explorer/resources/DialogIds.h"
+
+#include <commctrl.h>
+
+namespace {
+
+constexpr DWORD kButtonFont = 136;  // bold, 8 points
+
+HICON LoadHeaderIcon(UINT id)
+{
+    if (!id) return nullptr;
+    HICON icon = (HICON)LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 0, 0, 0);
+    if (!icon) LogError(L"Progress window icon %d is missing", (int)id);
+    return icon;
+}
+
+} // namespace
+
+CDlg_ProgressBase::CDlg_ProgressBase(UINT templateId) : CDialog(templateId) {}
+
+CDlg_ProgressBase::~CDlg_ProgressBase()
+{
+    DestroyWindow();
+    for (HICON icon : {m_hIcon, m_hHiResIcon})
+        if (icon) DestroyIcon(icon);
+}
+
+void CDlg_ProgressBase::SetIcon(UINT iconId, UINT hiResIconId)
+{
+    for (HICON* icon : {&m_hIcon, &m_hHiResIcon})
+        if (*icon) DestroyIcon(*icon);
+    m_hIcon = LoadHeaderIcon(iconId);
+    m_hHiResIcon = LoadHeaderIcon(hiResIconId);
+}
+
+BOOL CDlg_ProgressBase::LoadTemplate(CDialogTemplate& dialogTemplate)
+{
+    if (CDialog::LoadTemplate(dialogTemplate)) return TRUE;
+    LogError(L"Progress window template %d is missing", (int)m_nIDTemplate);
+    return FALSE;
+}
+
+BOOL CDlg_ProgressBase::Show()
+{
+    m_bFullScreen = FALSE;
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+    if (!Create(m_nIDTemplate)) return FALSE;
+    ShowWindow(SW_SHOW);
+    for (int i = 0; i < 10; ++i) Pump();
+    return TRUE;
+}
+
+void CDlg_ProgressBase::Pump()
+{
+    PumpWaitingMessages(m_hWnd);
+}
+
+void CDlg_ProgressBase::SetTitle(const CString& title)
+{
+    m_strTitle = title;
+    if (m_hWnd) Invalidate(TRUE);
+}
+
+void CDlg_ProgressBase::SetSubtitle(const CString& subtitle)
+{
+    m_strSubtitle = subtitle;
+    if (m_hWnd) Invalidate(TRUE);
+}
+
+BOOL CDlg_ProgressBase::FeedBar(CProgressBar& bar, ProgressFeed& feed, DWORD pos)
+{
+    if (pos == 0) bar.RestartTimer();
+    int percent = 0;
+    if (!AdvanceProgressFeed(feed, pos, GetTickCount(), percent)) return FALSE;
+    if (bar.m_hWnd) {
+        bar.SendMessage(PBM_SETPOS, (WPARAM)percent);
+        bar.Invalidate(FALSE);
+    }
+    Pump();
+    return TRUE;
+}
+
+void CDlg_ProgressBase::InitCommonControls(const UINT* lineIds, int lineCount, UINT fileLineId)
+{
+    if (m_btnCancel.Attach(IDC_PRG_CANCEL, this)) {
+        InitStandardButton(&m_btnCancel, eButtonCancel, FALSE);
+        SetCachedFont(kButtonFont, m_btnCancel.m_hWnd);
+    }
+    BOOL hiRes = IsHiResScreen();
+    for (int i = 0; i < lineCount; ++i) SetCachedFont(hiRes ? 6 : 7, GetDlgItem((int)lineIds[i]));
+    SetCachedFont(hiRes ? 134 : 7, GetDlgItem((int)fileLineId));
+}
+
+BOOL CDlg_ProgressBase::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_bFullScreen = FALSE;
+    return TRUE;
+}
+
+void CDlg_ProgressBase::OnCancelButton()
+{
+    m_bCancel = TRUE;
+}
+
+// Enter and Escape would end the window while the operation still feeds it: they ask to cancel instead.
+void CDlg_ProgressBase::OnOK()
+{
+    OnCancelButton();
+}
+
+void CDlg_ProgressBase::OnCancel()
+{
+    OnCancelButton();
+}
+
+BOOL CDlg_ProgressBase::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
+{
+    if (code == BN_CLICKED && id == IDC_PRG_CANCEL) {
+        OnCancelButton();
+        return TRUE;
+    }
+    return CDialog::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+LRESULT CDlg_ProgressBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETTINGCHANGE:
+        return 0;
+    case WM_PAINT:
+        PaintDialogHeader(m_hWnd, m_strTitle, m_strSubtitle, IsHiResScreen() ? m_hHiResIcon : m_hIcon,
+                          eHeaderButtonRow);
+        return 0;
+    default:
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+}
