@@ -37,7 +37,11 @@ void Language::Load()
         return;
     uint32_t stored = 0;
     if (registry_.ReadDword(kAppKey, L"Locale", &stored)) {
-        language_ = stored;
+        // A number outside the string tables would find no text at all.
+        language_ = kEnglish;
+        for (uint32_t known : kKnownLanguages)
+            if (stored == known)
+                language_ = stored;
     } else {
         wchar_t text[16] = {};
         GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ILANGUAGE, text, 16);

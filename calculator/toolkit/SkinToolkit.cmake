@@ -13,7 +13,7 @@ add_library(calc_skin STATIC
   toolkit/MenuButton.cpp)
 target_include_directories(calc_skin PUBLIC toolkit)
 target_compile_options(calc_skin PRIVATE ${FV_WARNINGS})
-target_link_libraries(calc_skin PUBLIC calc_toolkit platform_imaging gdi32 user32)
+target_link_libraries(calc_skin PUBLIC calc_toolkit platform_imaging platform_wince gdi32 user32)
 
 add_library(calc_skin_fixture STATIC toolkit/tests/SkinFixture.cpp)
 target_include_directories(calc_skin_fixture PUBLIC toolkit/tests)

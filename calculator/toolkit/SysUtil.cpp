@@ -5,6 +5,7 @@
 #include "ScreenScale.h"
 #include "SkinBitmap.h"
 #include "StringUtil.h"
+#include "platform/wince/DeviceProcess.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -238,12 +239,8 @@ void SysUtil::FormatShortDate(wchar_t* dst, int capacity, int day, int month, in
 
 int SysUtil::StartHelp(const wchar_t* commandLine)
 {
-    // The device passes the command line alone, without the program's name in front.
-    std::wstring line = commandLine ? commandLine : L"";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
-    if (CreateProcessW(L"peghelp.exe", &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    if (CeCreateProcess(L"peghelp", commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &process)) {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }

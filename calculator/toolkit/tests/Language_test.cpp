@@ -51,21 +51,33 @@ TEST_F(LanguageTest, TakesThePrimaryLanguageOfTheUserLocale)
 TEST_F(LanguageTest, LoadsTheStoredLocaleOnceAndWritesNewOnes)
 {
     RegistryStore store;
-    ASSERT_EQ(store.WriteDword(kAppKey, L"Locale", 5), 1);
+    ASSERT_EQ(store.WriteDword(kAppKey, L"Locale", 7), 1);
     Language language;
     language.Load();
-    EXPECT_EQ(language.GetLanguage(), 5u);
-    EXPECT_EQ(language.LocalizeStringId(378), 5378u);
+    EXPECT_EQ(language.GetLanguage(), 7u);
+    EXPECT_EQ(language.LocalizeStringId(378), 7378u);
 
     ASSERT_EQ(store.WriteDword(kAppKey, L"Locale", 12), 1);
     language.Load();
-    EXPECT_EQ(language.GetLanguage(), 5u);  // only the first call reads
+    EXPECT_EQ(language.GetLanguage(), 7u);  // only the first call reads
 
     language.SetLanguage(22);
     uint32_t stored = 0;
     ASSERT_EQ(store.ReadDword(kAppKey, L"Locale", &stored), 1);
     EXPECT_EQ(stored, 22u);
     EXPECT_EQ(language.LocalizeStringId(378), 22378u);
+}
+
+TEST_F(LanguageTest, StoredLocalesWithoutStringTablesFallBackToEnglish)
+{
+    RegistryStore store;
+    for (uint32_t stored : {5u, 0u, 8u, 300u, 0xFFFFFFFFu}) {
+        ASSERT_EQ(store.WriteDword(kAppKey, L"Locale", stored), 1);
+        Language language;
+        language.Load();
+        EXPECT_EQ(language.GetLanguage(), 9u) << stored;
+        EXPECT_EQ(language.LocalizeStringId(378), 378u) << stored;
+    }
 }
 
 TEST_F(LanguageTest, FallsBackToTheUserLocaleWithoutAStoredValue)

@@ -1,0 +1,35 @@
+// One keypad group in the middle band of the main dialog; plays the slide when the group is switched to.
+#pragma once
+#include "KeypadPanel.h"
+#include "Surface.h"
+#include "platform/classlib/CDialog.h"
+
+#include <string>
+
+class SkinBitmap;
+
+class GroupWindow : public CDialog {
+public:
+    explicit GroupWindow(SkinBitmap* background);
+
+    BOOL OnInitDialog() override;
+    // Keeps the name (when given) and lays the keys out for it.
+    int LoadKeys(const wchar_t* group);
+    KeypadPanel& Panel() { return panel_; }
+    const std::wstring& GroupName() const { return group_; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Paint(HDC dc, const RECT& paintRect);
+
+    KeypadPanel panel_;
+    int repaintAll_;
+    SkinBitmap* background_;
+    Surface picture_;
+    std::wstring group_;
+};
+
+// Stylus messages of a keypad window to its panel, and WM_KEYPAD_REPOST on to the parent; TRUE when taken.
+BOOL RouteKeypadMessage(HWND window, KeypadPanel& panel, UINT message, WPARAM wParam, LPARAM lParam);

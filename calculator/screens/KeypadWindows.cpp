@@ -1,0 +1,161 @@
+// The main keypad window and the keypad group windows.
+#include "GroupWindow.h"
+#include "MainKeypadWindow.h"
+
+#include "ScreenState.h"
+#include "Settings.h"
+#include "SysUtil.h"
+
+#include <windowsx.h>
+
+BOOL RouteKeypadMessage(HWND window, KeypadPanel& panel, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        SetCapture(window);
+        panel.OnMouseDown(p);
+        return TRUE;
+    case WM_LBUTTONUP:
+        if (GetCapture() == window) ReleaseCapture();
+        panel.OnMouseUp(p);
+        return TRUE;
+    case WM_MOUSEMOVE:
+        panel.OnMouseMove(p);
+        return TRUE;
+    case WM_KEYPAD_REPOST:
+        ::PostMessageW(::GetParent(window), WM_KEYPAD_KEY, wParam, lParam);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+MainKeypadWindow::MainKeypadWindow(SkinBitmap* background) : CDialog(136), repaintAll_(1), background_(background) {}
+
+BOOL MainKeypadWindow::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    repaintAll_ = 1;
+    return TRUE;
+}
+
+int MainKeypadWindow::LoadKeys()
+{
+    RECT client;
+    GetClientRect(&client);
+    HDC dc = GetDC(m_hWnd);
+    backBuffer_.CreateSized(dc, client.right, client.bottom, 0, 0, 0);
+    ReleaseDC(m_hWnd, dc);
+    repaintAll_ = 1;
+    return panel_.Layout(WM_KEYPAD_KEY, m_hWnd, ::GetParent(m_hWnd), L"Main");
+}
+
+void MainKeypadWindow::Paint(HDC dc, const RECT& paintRect)
+{
+    RECT client;
+    GetClientRect(&client);
+    if (backBuffer_.Width() != client.right || backBuffer_.Height() != client.bottom) {
+        backBuffer_.CreateSized(dc, client.right, client.bottom, 0, 0, 0);
+        repaintAll_ = 1;
+    }
+    if (!backBuffer_.Dc()) return;
+    if (repaintAll_) GetSysUtil()->TileBackground(backBuffer_.Dc(), client, background_, 0);
+    panel_.Draw(backBuffer_.Dc(), paintRect, repaintAll_);
+    BitBlt(dc, paintRect.left, paintRect.top, paintRect.right - paintRect.left, paintRect.bottom - paintRect.top,
+           backBuffer_.Dc(), paintRect.left, paintRect.top, SRCCOPY);
+    repaintAll_ = 0;
+}
+
+LRESULT MainKeypadWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (RouteKeypadMessage(m_hWnd, panel_, message, wParam, lParam)) return 0;
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(m_hWnd, &ps);
+        Paint(dc, ps.rcPaint);
+        EndPaint(m_hWnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 0;
+    case WM_SETFOCUS:
+        return 1;
+    case WM_KILLFOCUS: {
+        LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+        repaintAll_ = 1;
+        return result;
+    }
+    case WM_WINDOWPOSCHANGED:
+        repaintAll_ = 1;
+        return CDialog::WindowProc(message, wParam, lParam);
+    default:
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+}
+
+GroupWindow::GroupWindow(SkinBitmap* background) : CDialog(136), repaintAll_(1), background_(background) {}
+
+BOOL GroupWindow::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    repaintAll_ = 1;
+    return TRUE;
+}
+
+int GroupWindow::LoadKeys(const wchar_t* group)
+{
+    if (group) group_ = group;
+    repaintAll_ = 1;
+    return panel_.Layout(WM_KEYPAD_KEY, m_hWnd, ::GetParent(m_hWnd), group_.c_str());
+}
+
+void GroupWindow::Paint(HDC dc, const RECT& paintRect)
+{
+    RECT client;
+    GetClientRect(&client);
+    if (!picture_.CreateSized(dc, client.right, client.bottom, 0, 0, 0)) return;
+    GetSysUtil()->TileBackground(picture_.Dc(), client, background_, 0);
+    panel_.Draw(picture_.Dc(), client, 1);
+    ScreenState& screens = Screens();
+    if (screens.snapshotPending && !screens.transitionPending) {
+        screens.snapshot.Create(picture_.Dc(), client, 1, 1, 0);
+        screens.snapshotPending = 0;
+    }
+    if (screens.transitionPending) {
+        screens.transitionPending = 0;
+        const int speed = screens.settings ? int(screens.settings->scrolling) : 0;
+        if (screens.snapshot.Dc() && screens.snapshot.Width() == client.right &&
+            screens.snapshot.Height() == client.bottom)
+            RunTransition(dc, client, screens.snapshot, client, picture_, client, screens.transitionKind,
+                          screens.slideDirection, speed);
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    }
+    BitBlt(dc, paintRect.left, paintRect.top, paintRect.right - paintRect.left, paintRect.bottom - paintRect.top,
+           picture_.Dc(), paintRect.left, paintRect.top, SRCCOPY);
+    repaintAll_ = 0;
+}
+
+LRESULT GroupWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (RouteKeypadMessage(m_hWnd, panel_, message, wParam, lParam)) return 0;
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(m_hWnd, &ps);
+        Paint(dc, ps.rcPaint);
+        EndPaint(m_hWnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 0;
+    case WM_SHOWWINDOW: {
+        LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+        repaintAll_ = 1;
+        return result;
+    }
+    default:
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+}

@@ -1,0 +1,8 @@
+// The process-wide screen state of the calculator.
+#include "ScreenState.h"
+
+ScreenState& Screens()
+{
+    static ScreenState state;
+    return state;
+}

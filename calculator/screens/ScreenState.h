@@ -1,0 +1,49 @@
+// What the main dialog owns and the calculator's screens read: windows, group switching, the main menu.
+#pragma once
+#include "MenuButton.h"
+#include "ScreenScale.h"
+#include "Surface.h"
+
+#include <windows.h>
+
+class CalculatorCore;
+class DisplayWindow;
+class GroupWindow;
+class MainKeypadWindow;
+class Settings;
+
+enum : UINT {
+    WM_KEYPAD_KEY = WM_USER + 1,              // wParam key group, lParam key code
+    WM_MENU_PICK = WM_USER + 3,               // wParam menu position
+    WM_CREATE_GROUP_WINDOWS = WM_USER + 41,
+    WM_KEYPAD_REPOST = WM_USER + 100,         // a keypad window's key, passed on as WM_KEYPAD_KEY
+};
+
+// Group kinds: 0 tip, 1 unit, 2 currency screens; 3 to 5 the custom groups; 6 to 17 the layout's groups.
+constexpr int kGroupKinds = 18;
+constexpr int kFirstKeypadKind = 3;
+constexpr int kFirstLayoutKind = 6;
+constexpr int kGroupWindowCount = kGroupKinds - kFirstKeypadKind;
+
+struct ScreenState {
+    DisplayWindow* display = nullptr;
+    MainKeypadWindow* mainKeypad = nullptr;
+    GroupWindow* groups[kGroupWindowCount] = {};  // by kind - 3
+    int snapshotPending = 0;
+    int transitionPending = 0;
+    int slideDirection = 0;
+    int transitionKind = 1;
+    Surface snapshot;                             // the picture of the group shown before a switch
+    int worksheetOpen = 0;
+    int skinChanged = 0;
+    int groupsChanged = 0;
+    MenuEntryList menu = {};
+    CalculatorCore* core = nullptr;
+    Settings* settings = nullptr;
+    HWND mainDialog = nullptr;
+};
+
+ScreenState& Screens();
+
+// Design pixels at the captured dpi.
+inline int S(int v) { return ScaleDesign(v); }
