@@ -1,7 +1,7 @@
 // The connection manager link: probe, proxy query and the watcher of a held connection.
 #include "NetConnection.h"
 
-#include "platform/connmgr/ConnectionReport.h"
+#include "platform/shell/ShellExecute.h"
 
 #include <cwchar>
 
@@ -212,10 +212,16 @@ int NetConnection::OnConnectFailed()
 {
     wchar_t parameters[64];
     swprintf(parameters, 64, L"-CMERROR 0x%x -report", unsigned(lastStatus_));
-    if (g_reportStarter)
-        g_reportStarter(kConnectionReportFile, parameters);
-    else
-        CeStartConnectionReport(parameters);
+    if (g_reportStarter) {
+        g_reportStarter(kErrorReportFile, parameters);
+        return E_FAIL;
+    }
+    SHELLEXECUTEINFOW info = {};
+    info.cbSize = sizeof info;
+    info.lpFile = kErrorReportFile;
+    info.lpParameters = parameters;
+    info.nShow = SW_SHOWNORMAL;
+    CeShellExecuteEx(&info);
     return E_FAIL;
 }
 

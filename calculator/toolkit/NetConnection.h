@@ -43,6 +43,8 @@ public:
     const ConnMgrProxyConfig& ProxyConfig() const { return proxy_; }
     DWORD LastStatus() const { return lastStatus_; }
 
+    // The connection error report: the device's shell name of the desktop link program.
+    static constexpr wchar_t kErrorReportFile[] = L":MSREMNET";
     // Test hook: how the connection error report is started (file, parameters); null restores the shell.
     using ErrorReportStarter = void (*)(const wchar_t* file, const wchar_t* parameters);
     static void SetErrorReportStarter(ErrorReportStarter starter);

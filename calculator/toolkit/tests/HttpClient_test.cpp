@@ -273,23 +273,25 @@ TEST_F(HttpClientTest, AConnectionThatDropsIsReportedAndAFailedOneStartsTheError
     EXPECT_TRUE(watcherCodes.empty());
 }
 
-TEST_F(HttpClientTest, TheErrorReportStartsTheDesktopLinkStandIn)
+TEST_F(HttpClientTest, TheErrorReportStartsTheDesktopLinkProgram)
 {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    std::wstring log = std::wstring(temp) + L"msremnet.log";
-    DeleteFileW(log.c_str());
+    // The device's stand-in programs note each start in this log (other tests may add lines too).
+    const std::wstring log = L"\\Temp\\started-programs.log";
+    const std::string line = "msremnet.exe\t-CMERROR 0x21 -report";
+    size_t before = ReadAll(log).size();
+    if (ReadAll(log) == "<missing>")
+        before = 0;
     NetConnection::SetErrorReportStarter(nullptr);
     std::wstring proxy = L"127.0.0.1:" + std::to_wstring(TestServer()->proxyPort);
     setScenario(kConnMgrConnectFails, proxy.c_str(), 0);
     MakeClient();
-    std::string logged;
-    for (int i = 0; i < 100 && logged.find('\n') == std::string::npos; ++i) {
+    bool started = false;
+    for (int i = 0; i < 100 && !started; ++i) {
         Sleep(50);
-        logged = ReadAll(log);
+        std::string text = ReadAll(log);
+        started = text != "<missing>" && text.find(line, before) != std::string::npos;
     }
-    EXPECT_EQ(logged, "-CMERROR 0x21 -report\n");
-    DeleteFileW(log.c_str());
+    EXPECT_TRUE(started) << "no \"" << line << "\" in " << std::string(log.begin(), log.end());
 }
 
 }  // namespace
