@@ -32,6 +32,7 @@ struct WatcherState {
     std::mutex lock;  // guards receiver
     std::function<void(const ChangeEvent&)> receiver;
     HANDLE stop = nullptr;
+    HANDLE ready = nullptr;  // set once the first listing is taken
     std::thread thread;
 };
 
@@ -219,6 +220,7 @@ void Run()
     Listing listing;
     Scan(L"\\", &listing);
     std::set<std::wstring> cards = CardFolders();
+    SetEvent(g_state.ready);
     while (WaitForSingleObject(g_state.stop, kScanIntervalMs) == WAIT_TIMEOUT) {
         Listing fresh;
         Scan(L"\\", &fresh);
@@ -240,7 +242,10 @@ BOOL StartDeviceWatcher(std::function<void(const ChangeEvent&)> receiver)
     if (g_state.thread.joinable()) return TRUE;
     if (GetFileAttributesW(L"D:\\") == INVALID_FILE_ATTRIBUTES) return FALSE;
     g_state.stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    g_state.ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     g_state.thread = std::thread(Run);
+    // Changes made after the start are reported: the first listing must exist before the caller goes on.
+    WaitForSingleObject(g_state.ready, 10000);
     return TRUE;
 }
 
@@ -250,7 +255,9 @@ void StopDeviceWatcher()
     SetEvent(g_state.stop);
     g_state.thread.join();
     CloseHandle(g_state.stop);
+    CloseHandle(g_state.ready);
     g_state.stop = nullptr;
+    g_state.ready = nullptr;
     std::lock_guard<std::mutex> hold(g_state.lock);
     g_state.receiver = nullptr;
 }

@@ -13,8 +13,9 @@ struct ChangeEvent {
     std::wstring item2;  // the new path of a rename; empty otherwise
 };
 
-// Starts the watcher thread over the device root; events arrive on that thread. FALSE when the root
-// cannot be watched. A second Start while running only replaces the receiver.
+// Starts the watcher thread over the device root and returns once it has taken its first listing, so every
+// later change is reported; events arrive on that thread. FALSE when the root cannot be watched. A second
+// Start while running only replaces the receiver.
 BOOL StartDeviceWatcher(std::function<void(const ChangeEvent&)> receiver);
 // Stops the thread and closes every folder watch.
 void StopDeviceWatcher();

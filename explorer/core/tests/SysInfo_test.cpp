@@ -5,6 +5,7 @@
 #include "explorer/core/SysInfo.h"
 #include "explorer/core/WaitCursor.h"
 #include "explorer/resources/ExplorerIds.h"
+#include "platform/device/DeviceConfig.h"
 #include "platform/wince/DevicePower.h"
 #include "platform/wince/DeviceRegistry.h"
 
@@ -50,12 +51,18 @@ TEST(SysInfo, SizesAndRomFilesCache)
     EXPECT_GT(cards, 15ull << 20) << "the test device's card is a 16 MB FAT image";
     EXPECT_LE(cards, 16ull << 20) << "its size comes from the image, not from the host disk";
 
+    // The device image's ROM table names the files in ROM; their sizes are the expected total.
+    LONGLONG romBytes = 0;
+    for (const device::RomFileConfig& rom : device::GetDeviceConfig().romFiles) {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (GetFileAttributesExW(rom.path.c_str(), GetFileExInfoStandard, &data)) romBytes += data.nFileSizeLow;
+    }
     CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
     CSysInfo::ResetRomFilesSizeCache();
-    EXPECT_EQ(0, CSysInfo::GetRomFilesSize()) << "the emulated device has no files in ROM";
+    EXPECT_EQ(romBytes, CSysInfo::GetRomFilesSize()) << "the files of the ROM table";
     DWORD stored = 1;
     ASSERT_TRUE(CfgReadAppDword(stored, L"ROMFileSize", 1));
-    EXPECT_EQ(0u, stored) << "computed once and stored";
+    EXPECT_EQ((DWORD)romBytes, stored) << "computed once and stored";
 
     CfgWriteAppDword(L"ROMFileSize", 123456);
     CSysInfo::ResetRomFilesSizeCache();

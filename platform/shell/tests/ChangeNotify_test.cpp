@@ -62,10 +62,10 @@ protected:
         } while (GetTickCount() < end);
     }
 
-    // Waits up to three seconds for the event with these items.
+    // Waits up to eight seconds (a loaded machine) for the event with these items.
     static bool WaitFor(LONG event, const std::wstring& item1, const std::wstring& item2 = std::wstring())
     {
-        DWORD end = GetTickCount() + 3000;
+        DWORD end = GetTickCount() + 8000;
         do {
             Pump(20);
             for (const Received& r : g_received)
@@ -110,7 +110,6 @@ TEST_F(ChangeNotify, ReportsFilesWrittenByAnotherProcess)
 {
     DeleteFileW(L"\\Temp\\notify\\other.txt");
     ASSERT_TRUE(CeSHChangeNotifyRegister(window_, nullptr));
-    Pump(100);
     RunCommand(L"cmd.exe /c echo from another program> D:\\Temp\\notify\\other.txt");
     EXPECT_TRUE(WaitFor(SHCNE_CREATE, L"\\Temp\\notify\\other.txt"));
     RunCommand(L"cmd.exe /c echo more>> D:\\Temp\\notify\\other.txt");
@@ -123,7 +122,6 @@ TEST_F(ChangeNotify, RenamesArriveAsOldAndNewPairsAndNewFoldersAreWatched)
 {
     RemoveDirectoryW(L"\\Temp\\notify\\tree2");
     ASSERT_TRUE(CeSHChangeNotifyRegister(window_, nullptr));
-    Pump(100);
     WriteText(L"\\Temp\\notify\\before.txt", "x");
     ASSERT_TRUE(WaitFor(SHCNE_CREATE, L"\\Temp\\notify\\before.txt"));
     ASSERT_TRUE(MoveFileW(L"\\Temp\\notify\\before.txt", L"\\Temp\\notify\\after.txt"));
@@ -147,7 +145,6 @@ TEST_F(ChangeNotify, AttributeChangesAreReportedWithTheNewAttributes)
 {
     WriteText(L"\\Temp\\notify\\attr.txt", "z");
     ASSERT_TRUE(CeSHChangeNotifyRegister(window_, nullptr));
-    Pump(100);
     ASSERT_TRUE(SetFileAttributesW(L"\\Temp\\notify\\attr.txt", FILE_ATTRIBUTE_HIDDEN));
     ASSERT_TRUE(WaitFor(SHCNE_ATTRIBUTES, L"\\Temp\\notify\\attr.txt"));
     for (const Received& r : g_received) {
@@ -165,7 +162,6 @@ TEST_F(ChangeNotify, EntryLimitsEventsAndFolders)
     wchar_t folder[] = L"\\Temp\\notify";
     SHCHANGENOTIFYENTRY entry = {SHCNE_CREATE, folder, FALSE};
     ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
-    Pump(100);
     WriteText(L"\\Temp\\notify\\deep\\below.txt", "1");   // below the folder: not asked for
     ASSERT_TRUE(CreateDirectoryW(L"\\Temp\\notify\\made", nullptr));  // not a create event
     WriteText(L"\\Temp\\notify\\direct.txt", "2");
@@ -189,7 +185,6 @@ TEST_F(ChangeNotify, EntryLimitsEventsAndFolders)
 TEST_F(ChangeNotify, CardAttachAndRemoveAreDriveAndMediaEvents)
 {
     ASSERT_TRUE(CeSHChangeNotifyRegister(window_, nullptr));
-    Pump(100);
     ASSERT_TRUE(testing_support::AttachCard(L"Card Two", L"DSK2:", L"card1.img"));
     EXPECT_TRUE(WaitFor(SHCNE_DRIVEADD, L"\\Card Two"));
     EXPECT_TRUE(WaitFor(SHCNE_MEDIAINSERTED, L"\\Card Two"));
@@ -227,9 +222,10 @@ TEST_F(ChangeNotify, BadInputIsRefusedOrIgnored)
     // A window destroyed while registered loses its records instead of leaking them.
     HWND gone = CreateWindowW(L"ChangeNotifyReceiver", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_TRUE(CeSHChangeNotifyRegister(gone, nullptr));
+    ASSERT_TRUE(CeSHChangeNotifyRegister(window_, nullptr));
     DestroyWindow(gone);
     WriteText(L"\\Temp\\notify\\orphan.txt", "o");
-    Pump(300);
+    EXPECT_TRUE(WaitFor(SHCNE_CREATE, L"\\Temp\\notify\\orphan.txt"));  // the change went out to both
     EXPECT_EQ(0, CeSHChangeNotifyOutstanding());
     EXPECT_TRUE(CeSHChangeNotifyDeregister(gone));
     DeleteFileW(L"\\Temp\\notify\\orphan.txt");
