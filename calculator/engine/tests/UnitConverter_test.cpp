@@ -376,12 +376,25 @@ TEST_F(UnitConverterTest, WithoutTheLibraryNamesAreEmptyAndConversionsWork)
     RemoveDirectoryW(empty.c_str());
 }
 
-TEST_F(UnitConverterTest, LanguagesWithoutTextsShowTheEnglishUnitNames)
+TEST_F(UnitConverterTest, UnitNamesFollowTheLanguageAndMissingTextsShowTheEnglishOnes)
 {
-    GetLanguage()->SetLanguage(12);
-    UnitConverter model(ProgramFolder().c_str());
-    model.SelectCategory(kUnitWeight);
-    EXPECT_EQ(UnitName(model, 3, false), L"Pounds");
+    const struct {
+        uint32_t language;
+        const wchar_t* full;
+        const wchar_t* shortName;
+    } kCases[] = {
+        {12, L"Livres", L"lb"},  // the library has French full names; its symbols are the English ones
+        {7, L"Pfund", L"lb"},
+        {4, L"\x78c5", L"lb"},
+        {9, L"Pounds", L"lb"},
+    };
+    for (const auto& c : kCases) {
+        GetLanguage()->SetLanguage(c.language);
+        UnitConverter model(ProgramFolder().c_str());
+        model.SelectCategory(kUnitWeight);
+        EXPECT_EQ(UnitName(model, 3, false), c.full) << c.language;
+        EXPECT_EQ(UnitName(model, 3, true), c.shortName) << c.language;
+    }
     GetLanguage()->SetLanguage(9);
 }
 
