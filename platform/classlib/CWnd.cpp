@@ -54,27 +54,30 @@ HWND CWnd::UnsubclassWindow()
     return hwnd;
 }
 
-CString CWnd::GetWindowText() const
+CString CWnd::GetWindowTextOf(HWND hwnd)
 {
     CString text;
-    int length = GetWindowTextLengthW(m_hWnd);
+    int length = hwnd ? GetWindowTextLengthW(hwnd) : 0;
     if (length > 0) {
-        ::GetWindowTextW(m_hWnd, text.GetBuffer(length + 1), length + 1);
+        ::GetWindowTextW(hwnd, text.GetBuffer(length + 1), length + 1);
         text.ReleaseBuffer();
     }
     return text;
 }
 
-CString CWnd::GetDlgItemText(int id) const
+BOOL CWnd::CreateControl(const wchar_t* className, const wchar_t* text, DWORD style, const RECT& rect, CWnd* parent,
+                         UINT id, DWORD exStyle)
 {
-    HWND control = ::GetDlgItem(m_hWnd, id);
-    CString text;
-    int length = control ? GetWindowTextLengthW(control) : 0;
-    if (length > 0) {
-        ::GetWindowTextW(control, text.GetBuffer(length + 1), length + 1);
-        text.ReleaseBuffer();
+    if (m_hWnd) return FALSE;
+    HWND hwnd = CreateWindowExW(exStyle, className, text, style, rect.left, rect.top, rect.right - rect.left,
+                                rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
+                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    if (!hwnd || !SubclassWindow(hwnd)) {
+        if (hwnd) ::DestroyWindow(hwnd);
+        return FALSE;
     }
-    return text;
+    m_borrowed = false;
+    return TRUE;
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*)

@@ -27,6 +27,10 @@ public:
     BOOL CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y, int cx,
                   int cy, CWnd* parent, UINT id, HMENU menu = nullptr);
     virtual BOOL DestroyWindow();
+    // Creates a control of a system or common-control class owned by this object, which gets its messages
+    // first; the control's own processing is the default.
+    BOOL CreateControl(const wchar_t* className, const wchar_t* text, DWORD style, const RECT& rect, CWnd* parent,
+                       UINT id, DWORD exStyle = 0);
     virtual BOOL PreCreateWindow(CREATESTRUCTW& cs);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // A command (menu, accelerator, control): TRUE when handled. code is the notification code.
@@ -62,7 +66,8 @@ public:
     void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
     void SetFocus() { ::SetFocus(m_hWnd); }
     void SetWindowText(const wchar_t* text) { ::SetWindowTextW(m_hWnd, text); }
-    CString GetWindowText() const;
+    CString GetWindowText() const { return GetWindowTextOf(m_hWnd); }
+    static CString GetWindowTextOf(HWND hwnd);
     BOOL EnableWindow(BOOL enable = TRUE) { return ::EnableWindow(m_hWnd, enable); }
     BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
@@ -73,7 +78,7 @@ public:
     CWnd* GetParent() const { return FromHandlePermanent(::GetParent(m_hWnd)); }
     HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
     void SetDlgItemText(int id, const wchar_t* text) { ::SetDlgItemTextW(m_hWnd, id, text); }
-    CString GetDlgItemText(int id) const;
+    CString GetDlgItemText(int id) const { return GetWindowTextOf(::GetDlgItem(m_hWnd, id)); }
     void CheckDlgButton(int id, UINT check) { ::CheckDlgButton(m_hWnd, id, check); }
     UINT IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
     LRESULT SendDlgItemMessage(int id, UINT msg, WPARAM w = 0, LPARAM l = 0)

@@ -30,13 +30,7 @@ namespace {
 
 CString WindowText(HWND hwnd)
 {
-    CString text;
-    int length = GetWindowTextLengthW(hwnd);
-    if (length > 0) {
-        GetWindowTextW(hwnd, text.GetBuffer(length + 1), length + 1);
-        text.ReleaseBuffer();
-    }
-    return text;
+    return CWnd::GetWindowTextOf(hwnd);
 }
 
 // Sets the text only when it differs: edit controls report every WM_SETTEXT as a change.
@@ -133,17 +127,6 @@ void DDX_Text(CDataExchange* dx, int id, DWORD& value)
     ExchangeNumber(dx, id, value, L"%lu");
 }
 
-void DDX_Check(CDataExchange* dx, int id, int& value)
-{
-    if (dx->HasFailed()) return;
-    HWND control = dx->PrepareCtrl(id);
-    if (!control) return;
-    int current = (int)SendMessageW(control, BM_GETCHECK, 0, 0);
-    if (dx->m_bSaveAndValidate)
-        dx->Store(value, current);
-    else if (current != value)
-        SendMessageW(control, BM_SETCHECK, (WPARAM)value, 0);
-}
 
 void DDX_Radio(CDataExchange* dx, int id, int& value)
 {
@@ -166,8 +149,8 @@ void DDX_Radio(CDataExchange* dx, int id, int& value)
     if (dx->m_bSaveAndValidate) dx->Store(value, checked);
 }
 
-// Shared by the index exchanges of combo and list boxes.
-static void ExchangeIndex(CDataExchange* dx, int id, int& index, UINT getMessage, UINT setMessage)
+// A control state read and written by a pair of messages (check state, selection index).
+static void ExchangeState(CDataExchange* dx, int id, int& index, UINT getMessage, UINT setMessage)
 {
     if (dx->HasFailed()) return;
     HWND control = dx->PrepareCtrl(id);
@@ -179,14 +162,19 @@ static void ExchangeIndex(CDataExchange* dx, int id, int& index, UINT getMessage
         SendMessageW(control, setMessage, (WPARAM)index, 0);
 }
 
+void DDX_Check(CDataExchange* dx, int id, int& value)
+{
+    ExchangeState(dx, id, value, BM_GETCHECK, BM_SETCHECK);
+}
+
 void DDX_CBIndex(CDataExchange* dx, int id, int& index)
 {
-    ExchangeIndex(dx, id, index, CB_GETCURSEL, CB_SETCURSEL);
+    ExchangeState(dx, id, index, CB_GETCURSEL, CB_SETCURSEL);
 }
 
 void DDX_LBIndex(CDataExchange* dx, int id, int& index)
 {
-    ExchangeIndex(dx, id, index, LB_GETCURSEL, LB_SETCURSEL);
+    ExchangeState(dx, id, index, LB_GETCURSEL, LB_SETCURSEL);
 }
 
 void DDX_CBString(CDataExchange* dx, int id, CString& value)
