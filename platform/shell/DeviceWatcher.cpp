@@ -122,6 +122,7 @@ public:
         for (const auto& item : after_)
             if (!before_.count(item.first)) added_.push_back(item.first);
         cardsAfter_ = RootFolderChanged() ? CardFolders() : cardsBefore_;
+        SkipCardContents();
         PairRenames();
         for (const std::wstring& key : gone_) Removed(before_.at(key));
         for (const std::wstring& key : added_) Added(after_.at(key));
@@ -148,17 +149,35 @@ private:
         return false;
     }
 
+    // A card that comes or goes is one drive event: what it holds is not reported entry by entry.
+    void SkipCardContents()
+    {
+        std::set<std::wstring> cards;
+        for (const std::wstring& key : gone_)
+            if (IsRootChild(key) && cardsBefore_.count(key) && !cardsAfter_.count(key)) cards.insert(key);
+        for (const std::wstring& key : added_)
+            if (IsRootChild(key) && cardsAfter_.count(key)) cards.insert(key);
+        cardChanges_ = cards;
+        if (cards.empty()) return;
+        for (auto* keys : {&gone_, &added_}) {
+            std::vector<std::wstring> kept;
+            for (const std::wstring& key : *keys)
+                if (!IsBelowAny(key, cards)) kept.push_back(key);
+            keys->swap(kept);
+        }
+    }
+
     // A vanished entry and a new one of the same kind, size and time are one entry renamed or moved;
     // a folder's contents move with it and are not reported on their own.
     void PairRenames()
     {
         std::vector<std::wstring> gone, added;
         for (const std::wstring& g : gone_) {
-            if (IsUnderRenamed(g, renamedFrom_)) continue;
+            if (IsBelowAny(g, renamedFrom_) || cardChanges_.count(g)) continue;
             const Entry& old = before_.at(g);
             auto match = added_.end();
             for (auto it = added_.begin(); it != added_.end(); ++it) {
-                if (IsUnderRenamed(*it, renamedInto_) || renamedInto_.count(*it)) continue;
+                if (IsBelowAny(*it, renamedInto_) || renamedInto_.count(*it) || cardChanges_.count(*it)) continue;
                 const Entry& fresh = after_.at(*it);
                 if (fresh.IsFolder() != old.IsFolder() || fresh.size != old.size || fresh.written != old.written)
                     continue;
@@ -171,14 +190,14 @@ private:
             Emit(old.IsFolder() ? SHCNE_RENAMEFOLDER : SHCNE_RENAMEITEM, old.path, fresh.path);
         }
         for (const std::wstring& g : gone_)
-            if (!renamedFrom_.count(g) && !IsUnderRenamed(g, renamedFrom_)) gone.push_back(g);
+            if (!renamedFrom_.count(g) && !IsBelowAny(g, renamedFrom_)) gone.push_back(g);
         for (const std::wstring& a : added_)
-            if (!renamedInto_.count(a) && !IsUnderRenamed(a, renamedInto_)) added.push_back(a);
+            if (!renamedInto_.count(a) && !IsBelowAny(a, renamedInto_)) added.push_back(a);
         gone_.swap(gone);
         added_.swap(added);
     }
 
-    bool IsUnderRenamed(const std::wstring& key, const std::set<std::wstring>& folders) const
+    bool IsBelowAny(const std::wstring& key, const std::set<std::wstring>& folders) const
     {
         for (const std::wstring& folder : folders)
             if (IsBelow(key, folder)) return true;
@@ -213,6 +232,7 @@ private:
     std::set<std::wstring> cardsAfter_;
     std::vector<std::wstring> gone_, added_;
     std::set<std::wstring> renamedFrom_, renamedInto_;
+    std::set<std::wstring> cardChanges_;  // card folders that came or went
 };
 
 void Run()

@@ -61,7 +61,8 @@ void DeleteTree(const std::wstring& folder)
 
 } // namespace
 
-bool AttachCard(const std::wstring& folder, const std::wstring& rawDevice, const std::wstring& image)
+bool AttachCard(const std::wstring& folder, const std::wstring& rawDevice, const std::wstring& image,
+                const std::wstring& contentFrom)
 {
     bool exists = false;
     std::string config = ReadFileBytes(ConfigPath(), &exists);
@@ -69,7 +70,9 @@ bool AttachCard(const std::wstring& folder, const std::wstring& rawDevice, const
     if (!config.empty() && config.back() != '\n') config += '\n';
     config += Utf8(L"card=" + folder + L"|" + rawDevice + L"|" + image) + '\n';
     if (!WriteFileBytes(ConfigPath(), config)) return false;
-    return CreateDirectoryW((L"D:\\" + folder).c_str(), nullptr) != FALSE;
+    std::wstring target = L"D:\\" + folder;
+    if (!contentFrom.empty()) return MoveFileW(contentFrom.c_str(), target.c_str()) != FALSE;
+    return CreateDirectoryW(target.c_str(), nullptr) != FALSE;
 }
 
 bool DetachCard(const std::wstring& folder)

@@ -24,8 +24,10 @@ long WaitForExit(const PROCESS_INFORMATION& process, DWORD timeoutMs);
 std::string ReadFileBytes(const std::wstring& path, bool* exists = nullptr);
 
 // Attaches a storage card as the device does: its line joins device.cfg (folder at the root, raw device,
-// image file), then its folder appears at the root. False when either cannot be written.
-bool AttachCard(const std::wstring& folder, const std::wstring& rawDevice, const std::wstring& image);
+// image file), then its folder appears at the root: empty, or the folder contentFrom (outside the device)
+// moved there whole. False when either cannot be written.
+bool AttachCard(const std::wstring& folder, const std::wstring& rawDevice, const std::wstring& image,
+                const std::wstring& contentFrom = std::wstring());
 // Removes a card: its line leaves device.cfg, then its folder and everything in it go. False when the
 // card is not in device.cfg.
 bool DetachCard(const std::wstring& folder);

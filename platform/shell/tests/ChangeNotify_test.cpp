@@ -3,6 +3,7 @@
 #include "platform/shell/ChangeNotify.h"
 
 #include "platform/testing/TestDevice.h"
+#include "platform/wince/RawDevices.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -189,6 +190,8 @@ TEST_F(ChangeNotify, CardAttachAndRemoveAreDriveAndMediaEvents)
     EXPECT_TRUE(WaitFor(SHCNE_DRIVEADD, L"\\Card Two"));
     EXPECT_TRUE(WaitFor(SHCNE_MEDIAINSERTED, L"\\Card Two"));
     EXPECT_FALSE(Saw(SHCNE_MKDIR, L"\\Card Two"));
+    // By the time the window hears of it, the raw device layer knows the new card.
+    EXPECT_NE(L"", CeGetRawDeviceImage(L"DSK2:"));
     WriteText(L"\\Card Two\\on the card.txt", "c");
     EXPECT_TRUE(WaitFor(SHCNE_CREATE, L"\\Card Two\\on the card.txt"));
 
@@ -196,7 +199,24 @@ TEST_F(ChangeNotify, CardAttachAndRemoveAreDriveAndMediaEvents)
     EXPECT_TRUE(WaitFor(SHCNE_DRIVEREMOVED, L"\\Card Two"));
     EXPECT_TRUE(WaitFor(SHCNE_MEDIAREMOVED, L"\\Card Two"));
     EXPECT_FALSE(Saw(SHCNE_RMDIR, L"\\Card Two"));
+    EXPECT_EQ(L"", CeGetRawDeviceImage(L"DSK2:"));
     EXPECT_FALSE(testing_support::DetachCard(L"Card Two"));
+
+    // A card that arrives with its files is one drive event, and so is its removal.
+    std::wstring staging = testing_support::DeviceDataFolder() + L"\\card-staging";
+    ASSERT_TRUE(CreateDirectoryW(staging.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((staging + L"\\Photos").c_str(), nullptr));
+    WriteText((staging + L"\\Photos\\one.jpg").c_str(), "jpg");
+    g_received.clear();
+    ASSERT_TRUE(testing_support::AttachCard(L"Card Three", L"DSK3:", L"card1.img", staging));
+    EXPECT_TRUE(WaitFor(SHCNE_MEDIAINSERTED, L"\\Card Three"));
+    ASSERT_TRUE(testing_support::DetachCard(L"Card Three"));
+    EXPECT_TRUE(WaitFor(SHCNE_MEDIAREMOVED, L"\\Card Three"));
+    for (const Received& r : g_received) {
+        EXPECT_TRUE(r.event == SHCNE_DRIVEADD || r.event == SHCNE_MEDIAINSERTED || r.event == SHCNE_DRIVEREMOVED ||
+                    r.event == SHCNE_MEDIAREMOVED || r.event == SHCNE_DELETE || r.event == SHCNE_RMDIR)
+            << r.event << " " << std::string(r.item1.begin(), r.item1.end());
+    }
 
     // A plain folder at the root stays a folder.
     ASSERT_TRUE(CreateDirectoryW(L"\\Not a card", nullptr));
