@@ -63,6 +63,8 @@ public:
     static BOOL IsValidDataCluster(FATVOLUME* volume, DWORD value);
     // One cluster into buffer (sectors per cluster x bytes per sector), through the cluster cache.
     static BOOL ReadCluster(FATVOLUME* volume, DWORD cluster, BYTE* buffer);
+    // Empties the read-ahead window of ReadCluster, so later reads come from the card again.
+    static void ForgetReadAhead(FATVOLUME* volume);
 
     // Caches.
     static BOOL InitCaches(FATVOLUME* volume);

@@ -5,6 +5,9 @@
 #include "explorer/storage/Dsk.h"
 #include "explorer/storage/FATHelper.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 struct ClusterMarks {
@@ -55,6 +58,30 @@ ULONGLONG EntryByteOffset(const FATVOLUME* v, DWORD cluster)
     case eFat16: return 2ull * cluster;
     default: return 4ull * cluster;
     }
+}
+
+// Sectors read in one request from a folder cluster on: 32 KB of 512-byte sectors.
+constexpr DWORD kReadAheadSectors = 64;
+
+// The sectors of the cluster starting at first, from the read-ahead window; a miss refills the window from
+// first on, never past the data area.
+bool ReadClusterSectors(FATVOLUME* v, DWORD first, BYTE* buffer)
+{
+    const DWORD perCluster = v->dwSectorsPerCluster, bytes = v->dwBytesPerSector;
+    bool held = v->dwReadAheadSectors && first >= v->dwReadAheadStart &&
+                (ULONGLONG)first + perCluster <= (ULONGLONG)v->dwReadAheadStart + v->dwReadAheadSectors;
+    if (!held) {
+        ULONGLONG end = v->dwFirstDataSector + (ULONGLONG)v->dwTotalClusters * perCluster;
+        DWORD count = (DWORD)std::min<ULONGLONG>(std::max(kReadAheadSectors, perCluster), end - first);
+        if (count < perCluster) return false;
+        v->dwReadAheadSectors = 0;
+        v->readAhead.resize((size_t)count * bytes);
+        if (!CDsk::ReadSectors(v->hDevice, first, count, bytes, v->readAhead.data())) return false;
+        v->dwReadAheadStart = first;
+        v->dwReadAheadSectors = count;
+    }
+    memcpy(buffer, v->readAhead.data() + (size_t)(first - v->dwReadAheadStart) * bytes, (size_t)perCluster * bytes);
+    return true;
 }
 
 } // namespace
@@ -153,10 +180,16 @@ BOOL CFATHelper::ReadCluster(FATVOLUME* v, DWORD cluster, BYTE* buffer)
 {
     if (GetClusterFromCache(v, cluster, buffer)) return TRUE;
     DWORD first = GetFirstSectorOfCluster(v, cluster);
-    if (first == 0xFFFFFFFF || !CDsk::ReadSectors(v->hDevice, first, v->dwSectorsPerCluster, v->dwBytesPerSector, buffer)) {
+    if (first == 0xFFFFFFFF || !ReadClusterSectors(v, first, buffer)) {
         LogError(L"  ReadCluster failed!");
         return FALSE;
     }
     if (v->dwClusterCacheSlots) PlaceClusterInCache(v, cluster, buffer);
     return TRUE;
+}
+
+void CFATHelper::ForgetReadAhead(FATVOLUME* v)
+{
+    v->dwReadAheadSectors = 0;
+    std::vector<BYTE>().swap(v->readAhead);
 }

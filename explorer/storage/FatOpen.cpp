@@ -242,6 +242,7 @@ BOOL CFATHelper::FATClose(FATVOLUME* volume)
     BOOL closed = volume->hDevice ? CDsk::Unbind(volume->hDevice) : FALSE;
     volume->hDevice = nullptr;
     ReleaseClustCache(volume);
+    ForgetReadAhead(volume);
     volume->bInitialized = 0;
     LogTrace(L"CFATHelper::FATClose()");
     return closed;

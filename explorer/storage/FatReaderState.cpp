@@ -132,6 +132,7 @@ void CFATHelper::InvalidateCache(FATVOLUME* volume)
     if (volume->bFATCached && volume->bFATCacheWriteBack) FlushFATCache(volume);
     ReleaseFATCache(volume);
     ReleaseClustCache(volume);
+    ForgetReadAhead(volume);
     LogNotice(L"  Re-initializing caches...");
     InitCaches(volume);
 }

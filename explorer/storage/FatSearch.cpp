@@ -140,6 +140,8 @@ BOOL CFATHelper::FindFirst(FATFINDDATA* s, FATVOLUME* v, const wchar_t* path)
         LogWarn(L"  Invalid file specification '%s'", (const wchar_t*)full);
         return FALSE;
     }
+    // A search by path starts a new listing: what the card holds now is read.
+    ForgetReadAhead(v);
     if (!StartSearch(s, v)) return FALSE;
     int start = 1;
     for (int slash = full.Find(L'\\', start); slash >= 0; slash = full.Find(L'\\', start)) {

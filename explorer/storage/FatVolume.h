@@ -2,6 +2,8 @@
 #pragma once
 #include "platform/classlib/CString.h"
 
+#include <vector>
+
 enum FatType : BYTE {
     eFatUnknown = 0,
     eFat12 = 1,
@@ -64,6 +66,11 @@ struct FATVOLUME {
     DWORD dwClusterCacheSlots = 0;
     DWORD dwClusterCacheHits = 0;
     DWORD dwClusterCacheMisses = 0;
+    // Read-ahead window: sectors following a folder cluster read in the same request, so the next clusters of
+    // a folder (usually close behind it) need no request of their own
+    std::vector<BYTE> readAhead;
+    DWORD dwReadAheadStart = 0;
+    DWORD dwReadAheadSectors = 0;  // 0: empty
 
     int bInitialized = 0;
 };
