@@ -95,6 +95,11 @@ void DisplayWindow::DrawTexts(HDC dc)
         const std::wstring mark = L"M" + std::to_wstring(i + 1);
         Text(dc, 151 + 20 * i, 6, 12, 400, mark.c_str());
     }
+    // The number shown is also the window's text, for readers of the screen.
+    const std::wstring shown = exponent[0] ? std::wstring(mantissa) + L" " + exponent : std::wstring(full);
+    wchar_t current[DisplayFormatter::kTextSize] = {};
+    ::GetWindowTextW(m_hWnd, current, DisplayFormatter::kTextSize);
+    if (shown != current) ::SetWindowTextW(m_hWnd, shown.c_str());
     if (exponent[0]) {
         Text(dc, 193, 15, textHeight_, textWeight_, mantissa);
         Text(dc, 230, 15, textHeight_ - 6, textWeight_, exponent);
@@ -135,6 +140,7 @@ LRESULT DisplayWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 0;
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
         if (menuButton_.OnMouseDown(p)) menuTookTap_ = 1;
         return 0;
     case WM_LBUTTONUP:

@@ -14,6 +14,8 @@ public:
     DisplayWindow(SkinBitmap* background, const wchar_t* section);
 
     BOOL OnInitDialog() override;
+    // No controls: every key goes on to the main dialog.
+    BOOL PreTranslateMessage(MSG*) override { return FALSE; }
     int MeasureItem(MEASUREITEMSTRUCT* measure) { return menuButton_.MeasureItem(measure); }
     int DrawItem(const DRAWITEMSTRUCT* draw) { return menuButton_.DrawItem(draw); }
     MenuButton& Menu() { return menuButton_; }

@@ -13,6 +13,8 @@ public:
     explicit GroupWindow(SkinBitmap* background);
 
     BOOL OnInitDialog() override;
+    // No controls: every key goes on to the main dialog.
+    BOOL PreTranslateMessage(MSG*) override { return FALSE; }
     // Keeps the name (when given) and lays the keys out for it.
     int LoadKeys(const wchar_t* group);
     KeypadPanel& Panel() { return panel_; }

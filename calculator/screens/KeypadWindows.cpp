@@ -13,6 +13,7 @@ BOOL RouteKeypadMessage(HWND window, KeypadPanel& panel, UINT message, WPARAM wP
     const POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:  // a quick second tap is a tap of its own
         SetCapture(window);
         panel.OnMouseDown(p);
         return TRUE;

@@ -106,10 +106,11 @@ BOOL MainDialog::OnInitDialog()
 
 void MainDialog::ReportReadError(const wchar_t* what)
 {
-    const std::wstring format = LoadString(strings_, IDS_CONFIG_READ_ERROR);
-    wchar_t text[IniDocument::kMaxTextLength + SysUtil::kPathSize + 1];
-    swprintf(text, sizeof(text) / sizeof(text[0]), format.c_str(), what);
-    MessageBoxW(m_hWnd, text, L"Abacor", MB_OK);
+    // The path takes the place of "%s"; the text is not used as a format.
+    std::wstring text = LoadString(strings_, IDS_CONFIG_READ_ERROR);
+    const size_t at = text.find(L"%s");
+    if (at != std::wstring::npos) text.replace(at, 2, what);
+    MessageBoxW(m_hWnd, text.c_str(), L"Abacor", MB_OK);
     skinFailed_ = 1;
     EndDialog(0);
 }
@@ -243,6 +244,7 @@ GroupWindow* MainDialog::CreateGroupWindow(int kind)
     if (!slot) {
         slot = new GroupWindow(wideBackground_);
         slot->Create(IDD_CHILD, this);
+        SetWindowLongPtrW(slot->m_hWnd, GWLP_ID, kGroupWindowId + kind);
     }
     return slot;
 }
@@ -261,6 +263,8 @@ void MainDialog::CreateScreenWindows()
     screens.mainKeypad->Create(IDD_CHILD, this);
     screens.display = new DisplayWindow(wideBackground_, L"Display");
     screens.display->Create(IDD_CHILD, this);
+    SetWindowLongPtrW(screens.mainKeypad->m_hWnd, GWLP_ID, kMainKeypadId);
+    SetWindowLongPtrW(screens.display->m_hWnd, GWLP_ID, kDisplayId);
     screens.mainKeypad->MoveWindow(g.x0, S(80) + S(54), S(240), MainKeypadHeight(g), FALSE);
     screens.mainKeypad->ShowWindow(SW_SHOW);
     screens.mainKeypad->LoadKeys();

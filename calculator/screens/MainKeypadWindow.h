@@ -11,6 +11,8 @@ public:
     explicit MainKeypadWindow(SkinBitmap* background);
 
     BOOL OnInitDialog() override;
+    // No controls: every key goes on to the main dialog.
+    BOOL PreTranslateMessage(MSG*) override { return FALSE; }
     int LoadKeys();
     KeypadPanel& Panel() { return panel_; }
 

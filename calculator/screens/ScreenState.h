@@ -19,6 +19,9 @@ enum : UINT {
     WM_KEYPAD_REPOST = WM_USER + 100,         // a keypad window's key, passed on as WM_KEYPAD_KEY
 };
 
+// Control ids of the screen's windows inside the main dialog (group windows: kGroupWindowId + kind).
+enum : int { kDisplayId = 1001, kMainKeypadId = 1002, kGroupWindowId = 1100 };
+
 // Group kinds: 0 tip, 1 unit, 2 currency screens; 3 to 5 the custom groups; 6 to 17 the layout's groups.
 constexpr int kGroupKinds = 18;
 constexpr int kFirstKeypadKind = 3;

@@ -1,0 +1,347 @@
+// End to end: the real Abacor.exe on the test device, driven by stylus taps, keys and menu picks.
+#include "platform/testing/GuiDriver.h"
+#include "platform/testing/ScreenCapture.h"
+#include "platform/testing/TestDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+const wchar_t kAppKey[] = L"SOFTWARE\\Zantrel\\Abacor";
+const wchar_t kMainClass[] = L"AbacorMain";
+const wchar_t kFolder[] = L"\\Program Files\\Abacor\\";
+constexpr int kDisplayId = 1001;
+constexpr int kMainKeypadId = 1002;
+constexpr UINT kMenuPick = WM_USER + 3;
+constexpr UINT kKeypadKey = WM_USER + 1;
+
+void CopyTree(const std::wstring& from, const std::wstring& to)
+{
+    CreateDirectoryW(to.c_str(), nullptr);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((from + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            CopyTree(from + L"\\" + name, to + L"\\" + name);
+        else
+            CopyFileW((from + L"\\" + name).c_str(), (to + L"\\" + name).c_str(), FALSE);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+void WriteDword(const wchar_t* group, const wchar_t* name, DWORD value)
+{
+    HKEY key;
+    RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kAppKey) + L"\\" + group).c_str(), 0, nullptr, 0, KEY_WRITE,
+                    nullptr, &key, nullptr);
+    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    RegCloseKey(key);
+}
+
+void WriteText(const wchar_t* group, const wchar_t* name, const std::wstring& text)
+{
+    HKEY key;
+    RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kAppKey) + L"\\" + group).c_str(), 0, nullptr, 0, KEY_WRITE,
+                    nullptr, &key, nullptr);
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   DWORD((text.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+std::wstring ReadText(const wchar_t* group, const wchar_t* name)
+{
+    wchar_t value[256] = {};
+    DWORD size = sizeof(value);
+    RegGetValueW(HKEY_CURRENT_USER, (std::wstring(kAppKey) + L"\\" + group).c_str(), name, RRF_RT_ANY, nullptr, value,
+                 &size);
+    return value;
+}
+
+DWORD ReadDword(const wchar_t* group, const wchar_t* name)
+{
+    DWORD value = 0xFFFFFFFF, size = sizeof(value);
+    RegGetValueW(HKEY_CURRENT_USER, (std::wstring(kAppKey) + L"\\" + group).c_str(), name, RRF_RT_REG_DWORD, nullptr,
+                 &value, &size);
+    return value;
+}
+
+void WriteFileText(const std::wstring& path, const std::string& text)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// Typed as the keyboard types: each character through the input queue.
+void Type(HWND window, const std::wstring& text)
+{
+    SetForegroundWindow(window);
+    for (wchar_t c : text) {
+        INPUT in[2] = {};
+        in[0].type = in[1].type = INPUT_KEYBOARD;
+        in[0].ki.wScan = in[1].ki.wScan = c;
+        in[0].ki.dwFlags = KEYEVENTF_UNICODE;
+        in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        SendInput(2, in, sizeof(INPUT));
+        PumpMessagesFor(60);
+    }
+}
+
+void HardwareKey(HWND window, WORD key)
+{
+    SetForegroundWindow(window);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = key;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+    PumpMessagesFor(300);
+}
+
+class AbacorProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
+        const std::wstring built = BuildFolder() + L"\\calculator\\screens";
+        exe_ = InstallProgram(built + L"\\Abacor.exe", L"Abacor");
+        ASSERT_FALSE(exe_.empty());
+        CopyFileW((built + L"\\imgdecmp.dll").c_str(), (std::wstring(kFolder) + L"imgdecmp.dll").c_str(), FALSE);
+        CopyTree(built + L"\\Skins", std::wstring(kFolder) + L"Skins");
+        CopyTree(built + L"\\Layouts", std::wstring(kFolder) + L"Layouts");
+    }
+    void TearDown() override
+    {
+        if (process_.hProcess) {
+            if (dialog_) PostMessageW(dialog_, kMenuPick, exitPosition_, 0);
+            if (WaitForExit(process_, 10000) == -1) TerminateProcess(process_.hProcess, 1);
+            CloseHandle(process_.hProcess);
+            CloseHandle(process_.hThread);
+        }
+        RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
+    }
+
+    HWND Start()
+    {
+        EXPECT_TRUE(StartProgram(exe_, L"", &process_));
+        dialog_ = WaitForWindow(kMainClass, nullptr, 30000);
+        PumpMessagesFor(1500);
+        return dialog_;
+    }
+
+    // Ends the program through its menu's Exit (six groups: Exit at 10); the exit code.
+    long Exit()
+    {
+        PostMessageW(dialog_, kMenuPick, exitPosition_, 0);
+        long code = WaitForExit(process_, 20000);
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+        process_ = PROCESS_INFORMATION();
+        dialog_ = nullptr;
+        return code;
+    }
+
+    std::wstring Display() { return WindowText(GetDlgItem(dialog_, kDisplayId)); }
+
+    // Taps a key of the main keypad (5 x 4 keys of 45 x 37 pixels with 3-pixel gaps at 96 dpi).
+    void TapMainKey(int column, int row)
+    {
+        HWND keypad = GetDlgItem(dialog_, kMainKeypadId);
+        StylusTap(keypad, 1 + 48 * column + 22, 1 + 40 * row + 18);
+        PumpMessagesFor(300);
+    }
+
+    std::wstring exe_;
+    PROCESS_INFORMATION process_ = {};
+    HWND dialog_ = nullptr;
+    int exitPosition_ = 10;
+};
+
+RECT ChildRect(HWND dialog, HWND child)
+{
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+} // namespace
+
+TEST_F(AbacorProgram, ShowsTheDefaultSkinWhereTheLayoutPlacesIt)
+{
+    ASSERT_NE(nullptr, Start());
+    RECT placed;
+    GetWindowRect(dialog_, &placed);
+    EXPECT_EQ(26, placed.top);
+    EXPECT_EQ(0, placed.left);
+    const RECT display = ChildRect(dialog_, GetDlgItem(dialog_, kDisplayId));
+    const RECT keypad = ChildRect(dialog_, GetDlgItem(dialog_, kMainKeypadId));
+    const RECT group = ChildRect(dialog_, GetDlgItem(dialog_, 1100 + 6));
+    EXPECT_EQ((RECT{0, 0, 240, 54}.bottom), display.bottom);
+    EXPECT_EQ(0, display.top);
+    EXPECT_EQ(54, group.top);
+    EXPECT_EQ(134, group.bottom);
+    EXPECT_EQ(134, keypad.top);
+    EXPECT_EQ(294, keypad.bottom);
+    EXPECT_EQ(240, keypad.right);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog_, 1100 + 6))) << "the first group of the menu";
+    EXPECT_EQ(L"Abacor - Basic", WindowText(dialog_));
+    EXPECT_EQ(L"0.", Display());
+    EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(L"Abacor-start")));
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(AbacorProgram, TapsAndTypingCompute)
+{
+    ASSERT_NE(nullptr, Start());
+    TapMainKey(1, 2);  // 2
+    TapMainKey(3, 3);  // +
+    TapMainKey(2, 2);  // 3
+    TapMainKey(2, 2);  // 3 again at once: a second tap, not lost as a double click
+    TapMainKey(4, 3);  // =
+    EXPECT_EQ(L"35.", Display()) << "taps 2 + 3 3 =";
+    TapMainKey(4, 0);  // C
+    Type(dialog_, L"2+3=");
+    EXPECT_EQ(L"5.", Display()) << "typed 2+3=";
+    Type(dialog_, L"7*6=");
+    EXPECT_EQ(L"42.", Display());
+    EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(L"Abacor-42")));
+}
+
+TEST_F(AbacorProgram, EachEntryModeComputesFromTheKeypad)
+{
+    struct Case {
+        DWORD mode;
+        const wchar_t* what;
+        std::vector<std::pair<int, int>> keys;  // key group, key code
+        const wchar_t* shown;
+    } cases[] = {
+        {0, L"expression", {{0, 2}, {1, 0}, {0, 3}, {5, 0}}, L"5."},
+        {1, L"algebraic", {{0, 2}, {1, 0}, {0, 3}, {1, 2}, {0, 4}, {5, 0}}, L"14."},
+        {2, L"D.A.L.", {{0, 2}, {1, 0}, {0, 3}, {5, 0}}, L"5."},
+        {3, L"chain", {{0, 2}, {1, 0}, {0, 3}, {1, 2}, {0, 4}, {5, 0}}, L"20."},
+        {4, L"R.P.N.", {{0, 2}, {5, 0}, {0, 3}, {1, 0}}, L"5."},
+    };
+    for (const Case& c : cases) {
+        WriteDword(L"Calculator", L"CalcMode", c.mode);
+        ASSERT_NE(nullptr, Start());
+        for (const auto& key : c.keys) PostMessageW(dialog_, kKeypadKey, key.first, key.second);
+        PumpMessagesFor(600);
+        EXPECT_EQ(c.shown, Display()) << std::string(c.what, c.what + wcslen(c.what));
+        EXPECT_EQ(0, Exit());
+    }
+}
+
+TEST_F(AbacorProgram, HardwareEnterComputesOncePerPress)
+{
+    WriteDword(L"Calculator", L"CalcMode", 3);
+    WriteDword(L"Calculator", L"RepeatedEquals", 1);
+    ASSERT_NE(nullptr, Start());
+    Type(dialog_, L"2+3");
+    HardwareKey(dialog_, VK_RETURN);
+    EXPECT_EQ(L"5.", Display()) << "chain mode with repeated equals";
+    HardwareKey(dialog_, VK_RETURN);
+    EXPECT_EQ(L"8.", Display()) << "the second press repeats the last step";
+}
+
+TEST_F(AbacorProgram, MenuPicksAndUpDownSwitchGroupsAndWrap)
+{
+    WriteDword(L"General", L"Scrolling", 3);
+    ASSERT_NE(nullptr, Start());
+    // Menu of the default items this program has: Basic, Scientific, Hyperbolic, Editing, Conversions, Custom 1.
+    PostMessageW(dialog_, kMenuPick, 1, 0);
+    PumpMessagesFor(400);
+    EXPECT_EQ(L"Abacor - Scientific", WindowText(dialog_));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog_, 1100 + 7)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog_, 1100 + 6)));
+    HardwareKey(dialog_, VK_UP);
+    EXPECT_EQ(L"Abacor - Basic", WindowText(dialog_));
+    HardwareKey(dialog_, VK_UP);
+    EXPECT_EQ(L"Abacor - Custom 1", WindowText(dialog_)) << "Up on the first wraps to the last";
+    HardwareKey(dialog_, VK_DOWN);
+    EXPECT_EQ(L"Abacor - Basic", WindowText(dialog_)) << "Down on the last wraps to the first";
+
+    // The menu opens under the menu key; Escape closes it without a pick.
+    StylusTap(GetDlgItem(dialog_, kDisplayId), 20, 20);
+    PumpMessagesFor(500);
+    EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(L"Abacor-menu")));
+    HardwareKey(dialog_, VK_ESCAPE);
+    EXPECT_EQ(L"Abacor - Basic", WindowText(dialog_));
+}
+
+TEST_F(AbacorProgram, SettingsSurviveARestart)
+{
+    ASSERT_NE(nullptr, Start());
+    Type(dialog_, L"7");
+    PostMessageW(dialog_, kKeypadKey, 4, 0);   // MS
+    PostMessageW(dialog_, kKeypadKey, 10, 16);  // HEX
+    PostMessageW(dialog_, kMenuPick, 2, 0);     // Hyperbolic
+    PumpMessagesFor(600);
+    EXPECT_EQ(0, Exit());
+    EXPECT_EQ(16u, ReadDword(L"Calculator", L"CalcBase"));
+    EXPECT_EQ(2u, ReadDword(L"Menu", L"SelectedWindow"));
+    EXPECT_EQ(L"7", ReadText(L"Memory", L"Memory1"));
+
+    ASSERT_NE(nullptr, Start());
+    EXPECT_EQ(L"Abacor - Hyperbolic", WindowText(dialog_));
+    Type(dialog_, L"A");
+    EXPECT_EQ(L"A", Display()) << "still in base 16";
+}
+
+TEST_F(AbacorProgram, MissingSkinFallsBackToTheDefaultAndStoresIt)
+{
+    WriteText(L"General", L"IniFile", L"Gone.ini");
+    ASSERT_NE(nullptr, Start());
+    EXPECT_EQ(L"Abacor - Basic", WindowText(dialog_));
+    EXPECT_EQ(0, Exit());
+    EXPECT_EQ(L"default.ini", ReadText(L"General", L"IniFile"));
+}
+
+TEST_F(AbacorProgram, MissingButtonFileIsReportedWithItsPathAndEndsTheProgram)
+{
+    WriteFileText(std::wstring(kFolder) + L"Skins\\Broken.ini", "[Init]\r\nButtons=Missing.ini\r\n");
+    WriteText(L"General", L"IniFile", L"Broken.ini");
+    ASSERT_TRUE(StartProgram(exe_, L"", &process_));
+    HWND box = WaitForWindow(L"#32770", L"Abacor", 30000);
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(L"Error: Unable to read configuration file located in \\Program Files\\Abacor\\Skins\\Broken\\Missing.ini",
+              WindowText(GetDlgItem(box, 0xFFFF)));
+    EXPECT_TRUE(AnswerMessageBox(L"OK", 5000));
+    EXPECT_EQ(0, WaitForExit(process_, 20000));
+}
+
+TEST_F(AbacorProgram, DamagedPictureIsReportedAndDrawnAsNone)
+{
+    WriteFileText(std::wstring(kFolder) + L"Skins\\default\\Background.png", "\x89PNG\r\n\x1a\nbroken");
+    ASSERT_TRUE(StartProgram(exe_, L"", &process_));
+    HWND box = WaitForWindow(L"#32770", L"Error", 30000);
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(L"Unable to load File: \\Program Files\\Abacor\\Skins\\default\\Background.png",
+              WindowText(GetDlgItem(box, 0xFFFF)));
+    EXPECT_TRUE(AnswerMessageBox(L"OK", 5000));
+    dialog_ = WaitForWindow(kMainClass, nullptr, 30000);
+    ASSERT_NE(nullptr, dialog_);
+    PumpMessagesFor(1000);
+    EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(L"Abacor-no-background")));
+    Type(dialog_, L"9=");
+    EXPECT_EQ(L"9.", Display()) << "the calculator works without the picture";
+}
+
+TEST_F(AbacorProgram, SoftKeyTwoStartsTheHelpViewer)
+{
+    DeleteFileW(L"\\Temp\\started-programs.log");
+    ASSERT_NE(nullptr, Start());
+    HardwareKey(dialog_, VK_F2);
+    PumpMessagesFor(2000);
+    const std::string log = ReadFileBytes(L"\\Temp\\started-programs.log");
+    EXPECT_NE(std::string::npos, log.find("peghelp.exe\tfile:AbacorEn.htm#Main_Contents")) << log;
+}
