@@ -113,6 +113,42 @@ TEST_F(ShellOpen, OpensProgramsDocumentsRegisteredNamesAndShortcuts)
     for (const Case& c : cases) EXPECT_EQ(c.logged, Opened(c.file, c.parameters)) << c.file;
 }
 
+std::wstring ClassValue(const std::wstring& key)
+{
+    wchar_t value[MAX_PATH] = {};
+    LONG size = sizeof value;
+    if (RegQueryValueW(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS) return std::wstring();
+    return value;
+}
+
+TEST_F(ShellOpen, FileTypesNameTheirTypeTextIconAndProgram)
+{
+    struct Case {
+        const wchar_t* extension;
+        const wchar_t* typeName;
+    } cases[] = {
+        {L".txt", L"Text Document"}, {L".htm", L"HTML Document"}, {L".html", L"HTML Document"},
+        {L".jpg", L"JPEG Image"},    {L".bmp", L"Bitmap Image"},  {L".wav", L"Sound"},
+    };
+    for (const Case& c : cases) {
+        std::wstring type = ClassValue(c.extension);
+        ASSERT_FALSE(type.empty()) << c.extension;
+        EXPECT_EQ(c.typeName, ClassValue(type)) << c.extension;
+        EXPECT_EQ(L"\\Windows\\viewer.exe %1", ClassValue(type + L"\\Shell\\Open\\Command")) << c.extension;
+        std::wstring icon = ClassValue(type + L"\\DefaultIcon");
+        size_t comma = icon.rfind(L',');
+        ASSERT_NE(std::wstring::npos, comma) << c.extension;
+        HICON large = nullptr, small = nullptr;
+        EXPECT_GT(ExtractIconExW(icon.substr(0, comma).c_str(), _wtoi(icon.c_str() + comma + 1), &large, &small, 1), 0u)
+            << c.extension;
+        EXPECT_TRUE(large && small) << c.extension;
+        if (large) DestroyIcon(large);
+        if (small) DestroyIcon(small);
+    }
+    EXPECT_EQ(L"Application", ClassValue(ClassValue(L".exe")));
+    EXPECT_EQ(L"%1", ClassValue(ClassValue(L".exe") + L"\\DefaultIcon"));
+}
+
 TEST_F(ShellOpen, BadInputFailsWithClearErrors)
 {
     PROCESS_INFORMATION process;
