@@ -1,7 +1,11 @@
 // The HTTP client: a starter thread that times the transfer and a worker thread that fetches it.
 #include "HttpClient.h"
 
+#include <atomic>
 #include <cwchar>
+#include <mutex>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -11,6 +15,9 @@ DWORD Scaled(DWORD ms)
 {
     return g_waitHook ? g_waitHook(ms) : ms;
 }
+
+constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD;  // never a cached copy
+std::atomic<unsigned> g_transferNumber{0};
 
 const wchar_t kUserAgent[] = L"Mozilla/4.0 (compatible; MSIE 4.01; Windows NT 5.0)";
 const wchar_t kAcceptTypes[] = L"text/html, image/gif, image/jpeg, text/xml, */*";
@@ -59,19 +66,79 @@ DWORD QueryNumber(HINTERNET request, DWORD query, bool* present)
 
 }  // namespace
 
+// One transfer: shared by its starter thread, its worker thread and (until it is closed) the client,
+// so its threads may outlive a client that closed it.
+class HttpClient::Transfer {
+public:
+    Transfer(std::shared_ptr<void> internet, HWND window, UINT message, const wchar_t* url, const wchar_t* file,
+             ContentCheck check, void* context)
+        : internet_(std::move(internet)), window_(window), message_(message), url_(url), file_(file), check_(check),
+          checkContext_(context), part_(file_ + L"." + std::to_wstring(++g_transferNumber) + L".part"), busy_(true),
+          cancelled_(false), stop_(false), answered_(false), received_(0), session_(nullptr), request_(nullptr), outcomeChanged_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          outcome_(kPending)
+    {
+    }
+    ~Transfer()
+    {
+        if (outcomeChanged_)
+            CloseHandle(outcomeChanged_);
+    }
+
+    void Run();
+    void Cancel();
+    bool Busy() const { return busy_; }
+    DWORD Received() const { return received_; }
+
+private:
+    enum Outcome { kPending, kAnswered, kDone, kFailed };  // kDone and kFailed are final
+
+    void DoGet();
+    HINTERNET OpenRequest();
+    HINTERNET SendGetRequest();
+    bool ReadResponse(HINTERNET request);
+    bool Commit();
+    bool Signal(Outcome outcome);  // false when the outcome was already final
+    Outcome WaitFor(Outcome least, DWORD timeoutMs);
+    Outcome CurrentOutcome();
+    void CloseTransferHandles();
+    void Post(WPARAM code, LPARAM value = 0);
+    void PostMessageIfWanted(WPARAM code, LPARAM value);
+    HINTERNET Internet() const { return static_cast<HINTERNET>(internet_.get()); }
+
+    const std::shared_ptr<void> internet_;
+    const HWND window_;
+    const UINT message_;
+    const std::wstring url_;
+    const std::wstring file_;
+    const ContentCheck check_;
+    void* const checkContext_;
+    const std::wstring part_;  // the body until it is complete; its own name, as a closed transfer may
+                               // still be ending while the next one runs
+
+    std::atomic<bool> busy_;
+    std::atomic<bool> cancelled_;  // closed: the transfer reports nothing more
+    std::atomic<bool> stop_;       // over for the starter: the worker ends and posts nothing more
+    std::atomic<bool> answered_;
+    std::atomic<DWORD> received_;
+
+    std::mutex handlesLock_;  // never held across a wait or a thread's end
+    HINTERNET session_;
+    HINTERNET request_;
+
+    std::mutex postLock_;
+    std::mutex outcomeLock_;
+    HANDLE outcomeChanged_;
+    Outcome outcome_;
+};
+
 HttpClient::HttpClient()
-    : flags_(INTERNET_FLAG_RELOAD), internet_(nullptr), window_(nullptr), message_(0), check_(nullptr),
-      checkContext_(nullptr), busy_(false),
-      cancelled_(false), stop_(false), answered_(false), received_(0), session_(nullptr), request_(nullptr),
-      outcomeChanged_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), outcome_(kPending)
+    : internet_(), window_(nullptr), message_(0), check_(nullptr), checkContext_(nullptr)
 {
 }
 
 HttpClient::~HttpClient()
 {
     Close();
-    if (outcomeChanged_)
-        CloseHandle(outcomeChanged_);
 }
 
 void HttpClient::SetContentCheck(ContentCheck check, void* context)
@@ -83,6 +150,16 @@ void HttpClient::SetContentCheck(ContentCheck check, void* context)
 void HttpClient::SetWaitHook(WaitHook hook)
 {
     g_waitHook = hook;
+}
+
+bool HttpClient::IsBusy() const
+{
+    return transfer_ && transfer_->Busy();
+}
+
+DWORD HttpClient::ReceivedBytes() const
+{
+    return transfer_ ? transfer_->Received() : 0;
 }
 
 int HttpClient::Init(HWND window, UINT message)
@@ -98,85 +175,77 @@ int HttpClient::Init(HWND window, UINT message)
 int HttpClient::OpenInternet()
 {
     connection_.StopWatch();
-    if (internet_) {
-        InternetCloseHandle(internet_);
-        internet_ = nullptr;
-    }
+    internet_.reset();
+    HINTERNET internet = nullptr;
     if (connection_.ProbeConnection(kProbeAddress, 1) == 0 && connection_.ProxyAvailable()) {
         const ConnMgrProxyConfig& proxy = connection_.ProxyConfig();
-        internet_ = InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_PROXY, proxy.szProxyServer, nullptr, 0);
+        internet = InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_PROXY, proxy.szProxyServer, nullptr, 0);
         connection_.StartWatch(kProbeAddress, 1);
-        if (internet_) {
-            InternetSetOptionW(internet_, INTERNET_OPTION_PROXY_USERNAME, const_cast<wchar_t*>(proxy.szUsername), 0);
-            InternetSetOptionW(internet_, INTERNET_OPTION_PROXY_PASSWORD, const_cast<wchar_t*>(proxy.szPassword), 0);
+        if (internet) {
+            InternetSetOptionW(internet, INTERNET_OPTION_PROXY_USERNAME, const_cast<wchar_t*>(proxy.szUsername), 0);
+            InternetSetOptionW(internet, INTERNET_OPTION_PROXY_PASSWORD, const_cast<wchar_t*>(proxy.szPassword), 0);
         }
     } else {
-        internet_ = InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+        internet = InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
     }
-    if (!internet_)
+    if (!internet)
         return 0;
+    internet_ = std::shared_ptr<void>(internet, [](void* handle) { InternetCloseHandle(handle); });
     DWORD timeouts[][2] = {{INTERNET_OPTION_CONNECT_TIMEOUT, kConnectTimeoutMs},
                            {INTERNET_OPTION_SEND_TIMEOUT, kSendReceiveTimeoutMs},
                            {INTERNET_OPTION_RECEIVE_TIMEOUT, kSendReceiveTimeoutMs}};
     for (auto& t : timeouts)
-        InternetSetOptionW(internet_, t[0], &t[1], sizeof t[1]);
+        InternetSetOptionW(internet, t[0], &t[1], sizeof t[1]);
     return 1;
 }
 
 int HttpClient::Download(const wchar_t* url, const wchar_t* localFile)
 {
-    if (!url || !localFile || !*localFile || !IsWebAddress(url) || busy_)
+    if (!url || !localFile || !*localFile || !IsWebAddress(url) || IsBusy())
         return 0;
     UrlParts parts;
     if (!parts.Crack(url))
         return 0;
-    // The previous transfer has ended (busy_ is clear); its starter thread is finished or finishing.
-    if (starter_.joinable())
-        starter_.join();
-    url_ = url;
-    file_ = localFile;
-    cancelled_ = false;
-    stop_ = false;
-    answered_ = false;
-    {
-        std::lock_guard<std::mutex> guard(outcomeLock_);
-        outcome_ = kPending;
-    }
-    busy_ = true;
-    starter_ = std::thread(&HttpClient::RunTransfer, this);
+    auto transfer = std::make_shared<Transfer>(internet_, window_, message_, url, localFile, check_, checkContext_);
+    std::thread starter([transfer] { transfer->Run(); });
+    starter.detach();
+    transfer_ = transfer;
     return 1;
 }
 
 void HttpClient::Close()
 {
+    if (transfer_) {
+        transfer_->Cancel();
+        transfer_.reset();
+    }
+    connection_.StopWatch();
+    internet_.reset();
+}
+
+void HttpClient::Transfer::Cancel()
+{
     cancelled_ = true;
     stop_ = true;
     Signal(kFailed);
     CloseTransferHandles();
-    if (starter_.joinable())
-        starter_.join();
-    connection_.StopWatch();
-    if (internet_) {
-        InternetCloseHandle(internet_);
-        internet_ = nullptr;
-    }
 }
 
-void HttpClient::PostMessageIfWanted(WPARAM code, LPARAM value)
+void HttpClient::Transfer::PostMessageIfWanted(WPARAM code, LPARAM value)
 {
     if (window_ && !cancelled_)
         PostMessageW(window_, message_, code, value);
 }
 
 // Codes of a transfer the starter has given up are not posted.
-void HttpClient::Post(WPARAM code, LPARAM value)
+void HttpClient::Transfer::Post(WPARAM code, LPARAM value)
 {
     std::lock_guard<std::mutex> guard(postLock_);
     if (!stop_)
         PostMessageIfWanted(code, value);
 }
 
-bool HttpClient::Signal(Outcome outcome)
+bool HttpClient::Transfer::Signal(Outcome outcome)
 {
     std::lock_guard<std::mutex> guard(outcomeLock_);
     if (outcome_ == kFailed || outcome_ == kDone)
@@ -186,14 +255,14 @@ bool HttpClient::Signal(Outcome outcome)
     return true;
 }
 
-HttpClient::Outcome HttpClient::CurrentOutcome()
+HttpClient::Transfer::Outcome HttpClient::Transfer::CurrentOutcome()
 {
     std::lock_guard<std::mutex> guard(outcomeLock_);
     return outcome_;
 }
 
 // Waits until the outcome is at least `least` or failed; kPending on time-out.
-HttpClient::Outcome HttpClient::WaitFor(Outcome least, DWORD timeoutMs)
+HttpClient::Transfer::Outcome HttpClient::Transfer::WaitFor(Outcome least, DWORD timeoutMs)
 {
     DWORD start = GetTickCount();
     for (;;) {
@@ -209,7 +278,7 @@ HttpClient::Outcome HttpClient::WaitFor(Outcome least, DWORD timeoutMs)
     }
 }
 
-void HttpClient::CloseTransferHandles()
+void HttpClient::Transfer::CloseTransferHandles()
 {
     HINTERNET request, session;
     {
@@ -224,11 +293,11 @@ void HttpClient::CloseTransferHandles()
         InternetCloseHandle(session);
 }
 
-void HttpClient::RunTransfer()
+void HttpClient::Transfer::Run()
 {
     received_ = 0;
     Post(kHttpStarted);
-    worker_ = std::thread(&HttpClient::DoGet, this);
+    std::thread worker(&Transfer::DoGet, this);
     Outcome answered = WaitFor(kAnswered, Scaled(kAnswerTimeoutMs));
     if (answered == kAnswered)
         WaitFor(kDone, Scaled(kBodyTimeoutMs));
@@ -243,7 +312,7 @@ void HttpClient::RunTransfer()
         }
         CloseTransferHandles();
     }
-    worker_.join();
+    worker.join();
     if (!timedOut && CurrentOutcome() != kDone)
         Post(answered_ ? kHttpBodyFailed : kHttpNoAnswer);
     if (CurrentOutcome() != kDone)
@@ -251,7 +320,7 @@ void HttpClient::RunTransfer()
     busy_ = false;
 }
 
-void HttpClient::DoGet()
+void HttpClient::Transfer::DoGet()
 {
     HINTERNET request = OpenRequest();
     if (!request) {
@@ -272,13 +341,12 @@ void HttpClient::DoGet()
     }
     answered_ = true;
     Signal(kAnswered);
-    std::wstring part = file_ + L".part";
     bool complete = ReadResponse(request);
     CloseTransferHandles();
-    complete = complete && (!check_ || check_(part.c_str(), checkContext_));
+    complete = complete && (!check_ || check_(part_.c_str(), checkContext_));
     // Only the transfer that is still wanted replaces the file.
     if (complete && Signal(kDone)) {
-        if (Commit(part)) {
+        if (Commit()) {
             Post(kHttpComplete);
             return;
         }
@@ -286,16 +354,16 @@ void HttpClient::DoGet()
         outcome_ = kFailed;
     }
     Signal(kFailed);
-    DeleteFileW(part.c_str());
+    DeleteFileW(part_.c_str());
 }
 
-HINTERNET HttpClient::OpenRequest()
+HINTERNET HttpClient::Transfer::OpenRequest()
 {
     std::wstring url = Normalised(url_);
     HINTERNET request = nullptr;
     DWORD error = 0;
     for (int attempt = 0; attempt < 2 && !request && !stop_; ++attempt) {
-        request = InternetOpenUrlW(internet_, url.c_str(), nullptr, 0, flags_, 0);
+        request = InternetOpenUrlW(Internet(), url.c_str(), nullptr, 0, kRequestFlags, 0);
         error = request ? 0 : GetLastError();
         if (error == kCannotConnect)
             return nullptr;
@@ -307,17 +375,17 @@ HINTERNET HttpClient::OpenRequest()
     return request;
 }
 
-HINTERNET HttpClient::SendGetRequest()
+HINTERNET HttpClient::Transfer::SendGetRequest()
 {
     std::wstring url = Normalised(url_);
     UrlParts parts;
     if (!parts.Crack(url.c_str()))
         return nullptr;
     HINTERNET session =
-        InternetConnectW(internet_, parts.host, parts.parts.nPort, L"", L"", INTERNET_SERVICE_HTTP, 0, 0);
+        InternetConnectW(Internet(), parts.host, parts.parts.nPort, L"", L"", INTERNET_SERVICE_HTTP, 0, 0);
     if (!session)
         return nullptr;
-    DWORD flags = flags_ | (parts.parts.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0);
+    DWORD flags = kRequestFlags | (parts.parts.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0);
     const wchar_t* accept[] = {kAcceptTypes, nullptr};
     HINTERNET request = HttpOpenRequestW(session, L"GET", parts.path, nullptr, nullptr, accept, flags, 0);
     {
@@ -333,10 +401,11 @@ HINTERNET HttpClient::SendGetRequest()
     return request;
 }
 
-bool HttpClient::ReadResponse(HINTERNET request)
+bool HttpClient::Transfer::ReadResponse(HINTERNET request)
 {
-    std::wstring part = file_ + L".part";
-    HANDLE file = CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (stop_)
+        return false;
+    HANDLE file = CreateFileW(part_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         Post(kHttpWriteFailed);
         return false;
@@ -371,7 +440,7 @@ bool HttpClient::ReadResponse(HINTERNET request)
     return true;
 }
 
-bool HttpClient::Commit(const std::wstring& part)
+bool HttpClient::Transfer::Commit()
 {
     // A read-only file is not replaced (the file system of the desktop would replace it).
     DWORD attributes = GetFileAttributesW(file_.c_str());
@@ -379,7 +448,7 @@ bool HttpClient::Commit(const std::wstring& part)
         Post(kHttpWriteFailed);
         return false;
     }
-    if (MoveFileExW(part.c_str(), file_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (MoveFileExW(part_.c_str(), file_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     Post(kHttpWriteFailed);
     return false;

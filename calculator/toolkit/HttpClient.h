@@ -1,7 +1,7 @@
 // Downloads one file over HTTP into a local file without blocking the user interface, reporting its
 // progress to a window as HttpProgress codes (first message parameter). The local file is replaced
-// only by a complete body of a 200 answer (written to "<file>.part" and renamed at the end), so
-// every failure keeps the old file as it was.
+// only by a complete body of a 200 answer (written to "<file>.<number>.part" and renamed at the end),
+// so every failure keeps the old file as it was.
 #pragma once
 
 #include "NetConnection.h"
@@ -9,10 +9,7 @@
 #include <windows.h>
 #include <wininet.h>
 
-#include <atomic>
-#include <mutex>
-#include <string>
-#include <thread>
+#include <memory>
 
 enum HttpProgress : WPARAM {
     kHttpStarted = 0,
@@ -48,13 +45,14 @@ public:
     // 1 when started; 0 for a null address, one that is not http or https, a missing file name, or
     // while the previous transfer still runs.
     int Download(const wchar_t* url, const wchar_t* localFile);
-    // Ends a running transfer (it reports nothing more) and closes the internet handle.
+    // Ends a running transfer at once: it reports nothing more and replaces no file; its threads
+    // finish by themselves when the call they are in returns. Closes the internet handle.
     void Close();
     // Checked on the complete body before it replaces the file; a body it refuses is a failure (code 3).
     using ContentCheck = bool (*)(const wchar_t* path, void* context);
     void SetContentCheck(ContentCheck check, void* context);
-    bool IsBusy() const { return busy_; }
-    DWORD ReceivedBytes() const { return received_; }
+    bool IsBusy() const;
+    DWORD ReceivedBytes() const;
     NetConnection& Connection() { return connection_; }
 
     // Test hook: maps the client's time-outs to the waits really made (null: unchanged).
@@ -62,46 +60,15 @@ public:
     static void SetWaitHook(WaitHook hook);
 
 private:
-    enum Outcome { kPending, kAnswered, kDone, kFailed };  // kDone and kFailed are final
+    class Transfer;
 
     int OpenInternet();
-    void RunTransfer();
-    void DoGet();
-    HINTERNET OpenRequest();
-    HINTERNET SendGetRequest();
-    bool ReadResponse(HINTERNET request);
-    bool Commit(const std::wstring& part);
-    bool Signal(Outcome outcome);  // false when the outcome was already final
-    Outcome WaitFor(Outcome least, DWORD timeoutMs);
-    Outcome CurrentOutcome();
-    void CloseTransferHandles();
-    void Post(WPARAM code, LPARAM value = 0);
-    void PostMessageIfWanted(WPARAM code, LPARAM value);
 
     NetConnection connection_;
-    DWORD flags_;
-    HINTERNET internet_;
+    std::shared_ptr<void> internet_;  // closed when the client and every transfer using it let go
     HWND window_;
     UINT message_;
-    std::wstring url_;
-    std::wstring file_;
     ContentCheck check_;
     void* checkContext_;
-
-    std::thread starter_;
-    std::thread worker_;
-    std::atomic<bool> busy_;
-    std::atomic<bool> cancelled_;  // Close: the transfer ends and reports nothing more
-    std::atomic<bool> stop_;       // the transfer is over for the starter: the worker ends
-    std::atomic<bool> answered_;
-    std::atomic<DWORD> received_;
-
-    std::mutex handlesLock_;  // never held across a wait or a thread's end
-    HINTERNET session_;
-    HINTERNET request_;
-
-    std::mutex postLock_;
-    std::mutex outcomeLock_;
-    HANDLE outcomeChanged_;
-    Outcome outcome_;
+    std::shared_ptr<Transfer> transfer_;
 };

@@ -108,6 +108,17 @@ protected:
         return codes;
     }
 
+    // A body being received, or one left behind.
+    bool PartFileLeft()
+    {
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW((target + L".*.part").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return false;
+        FindClose(search);
+        return true;
+    }
+
     // A transfer given up by the starter ends when its worker's call returns.
     void WaitIdle()
     {
@@ -157,7 +168,7 @@ TEST_F(HttpClientTest, EachAnswerGivesItsCodesAndOnlyACompleteGoodBodyReplacesTh
         EXPECT_EQ(Codes(), c.codes) << c.what;
         WaitIdle();
         EXPECT_EQ(ReadAll(target), c.file) << c.what;
-        EXPECT_EQ(ReadAll(target + L".part"), "<missing>") << c.what;
+        EXPECT_FALSE(PartFileLeft()) << c.what;
     }
 }
 
@@ -207,18 +218,21 @@ TEST_F(HttpClientTest, WorksAgainAfterAFailureAndCloseEndsARunningTransfer)
     WriteAll(target, kOldRates);
     HttpClient::SetWaitHook(nullptr);  // the real 60 s: only Close ends this one
     WaitIdle();
-    ASSERT_EQ(client->Download(TestServer()->Url(L"/slow.ini?delay=2").c_str(), target.c_str()), 1);
+    ASSERT_EQ(client->Download(TestServer()->Url(L"/slow.ini?delay=5").c_str(), target.c_str()), 1);
     EXPECT_EQ(Codes(300), (std::vector<int>{0}));
     DWORD start = GetTickCount();
     client->Close();
-    EXPECT_LT(GetTickCount() - start, 15000u);
+    EXPECT_LT(GetTickCount() - start, 1000u);  // the slow answer is not waited for
     EXPECT_FALSE(client->IsBusy());
-    EXPECT_EQ(Codes(2500), std::vector<int>{});  // nothing after Close
     EXPECT_EQ(ReadAll(target), kOldRates);
+    // The next transfer runs while the closed one still waits for its answer, undisturbed by it.
     HttpClient::SetWaitHook(ShortWaits);
     ASSERT_EQ(client->Init(window, kProgressMessage), 1);
     ASSERT_EQ(client->Download(TestServer()->Url(L"/rates.ini").c_str(), target.c_str()), 1);
     EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 9}));
+    EXPECT_EQ(Codes(5500), std::vector<int>{});  // the closed one reports nothing when its answer comes
+    EXPECT_EQ(ReadAll(target), kServedRates);
+    EXPECT_FALSE(PartFileLeft());
 }
 
 TEST_F(HttpClientTest, DirectPathsRequestNoConnectionAndReportNoWatcherCodes)
