@@ -178,6 +178,14 @@ LRESULT CDlg_MsgBoxBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         OnBoxTimer(wParam);
         return 0;
+    case WM_CTLCOLORSTATIC:
+        // The message is drawn over the header's lower line of the five-button box, not over a filled box.
+        if (reinterpret_cast<HWND>(lParam) == GetDlgItem(IDC_MSG_TEXT)) {
+            CDialog::WindowProc(message, wParam, lParam);
+            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+            return reinterpret_cast<LRESULT>(GetStockObject(HOLLOW_BRUSH));
+        }
+        break;
     case WM_DESTROY:
         FreeIcon();
         break;
