@@ -109,15 +109,15 @@ BOOL Execute(SHELLEXECUTEINFOW* info, const std::wstring& file, const wchar_t* p
     std::wstring path = CeToDevicePath(file);
     std::wstring extension = Extension(path);
     if (_wcsicmp(extension.c_str(), L".lnk") == 0) {
-        if (depth >= kMaxShortcutDepth) return Fail(info, ERROR_BAD_FORMAT, SE_ERR_ACCESSDENIED);
+        if (depth >= kMaxShortcutDepth) return Fail(info, ERROR_BAD_FORMAT, ERROR_BAD_FORMAT);
         if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
             return Fail(info, ERROR_FILE_NOT_FOUND, SE_ERR_FNF);
         wchar_t target[MAX_PATH * 2];
         if (!CeSHGetShortcutTarget(path.c_str(), target, MAX_PATH * 2) || !target[0])
-            return Fail(info, ERROR_BAD_FORMAT, SE_ERR_ACCESSDENIED);
+            return Fail(info, ERROR_BAD_FORMAT, ERROR_BAD_FORMAT);
         std::wstring program, arguments;
         SplitCommand(target, &program, &arguments);
-        if (program.empty()) return Fail(info, ERROR_BAD_FORMAT, SE_ERR_ACCESSDENIED);
+        if (program.empty()) return Fail(info, ERROR_BAD_FORMAT, ERROR_BAD_FORMAT);
         return Execute(info, program, Joined(arguments, parameters).c_str(), depth + 1);
     }
     if (extension.empty() || _wcsicmp(extension.c_str(), L".exe") == 0) {

@@ -11,6 +11,6 @@
 //   Shell\<verb>\Command, class "Folder" for folders) with "%1" replaced by its device path.
 // SEE_MASK_NOCLOSEPROCESS returns the process in hProcess. On failure hInstApp holds SE_ERR_FNF
 // (ERROR_FILE_NOT_FOUND: missing file, program or shortcut target), SE_ERR_NOASSOC (ERROR_NO_ASSOCIATION)
-// or SE_ERR_ACCESSDENIED with ERROR_BAD_FORMAT for a shortcut whose text is not "N#target" or that leads
-// through too many shortcuts; ERROR_INVALID_PARAMETER for no record or a wrong cbSize.
+// or ERROR_BAD_FORMAT (also the last error) for a shortcut whose text is not "N#target" or that leads
+// through more than 8 shortcuts; ERROR_INVALID_PARAMETER for no record or a wrong cbSize.
 BOOL CeShellExecuteEx(SHELLEXECUTEINFOW* info);

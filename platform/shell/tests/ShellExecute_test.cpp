@@ -175,11 +175,11 @@ TEST_F(ShellOpen, BadInputFailsWithClearErrors)
         {L"\\Windows\\missing.exe", ERROR_FILE_NOT_FOUND, SE_ERR_FNF},
         {L"\\Temp\\exec\\data.xyz", ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC},
         {L":NOSUCHNAME", ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC},
-        {L"\\Temp\\exec\\garbage.lnk", ERROR_BAD_FORMAT, SE_ERR_ACCESSDENIED},
-        {L"\\Temp\\exec\\empty.lnk", ERROR_BAD_FORMAT, SE_ERR_ACCESSDENIED},
+        {L"\\Temp\\exec\\garbage.lnk", ERROR_BAD_FORMAT, ERROR_BAD_FORMAT},
+        {L"\\Temp\\exec\\empty.lnk", ERROR_BAD_FORMAT, ERROR_BAD_FORMAT},
         {L"\\Temp\\exec\\missing.lnk", ERROR_FILE_NOT_FOUND, SE_ERR_FNF},
         {L"\\Temp\\exec\\dangling.lnk", ERROR_FILE_NOT_FOUND, SE_ERR_FNF},
-        {L"\\Temp\\exec\\loop1.lnk", ERROR_BAD_FORMAT, SE_ERR_ACCESSDENIED},
+        {L"\\Temp\\exec\\loop1.lnk", ERROR_BAD_FORMAT, ERROR_BAD_FORMAT},
     };
     for (const Case& c : cases) {
         SHELLEXECUTEINFOW info = {};
