@@ -1,0 +1,137 @@
+#include "platform/pim/CalendarFixture.h"
+
+#include "platform/pim/CivilDate.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+bool ParseStamp(const std::string& text, double* date)
+{
+    int y, mo, d, h = 0, mi = 0;
+    if (sscanf(text.c_str(), "%d-%d-%d %d:%d", &y, &mo, &d, &h, &mi) < 3) return false;
+    SYSTEMTIME t = {WORD(y), WORD(mo), 0, WORD(d), WORD(h), WORD(mi), 0, 0};
+    return y >= 1 && y <= 9999 && CivilTimeToOleDate(t, date);
+}
+
+std::wstring Widen(const std::string& text)
+{
+    if (text.empty()) return std::wstring();
+    std::wstring wide(text.size(), L'\0');
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), &wide[0], int(wide.size()));
+    wide.resize(n > 0 ? n : 0);
+    return wide;
+}
+
+std::vector<std::string> SplitTabs(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, '\t')) fields.push_back(field);
+    if (!line.empty() && line.back() == '\t') fields.push_back(std::string());
+    return fields;
+}
+
+// Reads a number of up to maxDigits digits at text[*at].
+bool TakeNumber(const std::wstring& text, size_t* at, size_t maxDigits, int* value)
+{
+    size_t n = 0;
+    *value = 0;
+    while (*at < text.size() && n < maxDigits && iswdigit(text[*at])) {
+        *value = *value * 10 + (text[(*at)++] - L'0');
+        ++n;
+    }
+    return n > 0;
+}
+
+} // namespace
+
+CalendarFixture ParseCalendarFixture(const std::string& utf8)
+{
+    CalendarFixture fixture;
+    std::istringstream in(utf8);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        if (line == "fail logon") fixture.failLogon = true;
+        if (line == "fail folder") fixture.failFolder = true;
+        if (line == "fail items") fixture.failItems = true;
+        const std::vector<std::string> f = SplitTabs(line);
+        if (f.size() < 5) continue;
+        StoredAppointment a;
+        if (!ParseStamp(f[0], &a.start) || !ParseStamp(f[1], &a.end)) continue;
+        a.allDay = f[2] == "1";
+        a.subject = Widen(f[3]);
+        a.location = Widen(f[4]);
+        if (f.size() > 5) {
+            char kind[16] = {};
+            int count = 0;
+            if (sscanf(f[5].c_str(), "%15s %d", kind, &count) == 2 && count > 0) {
+                a.everyDays = std::string(kind) == "weekly" ? 7 : std::string(kind) == "daily" ? 1 : 0;
+                a.occurrences = a.everyDays ? count : 1;
+            }
+        }
+        fixture.appointments.push_back(a);
+    }
+    return fixture;
+}
+
+CalendarFixture ReadCalendarFixture(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return CalendarFixture();
+    std::string text;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) text.append(buffer, read);
+    CloseHandle(file);
+    return ParseCalendarFixture(text);
+}
+
+bool ParseShortDate(const std::wstring& text, double* date)
+{
+    wchar_t picture[80] = {};
+    if (!GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, picture, 80)) return false;
+    const std::wstring p = picture;
+    int year = -1, month = -1, day = -1;
+    size_t at = 0;
+    for (size_t i = 0; i < p.size();) {
+        size_t run = 1;
+        while (i + run < p.size() && p[i + run] == p[i]) ++run;
+        const wchar_t c = p[i];
+        int value = 0;
+        if (c == L'd' && run <= 2) {
+            if (!TakeNumber(text, &at, 2, &day)) return false;
+        } else if (c == L'M' && run <= 2) {
+            if (!TakeNumber(text, &at, 2, &month)) return false;
+        } else if (c == L'y') {
+            if (!TakeNumber(text, &at, run >= 3 ? 4 : 2, &value)) return false;
+            year = run >= 3 ? value : value + (value < 50 ? 2000 : 1900);
+        } else if (c == L'd' || c == L'M' || c == L'g') {
+            return false;   // day or month names, eras: not written by the short-date calls
+        } else {
+            for (size_t k = 0; k < run; ++k, ++at)
+                if (at >= text.size() || text[at] != c) return false;
+        }
+        i += run;
+    }
+    if (at != text.size() || year < 1 || month < 1 || day < 1) return false;
+    SYSTEMTIME t = {WORD(year), WORD(month), 0, WORD(day), 0, 0, 0, 0};
+    return CivilTimeToOleDate(t, date);
+}
+
+bool ParseRestriction(const std::wstring& text, double* from, double* to)
+{
+    const std::wstring head = L"[Start] >= \"", middle = L"\" and [End] <= \"";
+    if (text.compare(0, head.size(), head) != 0 || text.size() < head.size() + 1 || text.back() != L'"')
+        return false;
+    const size_t split = text.find(middle, head.size());
+    if (split == std::wstring::npos) return false;
+    const std::wstring first = text.substr(head.size(), split - head.size());
+    const size_t second = split + middle.size();
+    return ParseShortDate(first, from) && ParseShortDate(text.substr(second, text.size() - 1 - second), to);
+}

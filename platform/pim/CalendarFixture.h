@@ -1,0 +1,38 @@
+// The calendar store's data: the appointments of the device fixture file and the restriction texts.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+
+// "\Windows\Calendar.txt", UTF-8, one appointment a line, fields separated by tabs:
+//   start<TAB>end<TAB>all day (0 or 1)<TAB>subject<TAB>location[<TAB>recurrence]
+// with times "YYYY-MM-DD hh:mm" and recurrence "daily N" or "weekly N" (N occurrences in all).
+// "fail logon", "fail folder" and "fail items" lines make those calls fail; "#" starts a comment.
+constexpr wchar_t kCalendarFile[] = L"\\Windows\\Calendar.txt";
+
+struct StoredAppointment {
+    double start = 0;   // OLE dates
+    double end = 0;
+    bool allDay = false;
+    std::wstring subject;
+    std::wstring location;
+    int everyDays = 0;  // 0 for a single appointment
+    int occurrences = 1;
+};
+
+struct CalendarFixture {
+    std::vector<StoredAppointment> appointments;
+    bool failLogon = false;
+    bool failFolder = false;
+    bool failItems = false;
+};
+
+// Reads the file; a missing file is an empty calendar. Lines that cannot be read are skipped.
+CalendarFixture ReadCalendarFixture(const std::wstring& path);
+CalendarFixture ParseCalendarFixture(const std::string& utf8);
+
+// Reads a date in the user locale's short-date picture (d, dd, M, MM, yy, yyyy and separators) as an OLE date
+// at midnight; false for anything else.
+bool ParseShortDate(const std::wstring& text, double* date);
+// Takes "[Start] >= "<date>" and [End] <= "<date>"" apart; false for any other text.
+bool ParseRestriction(const std::wstring& text, double* from, double* to);

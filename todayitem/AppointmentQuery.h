@@ -1,0 +1,7 @@
+// Reads the appointments from today to 30 days ahead from the device calendar.
+#pragma once
+#include "AppointmentList.h"
+
+// Refills the list in start order; 1 when at least one appointment was read. Every failure leaves the
+// list empty.
+int QueryAppointments(AppointmentRecord* scratch, AppointmentList* list);

@@ -1,0 +1,91 @@
+#include "ItemImage.h"
+
+#include "ScreenScale.h"
+#include "platform/imgdecmp/ImageDecompress.h"
+#include "platform/imgdecmp/TransparentImage.h"
+
+#include <cwchar>
+
+namespace {
+
+DWORD CALLBACK ReadPicture(LPSTR buffer, DWORD size, LPARAM file)
+{
+    HANDLE handle = reinterpret_cast<HANDLE>(file);
+    DWORD read = 0;
+    if (handle == INVALID_HANDLE_VALUE || !ReadFile(handle, buffer, size, &read, nullptr)) return 0;
+    return read;
+}
+
+void CALLBACK IgnoreProgress(IImageRender*, BOOL, LPARAM) {}
+
+} // namespace
+
+bool UseVgaImages(int dpi, int screenWidth, int screenHeight)
+{
+    return dpi >= 144 || (screenWidth >= 480 && screenHeight >= 480);
+}
+
+int ItemImage::Load(HDC reference, const wchar_t* path, int maxWidth, int maxHeight)
+{
+    if (dc_ && bitmap_) return 1;
+    Release();
+    dc_ = CreateCompatibleDC(reference);
+    if (!dc_) return 0;
+    LoadBitmapFile(path, maxWidth, maxHeight);
+    if (!bitmap_) {
+        Release();
+        return 0;
+    }
+    GetObjectW(bitmap_, sizeof(description_), &description_);
+    previous_ = SelectObject(dc_, bitmap_);
+    return 1;
+}
+
+void ItemImage::LoadBitmapFile(const wchar_t* path, int maxWidth, int maxHeight)
+{
+    if (wcsstr(path, L".BMP") || wcsstr(path, L".bmp")) {
+        bitmap_ = SHLoadDIBitmap(path);
+        return;
+    }
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    BYTE buffer[1024] = {};
+    DECOMPRESSIMAGEINFO info = {};
+    info.dwSize = sizeof(info);
+    info.pbBuffer = buffer;
+    info.dwBufferMax = sizeof(buffer);
+    info.phBM = &bitmap_;
+    info.iBitDepth = GetDeviceCaps(dc_, BITSPIXEL);
+    info.lParam = reinterpret_cast<LPARAM>(file);
+    info.hdc = dc_;
+    info.iScale = 100;
+    info.iMaxWidth = ScaleDesign(maxWidth);
+    info.iMaxHeight = ScaleDesign(maxHeight);
+    info.pfnGetData = ReadPicture;
+    info.pfnImageProgress = IgnoreProgress;
+    info.crTransparentOverride = 0xFFFFFFFF;
+    if (FAILED(DecompressImageIndirect(&info))) bitmap_ = nullptr;
+    CloseHandle(file);
+}
+
+void ItemImage::FreeObjects()
+{
+    if (dc_ && previous_) SelectObject(dc_, previous_);
+    if (bitmap_) DeleteObject(bitmap_);
+    if (dc_) DeleteDC(dc_);
+}
+
+void ItemImage::Reset()
+{
+    bitmap_ = nullptr;
+    dc_ = nullptr;
+    previous_ = nullptr;
+    description_ = BITMAP{};
+}
+
+void ItemImage::Release()
+{
+    FreeObjects();
+    Reset();
+}

@@ -1,0 +1,220 @@
+// Composing the item: agenda lines or the month grid, buttons and focus, on one surface copied at once.
+#include "TodayItem.h"
+
+#include "AgendaText.h"
+#include "platform/imgdecmp/TransparentImage.h"
+#include "platform/pim/CivilDate.h"
+#include "platform/wince/DeviceClock.h"
+
+#include <cstdio>
+
+namespace {
+
+// Left edges of the digit glyphs in the strip (design pixels); glyph 10, the separator, is 3 wide.
+const int kGlyphLeft[11] = {0, 5, 8, 13, 18, 23, 28, 33, 38, 43, 48};
+constexpr int kSeparator = 10;
+constexpr COLORREF kPictureKey = 0xFF00FF;
+
+} // namespace
+
+void TodayItem::DrawKeyed(HDC dc, Picture picture, int x, int y, int srcX, int width, int height)
+{
+    const ItemImage& image = images_[picture];
+    if (image.Dc()) TransparentImage(dc, x, y, width, height, image.Dc(), srcX, 0, width, height, kPictureKey);
+}
+
+void TodayItem::Paint(HDC windowDc, const RECT& client)
+{
+    Surface s;
+    if (!s.Create(windowDc, client, 0, 1, 0)) return;
+    HDC dc = s.Dc();
+    const int width = client.right - client.left, height = client.bottom - client.top;
+    if (background_.Dc()) BitBlt(dc, 0, 0, background_.Width(), background_.Height(), background_.Dc(), 0, 0, SRCCOPY);
+    else FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const COLORREF highlight = COLORREF(SendMessageW(GetParent(window_), TODAYM_GETCOLOR, TODAYCOLOR_HIGHLIGHT, 0));
+    if (SelectionLook()) s.TintRect(client, highlight, 60);
+
+    const int k = images_[kButtons].Width() / 2, buttonHeight = images_[kButtons].Height();
+    if (focus_ == kFocusSwitch)
+        DrawFocusRect(dc, switchRect_.left - ItemScale(1), switchRect_.top - ItemScale(1), switchRect_.right,
+                      switchRect_.bottom);
+    const int switchShift = switchPressed_ ? 1 : 0;
+    DrawKeyed(dc, kSwitch, switchRect_.left + switchShift, switchRect_.top + switchShift, 0,
+              images_[kSwitch].Width(), images_[kSwitch].Height());
+    for (int i = 0; i < 2; ++i) {
+        const int left = ItemScale(i == 0 ? 19 : 33);
+        if (focus_ == (i == 0 ? kFocusPrevious : kFocusNext))
+            DrawFocusRect(dc, left - ItemScale(1), ItemScale(20) - ItemScale(1), left + k, ItemScale(20) + buttonHeight);
+        const int shift = (i == 0 ? previousPressed_ : nextPressed_) ? 1 : 0;
+        DrawKeyed(dc, kButtons, left + shift, ItemScale(20) + shift, i * k, k, buttonHeight);
+    }
+
+    if (monthMode_) {
+        DrawKeyed(dc, kMonthIcon, ItemScale(4), ItemScale(2), 0, images_[kMonthIcon].Width(),
+                  images_[kMonthIcon].Height());
+        const ItemImage& back = images_[kBackground];
+        if (back.Dc()) BitBlt(dc, mainRect_.left, mainRect_.top, back.Width(), back.Height(), back.Dc(), 0, 0, SRCCOPY);
+        if (focus_ == kFocusMain && SelectionLook()) {
+            RECT area;
+            IntersectRect(&area, &mainRect_, &client);
+            s.TintRect(area, highlight, 60);
+            DrawFocusRect(dc, area.left, area.top, area.right - 1, area.bottom - 1);
+        }
+        DrawMonthGrid(dc);
+        DrawMonthHeader(dc);
+        DrawTodayMarker(dc);
+    } else {
+        DrawKeyed(dc, kAgendaIcon, ItemScale(2), ItemScale(2), 0, images_[kAgendaIcon].Width(),
+                  images_[kAgendaIcon].Height());
+        DrawAgenda(dc, client.right, client.bottom);
+    }
+    BitBlt(windowDc, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+}
+
+void TodayItem::DrawFocusRect(HDC dc, int left, int top, int right, int bottom)
+{
+    if (!SelectionLook()) return;
+    const POINT points[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+    HGDIOBJ old = focusPen_ ? SelectObject(dc, focusPen_) : nullptr;
+    Polyline(dc, points, 5);
+    if (old) SelectObject(dc, old);
+}
+
+void TodayItem::DrawItemText(HDC dc, const wchar_t* text, int length, RECT* r, UINT format)
+{
+    const COLORREF color = SelectionLook() ? GetSysColor(COLOR_HIGHLIGHTTEXT) : textColor_;
+    const COLORREF oldColor = SetTextColor(dc, color);
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, text, length, r, format);
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+}
+
+void TodayItem::DrawAgenda(HDC dc, int right, int bottom)
+{
+    const int left = nextRect_.right + ItemScale(3);
+    RECT first = {left, ItemScale(2), right, ItemScale(17)};
+    RECT second = {left, ItemScale(18), right, ItemScale(33)};
+    if (focus_ == kFocusMain) DrawFocusRect(dc, left - ItemScale(4), ItemScale(2), right - ItemScale(2), bottom - ItemScale(2));
+    RefreshAppointments();
+    HGDIOBJ oldFont = SelectObject(dc, boldFont_);
+    if (appointments_.Count() > 0) {
+        if (shownIndex_ >= appointments_.Count()) shownIndex_ = 0;
+        const AppointmentRecord& r = *appointments_.Get(shownIndex_);
+        SYSTEMTIME now;
+        CeGetLocalTime(&now);
+        const long long distance = IsValidCivilTime(r.start) && now.wYear >= 1
+                                       ? CivilToDays(r.start.wYear, r.start.wMonth, r.start.wDay) -
+                                             CivilToDays(now.wYear, now.wMonth, now.wDay)
+                                       : 0;
+        const AgendaLines lines = FormatAgendaLines(r, distance);
+        DrawItemText(dc, lines.first.c_str(), int(lines.first.size()), &first,
+                     DT_NOPREFIX | DT_SINGLELINE | DT_END_ELLIPSIS);
+        SelectObject(dc, normalFont_);
+        DrawItemText(dc, lines.second.c_str(), int(lines.second.size()), &second,
+                     DT_NOPREFIX | DT_SINGLELINE | DT_END_ELLIPSIS);
+    } else {
+        const wchar_t none[] = L"No upcoming appointments";
+        DrawItemText(dc, none, -1, &first, 0);
+    }
+    SelectObject(dc, oldFont);
+}
+
+void TodayItem::DrawMonthGrid(HDC dc)
+{
+    if (!PopulateMonthArray(&month_, shownMonth_, shownYear_)) return;
+    UpdateTodayDay();
+    const int n = month_.Weeks();
+    if (n < 4 || n > 6) return;
+    // Weeks of each display row (second -1: a single week).
+    int rows[4][2];
+    if (n == 4) {
+        const int r[4][2] = {{0, -1}, {1, -1}, {2, -1}, {3, -1}};
+        memcpy(rows, r, sizeof(rows));
+    } else if (n == 5 && month_.DaysInWeek(4) < month_.DaysInWeek(0)) {
+        const int r[4][2] = {{0, -1}, {1, -1}, {2, -1}, {3, 4}};
+        memcpy(rows, r, sizeof(rows));
+    } else if (n == 5) {
+        const int r[4][2] = {{0, 1}, {2, -1}, {3, -1}, {4, -1}};
+        memcpy(rows, r, sizeof(rows));
+    } else {
+        const int r[4][2] = {{0, 1}, {2, -1}, {3, -1}, {4, 5}};
+        memcpy(rows, r, sizeof(rows));
+    }
+    for (int row = 0; row < 4; ++row) {
+        for (int c = 0; c < 7; ++c) {
+            const int a = month_.cells[rows[row][0]][c];
+            const int b = rows[row][1] >= 0 ? month_.cells[rows[row][1]][c] : 0;
+            if (rows[row][1] >= 0) DrawNumberPair(dc, a, b, columnLeft_[c], rowTop_[row], row == 0);
+            else DrawNumber(dc, a, columnLeft_[c], rowTop_[row]);
+            if (todayDay_ != 0 && (a == todayDay_ || b == todayDay_)) {
+                todayColumn_ = c;
+                todayRow_ = row;
+            }
+        }
+    }
+}
+
+int TodayItem::DrawNumber(HDC dc, int number, int x, int y)
+{
+    if (number <= 0) return x;
+    wchar_t digits[12];
+    const int count = swprintf(digits, 12, L"%d", number);
+    int width = 0;
+    for (int i = 0; i < count; ++i) {
+        const int g = digits[i] - L'0';
+        width += ItemScale(kGlyphLeft[g + 1] - kGlyphLeft[g]) + 1;
+    }
+    int right = x + width;
+    for (int i = count - 1; i >= 0; --i) {
+        const int g = digits[i] - L'0';
+        right -= ItemScale(kGlyphLeft[g + 1] - kGlyphLeft[g]) + 1;
+        DrawGlyph(dc, g, right, y);
+    }
+    return x + width;
+}
+
+int TodayItem::DrawNumberPair(HDC dc, int first, int second, int x, int y, bool wide)
+{
+    const int e = DrawNumber(dc, first, x, y);
+    int p = wide ? e : e - 1;
+    if (first != 0 && second != 0) {
+        DrawGlyph(dc, kSeparator, p, y);
+        p = e + ItemScale(3) + 1 - (wide ? 0 : 2);
+    }
+    return DrawNumber(dc, second, p, y);
+}
+
+void TodayItem::DrawGlyph(HDC dc, int glyph, int x, int y)
+{
+    const ItemImage& strip = images_[kDigits];
+    if (!strip.Dc()) return;
+    const int width = glyph == kSeparator ? ItemScale(3) : ItemScale(kGlyphLeft[glyph + 1] - kGlyphLeft[glyph]);
+    TransparentImage(dc, x, y, width, strip.Height(), strip.Dc(), ItemScale(kGlyphLeft[glyph]), 0, width,
+                     strip.Height(), RGB(255, 255, 255));
+}
+
+void TodayItem::DrawMonthHeader(HDC dc)
+{
+    HGDIOBJ oldFont = SelectObject(dc, normalFont_);
+    wchar_t year[8];
+    _snwprintf(year, 5, L"%lu", static_cast<unsigned long>(shownYear_));
+    year[4] = 0;
+    RECT yearRect = {ItemScale(18), ItemScale(8), ItemScale(48), ItemScale(20)};
+    DrawItemText(dc, year, -1, &yearRect, DT_CENTER);
+    RECT monthRect = {ItemScale(18), 0, ItemScale(48), ItemScale(11)};
+    DrawItemText(dc, monthNames_[shownMonth_ - 1], -1, &monthRect, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+    SelectObject(dc, oldFont);
+}
+
+void TodayItem::DrawTodayMarker(HDC dc)
+{
+    if (todayDay_ == 0) return;
+    const int left = columnLeft_[todayColumn_] - ItemScale(1), top = rowTop_[todayRow_] - ItemScale(1);
+    const int right = columnRight_[todayColumn_];
+    const POINT points[5] = {{left, top}, {left, top + ItemScale(8)}, {right, top + ItemScale(8)}, {right, top},
+                             {left, top}};
+    HGDIOBJ old = SelectObject(dc, markerPen_);
+    Polyline(dc, points, 5);
+    SelectObject(dc, old);
+}
