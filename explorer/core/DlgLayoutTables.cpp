@@ -9,6 +9,8 @@
 
 namespace {
 
+int (*g_screenClassSource)() = ::GetScreenClass;
+
 HICON LoadNaturalIcon(UINT id)
 {
     if (!id) return nullptr;
@@ -66,9 +68,14 @@ void DlgLayoutTables::Init(HWND dialog, DWORD flags, UINT iconId, UINT hiResIcon
     m_bButtonsInitialised = TRUE;
 }
 
+void DlgLayoutTables::SetScreenClassSource(int (*source)())
+{
+    g_screenClassSource = source ? source : ::GetScreenClass;
+}
+
 void DlgLayoutTables::Apply()
 {
-    ApplyForClass(::GetScreenClass());
+    ApplyForClass(g_screenClassSource());
 }
 
 const CArray<DlgLayoutEntry>* DlgLayoutTables::ChooseTable(int screenClass) const

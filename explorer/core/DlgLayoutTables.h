@@ -60,6 +60,9 @@ public:
 
     // The frame of a screen class in pixels; FALSE for classes whose dialogs are not moved (0, 6).
     static BOOL GetDialogFrame(int screenClass, RECT& frame);
+    // Replaces where Apply takes the screen class from (tests lay dialogs out for every shape); null
+    // restores the screen's own.
+    static void SetScreenClassSource(int (*source)());
 
 private:
     const CArray<DlgLayoutEntry>* ChooseTable(int screenClass) const;

@@ -359,7 +359,8 @@ LRESULT COwnerButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case BM_SETSTYLE:
         if ((wParam & kTypeBits) == BS_DEFPUSHBUTTON) m_bDefault = TRUE;
         if ((wParam & kTypeBits) == BS_PUSHBUTTON) m_bDefault = FALSE;
-        return CWnd::WindowProc(message, (wParam & ~kTypeBits) | BS_OWNERDRAW, lParam);
+        return CallWindowProcW(m_pfnSuper ? m_pfnSuper : DefWindowProcW, m_hWnd, message,
+                               (wParam & ~kTypeBits) | BS_OWNERDRAW, lParam);
     case WM_GETDLGCODE:
         return Default() | (m_bDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     case WM_LBUTTONDOWN:

@@ -1,0 +1,216 @@
+// Dialog layout tables on a live dialog: frames per screen class, entries placed, hidden and shown again,
+// standard buttons made once, the high-resolution fallback, and the standard button kinds.
+#include "explorer/core/DlgLayoutTables.h"
+
+#include "explorer/core/FontCache.h"
+#include "explorer/core/OwnerButton.h"
+#include "explorer/core/ScreenClass.h"
+#include "explorer/core/StandardButton.h"
+#include "platform/classlib/CDialog.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+enum : UINT { kLabel = 101, kExtra = 102, kButton = 103 };
+
+// A modeless dialog with a label, an extra line and a push button.
+class TestDialog : public CDialog {
+public:
+    TestDialog() { m_bFullScreen = FALSE; }
+    BOOL Make()
+    {
+        if (!Create(0)) return FALSE;
+        for (UINT id : {kLabel, kExtra})
+            CreateWindowExW(0, L"STATIC", L"text", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, m_hWnd, (HMENU)(UINT_PTR)id,
+                            nullptr, nullptr);
+        CreateWindowExW(0, L"BUTTON", L"Keep me", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 10, 10, m_hWnd,
+                        (HMENU)(UINT_PTR)kButton, nullptr, nullptr);
+        return button.Attach(kButton, this);
+    }
+    COwnerButton button;
+
+protected:
+    BOOL LoadTemplate(CDialogTemplate& t) override
+    {
+        t = CDialogTemplate::Empty(WS_POPUP | DS_SETFONT, 0, 128, 100, L"");
+        return TRUE;
+    }
+};
+
+int g_class = 1;
+int TestScreenClass()
+{
+    return g_class;
+}
+
+RECT Placed(HWND dialog, UINT id)
+{
+    RECT r;
+    GetWindowRect(GetDlgItem(dialog, (int)id), &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+RECT Units(HWND dialog, int x, int y, int cx, int cy)
+{
+    RECT r = {x, y, x + cx, y + cy};
+    MapDialogRect(dialog, &r);
+    return r;
+}
+
+std::string Str(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+bool Shown(HWND dialog, UINT id)
+{
+    return (GetWindowLongW(GetDlgItem(dialog, (int)id), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+std::wstring Text(HWND w)
+{
+    wchar_t t[64] = {};
+    GetWindowTextW(w, t, 64);
+    return t;
+}
+
+class DlgLayoutTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dialog.Make());
+        DlgLayoutTables::SetScreenClassSource(TestScreenClass);
+        g_class = 1;
+        const DWORD_PTR button = reinterpret_cast<DWORD_PTR>(&dialog.button);
+        const DlgLayoutEntry portrait[] = {
+            {kLabel, 3, 20, 100, 10, 0, 0, 7},
+            {kExtra, 3, 40, 50, 10, 0, 0, eLayoutHide},
+            {kButton, 60, 80, 50, 13, eButtonCancel, button, 136 | eLayoutKeepCaption},
+            {0, 0, 0, 0, 0, 0, 0, 0},
+        };
+        const DlgLayoutEntry landscape[] = {
+            {kLabel, 10, 5, 150, 10, 0, 0, 0},
+            {kExtra, 10, 20, 60, 10, 0, 0, 0},
+            {kButton, 100, 60, 50, 13, eButtonCancel, button, 0},
+            {0, 0, 0, 0, 0, 0, 0, 0},
+        };
+        layout.Init(dialog.m_hWnd, eLayoutExplorerDialog, 9999, 0, portrait, landscape, nullptr, nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        DlgLayoutTables::SetScreenClassSource(nullptr);
+        SetHiResFromScreenClass(1);
+    }
+    HWND Dlg() const { return dialog.m_hWnd; }
+    std::string Frame() const
+    {
+        RECT r;
+        GetWindowRect(dialog.m_hWnd, &r);
+        return Str(r);
+    }
+
+    TestDialog dialog;
+    DlgLayoutTables layout;
+};
+
+} // namespace
+
+TEST_F(DlgLayoutTablesTest, InitLaysThePortraitTableOutAndMakesTheStandardButton)
+{
+    EXPECT_TRUE(layout.IsValid());
+    EXPECT_EQ(1, layout.GetScreenClass());
+    EXPECT_EQ("0,26,240,294", Frame());
+    EXPECT_EQ(Str(Units(Dlg(), 3, 20, 100, 10)), Str(Placed(Dlg(), kLabel)));
+    EXPECT_EQ(GetCachedFont(7), (HFONT)SendDlgItemMessageW(Dlg(), kLabel, WM_GETFONT, 0, 0));
+    EXPECT_FALSE(Shown(Dlg(), kExtra)) << "hidden on this shape";
+    EXPECT_EQ(L"Keep me", Text(dialog.button.m_hWnd)) << "the entry keeps the caption";
+    EXPECT_TRUE(dialog.button.GetIcon(0)) << "but the Cancel icon is set";
+    EXPECT_EQ(nullptr, layout.GetHeaderIcon()) << "a missing icon leaves the header without one";
+}
+
+TEST_F(DlgLayoutTablesTest, RotationsMoveTheDialogAndTheControlsButNeverTheCaptions)
+{
+    SetWindowTextW(dialog.button.m_hWnd, L"Set by the user");
+    SetWindowPos(GetDlgItem(Dlg(), kLabel), nullptr, 0, 0, 5, 5, SWP_NOZORDER);
+    layout.Apply();
+    EXPECT_EQ("0,0,5,5", Str(Placed(Dlg(), kLabel))) << "the same class again changes nothing";
+
+    g_class = 2;
+    layout.Apply();
+    EXPECT_EQ("0,26,320,214", Frame());
+    EXPECT_EQ(Str(Units(Dlg(), 10, 20, 60, 10)), Str(Placed(Dlg(), kExtra)));
+    EXPECT_TRUE(Shown(Dlg(), kExtra)) << "shown again where its entry lacks the hide bit";
+    EXPECT_EQ(L"Set by the user", Text(dialog.button.m_hWnd));
+
+    g_class = 1;
+    layout.Apply();
+    EXPECT_EQ(Str(Units(Dlg(), 3, 20, 100, 10)), Str(Placed(Dlg(), kLabel)));
+    EXPECT_FALSE(Shown(Dlg(), kExtra));
+}
+
+TEST_F(DlgLayoutTablesTest, HighResolutionScreensFallBackToTheNormalTables)
+{
+    struct Case {
+        int screenClass;
+        const char* frame;
+        RECT label;  // dialog units
+        int hiRes;
+    } cases[] = {
+        {3, "0,52,480,588", {3, 20, 100, 10}, 1},
+        {4, "0,52,640,428", {10, 5, 150, 10}, 1},
+        {5, "0,26,240,214", {10, 5, 150, 10}, 0},  // no square table: moved, controls left where they were
+    };
+    for (const Case& c : cases) {
+        RECT before = Placed(Dlg(), kLabel);
+        g_class = c.screenClass;
+        layout.Apply();
+        EXPECT_EQ(c.frame, Frame()) << c.screenClass;
+        EXPECT_EQ(c.hiRes, IsHiResScreen()) << c.screenClass;
+        if (c.screenClass == 5)
+            EXPECT_EQ(Str(before), Str(Placed(Dlg(), kLabel)));
+        else
+            EXPECT_EQ(Str(Units(Dlg(), c.label.left, c.label.top, c.label.right, c.label.bottom)),
+                      Str(Placed(Dlg(), kLabel)))
+                << c.screenClass;
+    }
+    std::string frame = Frame();
+    g_class = 6;
+    layout.Apply();
+    EXPECT_EQ(frame, Frame()) << "480x480 dialogs are not moved";
+}
+
+TEST_F(DlgLayoutTablesTest, AfterReleasingTheImagesApplyDoesNothing)
+{
+    layout.ReleaseImages();
+    EXPECT_FALSE(layout.IsValid());
+    g_class = 2;
+    layout.Apply();
+    EXPECT_EQ("0,26,240,294", Frame());
+}
+
+TEST(StandardButton, KindsOutsideTheTableChangeNothing)
+{
+    for (int kind : {7, 8, 16}) {
+        StandardButtonLook look;
+        EXPECT_FALSE(GetStandardButtonLook(kind, look)) << kind;
+    }
+    struct Case {
+        int kind;
+        UINT caption, icon, hiResIcon;
+    } cases[] = {
+        {eButtonOk, 55115, 308, 306},     {eButtonYes, 55122, 308, 306},      {eButtonNo, 55123, 341, 340},
+        {eButtonYesToAll, 55092, 1052, 1053}, {eButtonNoToAll, 55093, 1054, 1055}, {eButtonCancel, 55005, 305, 304},
+        {eButtonClose, 55121, 339, 338},
+    };
+    for (const Case& c : cases) {
+        StandardButtonLook look;
+        ASSERT_TRUE(GetStandardButtonLook(c.kind, look));
+        EXPECT_EQ(c.caption, look.caption) << c.kind;
+        EXPECT_EQ(c.icon, look.icon) << c.kind;
+        EXPECT_EQ(c.hiResIcon, look.hiResIcon) << c.kind;
+    }
+}
