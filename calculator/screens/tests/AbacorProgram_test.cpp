@@ -152,11 +152,12 @@ protected:
 
     std::wstring Display() { return WindowText(GetDlgItem(dialog_, kDisplayId)); }
 
-    // Taps a key of the main keypad (5 x 4 keys of 45 x 37 pixels with 3-pixel gaps at 96 dpi).
+    // Taps a key of the main keypad (5 x 4 keys of 45 x 37 pixels with 3-pixel gaps at 96 dpi), as stylus
+    // messages to the keypad window (input injected through the host's queue loses taps now and then).
     void TapMainKey(int column, int row)
     {
         HWND keypad = GetDlgItem(dialog_, kMainKeypadId);
-        StylusTap(keypad, 1 + 48 * column + 22, 1 + 40 * row + 18);
+        Tap(keypad, 1 + 48 * column + 22, 1 + 40 * row + 18);
         PumpMessagesFor(300);
     }
 
@@ -203,6 +204,14 @@ TEST_F(AbacorProgram, ShowsTheDefaultSkinWhereTheLayoutPlacesIt)
 TEST_F(AbacorProgram, TapsAndTypingCompute)
 {
     ASSERT_NE(nullptr, Start());
+    TapMainKey(1, 2);  // 2
+    EXPECT_EQ(L"2.", Display());
+    TapMainKey(3, 3);  // +
+    TapMainKey(2, 2);  // 3
+    EXPECT_EQ(L"3.", Display());
+    TapMainKey(4, 3);  // =
+    EXPECT_EQ(L"5.", Display()) << "taps 2 + 3 =";
+    TapMainKey(4, 0);  // C
     TapMainKey(1, 2);  // 2
     TapMainKey(3, 3);  // +
     TapMainKey(2, 2);  // 3
@@ -344,4 +353,23 @@ TEST_F(AbacorProgram, SoftKeyTwoStartsTheHelpViewer)
     PumpMessagesFor(2000);
     const std::string log = ReadFileBytes(L"\\Temp\\started-programs.log");
     EXPECT_NE(std::string::npos, log.find("peghelp.exe\tfile:AbacorEn.htm#Main_Contents")) << log;
+}
+
+TEST_F(AbacorProgram, EachSkinDrawsTheDisplayInItsOwnColours)
+{
+    struct Case {
+        const wchar_t* skin;
+        bool dark;
+    } cases[] = {{L"default.ini", false}, {L"Slate.ini", true}};
+    for (const Case& c : cases) {
+        WriteText(L"General", L"IniFile", c.skin);
+        ASSERT_NE(nullptr, Start());
+        HDC screen = GetDC(nullptr);
+        const COLORREF box = GetPixel(screen, 140, 26 + 30);  // inside the display's framed box
+        ReleaseDC(nullptr, screen);
+        EXPECT_EQ(c.dark, GetGValue(box) < 100) << std::hex << box;
+        EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(std::wstring(L"Abacor-skin-") + c.skin)));
+        EXPECT_EQ(0, Exit());
+        EXPECT_EQ(c.skin, ReadText(L"General", L"IniFile"));
+    }
 }
