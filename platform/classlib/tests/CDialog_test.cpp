@@ -345,3 +345,70 @@ TEST(CDialog, DialogInitDataFillsComboAndListBoxes)
         << "the records before the damage are used";
     EXPECT_FALSE(broken.ExecuteDlgInit(IDD_TEST_BROKEN_INIT));
 }
+
+namespace {
+
+int ScreenDpi()
+{
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// The dialog base units of a font the way the dialog manager takes them: half the average width of the
+// letters, rounded, and the cell height.
+SIZE BaseUnits(const wchar_t* face, int points, int dpi)
+{
+    LOGFONTW description = {};
+    description.lfHeight = -MulDiv(points, dpi, 72);
+    lstrcpyW(description.lfFaceName, face);
+    HFONT font = CreateFontIndirectW(&description);
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(screen, &metrics);
+    SIZE letters = {};
+    GetTextExtentPoint32W(screen, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    return {(letters.cx / 26 + 1) / 2, metrics.tmHeight};
+}
+
+} // namespace
+
+// Runs on the 240x320 test device (96 dpi) and again on a 480x640 device (192 dpi).
+TEST(DialogFont, SystemTemplatesAreDrawnInTahomaAndScaleWithTheScreen)
+{
+    const int dpi = ScreenDpi();
+    FormDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_TEST_FORM));
+    LOGFONTW font = {};
+    GetObjectW(dialog.GetFont(), sizeof font, &font);
+    EXPECT_STREQ(L"Tahoma", font.lfFaceName);
+    EXPECT_EQ(-MulDiv(8, dpi, 72), font.lfHeight) << "8 points at " << dpi << " dpi";
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, dialog.GetFont());
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(screen, LF_FACESIZE, face);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    EXPECT_STREQ(L"Tahoma", face) << "the face is installed, not replaced by another";
+
+    // The control is 100 x 10 dialog units.
+    RECT control;
+    GetWindowRect(dialog.Item(IDC_TEST_WIDE), &control);
+    const SIZE units = BaseUnits(L"Tahoma", 8, dpi);
+    const SIZE normal = BaseUnits(L"Tahoma", 8, 96);
+    EXPECT_EQ(6, normal.cx) << "Tahoma 8 at 96 dpi, as on the device";
+    EXPECT_EQ(13, normal.cy) << "Tahoma 8 at 96 dpi, as on the device";
+    EXPECT_EQ(MulDiv(100, units.cx, 4), control.right - control.left) << dpi << " dpi";
+    EXPECT_EQ(MulDiv(10, units.cy, 8), control.bottom - control.top) << dpi << " dpi";
+    // Tahoma's cells do not grow exactly in proportion; at twice the dpi the sizes double within a few pixels.
+    const int scale = dpi / 96;
+    EXPECT_NEAR(scale * MulDiv(100, normal.cx, 4), control.right - control.left, 4 * (scale - 1)) << dpi << " dpi";
+    EXPECT_NEAR(scale * MulDiv(10, normal.cy, 8), control.bottom - control.top, 2 * (scale - 1)) << dpi << " dpi";
+    printf("%d dpi: base units %ld x %ld, a 100 x 10 unit control is %ld x %ld pixels\n", dpi, units.cx, units.cy,
+           control.right - control.left, control.bottom - control.top);
+}
