@@ -112,6 +112,10 @@ protected:
     void SetUp() override
     {
         RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
+        // Keypad groups only: Basic, Scientific, Hyperbolic, Editing, Conversions, Custom 1 (Exit at 10).
+        const DWORD items[] = {6, 7, 8, 13, 12, 3};
+        WriteDword(L"Menu", L"NumberOfWindows", 6);
+        for (DWORD i = 0; i < 6; ++i) WriteDword(L"Menu", (L"MenuItem" + std::to_wstring(i)).c_str(), items[i]);
         const std::wstring built = BuildFolder() + L"\\calculator\\screens";
         exe_ = InstallProgram(built + L"\\Abacor.exe", L"Abacor");
         ASSERT_FALSE(exe_.empty());
@@ -266,7 +270,6 @@ TEST_F(AbacorProgram, MenuPicksAndUpDownSwitchGroupsAndWrap)
 {
     WriteDword(L"General", L"Scrolling", 3);
     ASSERT_NE(nullptr, Start());
-    // Menu of the default items this program has: Basic, Scientific, Hyperbolic, Editing, Conversions, Custom 1.
     PostMessageW(dialog_, kMenuPick, 1, 0);
     PumpMessagesFor(400);
     EXPECT_EQ(L"Abacor - Scientific", WindowText(dialog_));
