@@ -6,6 +6,7 @@
 #include "explorer/resources/ExplorerIds.h"
 #include "explorer/storage/ByteReader.h"
 #include "explorer/storage/FATHelper.h"
+#include "explorer/storage/FatDirEntry.h"
 
 #include <cstring>
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr DWORD kMaxFat12Clusters = 4084;
 constexpr DWORD kMaxFat16Clusters = 65524;
-constexpr DWORD kDirEntrySize = 32;
 
 CString CodePageText(const BYTE* bytes, int count)
 {

@@ -6,6 +6,7 @@
 #include "explorer/storage/FATHelper.h"
 
 #include <cstring>
+#include <cwchar>
 #include <initializer_list>
 #include <tuple>
 
@@ -51,37 +52,43 @@ CString TrimmedBytes(const BYTE* bytes, int count)
     return CString(wide, n > 0 ? n : 0);
 }
 
-// One piece of a long name: up to count UTF-16 characters, cut at the first NUL; empty when it starts with FFFF.
-CString LongNamePiece(CByteReader& r, size_t offset, int count)
+// The characters of a long-name entry: its three pieces (5, 6 and 2 UTF-16 characters), each cut at its first
+// NUL and skipped when it starts with FFFF. Returns how many were written to out (at most 13).
+int LongNameChars(CByteReader& r, wchar_t* out)
 {
-    CString piece;
-    if (r.U16(offset) == 0xFFFF) return piece;
-    for (int i = 0; i < count; ++i) {
-        WORD c = r.U16(offset + 2 * i);
-        if (c == 0) break;
-        piece += (wchar_t)c;
+    static const struct {
+        size_t offset;
+        int count;
+    } kPieces[] = {{kLdirName1, 5}, {kLdirName2, 6}, {kLdirName3, 2}};
+    int n = 0;
+    for (const auto& piece : kPieces) {
+        if (r.U16(piece.offset) == 0xFFFF) continue;
+        for (int i = 0; i < piece.count; ++i) {
+            WORD c = r.U16(piece.offset + 2 * i);
+            if (c == 0) break;
+            out[n++] = (wchar_t)c;
+        }
     }
-    return piece;
+    return n;
 }
 
-// Puts the entry's pieces in front of the name gathered so far; a name of more entries or characters than a
-// long name can have is refused (the 8.3 name stands), so a run of damaged entries costs no more than one name.
+// Puts the entry's characters in front of the name gathered so far; a name of more entries or characters than
+// a long name can have is refused (the 8.3 name stands), so a run of damaged entries costs no more than one name.
 void AddLongNamePiece(FATFINDDATA* s, CByteReader& r)
 {
+    wchar_t piece[13];
+    int n = LongNameChars(r, piece);
     if (s->bLongNameParts >= kMaxLongNameEntries) {
         LogError(L"  Error, a long name of more than %d entries, using the short name!", kMaxLongNameEntries);
         s->bLongNameRefused = 1;
+    } else if (n > s->nLongNameStart) {
+        LogError(L"  Error, a long name of more than %d characters, using the short name!", kMaxLongNameChars);
+        s->bLongNameRefused = 1;
     } else {
-        CString piece = LongNamePiece(r, kLdirName1, 5) + LongNamePiece(r, kLdirName2, 6) + LongNamePiece(r, kLdirName3, 2);
-        if (piece.GetLength() + s->strLongName.GetLength() > kMaxLongNameChars) {
-            LogError(L"  Error, a long name of more than %d characters, using the short name!", kMaxLongNameChars);
-            s->bLongNameRefused = 1;
-        } else {
-            s->strLongName = piece + s->strLongName;
-            ++s->bLongNameParts;
-        }
+        s->nLongNameStart -= n;
+        wmemcpy(s->longNameChars + s->nLongNameStart, piece, n);
+        ++s->bLongNameParts;
     }
-    if (s->bLongNameRefused) s->strLongName.Empty();
 }
 
 void DumpFields(const wchar_t* kind, const FATFINDDATA* search, const BYTE* entry,
@@ -113,7 +120,9 @@ void CFATHelper::ParseShortEntry(FATFINDDATA* s, const BYTE* entry)
     int n = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(name), 11, wide, 11);
     s->strShortName = CString(wide, n > 0 ? n : 0);
     if (s->bLongNameRefused) s->bLongNamePresent = 0;
-    if (!s->bLongNamePresent) {
+    if (s->bLongNamePresent) {
+        s->strLongName = CString(s->longNameChars + s->nLongNameStart, kMaxLongNameChars - s->nLongNameStart);
+    } else {
         s->strLongName = TrimmedBytes(name, 8);
         CString extension = TrimmedBytes(name + 8, 3);
         if (!extension.IsEmpty()) s->strLongName += L"." + extension;
@@ -167,6 +176,7 @@ void CFATHelper::ParseLongEntry(FATFINDDATA* s, const BYTE* entry)
         s->strLongName.Empty();
         s->bLongNameParts = 0;
         s->bLongNameRefused = 0;
+        s->nLongNameStart = kMaxLongNameChars;
     }
     s->bLongNameOrder = order & kLongOrderMask;
     s->bLongNamePresent = 1;

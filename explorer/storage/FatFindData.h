@@ -1,5 +1,6 @@
 // FATFINDDATA: one raw FAT directory search and the entry it last found.
 #pragma once
+#include "explorer/storage/FatDirEntry.h"
 #include "explorer/storage/FatVolume.h"
 
 #include <unordered_set>
@@ -28,6 +29,9 @@ struct FATFINDDATA {
     BYTE bLongNameOrder = 0;
     BYTE bLongNameParts = 0;   // long-name entries gathered into the name
     int bLongNameRefused = 0;  // 1 when the long name ran past its bounds; the 8.3 name is used
+    // The long name being gathered, filled from the end as its entries come last part first.
+    wchar_t longNameChars[kMaxLongNameChars] = {};
+    int nLongNameStart = kMaxLongNameChars;
     std::unordered_set<DWORD> visitedClusters;  // clusters of the folder's chain read so far; a repeat is a loop
     int bEnded = 0;                              // 1 once FindNext has returned FALSE for this folder
 

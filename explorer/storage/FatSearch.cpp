@@ -31,6 +31,7 @@ void ForgetLongName(FATFINDDATA* s)
     s->bLongNameOrder = 0;
     s->bLongNameParts = 0;
     s->bLongNameRefused = 0;
+    s->nLongNameStart = kMaxLongNameChars;
     s->strLongName.Empty();
 }
 
