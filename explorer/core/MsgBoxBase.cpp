@@ -179,8 +179,9 @@ LRESULT CDlg_MsgBoxBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnBoxTimer(wParam);
         return 0;
     case WM_CTLCOLORSTATIC:
-        // The message is drawn over the header's lower line of the five-button box, not over a filled box.
-        if (reinterpret_cast<HWND>(lParam) == GetDlgItem(IDC_MSG_TEXT)) {
+        // The message and the check box are drawn over the header's lower line, not over a filled box.
+        if (reinterpret_cast<HWND>(lParam) == GetDlgItem(IDC_MSG_TEXT) ||
+            reinterpret_cast<HWND>(lParam) == GetDlgItem(IDC_MSG_DONT_SHOW)) {
             CDialog::WindowProc(message, wParam, lParam);
             SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
             return reinterpret_cast<LRESULT>(GetStockObject(HOLLOW_BRUSH));
