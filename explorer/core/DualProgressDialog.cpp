@@ -34,21 +34,21 @@ BOOL CDlg_DualProgress::OnInitDialog()
 void CDlg_DualProgress::ShowLine(CString& member, const CString& text)
 {
     member = text;
-    if (m_hWnd) UpdateData(FALSE);
+    ShowData();
     Pump();
 }
 
 void CDlg_DualProgress::SetTotalRange(DWORD range)
 {
     m_total.range = range;
-    if (m_hWnd) UpdateData(FALSE);
+    ShowData();
     Pump();
 }
 
 void CDlg_DualProgress::SetItemRange(DWORD range)
 {
     m_item.range = range;
-    if (m_hWnd) UpdateData(FALSE);
+    ShowData();
     Pump();
 }
 
@@ -91,13 +91,13 @@ void CDlg_DualProgress::EnableCancel(BOOL enable)
 {
     if (m_hWnd) UpdateData(TRUE);
     if (m_btnCancel.m_hWnd) m_btnCancel.EnableWindow(enable);
-    if (m_hWnd) UpdateData(FALSE);
+    ShowData();
     Pump();
 }
 
 void CDlg_DualProgress::OnCancelButton()
 {
     m_bCancel = TRUE;
-    if (m_hWnd) UpdateData(FALSE);
+    ShowData();
     Pump();
 }

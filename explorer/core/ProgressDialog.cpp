@@ -30,7 +30,7 @@ BOOL CDlg_Progress::OnInitDialog()
     SetDlgItemText(IDC_PRG_FILE_LABEL, m_strFileLabel);
     SetDlgItemText(IDC_PRG_FROM_LABEL, m_strFromLabel);
     SetDlgItemText(IDC_PRG_TO_LABEL, m_strToLabel);
-    UpdateData(FALSE);
+    ShowData();
     return TRUE;
 }
 
@@ -56,7 +56,7 @@ void CDlg_Progress::SetPos(DWORD pos)
 void CDlg_Progress::SetStatus(const CString& status)
 {
     m_strStatus = status;
-    if (m_hWnd) UpdateData(FALSE);
+    ShowData();
     Pump();
 }
 
@@ -89,8 +89,8 @@ void CDlg_Progress::Refresh()
     DWORD now = GetTickCount();
     if (now - m_dwLastRefresh < kProgressThrottleMs) return;
     if (m_hWnd) {
-        UpdateData(FALSE);
-        RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ShowData();
+        RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
     Pump();
     m_dwLastRefresh = now;

@@ -65,6 +65,13 @@ void CDlg_ProgressBase::Pump()
     PumpWaitingMessages(m_hWnd);
 }
 
+void CDlg_ProgressBase::ShowData()
+{
+    if (!m_hWnd) return;
+    UpdateData(FALSE);
+    RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 void CDlg_ProgressBase::SetTitle(const CString& title)
 {
     m_strTitle = title;
@@ -138,6 +145,10 @@ LRESULT CDlg_ProgressBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     switch (message) {
     case WM_SETTINGCHANGE:
         return 0;
+    case WM_CTLCOLORSTATIC:
+        CDialog::WindowProc(message, wParam, lParam);
+        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        return reinterpret_cast<LRESULT>(GetStockObject(HOLLOW_BRUSH));
     case WM_PAINT:
         PaintDialogHeader(m_hWnd, m_strTitle, m_strSubtitle, IsHiResScreen() ? m_hHiResIcon : m_hIcon,
                           eHeaderButtonRow);

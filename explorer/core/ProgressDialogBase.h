@@ -27,6 +27,9 @@ protected:
 
     // Dispatches the waiting messages (the user's taps and keys among them).
     void Pump();
+    // Moves the members into the lines and has the window painted again under them (the lines are drawn
+    // over the header's lower line without a background of their own).
+    void ShowData();
     // Sends the percentage to the bar when the feed lets the position through; TRUE when it did.
     BOOL FeedBar(CProgressBar& bar, ProgressFeed& feed, DWORD pos);
     virtual void OnCancelButton();
