@@ -1,0 +1,175 @@
+// End to end: the Today screen program with the Daystrip item on the test device (240x320), driven by taps
+// and keys, with the clock fixed on 14 December 2026.
+#include "ItemFixture.h"
+
+#include "platform/testing/GuiDriver.h"
+#include "platform/testing/ScreenCapture.h"
+#include "platform/testing/TestDevice.h"
+
+#include <gtest/gtest.h>
+
+using namespace item_fixture;
+using namespace testing_support;
+
+namespace {
+
+const wchar_t kItemKey[] = L"Software\\Microsoft\\Today\\Items\\Daystrip";
+constexpr UINT kRefreshNow = WM_APP;
+
+void RegisterItem()
+{
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kItemKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const wchar_t dll[] = L"\\Windows\\Daystrip.dll";
+    RegSetValueExW(key, L"DLL", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll), sizeof(dll));
+    const DWORD order = 1;
+    RegSetValueExW(key, L"Order", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&order), sizeof(order));
+    RegCloseKey(key);
+}
+
+// Pure red pixels of the item on the screen (the today marker is the only red it draws).
+int RedPixels(HWND item)
+{
+    RECT r;
+    GetWindowRect(item, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    int red = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) red += GetPixel(memory, x, y) == RGB(255, 0, 0);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return red;
+}
+
+class DaystripToday : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InstallItemFiles());
+        RegisterItem();
+        SetClock("2026-12-14 08:00");
+        ClearStarts();
+    }
+    void Start()
+    {
+        ASSERT_TRUE(StartProgram(L"\\Windows\\TodayHost.exe", L"", &process_));
+        host_ = WaitForWindow(L"TodayHost", nullptr, 15000);
+        ASSERT_NE(host_, nullptr);
+        // The screen's window comes first, its items a moment later.
+        for (int i = 0; i < 50 && !item_; ++i) {
+            PumpMessagesFor(100);
+            item_ = FindWindowExW(host_, nullptr, L"DstripWnd", nullptr);
+        }
+        ASSERT_NE(item_, nullptr);
+        PumpMessagesFor(800);
+    }
+    void TearDown() override
+    {
+        if (host_) SendMessageW(host_, WM_COMMAND, 1, 0);
+        if (process_.hProcess) {
+            EXPECT_EQ(WaitForExit(process_, 10000), 0);
+            CloseHandle(process_.hProcess);
+            CloseHandle(process_.hThread);
+        }
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, kItemKey);
+    }
+    void TapItem(int x, int y)
+    {
+        Tap(item_, x, y);
+        PumpMessagesFor(400);
+    }
+    static std::string StartsAfterAWhile()
+    {
+        PumpMessagesFor(1500);
+        return Starts();
+    }
+
+    PROCESS_INFORMATION process_ = {};
+    HWND host_ = nullptr;
+    HWND item_ = nullptr;
+};
+
+TEST_F(DaystripToday, AgendaAndMonthOnTheTodayScreen)
+{
+    WriteCalendar(Line("2026-12-15 09:30", "2026-12-15 10:15", false, "Team review", "Room 4") +
+                  Line("2026-12-19 00:00", "2026-12-20 00:00", true, "Field trip", "Harbour") +
+                  Line("2026-12-24 14:00", "2026-12-24 15:00", false, std::string(1000, 'L')));
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    RECT client;
+    GetClientRect(item_, &client);
+    EXPECT_EQ(client.right, 240);
+    EXPECT_EQ(client.bottom, 36);
+    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-agenda-240x320")));
+    EXPECT_EQ(RedPixels(item_), 0);
+
+    TapItem(38, 26);  // next: the all-day trip
+    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-agenda-allday-240x320")));
+    TapItem(38, 26);  // next: the long subject
+    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-agenda-long-240x320")));
+    TapItem(120, 10);
+    EXPECT_EQ(StartsAfterAWhile(), "poutlook.exe\tcalendar -va -d20261224\r\n");
+    ClearStarts();
+
+    TapItem(8, 26);  // the switch: month mode, nothing started
+    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-month-240x320")));
+    EXPECT_GT(RedPixels(item_), 10);
+    EXPECT_EQ(StartsAfterAWhile(), "");
+    TapItem(38, 26);  // January 2027: no today marker
+    EXPECT_EQ(RedPixels(item_), 0);
+    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-month-next-240x320")));
+    TapItem(24, 26);
+    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-month-back-240x320")));
+    EXPECT_GT(RedPixels(item_), 10);
+
+    SetClock("2027-01-01 08:00");  // the date changes: the next refresh shows the new month
+    SendMessageW(host_, kRefreshNow, 0, 0);
+    PumpMessagesFor(500);
+    EXPECT_GT(RedPixels(item_), 10);
+    TapItem(120, 10);
+    EXPECT_EQ(StartsAfterAWhile(), "poutlook.exe\tcalendar -vm -d20270101\r\n");
+}
+
+TEST_F(DaystripToday, KeysWalkThroughTheItemsParts)
+{
+    WriteCalendar(Line("2026-12-15 09:30", "2026-12-15 10:15", false, "Team review", "Room 4"));
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    PressKey(host_, VK_DOWN);    // the date line
+    PressKey(host_, VK_DOWN);    // the item, its switch focused
+    PressKey(host_, VK_RETURN);  // month mode
+    PressKey(host_, VK_RIGHT);   // previous
+    PressKey(host_, VK_RETURN);  // November
+    PressKey(host_, VK_RIGHT);   // next
+    PressKey(host_, VK_RETURN);  // December
+    PressKey(host_, VK_RETURN);  // January
+    PressKey(host_, VK_RIGHT);   // the month area
+    PumpMessagesFor(300);
+    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-focus-240x320")));
+    PressKey(host_, VK_RETURN);
+    EXPECT_EQ(StartsAfterAWhile(), "poutlook.exe\tcalendar -vm -d20270101\r\n");
+    ClearStarts();
+    PressKey(host_, VK_RIGHT);   // out of the item, to the date line
+    PressKey(host_, VK_RETURN);  // the date line has no action
+    EXPECT_EQ(StartsAfterAWhile(), "");
+}
+
+TEST_F(DaystripToday, EmptyAndFailingCalendarsSayNoUpcomingAppointments)
+{
+    WriteCalendar("fail logon\n");
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-nologon-240x320")));
+    TapItem(120, 10);  // the agenda view at today
+    EXPECT_EQ(StartsAfterAWhile(), "poutlook.exe\tcalendar -va -d20261214\r\n");
+}
+
+} // namespace
