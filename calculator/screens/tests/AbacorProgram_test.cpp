@@ -20,6 +20,25 @@ constexpr int kMainKeypadId = 1002;
 constexpr UINT kMenuPick = WM_USER + 3;
 constexpr UINT kKeypadKey = WM_USER + 1;
 
+// The text of a window of the program (WM_GETTEXT crosses processes).
+std::wstring WindowText(HWND window)
+{
+    wchar_t text[512] = {};
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000, &length);
+    return text;
+}
+
+// Presses the OK button of a message box.
+bool AnswerOk(HWND box)
+{
+    HWND ok = GetDlgItem(box, IDOK);
+    if (!ok) ok = GetDlgItem(box, IDCANCEL);
+    if (!ok) return false;
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(ok), BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+    return true;
+}
+
 void CopyTree(const std::wstring& from, const std::wstring& to)
 {
     CreateDirectoryW(to.c_str(), nullptr);
@@ -283,7 +302,7 @@ TEST_F(AbacorProgram, MenuPicksAndUpDownSwitchGroupsAndWrap)
     EXPECT_EQ(L"Abacor - Basic", WindowText(dialog_)) << "Down on the last wraps to the first";
 
     // The menu opens under the menu key; Escape closes it without a pick.
-    StylusTap(GetDlgItem(dialog_, kDisplayId), 20, 20);
+    PostMessageW(GetDlgItem(dialog_, kDisplayId), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
     PumpMessagesFor(500);
     EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(L"Abacor-menu")));
     HardwareKey(dialog_, VK_ESCAPE);
@@ -327,7 +346,7 @@ TEST_F(AbacorProgram, MissingButtonFileIsReportedWithItsPathAndEndsTheProgram)
     ASSERT_NE(nullptr, box);
     EXPECT_EQ(L"Error: Unable to read configuration file located in \\Program Files\\Abacor\\Skins\\Broken\\Missing.ini",
               WindowText(GetDlgItem(box, 0xFFFF)));
-    EXPECT_TRUE(AnswerMessageBox(L"OK", 5000));
+    EXPECT_TRUE(AnswerOk(box));
     EXPECT_EQ(0, WaitForExit(process_, 20000));
 }
 
@@ -339,10 +358,10 @@ TEST_F(AbacorProgram, DamagedPictureIsReportedAndDrawnAsNone)
     ASSERT_NE(nullptr, box);
     EXPECT_EQ(L"Unable to load File: \\Program Files\\Abacor\\Skins\\default\\Background.png",
               WindowText(GetDlgItem(box, 0xFFFF)));
-    EXPECT_TRUE(AnswerMessageBox(L"OK", 5000));
+    EXPECT_TRUE(AnswerOk(box));
     dialog_ = WaitForWindow(kMainClass, nullptr, 30000);
     ASSERT_NE(nullptr, dialog_);
-    PumpMessagesFor(1000);
+    for (int i = 0; i < 50 && Display().empty(); ++i) PumpMessagesFor(200);
     EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(L"Abacor-no-background")));
     Type(dialog_, L"9=");
     EXPECT_EQ(L"9.", Display()) << "the calculator works without the picture";
@@ -375,4 +394,20 @@ TEST_F(AbacorProgram, EachSkinDrawsTheDisplayInItsOwnColours)
         EXPECT_EQ(0, Exit());
         EXPECT_EQ(c.skin, ReadText(L"General", L"IniFile"));
     }
+}
+
+TEST_F(AbacorProgram, MenuItemsOfKindsWithoutAGroupAreLeftOut)
+{
+    // Kind 25 is past every table, kind 17 is group 12 of a layout that has 8; kind 7 is Scientific.
+    const DWORD items[] = {25, 17, 7};
+    WriteDword(L"Menu", L"NumberOfWindows", 3);
+    for (DWORD i = 0; i < 3; ++i) WriteDword(L"Menu", (L"MenuItem" + std::to_wstring(i)).c_str(), items[i]);
+    WriteDword(L"Menu", L"SelectedWindow", 2);
+    exitPosition_ = 5;  // one group: separator, Options, Help, separator, Exit
+    ASSERT_NE(nullptr, Start());
+    EXPECT_EQ(L"Abacor - Scientific", WindowText(dialog_)) << "the one group left is selected";
+    HardwareKey(dialog_, VK_DOWN);
+    EXPECT_EQ(L"Abacor - Scientific", WindowText(dialog_)) << "Down wraps to the same group";
+    EXPECT_EQ(0, Exit());
+    EXPECT_EQ(25u, ReadDword(L"Menu", L"MenuItem0")) << "the stored items stay as they were";
 }

@@ -1,5 +1,6 @@
 // Calculator keys: set-up from the button file, labels and fonts, release rules, shared faces.
 #include "KeyLabels.h"
+#include "MenuButton.h"
 #include "SkinButton.h"
 #include "SkinFixture.h"
 #include "StringUtil.h"
@@ -153,4 +154,24 @@ TEST_F(SkinButtonTest, KeysOfOneKindAndSetShareOneFaceThatOutlivesItsOwner)
     EXPECT_EQ(nullptr, KeyFaceTable[5][0]);
     EXPECT_EQ(nullptr, second.FaceSource());
     EXPECT_NE(nullptr, second.Face().Dc()) << "the borrower renders its own face and keeps drawing";
+}
+
+TEST_F(SkinButtonTest, MenuKeyReportsAFailedSetUpAndStaysReachable)
+{
+    MenuEntryList items = {};
+    MenuButton good;
+    EXPECT_EQ(1, good.Create(&items, 5, 6, L"Menu", window_, window_, WM_USER + 3));
+    EXPECT_EQ(14, good.KeyGroup()) << "draws a glyph, not a label";
+    EXPECT_EQ(5 + 30, good.GetRect().right) << "size from BtnDimensionLarge";
+
+    MenuButton keyless;
+    EXPECT_EQ(0, keyless.Create(&items, 5, 6, L"KeylessMenu", window_, window_, WM_USER + 3));
+    const RECT place = keyless.GetRect();
+    EXPECT_GT(place.right - place.left, 0) << "a place that still takes taps";
+    EXPECT_GT(place.bottom - place.top, 0);
+
+    MenuButton half;
+    EXPECT_EQ(0, half.Create(&items, 5, 6, L"HalfMenu", window_, window_, WM_USER + 3)) << "menu keys missing";
+    MenuButton none;
+    EXPECT_EQ(0, none.Create(nullptr, 5, 6, L"Menu", window_, window_, WM_USER + 3));
 }

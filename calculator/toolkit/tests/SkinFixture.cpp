@@ -49,7 +49,10 @@ std::string ButtonFile(const std::string& menuBackground)
            "[Bare]\r\nBtnType=0\r\nBtnId=2\r\nBtnStyle=4\r\n"
            "[Menu]\r\nBtnType=14\r\nBtnId=1\r\nBtnStyle=0\r\nBackground=" + menuBackground +
            "\r\nTextColor=0,0,0\r\nTextFont=Tahoma\r\nTextHeight=14\r\nTextWeight=400\r\n"
-           "MenuItemHeight=20\r\nMenuItemWidth=120\r\n";
+           "MenuItemHeight=20\r\nMenuItemWidth=120\r\n"
+           "[KeylessMenu]\r\nBackground=none.png\r\nTextColor=0,0,0\r\nTextFont=Tahoma\r\nTextHeight=14\r\n"
+           "TextWeight=400\r\nMenuItemHeight=20\r\nMenuItemWidth=120\r\n"
+           "[HalfMenu]\r\nBtnType=14\r\nBtnId=1\r\nBtnStyle=0\r\nBackground=menu.png\r\nTextColor=0,0,0\r\n";
 }
 
 } // namespace skin_fixture

@@ -14,7 +14,8 @@ void WritePicture(const std::wstring& path, int width, int height, COLORREF colo
 
 // A button file with keys "One" (digit 1), "Plus" (operator 0), "Pow" (operator 4), "Back" (edit 3),
 // "Exp10" (function 27), "Ans" (constant 99), "Exp" (operator 5), "MS" (memory 0), "Bare" (no colours),
-// "Menu" (a menu button) and colour sets 1 and 2.
+// "Menu" (a menu button), "KeylessMenu" (menu keys without key entries), "HalfMenu" (key entries
+// without all menu keys) and colour sets 1 and 2.
 std::string ButtonFile(const std::string& menuBackground = "menu.png");
 
 } // namespace skin_fixture
