@@ -3,6 +3,7 @@
 
 #include "AbacorResources.h"
 #include "CalculatorCore.h"
+#include "ConverterScreens.h"
 #include "DisplayWindow.h"
 #include "GroupWindow.h"
 #include "KeypadPanel.h"
@@ -189,9 +190,8 @@ void MainDialog::CreateFonts()
 
 int MainDialog::UsableKind(uint32_t kind) const
 {
-    // The tip, unit and currency screens are not part of this program yet; kinds past the layout's groups
-    // have no section.
-    if (kind < uint32_t(kFirstKeypadKind)) return 0;
+    // Kinds past the layout's groups have no section.
+    if (kind < uint32_t(kFirstKeypadKind)) return 1;
     if (kind < uint32_t(kFirstLayoutKind)) return 1;
     return kind < uint32_t(kFirstLayoutKind + layoutGroups_);
 }
@@ -232,6 +232,7 @@ int MainKeypadHeight(const Geometry& g)
 
 void MainDialog::PlaceGroupWindow(GroupWindow* window, int kind)
 {
+    if (!window) return;
     const Geometry g = CurrentGeometry();
     window->MoveWindow(g.x0, S(54), S(240), S(80), FALSE);
     window->ShowWindow(SW_HIDE);
@@ -240,6 +241,7 @@ void MainDialog::PlaceGroupWindow(GroupWindow* window, int kind)
 
 GroupWindow* MainDialog::CreateGroupWindow(int kind)
 {
+    if (kind < kFirstKeypadKind) return nullptr;
     GroupWindow*& slot = Screens().groups[kind - kFirstKeypadKind];
     if (!slot) {
         slot = new GroupWindow(wideBackground_);
@@ -270,6 +272,7 @@ void MainDialog::CreateScreenWindows()
     screens.mainKeypad->LoadKeys();
     screens.display->MoveWindow(g.x0, 0, S(240), S(54), FALSE);
     screens.display->ShowWindow(SW_HIDE);
+    CreateConverterScreens(this, wideBackground_, g.x0);
 
     const int kind = SelectedKind();
     PlaceGroupWindow(CreateGroupWindow(kind), kind);
@@ -285,6 +288,7 @@ void MainDialog::OnCreateGroupWindows()
     for (int kind = kFirstKeypadKind; kind < kFirstLayoutKind; ++kind) CreateGroupWindow(kind);
     LayoutWindows();
     PlaceDialog();
+    StartAutoDownload(selected);
 }
 
 void MainDialog::LayoutWindows()
@@ -301,6 +305,7 @@ void MainDialog::LayoutWindows()
 void MainDialog::DestroyScreenWindows()
 {
     ScreenState& screens = Screens();
+    DestroyConverterScreens();
     for (GroupWindow*& window : screens.groups) {
         if (window) window->DestroyWindow();
         delete window;

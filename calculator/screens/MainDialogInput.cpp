@@ -4,6 +4,8 @@
 
 #include "AbacorResources.h"
 #include "CalculatorCore.h"
+#include "ConverterScreens.h"
+#include "ConverterScreen.h"
 #include "DisplayWindow.h"
 #include "GroupWindow.h"
 #include "Language.h"
@@ -50,6 +52,7 @@ void MainDialog::PlayClick()
 void MainDialog::Redraw()
 {
     if (Screens().display) ::InvalidateRect(Screens().display->m_hWnd, nullptr, FALSE);
+    RedrawConverterScreens();
 }
 
 int MainDialog::OnKeyPressed(int group, int code)
@@ -159,6 +162,11 @@ void MainDialog::OnKeyUp(UINT key)
 void MainDialog::ShowKindWindows(int kind, int show)
 {
     ScreenState& screens = Screens();
+    // The unit, tip and currency screens cover the display and the group band.
+    if (ConverterScreenOf(kind)) {
+        ShowConverterScreen(kind, show);
+        return;
+    }
     if (kind < kFirstKeypadKind || kind >= kGroupKinds) return;
     GroupWindow* window = screens.groups[kind - kFirstKeypadKind];
     if (window) window->ShowWindow(show ? SW_SHOW : SW_HIDE);
@@ -179,7 +187,8 @@ void MainDialog::SelectGroup()
     if (previous < menu.count && menu.entries[previous]) menu.entries[previous]->checked = 0;
     Screens().snapshotPending = 1;
     Screens().transitionPending = 1;
-    if (!Screens().groups[newKind - kFirstKeypadKind]) PlaceGroupWindow(CreateGroupWindow(newKind), newKind);
+    if (newKind >= kFirstKeypadKind && !Screens().groups[newKind - kFirstKeypadKind])
+        PlaceGroupWindow(CreateGroupWindow(newKind), newKind);
     ShowKindWindows(newKind, 1);
     if (int(settings->selectedWindow) < menu.count && menu.entries[settings->selectedWindow])
         menu.entries[settings->selectedWindow]->checked = 1;
@@ -266,10 +275,16 @@ LRESULT MainDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnCreateGroupWindows();
         return 0;
     case WM_MEASUREITEM:
-        if (Screens().display) Screens().display->MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        if (ConverterScreen* screen = ConverterScreenOf(SelectedKind()))
+            screen->MeasureMenuItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        else if (Screens().display)
+            Screens().display->MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
         return TRUE;
     case WM_DRAWITEM:
-        if (Screens().display) Screens().display->DrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        if (ConverterScreen* screen = ConverterScreenOf(SelectedKind()))
+            screen->DrawMenuItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        else if (Screens().display)
+            Screens().display->DrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
     case WM_HELP:
         return ShowHelp();

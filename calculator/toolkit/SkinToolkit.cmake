@@ -10,7 +10,8 @@ add_library(calc_skin STATIC
   toolkit/KeyLabels.cpp
   toolkit/SkinButton.cpp
   toolkit/KeypadPanel.cpp
-  toolkit/MenuButton.cpp)
+  toolkit/MenuButton.cpp
+  toolkit/ListButton.cpp)
 target_include_directories(calc_skin PUBLIC toolkit)
 target_compile_options(calc_skin PRIVATE ${FV_WARNINGS})
 target_link_libraries(calc_skin PUBLIC calc_toolkit platform_imaging platform_wince gdi32 user32)

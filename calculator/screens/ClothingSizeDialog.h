@@ -1,0 +1,17 @@
+// The clothing size dialog: a clothing type and its size in four systems, each list following the others.
+#pragma once
+#include "platform/classlib/CDialog.h"
+
+class ClothingSizeDialog : public CDialog {
+public:
+    explicit ClothingSizeDialog(CWnd* parent);
+
+    BOOL OnInitDialog() override;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void FillSizes();
+    void SyncSizes(int list);
+};

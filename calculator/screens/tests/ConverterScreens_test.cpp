@@ -1,0 +1,386 @@
+// End to end: the unit, tip and currency screens and the clothing sizes of the real Abacor.exe on the test
+// device; rates come from the local HTTP server.
+#include "LocalHttpServer.h"
+#include "platform/testing/GuiDriver.h"
+#include "platform/testing/ScreenCapture.h"
+#include "platform/testing/TestDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+using namespace testing_support;
+
+namespace {
+
+const wchar_t kAppKey[] = L"SOFTWARE\\Zantrel\\Abacor";
+const wchar_t kFolder[] = L"\\Program Files\\Abacor\\";
+const wchar_t kRates[] = L"\\Program Files\\Abacor\\Currency\\Currency.ini";
+constexpr UINT kMenuPick = WM_USER + 3;
+constexpr UINT kCategoryPick = WM_USER + 61;
+constexpr UINT kFromPick = WM_USER + 62;
+constexpr int kScreenId = 1100;  // + kind: 0 tip, 1 unit, 2 currency
+enum Kind { kTip = 0, kUnit = 1, kCurrency = 2 };
+
+// A rates file of the fixture: 1 USD is 1.25 EUR's worth of the base.
+const char kFixtureRates[] = "[Conversions]\r\nEUR=1.25\r\nGBP=2\r\n";
+
+void CopyTree(const std::wstring& from, const std::wstring& to)
+{
+    CreateDirectoryW(to.c_str(), nullptr);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((from + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            CopyTree(from + L"\\" + name, to + L"\\" + name);
+        else
+            CopyFileW((from + L"\\" + name).c_str(), (to + L"\\" + name).c_str(), FALSE);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+void WriteDword(const wchar_t* group, const wchar_t* name, DWORD value)
+{
+    HKEY key;
+    RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kAppKey) + L"\\" + group).c_str(), 0, nullptr, 0, KEY_WRITE,
+                    nullptr, &key, nullptr);
+    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    RegCloseKey(key);
+}
+
+void WriteText(const wchar_t* group, const wchar_t* name, const std::wstring& text)
+{
+    HKEY key;
+    RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kAppKey) + L"\\" + group).c_str(), 0, nullptr, 0, KEY_WRITE,
+                    nullptr, &key, nullptr);
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   DWORD((text.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+DWORD ReadDword(const wchar_t* group, const wchar_t* name)
+{
+    DWORD value = 0xFFFFFFFF, size = sizeof(value);
+    RegGetValueW(HKEY_CURRENT_USER, (std::wstring(kAppKey) + L"\\" + group).c_str(), name, RRF_RT_REG_DWORD, nullptr,
+                 &value, &size);
+    return value;
+}
+
+void Type(HWND window, const std::wstring& text)
+{
+    SetForegroundWindow(window);
+    for (wchar_t c : text) {
+        INPUT in[2] = {};
+        in[0].type = in[1].type = INPUT_KEYBOARD;
+        in[0].ki.wScan = in[1].ki.wScan = c;
+        in[0].ki.dwFlags = KEYEVENTF_UNICODE;
+        in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        SendInput(2, in, sizeof(INPUT));
+        PumpMessagesFor(60);
+    }
+    PumpMessagesFor(300);
+}
+
+void HardwareKey(HWND window, WORD key)
+{
+    SetForegroundWindow(window);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = key;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+    PumpMessagesFor(300);
+}
+
+// Waits until the text of the window satisfies the check or the time is up; the last text.
+template <class Check>
+std::wstring WaitForText(HWND window, Check check, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    std::wstring text = WindowText(window);
+    while (!check(text) && GetTickCount() - start < timeoutMs) {
+        PumpMessagesFor(100);
+        text = WindowText(window);
+    }
+    return text;
+}
+
+std::wstring Today()
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    wchar_t date[64] = {};
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, date, 64);
+    return date;
+}
+
+class ConverterScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
+        const std::wstring built = BuildFolder() + L"\\calculator\\screens";
+        exe_ = InstallProgram(built + L"\\Abacor.exe", L"Abacor");
+        ASSERT_FALSE(exe_.empty());
+        for (const wchar_t* file : {L"imgdecmp.dll", L"Vorsket.dll"})
+            CopyFileW((built + L"\\" + file).c_str(), (std::wstring(kFolder) + file).c_str(), FALSE);
+        CopyTree(built + L"\\Skins", std::wstring(kFolder) + L"Skins");
+        CopyTree(built + L"\\Layouts", std::wstring(kFolder) + L"Layouts");
+        CreateDirectoryW((std::wstring(kFolder) + L"Currency").c_str(), nullptr);
+        WriteAll(kRates, kFixtureRates);
+        // The three screens in the menu: Unit, Tip, Currency, then Options, Help and Exit.
+        const DWORD items[] = {kUnit, kTip, kCurrency};
+        WriteDword(L"Menu", L"NumberOfWindows", 3);
+        for (DWORD i = 0; i < 3; ++i) WriteDword(L"Menu", (L"MenuItem" + std::to_wstring(i)).c_str(), items[i]);
+        WriteDword(L"General", L"Scrolling", 3);
+        WriteDword(L"General", L"RegionalCurrency", 0);
+        WriteDword(L"Currency", L"AutoDownload", 0);
+    }
+    void TearDown() override
+    {
+        if (process_.hProcess) Exit();
+        SetEnvironmentVariableW(L"CONNMGR_SCENARIO", nullptr);
+        RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
+    }
+
+    // Starts with the menu position selected (0 unit, 1 tip, 2 currency); the screen's window.
+    HWND Start(int position)
+    {
+        WriteDword(L"Menu", L"SelectedWindow", DWORD(position));
+        EXPECT_TRUE(StartProgram(exe_, L"", &process_));
+        dialog_ = WaitForWindow(L"AbacorMain", nullptr, 30000);
+        PumpMessagesFor(1500);
+        static const int kKinds[] = {kUnit, kTip, kCurrency};
+        return dialog_ ? GetDlgItem(dialog_, kScreenId + kKinds[position]) : nullptr;
+    }
+
+    long Exit()
+    {
+        PostMessageW(dialog_, kMenuPick, 7, 0);
+        const long code = WaitForExit(process_, 20000);
+        if (code == -1) TerminateProcess(process_.hProcess, 1);
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+        process_ = PROCESS_INFORMATION();
+        dialog_ = nullptr;
+        return code;
+    }
+
+    void Shot(const wchar_t* name) { EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(name))); }
+
+    std::wstring exe_;
+    PROCESS_INFORMATION process_ = {};
+    HWND dialog_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(ConverterScreens, UnitsFollowTheDisplayAndTheOtherBoxBecomesTheInput)
+{
+    // Distance from mile (0) to kilometre (1), the top box the input.
+    WriteDword(L"Convertor", L"Section", 0);
+    WriteDword(L"Convertor", L"From", 0);
+    WriteDword(L"Convertor", L"To", 1);
+    WriteDword(L"Convertor", L"FromSelect", 1);
+    HWND screen = Start(0);
+    ASSERT_NE(nullptr, screen);
+    EXPECT_TRUE(IsWindowVisible(screen));
+    EXPECT_EQ(L"Abacor - Unit Converter", WindowText(dialog_));
+    Type(dialog_, L"10");
+    EXPECT_EQ(L"Distance|10. mi|16.09344 km", WindowText(screen));
+    Shot(L"Abacor-units");
+
+    // Tapping the bottom box puts 16.09344 km on the display as the input; the top box converts it back.
+    StylusTap(screen, 140, 112);
+    PumpMessagesFor(400);
+    const std::wstring text = WindowText(screen);
+    EXPECT_EQ(text.size() - 12, text.find(L"|16.09344 km")) << text;
+    EXPECT_EQ(0u, text.find(L"Distance|9.9999999")) << "the mile factor of the table has nine digits: " << text;
+    Type(dialog_, L"*2");
+    HardwareKey(dialog_, VK_RETURN);
+    EXPECT_EQ(0u, WindowText(screen).find(L"Distance|19.9999999")) << "the display holds the kilometres";
+    Shot(L"Abacor-units-swapped");
+    EXPECT_EQ(0, Exit());
+    EXPECT_EQ(0u, ReadDword(L"Convertor", L"FromSelect"));
+    EXPECT_EQ(1u, ReadDword(L"Convertor", L"From")) << "the model's from unit is the input's unit";
+    EXPECT_EQ(0u, ReadDword(L"Convertor", L"To"));
+}
+
+TEST_F(ConverterScreens, TemperaturesConvertAndClampBelowAbsoluteZero)
+{
+    // Temperature (1) from Celsius (0) to Fahrenheit (1), then to Kelvin (2) from the list.
+    WriteDword(L"Convertor", L"Section", 1);
+    WriteDword(L"Convertor", L"From", 0);
+    WriteDword(L"Convertor", L"To", 1);
+    WriteDword(L"Convertor", L"FromSelect", 1);
+    HWND screen = Start(0);
+    ASSERT_NE(nullptr, screen);
+    Type(dialog_, L"100");
+    EXPECT_EQ(L"Temperature|100. \u00B0C|212. \u00B0F", WindowText(screen));
+    PostMessageW(screen, kFromPick + 1, 2, 0);  // the To list: Kelvin
+    PumpMessagesFor(300);
+    Type(dialog_, L"-400");
+    HardwareKey(dialog_, VK_RETURN);
+    EXPECT_EQ(L"Temperature|-300. \u00B0C|0. K", WindowText(screen)) << "below absolute zero is absolute zero";
+}
+
+TEST_F(ConverterScreens, StoredChoicesOutOfRangeAreClampedAndTheListsPickUnits)
+{
+    WriteDword(L"Convertor", L"Section", 40);
+    WriteDword(L"Convertor", L"From", 99);
+    WriteDword(L"Convertor", L"To", 0xFFFFFFFF);
+    HWND screen = Start(0);
+    ASSERT_NE(nullptr, screen);
+    Type(dialog_, L"1");
+    const std::wstring text = WindowText(screen);
+    EXPECT_EQ(0u, text.find(L"Distance|")) << text;
+
+    // The from list under the top-left key: a tap opens it, a tap on a line picks it.
+    StylusTap(screen, 24, 73);
+    HWND list = WaitForWindow(L"ListBox", nullptr, 5000);
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(9, int(SendMessageW(list, LB_GETCOUNT, 0, 0))) << "the distance units";
+    Shot(L"Abacor-units-list");
+    RECT line = {};
+    SendMessageW(list, LB_GETITEMRECT, 1, LPARAM(&line));
+    StylusTap(list, line.left + 10, (line.top + line.bottom) / 2);
+    PumpMessagesFor(500);
+    EXPECT_FALSE(IsWindow(list));
+    EXPECT_EQ(0, Exit());
+    EXPECT_EQ(0u, ReadDword(L"Convertor", L"Section"));
+    EXPECT_LT(ReadDword(L"Convertor", L"To"), 9u);
+}
+
+TEST_F(ConverterScreens, ClothingSizesFollowTheChosenRowAndClosingReturnsToDistance)
+{
+    WriteDword(L"Convertor", L"Section", 4);
+    HWND screen = Start(0);
+    ASSERT_NE(nullptr, screen);
+    PostMessageW(screen, kCategoryPick, 12, 0);
+    HWND dialog = WaitForWindow(L"#32770", L"Abacor", 10000);
+    ASSERT_NE(nullptr, dialog);
+    PumpMessagesFor(300);
+    Shot(L"Abacor-clothing");
+    HWND type = GetDlgItem(dialog, 203);
+    SendMessageW(type, CB_SETCURSEL, 5, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(203, CBN_CLOSEUP), LPARAM(type));
+    HWND us = GetDlgItem(dialog, 235);
+    SendMessageW(us, CB_SETCURSEL, 3, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(235, CBN_CLOSEUP), LPARAM(us));
+    EXPECT_EQ(L"15\u00BD", WindowText(us));
+    EXPECT_EQ(L"39", WindowText(GetDlgItem(dialog, 237)));
+    EXPECT_EQ(L"15\u00BD", WindowText(GetDlgItem(dialog, 238)));
+    EXPECT_EQ(L"39", WindowText(GetDlgItem(dialog, 236)));
+    Shot(L"Abacor-clothing-shirts");
+
+    // Men's hats have no U.K. and Japanese sizes.
+    SendMessageW(type, CB_SETCURSEL, 8, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(203, CBN_CLOSEUP), LPARAM(type));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 238)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 236)));
+    EXPECT_EQ(5, int(SendMessageW(us, CB_GETCOUNT, 0, 0)));
+
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    PumpMessagesFor(500);
+    EXPECT_FALSE(IsWindow(dialog));
+    Type(dialog_, L"1");
+    EXPECT_EQ(0u, WindowText(screen).find(L"Distance|")) << WindowText(screen);
+}
+
+TEST_F(ConverterScreens, WithoutTheUnitNamesLibraryNamesAreBlankButConversionWorks)
+{
+    DeleteFileW((std::wstring(kFolder) + L"Vorsket.dll").c_str());
+    WriteDword(L"Convertor", L"FromSelect", 1);
+    HWND screen = Start(0);
+    ASSERT_NE(nullptr, screen);
+    Type(dialog_, L"10");
+    EXPECT_EQ(L"Distance|10. |16.09344 ", WindowText(screen));
+}
+
+TEST_F(ConverterScreens, TipShowsBillTipAndShare)
+{
+    WriteDword(L"TipCalc", L"Percentage", 15);
+    WriteDword(L"TipCalc", L"NumPeople", 1);
+    HWND screen = Start(1);
+    ASSERT_NE(nullptr, screen);
+    Type(dialog_, L"100");
+    EXPECT_EQ(L"$100|15 %|2|$15|$57.5", WindowText(screen));
+    Shot(L"Abacor-tip");
+}
+
+TEST_F(ConverterScreens, CurrencyConvertsAtTheFileRateAndTheOtherRowTakesTheInput)
+{
+    // USD (recent line 0) in the upper row as the input, EUR (recent line 1) below.
+    WriteDword(L"Currency", L"From", 0);
+    WriteDword(L"Currency", L"To", 1);
+    WriteDword(L"Currency", L"FromSelect", 1);
+    HWND screen = Start(2);
+    ASSERT_NE(nullptr, screen);
+    Type(dialog_, L"100");
+    std::wstring text = WindowText(screen);
+    EXPECT_NE(std::wstring::npos, text.find(L"|$100. USD|")) << text;
+    EXPECT_NE(std::wstring::npos, text.find(L"|\u20AC80. EUR")) << text;
+    Shot(L"Abacor-currency");
+    StylusTap(screen, 140, 112);
+    PumpMessagesFor(400);
+    text = WindowText(screen);
+    EXPECT_NE(std::wstring::npos, text.find(L"|$100. USD|")) << "the rows keep their currencies: " << text;
+    EXPECT_EQ(0, Exit());
+    EXPECT_EQ(0u, ReadDword(L"Currency", L"FromSelect"));
+}
+
+TEST_F(ConverterScreens, UpdateLoadsNewRatesAndShowsTheDate)
+{
+    ASSERT_NE(nullptr, TestServer());
+    WriteText(L"Currency", L"IniFile", TestServer()->Url(L"/rates.ini"));
+    WriteDword(L"Currency", L"From", 0);
+    WriteDword(L"Currency", L"To", 1);
+    WriteDword(L"Currency", L"FromSelect", 1);
+    HWND screen = Start(2);
+    ASSERT_NE(nullptr, screen);
+    StylusTap(screen, 70, 24);  // Update
+    const std::wstring today = L"Last Update " + Today();
+    std::wstring text = WaitForText(screen, [&](const std::wstring& t) { return t.find(today) == 0; }, 15000);
+    EXPECT_EQ(L"Last Update " + Today(), text.substr(0, text.find(L'|')));
+    EXPECT_EQ(ReadFileBytes(kRates), std::string("[Init]\r\nDownload=http://127.0.0.1/rates.ini\r\n\r\n[Conversions]\r\n"
+                                                 "EUR=1.25\r\nGBP=1.875\r\nJPY=0.0085\r\n"));
+    Shot(L"Abacor-currency-updated");
+}
+
+TEST_F(ConverterScreens, FailedUpdatesShowErrorAndKeepTheRatesFile)
+{
+    ASSERT_NE(nullptr, TestServer());
+    for (const wchar_t* path : {L"/missing", L"/broken", L"/cut.ini", L"/page.html"}) {
+        WriteText(L"Currency", L"IniFile", TestServer()->Url(path));
+        HWND screen = Start(2);
+        ASSERT_NE(nullptr, screen);
+        StylusTap(screen, 70, 24);
+        const std::wstring text =
+            WaitForText(screen, [](const std::wstring& t) { return t.find(L"Error") == 0; }, 15000);
+        EXPECT_EQ(0u, text.find(L"Error")) << path << ": " << text;
+        EXPECT_EQ(std::string(kFixtureRates), ReadFileBytes(kRates)) << path;
+        EXPECT_EQ(0, Exit());
+    }
+}
+
+TEST_F(ConverterScreens, AutoDownloadRunsOnceThroughTheProxy)
+{
+    ASSERT_NE(nullptr, TestServer());
+    const std::string before = TestServer()->Fetch(L"/proxied");
+    const std::wstring proxy = L"1,127.0.0.1:" + std::to_wstring(TestServer()->proxyPort);
+    SetEnvironmentVariableW(L"CONNMGR_SCENARIO", proxy.c_str());
+    WriteText(L"Currency", L"IniFile", TestServer()->Url(L"/rates.ini"));
+    WriteDword(L"Currency", L"AutoDownload", 1);
+    HWND screen = Start(2);
+    ASSERT_NE(nullptr, screen);
+    const std::wstring today = L"Last Update " + Today();
+    WaitForText(screen, [&](const std::wstring& t) { return t.find(today) == 0; }, 15000);
+    PumpMessagesFor(5000);
+    const std::string after = TestServer()->Fetch(L"/proxied");
+    EXPECT_EQ(std::stoi(before) + 1, std::stoi(after)) << "one download, through the proxy";
+    EXPECT_NE(std::string::npos, ReadFileBytes(kRates).find("JPY=0.0085"));
+}
