@@ -155,7 +155,13 @@ protected:
 
     HWND Start()
     {
-        EXPECT_TRUE(StartProgram(exe_, L"", &process_));
+        // Wine may still be tearing the previous instance down: one more try a moment later.
+        bool started = StartProgram(exe_, L"", &process_);
+        if (!started) {
+            PumpMessagesFor(2000);
+            started = StartProgram(exe_, L"", &process_);
+        }
+        EXPECT_TRUE(started);
         dialog_ = WaitForWindow(kMainClass, nullptr, 30000);
         PumpMessagesFor(1500);
         return dialog_;
