@@ -1,5 +1,5 @@
-// End to end: the Today screen program with the Daystrip item on the test device (240x320), driven by taps
-// and keys, with the clock fixed on 14 December 2026.
+// End to end: the Today screen program with the Daystrip item on the test device, driven by taps and keys,
+// with the clock fixed on 14 December 2026. Screen-independent: run by hand on a 480x640 device as well.
 #include "ItemFixture.h"
 
 #include "platform/testing/GuiDriver.h"
@@ -49,6 +49,15 @@ int RedPixels(HWND item)
     return red;
 }
 
+// Design pixels on this screen (96 or 192 dpi), as the item scales them.
+int S(int v)
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return (v * dpi + 48) / 96;
+}
+
 class DaystripToday : public ::testing::Test {
 protected:
     void SetUp() override
@@ -81,9 +90,10 @@ protected:
         }
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, kItemKey);
     }
+    // A tap at design pixels of the item.
     void TapItem(int x, int y)
     {
-        Tap(item_, x, y);
+        Tap(item_, S(x), S(y));
         PumpMessagesFor(400);
     }
     static std::string StartsAfterAWhile()
@@ -104,10 +114,11 @@ TEST_F(DaystripToday, AgendaAndMonthOnTheTodayScreen)
                   Line("2026-12-24 14:00", "2026-12-24 15:00", false, std::string(1000, 'L')));
     Start();
     ASSERT_FALSE(HasFatalFailure());
-    RECT client;
+    RECT client, screen;
     GetClientRect(item_, &client);
-    EXPECT_EQ(client.right, 240);
-    EXPECT_EQ(client.bottom, 36);
+    GetClientRect(host_, &screen);
+    EXPECT_EQ(client.right, screen.right);  // items span the Today screen
+    EXPECT_EQ(client.bottom, S(36));
     EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-agenda-240x320")));
     EXPECT_EQ(RedPixels(item_), 0);
 
