@@ -92,12 +92,9 @@ TEST_F(AppointmentQuery, FarDatesAtBothEndsOfTheCalendar)
     EXPECT_EQ(Query(calendar), 0);  // neither lies in the next 30 days
     SetClock("9999-12-20 08:00");   // the range ends past the calendar: nothing can be asked for
     EXPECT_EQ(Query(calendar), 0);
-    SetClock("0001-01-01 08:00");
-    const int read = Query(calendar);
-    EXPECT_EQ(read, list_.Count() > 0 ? 1 : 0);
-    if (read) {
-        EXPECT_STREQ(list_.Get(0)->subject, L"Year one");
-    }
+    SetClock("0001-01-01 08:00");   // the system writes no short dates before 1601: no range, no list
+    EXPECT_EQ(Query(calendar), 0);
+    EXPECT_EQ(list_.Count(), 0);
 }
 
 } // namespace

@@ -96,12 +96,6 @@ protected:
         Tap(item_, S(x), S(y));
         PumpMessagesFor(400);
     }
-    static std::string StartsAfterAWhile()
-    {
-        PumpMessagesFor(1500);
-        return Starts();
-    }
-
     PROCESS_INFORMATION process_ = {};
     HWND host_ = nullptr;
     HWND item_ = nullptr;
@@ -127,13 +121,13 @@ TEST_F(DaystripToday, AgendaAndMonthOnTheTodayScreen)
     TapItem(38, 26);  // next: the long subject
     EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-agenda-long-240x320")));
     TapItem(120, 10);
-    EXPECT_EQ(StartsAfterAWhile(), "poutlook.exe\tcalendar -va -d20261224\r\n");
+    EXPECT_EQ(Starts(), "poutlook.exe\tcalendar -va -d20261224\r\n");
     ClearStarts();
 
     TapItem(8, 26);  // the switch: month mode, nothing started
     EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-month-240x320")));
     EXPECT_GT(RedPixels(item_), 10);
-    EXPECT_EQ(StartsAfterAWhile(), "");
+    EXPECT_EQ(Starts(), "");
     TapItem(38, 26);  // January 2027: no today marker
     EXPECT_EQ(RedPixels(item_), 0);
     EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-month-next-240x320")));
@@ -146,7 +140,7 @@ TEST_F(DaystripToday, AgendaAndMonthOnTheTodayScreen)
     PumpMessagesFor(500);
     EXPECT_GT(RedPixels(item_), 10);
     TapItem(120, 10);
-    EXPECT_EQ(StartsAfterAWhile(), "poutlook.exe\tcalendar -vm -d20270101\r\n");
+    EXPECT_EQ(Starts(), "poutlook.exe\tcalendar -vm -d20270101\r\n");
 }
 
 TEST_F(DaystripToday, KeysWalkThroughTheItemsParts)
@@ -166,11 +160,11 @@ TEST_F(DaystripToday, KeysWalkThroughTheItemsParts)
     PumpMessagesFor(300);
     EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-focus-240x320")));
     PressKey(host_, VK_RETURN);
-    EXPECT_EQ(StartsAfterAWhile(), "poutlook.exe\tcalendar -vm -d20270101\r\n");
+    EXPECT_EQ(Starts(), "poutlook.exe\tcalendar -vm -d20270101\r\n");
     ClearStarts();
     PressKey(host_, VK_RIGHT);   // out of the item, to the date line
     PressKey(host_, VK_RETURN);  // the date line has no action
-    EXPECT_EQ(StartsAfterAWhile(), "");
+    EXPECT_EQ(Starts(), "");
 }
 
 TEST_F(DaystripToday, EmptyAndFailingCalendarsSayNoUpcomingAppointments)
@@ -180,7 +174,7 @@ TEST_F(DaystripToday, EmptyAndFailingCalendarsSayNoUpcomingAppointments)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-nologon-240x320")));
     TapItem(120, 10);  // the agenda view at today
-    EXPECT_EQ(StartsAfterAWhile(), "poutlook.exe\tcalendar -va -d20261214\r\n");
+    EXPECT_EQ(Starts(), "poutlook.exe\tcalendar -va -d20261214\r\n");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ItemFixture.h"
 
+#include "platform/testing/GuiDriver.h"
 #include "platform/testing/TestDevice.h"
 
 #include <windows.h>
@@ -55,7 +56,15 @@ bool InstallItemFiles()
     return installed;
 }
 
-std::string Starts() { return testing_support::ReadFileBytes(L"\\Temp\\started-programs.log"); }
+std::string Starts()
+{
+    std::string log;
+    for (int waited = 0; waited < 5000 && log.empty(); waited += 250) {
+        testing_support::PumpMessagesFor(250);
+        log = testing_support::ReadFileBytes(L"\\Temp\\started-programs.log");
+    }
+    return log;
+}
 
 void ClearStarts() { DeleteFileW(L"\\Temp\\started-programs.log"); }
 

@@ -14,7 +14,8 @@ void SetClock(const std::string& localTime);
 // Copies the item library, its pictures, the calendar store and the image decoder from the build into
 // "\Windows"; false when one is missing.
 bool InstallItemFiles();
-// The lines the calendar program stand-in has logged since the last call of ClearStarts.
+// The lines the calendar program stand-in has logged since the last call of ClearStarts, once there are
+// some or after five seconds (pumping this thread's messages meanwhile).
 std::string Starts();
 void ClearStarts();
 // An appointment line: "YYYY-MM-DD hh:mm" start and end, all-day flag, subject, location, recurrence.

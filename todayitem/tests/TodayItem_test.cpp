@@ -42,12 +42,6 @@ protected:
         item_->OnPenDown(x, y);
         item_->OnPenUp(x, y);
     }
-    static std::string StartsAfterAWhile()
-    {
-        testing_support::PumpMessagesFor(1500);
-        return Starts();
-    }
-
     HWND parent_ = nullptr, window_ = nullptr;
     TodayItem* item_ = nullptr;
 };
@@ -60,10 +54,10 @@ TEST_F(TodayItemTest, SwitchTapChangesTheModeWithoutStartingTheCalendar)
     EXPECT_FALSE(item_->MonthMode());
     Tap(kSwitchX, kButtonY);
     EXPECT_TRUE(item_->MonthMode());
-    EXPECT_EQ(StartsAfterAWhile(), "");
+    EXPECT_EQ(Starts(), "");
     Tap(kSwitchX, kButtonY);
     EXPECT_FALSE(item_->MonthMode());
-    EXPECT_EQ(StartsAfterAWhile(), "");
+    EXPECT_EQ(Starts(), "");
 }
 
 TEST_F(TodayItemTest, MonthModeStepsAndStartsTheCalendarAtDayOne)
@@ -77,9 +71,9 @@ TEST_F(TodayItemTest, MonthModeStepsAndStartsTheCalendarAtDayOne)
     EXPECT_EQ(item_->ShownMonth(), 11);
     EXPECT_EQ(item_->ShownYear(), 2026);
     Tap(10, 5);  // outside the month area: nothing starts
-    EXPECT_EQ(StartsAfterAWhile(), "");
+    EXPECT_EQ(Starts(), "");
     Tap(kMainX, kMainY);
-    EXPECT_EQ(StartsAfterAWhile(), "poutlook.exe\tcalendar -vm -d20261101\r\n");
+    EXPECT_EQ(Starts(), "poutlook.exe\tcalendar -vm -d20261101\r\n");
 }
 
 TEST_F(TodayItemTest, AgendaStepsThroughAppointmentsAndStartsTheCalendarAtTheShownOne)
@@ -91,7 +85,7 @@ TEST_F(TodayItemTest, AgendaStepsThroughAppointmentsAndStartsTheCalendarAtTheSho
     Tap(kNextX, kButtonY);
     EXPECT_EQ(item_->ShownIndex(), 1);
     Tap(kMainX, kMainY);
-    EXPECT_EQ(StartsAfterAWhile(), "poutlook.exe\tcalendar -va -d20261219\r\n");
+    EXPECT_EQ(Starts(), "poutlook.exe\tcalendar -va -d20261219\r\n");
     ClearStarts();
     WriteCalendar("");
     Tap(kPreviousX, kButtonY);
@@ -130,7 +124,7 @@ TEST_F(TodayItemTest, ActionsOnEachFocus)
     EXPECT_EQ(item_->ShownMonth(), 1);
     item_->FocusNext();               // main
     item_->OnAction();
-    EXPECT_EQ(StartsAfterAWhile(), "poutlook.exe\tcalendar -vm -d20270101\r\n");
+    EXPECT_EQ(Starts(), "poutlook.exe\tcalendar -vm -d20270101\r\n");
 }
 
 TEST_F(TodayItemTest, RefreshQueriesSetTheHeightOnceAndFollowTheDate)
