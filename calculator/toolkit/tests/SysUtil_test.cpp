@@ -82,6 +82,16 @@ TEST_F(SysUtilTest, SkinReadersFallBackToTheirDefaults)
     EXPECT_EQ(L"Verdana", sys->ReadSkinString(L"Display", L"TextFont", L"Tahoma"));
     EXPECT_EQ(L"Tahoma", sys->ReadSkinString(L"Display", L"MenuFont", L"Tahoma"));
     EXPECT_EQ(700, sys->ReadSkinInt(L"Display", L"TextWeight", 700));
+
+    // Long texts come back whole, and a face longer than a font takes is cut, not copied past its buffer.
+    const std::string longFace(200, 'F');
+    skin_fixture::WriteText(path, "[Display]\r\nTextFont=" + longFace + "\r\n");
+    ASSERT_EQ(1, sys->LoadSkinIni(path.c_str()));
+    const std::wstring face = sys->ReadSkinString(L"Display", L"TextFont", L"Tahoma");
+    EXPECT_EQ(200u, face.size());
+    HDC dc = CreateCompatibleDC(nullptr);
+    sys->DrawSkinText(0, 0, 12, 400, face.c_str(), L"1", dc, 0, 0, 0xFF00FF);
+    DeleteDC(dc);
 }
 
 TEST_F(SysUtilTest, TilingStartsAtTheAnchoredOffset)
