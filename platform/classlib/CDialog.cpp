@@ -69,8 +69,12 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
 
 INT_PTR CDialog::DoModal()
 {
+    // Without a parent the owner is the window the user is working in: the main window's last active popup
+    // (a dialog that opened this one), else this thread's active window.
     HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
-    if (!owner && AfxGetApp() && AfxGetApp()->m_pMainWnd) owner = AfxGetApp()->m_pMainWnd->m_hWnd;
+    CWnd* main = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
+    if (!owner && main && main->m_hWnd) owner = GetLastActivePopup(GetAncestor(main->m_hWnd, GA_ROOT));
+    if (!owner) owner = GetActiveWindow();
     if (owner && (GetWindowLongW(owner, GWL_STYLE) & WS_CHILD)) owner = GetAncestor(owner, GA_ROOT);
     const bool disableOwner = owner && ::IsWindowEnabled(owner);
     m_modal = true;

@@ -150,6 +150,35 @@ TEST(CDialog, DoModalReturnsTheCodeTheDialogEndedWith)
     }
 }
 
+TEST(CDialog, DialogOpenedFromAModalDialogDisablesIt)
+{
+    FormDialog outer;
+    BOOL outerEnabledDuringInner = TRUE;
+    HWND innerOwner = nullptr;
+    HWND outerWindow = nullptr;
+    outer.onInit = [&] {
+        outer.PostMessage(WM_COMMAND, MAKEWPARAM(556, 0));
+        return TRUE;
+    };
+    outer.command = [&](UINT id, int) {
+        if (id != 556) return FALSE;
+        outerWindow = outer.m_hWnd;
+        FormDialog inner;
+        inner.onInit = [&] {
+            outerEnabledDuringInner = ::IsWindowEnabled(outer.m_hWnd);
+            innerOwner = GetWindow(inner.m_hWnd, GW_OWNER);
+            inner.EndDialog(IDOK);
+            return TRUE;
+        };
+        inner.DoModal();
+        outer.EndDialog(IDCANCEL);
+        return TRUE;
+    };
+    EXPECT_EQ(IDCANCEL, outer.DoModal());
+    EXPECT_FALSE(outerEnabledDuringInner);
+    EXPECT_EQ(outerWindow, innerOwner) << "the opening dialog owns the new one";
+}
+
 TEST(CDialog, MissingTemplateFailsTheRunWithoutAWindow)
 {
     CDialog dialog(IDD_TEST_MISSING);
