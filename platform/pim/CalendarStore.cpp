@@ -103,10 +103,6 @@ public:
         });
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_Count(int* count) override
-    {
-        return count ? (*count = int(items_.size()), S_OK) : E_POINTER;
-    }
     HRESULT STDMETHODCALLTYPE Item(int index, IAppointment** item) override
     {
         if (!item) return E_POINTER;

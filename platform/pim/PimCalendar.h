@@ -28,7 +28,6 @@ struct IPOutlookItemCollection : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Restrict(BSTR restriction, IPOutlookItemCollection** result) = 0;
     // "[Start]" only; stable, so equal starts keep their order.
     virtual HRESULT STDMETHODCALLTYPE Sort(BSTR property, VARIANT_BOOL descending) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_Count(int* count) = 0;
     // 1-based; E_INVALIDARG past the end.
     virtual HRESULT STDMETHODCALLTYPE Item(int index, IAppointment** item) = 0;
 };
