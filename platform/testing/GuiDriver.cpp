@@ -1,6 +1,7 @@
 // Window driving for tests; all waits pump messages so windows of this thread stay alive.
 #include "platform/testing/GuiDriver.h"
 
+#include "platform/shell/MenuBar.h"
 #include "platform/testing/TestDevice.h"
 
 namespace testing_support {
@@ -52,6 +53,182 @@ std::wstring ScreenshotPath(const std::wstring& name)
     std::wstring folder = BuildFolder() + L"\\screenshots";
     CreateDirectoryW(folder.c_str(), nullptr);
     return folder + L"\\" + name + L".png";
+}
+
+} // namespace testing_support
+
+namespace testing_support {
+
+namespace {
+
+void StylusAt(HWND window, int x, int y, DWORD flags)
+{
+    POINT at = {x, y};
+    ClientToScreen(window, &at);
+    SetCursorPos(at.x, at.y);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    if (flags) SendInput(1, &input, sizeof(input));
+}
+
+void Bring(HWND window)
+{
+    SetForegroundWindow(GetAncestor(window, GA_ROOT));
+    PumpMessagesFor(50);
+}
+
+// Global atoms carry texts to another process's window; freed after the request.
+class TextAtom {
+public:
+    explicit TextAtom(const wchar_t* text) : m_atom(GlobalAddAtomW(text)) {}
+    ~TextAtom() { if (m_atom) GlobalDeleteAtom(m_atom); }
+    TextAtom(const TextAtom&) = delete;
+    TextAtom& operator=(const TextAtom&) = delete;
+    ATOM get() const { return m_atom; }
+
+private:
+    ATOM m_atom;
+};
+
+struct Search {
+    HWND owner;
+    const wchar_t* text;
+    HWND found;
+};
+
+BOOL CALLBACK FindBar(HWND window, LPARAM param)
+{
+    auto* search = reinterpret_cast<Search*>(param);
+    wchar_t className[32] = L"";
+    GetClassNameW(window, className, 32);
+    if (lstrcmpW(className, MENUBAR_CLASS) == 0 && GetWindow(window, GW_OWNER) == GetAncestor(search->owner, GA_ROOT)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindButton(HWND child, LPARAM param)
+{
+    auto* search = reinterpret_cast<Search*>(param);
+    wchar_t className[32] = L"";
+    GetClassNameW(child, className, 32);
+    if (lstrcmpiW(className, L"Button") == 0 && IsWindowVisible(child) &&
+        MenuTextMatches(WindowText(child).c_str(), search->text)) {
+        search->found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindBoxWithButton(HWND window, LPARAM param)
+{
+    wchar_t className[32] = L"";
+    GetClassNameW(window, className, 32);
+    if (lstrcmpW(className, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+    EnumChildWindows(window, FindButton, param);
+    return reinterpret_cast<Search*>(param)->found == nullptr;
+}
+
+} // namespace
+
+void StylusTap(HWND window, int x, int y)
+{
+    Bring(window);
+    StylusAt(window, x, y, MOUSEEVENTF_LEFTDOWN);
+    StylusAt(window, x, y, MOUSEEVENTF_LEFTUP);
+    PumpMessagesFor(100);
+}
+
+void Hold(HWND window, int x, int y, DWORD milliseconds)
+{
+    Bring(window);
+    StylusAt(window, x, y, MOUSEEVENTF_LEFTDOWN);
+    PumpMessagesFor(milliseconds);
+    StylusAt(window, x, y, MOUSEEVENTF_LEFTUP);
+    PumpMessagesFor(100);
+}
+
+void Drag(HWND window, int fromX, int fromY, int toX, int toY)
+{
+    Bring(window);
+    StylusAt(window, fromX, fromY, MOUSEEVENTF_LEFTDOWN);
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+        StylusAt(window, fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps, MOUSEEVENTF_MOVE);
+        PumpMessagesFor(20);
+    }
+    StylusAt(window, toX, toY, MOUSEEVENTF_LEFTUP);
+    PumpMessagesFor(100);
+}
+
+HWND FindMenuBar(HWND owner)
+{
+    Search search = {owner, nullptr, nullptr};
+    EnumWindows(FindBar, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool PressSoftKey(HWND owner, const wchar_t* buttonText)
+{
+    HWND bar = FindMenuBar(owner);
+    TextAtom text(buttonText);
+    DWORD_PTR result = 0;
+    return bar && SendMessageTimeoutW(bar, MBM_PRESSTEXT, 0, text.get(), SMTO_ABORTIFHUNG, 5000, &result) &&
+           result != 0;
+}
+
+bool PickMenuItem(HWND owner, const wchar_t* buttonText, const wchar_t* itemText)
+{
+    HWND bar = FindMenuBar(owner);
+    TextAtom button(buttonText), item(itemText);
+    DWORD_PTR result = 0;
+    return bar &&
+           SendMessageTimeoutW(bar, MBM_PICKTEXT, button.get(), item.get(), SMTO_ABORTIFHUNG, 5000, &result) &&
+           result != 0 && result != static_cast<DWORD_PTR>(-1);
+}
+
+MenuItemState GetMenuItemState(HWND owner, const wchar_t* buttonText, const wchar_t* itemText)
+{
+    MenuItemState state;
+    HWND bar = FindMenuBar(owner);
+    TextAtom button(buttonText), item(itemText);
+    DWORD_PTR result = 0;
+    if (!bar || !SendMessageTimeoutW(bar, MBM_ITEMSTATE, button.get(), item.get(), SMTO_ABORTIFHUNG, 5000, &result))
+        return state;
+    state.found = (result & 0x10000) != 0;
+    state.checked = (result & MF_CHECKED) != 0;
+    state.greyed = (result & MF_GRAYED) != 0;
+    return state;
+}
+
+bool AnswerMessageBox(const wchar_t* buttonText, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        Search search = {nullptr, buttonText, nullptr};
+        EnumWindows(FindBoxWithButton, reinterpret_cast<LPARAM>(&search));
+        if (search.found) {
+            PostMessageW(search.found, BM_CLICK, 0, 0);
+            PumpMessagesFor(50);
+            return true;
+        }
+        if (GetTickCount() - start >= timeoutMs) return false;
+        PumpMessagesFor(50);
+    }
+}
+
+std::wstring WindowText(HWND window)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return L"";
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG, 5000,
+                        &copied);
+    text.resize(copied);
+    return text;
 }
 
 } // namespace testing_support

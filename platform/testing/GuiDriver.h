@@ -21,6 +21,34 @@ void PressKey(HWND window, UINT virtualKey);
 // A menu or button command as WM_COMMAND.
 LRESULT SendCommand(HWND window, UINT id);
 
+// Stylus input as the device gets it (through the input queue at screen positions, so the window must be
+// the one on top there; client coordinates of the window). A tap; a hold kept for the time; a drag in steps.
+void StylusTap(HWND window, int x, int y);
+void Hold(HWND window, int x, int y, DWORD milliseconds = 900);
+void Drag(HWND window, int fromX, int fromY, int toX, int toY);
+
+// The menu bar of a program window (in any process), or null.
+HWND FindMenuBar(HWND owner);
+// Presses the menu-bar button with the text ("&" ignored): a soft key sends its command, a drop-down opens.
+// False when the bar or the button is missing.
+bool PressSoftKey(HWND owner, const wchar_t* buttonText);
+// Picks the item with the text from the popup of a drop-down (or its submenus) after the program's command
+// update, as a tap on it would. False when missing or greyed.
+bool PickMenuItem(HWND owner, const wchar_t* buttonText, const wchar_t* itemText);
+struct MenuItemState {
+    bool found = false;
+    bool checked = false;
+    bool greyed = false;
+};
+// An item's state after the program's command update, without choosing it.
+MenuItemState GetMenuItemState(HWND owner, const wchar_t* buttonText, const wchar_t* itemText);
+
+// Waits up to timeoutMs for a visible dialog box with a button of the text ("&" ignored) and clicks it;
+// false on timeout.
+bool AnswerMessageBox(const wchar_t* buttonText, DWORD timeoutMs);
+// The text of a window (in any process).
+std::wstring WindowText(HWND window);
+
 // Path under the build folder's "screenshots" folder for a capture of the given name (".png" appended).
 std::wstring ScreenshotPath(const std::wstring& name);
 

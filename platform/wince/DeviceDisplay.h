@@ -17,10 +17,18 @@ constexpr WORD kCeDevModeSize = 192;
 
 // With CE_DM_DISPLAYQUERYORIENTATION and CDS_TEST: the offered orientations (bits of CE_DMDO_90, 180, 270)
 // in dmDisplayOrientation. With CE_DM_DISPLAYORIENTATION and CDS_TEST: the current orientation; with CDS_RESET:
-// makes it current. Returns DISP_CHANGE_SUCCESSFUL, or DISP_CHANGE_BADPARAM for anything else.
-// The screen keeps its size: the host display does not turn.
+// makes it current: the screen turns (width and height swap for 90 and 270, every program gets WM_DISPLAYCHANGE,
+// its full-screen windows WM_SIZE, and all top-level windows WM_SETTINGCHANGE with SPI_SETWORKAREA).
+// Returns DISP_CHANGE_SUCCESSFUL, DISP_CHANGE_BADPARAM for other requests, or the host's answer when it
+// refuses the turned size (the orientation then stays as it was).
 LONG CeChangeDisplaySettingsEx(const wchar_t* device, DEVMODEW* mode, HWND window, DWORD flags, void* param);
 
-// Sets what the display offers and its current orientation (tests); offered 0 is a display without rotation.
-// The device starts with all four orientations offered and 0 current.
+// Test hook: a display that offers these orientations and only remembers the one set, without turning the
+// screen; offered 0 is a display without rotation. Without it the device offers all four.
 void CeSetDisplayOrientations(DWORD offered, DWORD current);
+
+// The screen size for an orientation of a display whose size at orientation 0 is natural.
+SIZE CeDisplaySizeFor(DWORD orientation, SIZE natural);
+// The orientation a screen of the size is in: the last one set when it fits the size, else 0 for the natural
+// shape and CE_DMDO_90 for the turned one.
+DWORD CeOrientationForSize(SIZE now, SIZE natural, DWORD lastSet);

@@ -20,15 +20,6 @@ constexpr int kMainKeypadId = 1002;
 constexpr UINT kMenuPick = WM_USER + 3;
 constexpr UINT kKeypadKey = WM_USER + 1;
 
-// The text of a window of the program (WM_GETTEXT crosses processes).
-std::wstring WindowText(HWND window)
-{
-    wchar_t text[512] = {};
-    DWORD_PTR length = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000, &length);
-    return text;
-}
-
 // Presses the OK button of a message box.
 bool AnswerOk(HWND box)
 {

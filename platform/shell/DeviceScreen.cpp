@@ -1,0 +1,175 @@
+// The process's device screen: work area, chrome windows, full-screen windows, the caption-less frames.
+#include "platform/shell/DeviceScreen.h"
+
+#include "platform/shell/DeviceScreenParts.h"
+#include "platform/shell/InputPanel.h"
+#include "platform/shell/TapAndHold.h"
+
+namespace {
+
+const wchar_t kFullScreenProp[] = L"FvFullScreenFlags";
+
+bool g_started = false;
+HWND g_navBar = nullptr;
+HHOOK g_cbtHook = nullptr;
+HHOOK g_afterHook = nullptr;
+const wchar_t kStripFrameProp[] = L"FvStripFrame";
+
+// Top-level windows that are chrome or transient by nature keep their own frame.
+bool KeepsItsFrame(const wchar_t* className)
+{
+    static const wchar_t* const kOwnFrames[] = {L"#32768", L"tooltips_class32", L"ComboLBox", L"SysShadow"};
+    for (const wchar_t* name : kOwnFrames)
+        if (lstrcmpiW(className, name) == 0) return true;
+    return false;
+}
+
+LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND) {
+        HWND window = reinterpret_cast<HWND>(wParam);
+        CREATESTRUCTW* cs = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+        wchar_t className[64] = L"";
+        GetClassNameW(window, className, 64);
+        if (!(cs->style & WS_CHILD)) {
+            // Overlapped windows always get a caption at creation; it comes off once WM_CREATE returns.
+            if (!KeepsItsFrame(className)) SetPropW(window, kStripFrameProp, reinterpret_cast<HANDLE>(1));
+        } else {
+            CeWatchGestures(window, className);
+        }
+    }
+    return CallNextHookEx(g_cbtHook, code, wParam, lParam);
+}
+
+LRESULT CALLBACK AfterCreation(int code, WPARAM wParam, LPARAM lParam)
+{
+    auto* sent = reinterpret_cast<CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == WM_CREATE && RemovePropW(sent->hwnd, kStripFrameProp) &&
+        (GetWindowLongPtrW(sent->hwnd, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME))) {
+        // The window's rectangle becomes its client area.
+        HWND window = sent->hwnd;
+        SetWindowLongPtrW(window, GWL_STYLE,
+                          GetWindowLongPtrW(window, GWL_STYLE) & ~(WS_CAPTION | WS_THICKFRAME | WS_BORDER | WS_DLGFRAME));
+        SetWindowLongPtrW(window, GWL_EXSTYLE,
+                          GetWindowLongPtrW(window, GWL_EXSTYLE) &
+                              ~(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+        SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    return CallNextHookEx(g_afterHook, code, wParam, lParam);
+}
+
+BOOL CALLBACK RefitWindow(HWND window, LPARAM)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() && CeGetFullScreenFlags(window)) CeFitFullScreenWindow(window);
+    return TRUE;
+}
+
+} // namespace
+
+void CeStartDeviceScreen()
+{
+    if (g_started) return;
+    g_started = true;
+    ApplyWorkArea();
+    g_cbtHook = SetWindowsHookExW(WH_CBT, CreationHook, nullptr, GetCurrentThreadId());
+    g_afterHook = SetWindowsHookExW(WH_CALLWNDPROCRET, AfterCreation, nullptr, GetCurrentThreadId());
+    g_navBar = CreateNavigationBar();
+    CreateInputPanelWindows();
+}
+
+bool CeDeviceScreenStarted()
+{
+    return g_started;
+}
+
+int CeScreenDpi()
+{
+    HDC screen = GetDC(nullptr);
+    int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+int CeScale(int pixels96)
+{
+    return ScaleToDpi(pixels96, CeScreenDpi());
+}
+
+ScreenBands CeScreenBands()
+{
+    return ComputeScreenBands(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), CeScreenDpi());
+}
+
+const wchar_t* RegisterChromeClass(const wchar_t* name, WNDPROC proc, int extraBytes)
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = extraBytes;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    RegisterClassW(&wc);
+    return name;
+}
+
+void ApplyWorkArea()
+{
+    RECT area = CeScreenBands().workArea;
+    SystemParametersInfoW(SPI_SETWORKAREA, 0, &area, 0);
+}
+
+void CeSetFullScreenFlags(HWND window, DWORD flags)
+{
+    if (flags)
+        SetPropW(window, kFullScreenProp, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(flags)));
+    else
+        RemovePropW(window, kFullScreenProp);
+}
+
+DWORD CeGetFullScreenFlags(HWND window)
+{
+    return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(GetPropW(window, kFullScreenProp)));
+}
+
+void CeFitFullScreenWindow(HWND window)
+{
+    RECT target = FullScreenRect(CeScreenBands(), CeGetFullScreenFlags(window), CeInputPanelUp());
+    if (IsRectEmpty(&target)) return;
+    RECT now;
+    GetWindowRect(window, &now);
+    if (EqualRect(&now, &target)) return;
+    SetWindowPos(window, nullptr, target.left, target.top, target.right - target.left, target.bottom - target.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CeRemoveDesktopFrame(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    SetWindowLongPtrW(window, GWL_STYLE, style & ~(WS_CAPTION | WS_THICKFRAME | WS_BORDER | WS_DLGFRAME));
+    SetWindowLongPtrW(window, GWL_EXSTYLE,
+                      exStyle & ~(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+    SetWindowPos(window, nullptr, client.left, client.top, client.right - client.left, client.bottom - client.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void CeScreenChanged()
+{
+    ApplyWorkArea();
+    PlaceNavigationBar(g_navBar);
+    PlaceInputPanelWindows();
+    PlaceMenuBars();
+    EnumWindows(RefitWindow, 0);
+    CeRefreshNavigationBar();
+}
+
+HWND CeNavigationBar()
+{
+    return g_navBar;
+}

@@ -1,0 +1,28 @@
+// Inner parts of the device screen, shared by its files (not for programs).
+#pragma once
+#include <windows.h>
+
+// Registers a window class of the chrome (arrow cursor, no background) and returns its name.
+const wchar_t* RegisterChromeClass(const wchar_t* name, WNDPROC proc, int extraBytes = 0);
+// Sets the work area of this process to the band between the navigation bar and the menu bar.
+void ApplyWorkArea();
+// The navigation bar window (top-most, across the top band) and its placement.
+HWND CreateNavigationBar();
+void PlaceNavigationBar(HWND bar);
+// The input panel and its button, placed for the screen as it is now.
+void CreateInputPanelWindows();
+void PlaceInputPanelWindows();
+// Every menu bar of this process moved to the bottom band.
+void PlaceMenuBars();
+// The top-level window whose title and buttons the navigation bar shows: the active window of this
+// process, or null when another process is active.
+HWND NavigationTarget();
+// The state SHDoneButton gave a window (SHDB_SHOW, SHDB_SHOWCANCEL, 0 for none).
+DWORD DoneButtonState(HWND window);
+// The SHFullScreen state of a window (SHFS_* bits last set), 0 when never set.
+DWORD FullScreenState(HWND window);
+// TRUE when the target window (or the window that owns it) shows a menu bar that keeps the input-panel
+// button, and SHFullScreen did not hide the button.
+bool WantsInputPanelButton(HWND target);
+// Shows or hides the input-panel button when what the target wants changed since the last call.
+void RefreshInputPanelButton(HWND target);
