@@ -203,7 +203,8 @@ void TodayItem::DrawMonthHeader(HDC dc)
     RECT yearRect = {ItemScale(18), ItemScale(8), ItemScale(48), ItemScale(20)};
     DrawItemText(dc, year, -1, &yearRect, DT_CENTER);
     RECT monthRect = {ItemScale(18), 0, ItemScale(48), ItemScale(11)};
-    DrawItemText(dc, monthNames_[shownMonth_ - 1], -1, &monthRect, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+    if (shownMonth_ >= 1 && shownMonth_ <= 12)
+        DrawItemText(dc, monthNames_[shownMonth_ - 1], -1, &monthRect, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
     SelectObject(dc, oldFont);
 }
 

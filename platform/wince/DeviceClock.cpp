@@ -15,7 +15,9 @@ void CeGetLocalTime(SYSTEMTIME* time)
             ReadFile(file, text, sizeof(text) - 1, &read, nullptr);
             CloseHandle(file);
             int y, mo, d, h, mi, s = 0;
-            if (sscanf(text, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) >= 5) {
+            if (sscanf(text, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) >= 5 && y >= 1 && y <= 9999 &&
+                mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 &&
+                s < 60) {
                 *time = SYSTEMTIME{WORD(y), WORD(mo), 0, WORD(d), WORD(h), WORD(mi), WORD(s), 0};
                 return;
             }
