@@ -1,6 +1,8 @@
 // The device's Today screen: the date line and the item libraries listed under
 // HKEY_LOCAL_MACHINE\Software\Microsoft\Today\Items (value "DLL"), stacked in "Order", refreshed every two
 // seconds, with the selection moved by the keys. Test hooks: WM_APP (refresh now), WM_COMMAND 1 (exit).
+#include "platform/shell/AygShell.h"
+#include "platform/shell/DeviceScreen.h"
 #include "platform/today/TodayItems.h"
 #include "platform/wince/DeviceClock.h"
 
@@ -77,7 +79,7 @@ void Layout(HWND host)
 {
     RECT client;
     GetClientRect(host, &client);
-    int top = Scale(26);
+    int top = 0;
     for (HostItem& item : g_items) {
         item.top = top;
         if (item.record.hwndCustom)
@@ -138,13 +140,6 @@ void PaintHost(HWND host, HDC dc)
     RECT client;
     GetClientRect(host, &client);
     PaintBackground(host, dc, 0, client);
-    // The navigation bar band with the screen's name, and the menu bar band at the bottom.
-    RECT bar = {0, 0, client.right, Scale(26)};
-    RECT menuBar = {0, client.bottom - Scale(26), client.right, client.bottom};
-    HBRUSH navy = CreateSolidBrush(RGB(0x1d, 0x4e, 0x89));
-    FillRect(dc, &bar, navy);
-    FillRect(dc, &menuBar, navy);
-    DeleteObject(navy);
     LOGFONTW font = {};
     font.lfHeight = -Scale(12);
     font.lfWeight = FW_BOLD;
@@ -152,9 +147,6 @@ void PaintHost(HWND host, HDC dc)
     HFONT bold = CreateFontIndirectW(&font);
     HGDIOBJ old = SelectObject(dc, bold);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(255, 255, 255));
-    RECT title = {Scale(6), 0, client.right, Scale(26)};
-    DrawTextW(dc, L"Start", -1, &title, DT_VCENTER | DT_SINGLELINE);
     SYSTEMTIME now;
     CeGetLocalTime(&now);
     for (const HostItem& item : g_items) {
@@ -187,6 +179,9 @@ LRESULT CALLBACK HostProc(HWND host, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_ERASEBKGND:
         return 1;
+    case WM_SIZE:
+        Layout(host);
+        return 0;
     case WM_TIMER:
     case kRefreshNow:
         Refresh(host);
@@ -244,9 +239,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kClassName;
     RegisterClassW(&windowClass);
-    HWND host = CreateWindowExW(0, kClassName, L"Start", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
-                                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
-                                instance, nullptr);
+    // The Today screen fills the work area between the navigation bar and an empty menu bar.
+    CeStartDeviceScreen();
+    const RECT area = CeScreenBands().workArea;
+    HWND host = CreateWindowExW(0, kClassName, L"Start", WS_POPUP | WS_CLIPCHILDREN, area.left, area.top,
+                                area.right - area.left, area.bottom - area.top, nullptr, nullptr, instance, nullptr);
+    CeSetFullScreenFlags(host, SHIDIF_SIZEDLGFULLSCREEN);
+    CeFitFullScreenWindow(host);
+    SHMENUBARINFO bar = {};
+    bar.cbSize = sizeof(bar);
+    bar.hwndParent = host;
+    bar.dwFlags = SHCMBF_EMPTYBAR;
+    SHCreateMenuBar(&bar);
     LoadItems(host);
     Refresh(host);
     Layout(host);
