@@ -16,6 +16,8 @@
 #include "SkinFrame.h"
 #include "StringUtil.h"
 #include "SysUtil.h"
+#include "platform/shell/AygShell.h"
+#include "platform/shell/DeviceScreen.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -53,6 +55,8 @@ MainDialog::MainDialog()
       strings_(nullptr), wideBackground_(nullptr), sipButton_(nullptr), layoutGroups_(0), keyTextWeight_(700),
       lastScreenWidth_(0), skinFailed_(0)
 {
+    // The whole work area with the menu bar's band: the program has no menu bar.
+    m_fullScreenFlags = SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR;
     core_->SetDisplayDigitLimit(13);
     Screens().core = core_.get();
     Screens().settings = GetSettings();
@@ -83,7 +87,8 @@ BOOL MainDialog::OnInitDialog()
     strings_ = GetStringUtil();
     GetLanguage()->Load();
     lastScreenWidth_ = GetSystemMetrics(SM_CXSCREEN);
-
+    SHFullScreen(m_hWnd, SHFS_SHOWTASKBAR | SHFS_HIDESIPBUTTON | SHFS_SHOWSTARTICON);
+    SHDoneButton(m_hWnd, SHDB_HIDE);
 
     icon_ = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ABACOR), IMAGE_ICON, 0, 0, 0));
     SendMessage(WM_SETICON, ICON_BIG, LPARAM(icon_));
@@ -322,10 +327,7 @@ void MainDialog::DestroyScreenWindows()
 void MainDialog::PlaceDialog()
 {
     SetForegroundWindow(m_hWnd);
-    const Geometry g = CurrentGeometry();
-    const int width = g.landscape ? S(320) : S(240);
-    const int height = g.landscape || g.square ? S(240) : S(320);
-    MoveWindow(0, S(26), width, height, TRUE);
+    CeFitFullScreenWindow(m_hWnd);
     sipButton_ = FindWindowW(L"MS_SIPBUTTON", nullptr);
     if (sipButton_) ::ShowWindow(sipButton_, SW_HIDE);
 }

@@ -2,9 +2,11 @@
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/testing/TestDevice.h"
+#include "platform/wince/DeviceDisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -407,4 +409,69 @@ TEST_F(AbacorProgram, MenuItemsOfKindsWithoutAGroupAreLeftOut)
     EXPECT_EQ(L"Abacor - Scientific", WindowText(dialog_)) << "Down wraps to the same group";
     EXPECT_EQ(0, Exit());
     EXPECT_EQ(25u, ReadDword(L"Menu", L"MenuItem0")) << "the stored items stay as they were";
+}
+
+inline bool operator==(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+inline void PrintTo(const RECT& r, std::ostream* out)
+{
+    *out << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
+}
+
+namespace {
+
+LONG TurnScreen(DWORD orientation)
+{
+    DEVMODEW mode = {};
+    mode.dmSize = kCeDevModeSize;
+    mode.dmFields = CE_DM_DISPLAYORIENTATION;
+    mode.dmDisplayOrientation = orientation;
+    return CeChangeDisplaySettingsEx(nullptr, &mode, nullptr, CDS_RESET, nullptr);
+}
+
+// The screen turned back upright when the test ends, whatever happened in it.
+struct UprightAtEnd {
+    ~UprightAtEnd() { TurnScreen(CE_DMDO_0); }
+};
+
+RECT ScreenRect(HWND window)
+{
+    RECT r;
+    GetWindowRect(window, &r);
+    return r;
+}
+
+} // namespace
+
+TEST_F(AbacorProgram, TurningTheScreenRebuildsTheDialogInTheNewLayout)
+{
+    ASSERT_EQ(240, GetSystemMetrics(SM_CXSCREEN)) << "the device starts as a 240x320 screen";
+    WriteDword(L"Advanced", L"ButtonLayout", 3);  // the Square layout
+    ASSERT_NE(nullptr, Start());
+    UprightAtEnd upright;
+    // Full screen below the navigation bar, with the menu bar's band: the program has no menu bar.
+    EXPECT_EQ((RECT{0, 26, 240, 320}), ScreenRect(dialog_));
+    EXPECT_EQ((RECT{0, 134, 240, 294}), ChildRect(dialog_, GetDlgItem(dialog_, kMainKeypadId)));
+
+    ASSERT_EQ(DISP_CHANGE_SUCCESSFUL, TurnScreen(CE_DMDO_90));
+    ASSERT_EQ(320, GetSystemMetrics(SM_CXSCREEN));
+    HWND keypad = nullptr;
+    for (int i = 0; i < 50; ++i) {
+        PumpMessagesFor(100);
+        keypad = GetDlgItem(dialog_, kMainKeypadId);
+        if (keypad && ChildRect(dialog_, keypad).left == 40) break;
+    }
+    PumpMessagesFor(500);
+    keypad = GetDlgItem(dialog_, kMainKeypadId);
+    ASSERT_NE(nullptr, keypad) << "the keypad is made again";
+    EXPECT_EQ((RECT{0, 26, 320, 240}), ScreenRect(dialog_));
+    EXPECT_EQ((RECT{40, 0, 280, 54}), ChildRect(dialog_, GetDlgItem(dialog_, kDisplayId)));
+    EXPECT_EQ((RECT{40, 54, 280, 134}), ChildRect(dialog_, GetDlgItem(dialog_, 1100 + 6)));
+    EXPECT_EQ((RECT{40, 134, 280, 214}), ChildRect(dialog_, keypad));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog_, 1100 + 6))) << "the first group of the menu";
+    EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(L"Abacor-turned-320x240")));
+
+    Type(dialog_, L"2+3=");
+    EXPECT_EQ(L"5.", Display());
+
+    EXPECT_EQ(0, Exit());
 }
