@@ -40,13 +40,20 @@ std::wstring LocalString(unsigned id)
     return text;
 }
 
+// Starting even an asynchronous sound takes milliseconds: a worker thread does it, not the key's.
+DWORD WINAPI StartClick(void* module)
+{
+    // A click while the sound device is busy is skipped.
+    CePlaySound(L"TICK", static_cast<HMODULE>(module), SND_RESOURCE | SND_ASYNC | SND_NOSTOP);
+    return 0;
+}
+
 } // namespace
 
 void MainDialog::PlayClick()
 {
     if (!GetSettings()->playSounds) return;
-    // A click while the sound device is busy is skipped.
-    CePlaySound(L"TICK", GetModuleHandleW(nullptr), SND_RESOURCE | SND_ASYNC | SND_NOSTOP);
+    if (!QueueUserWorkItem(StartClick, GetModuleHandleW(nullptr), WT_EXECUTEDEFAULT)) StartClick(GetModuleHandleW(nullptr));
 }
 
 void MainDialog::Redraw()
