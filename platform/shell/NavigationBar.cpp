@@ -100,8 +100,9 @@ void Refresh(HWND bar)
     BarState now;
     now.target = target;
     if (target) {
+        // A window without a title of its own (a message box) shows its program's title, as the device does.
         wchar_t title[256] = L"";
-        GetWindowTextW(target, title, 256);
+        for (HWND w = target; w && !title[0]; w = GetWindow(w, GW_OWNER)) GetWindowTextW(w, title, 256);
         now.title = title;
         now.done = DoneButtonState(target);
     }
