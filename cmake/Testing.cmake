@@ -14,10 +14,12 @@ set_tests_properties(device_up PROPERTIES FIXTURES_SETUP device ENVIRONMENT "${F
 add_test(NAME device_down COMMAND ${CMAKE_SOURCE_DIR}/scripts/test-device down ${FV_TEST_DEVICE})
 set_tests_properties(device_down PROPERTIES FIXTURES_CLEANUP device ENVIRONMENT "${FV_TEST_ENV}")
 
-# fv_add_test(name SOURCES ... [LIBS ...] [SERIAL]): a GoogleTest program run on the test device.
-# SERIAL keeps tests that share registry keys or the screen from running at the same time.
+# fv_add_test(name SOURCES ... [LIBS ...] [SERIAL] [SCREEN]): a GoogleTest program run on the test device.
+# SERIAL keeps tests that share registry keys from running at the same time. SCREEN runs the test alone:
+# stylus and key input go to whatever window is on top of the shared display, and the foreground window
+# is the display's, so no other test program may open windows meanwhile.
 function(fv_add_test name)
-  cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL;SCREEN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${FV_WARNINGS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
@@ -25,5 +27,8 @@ function(fv_add_test name)
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED device ENVIRONMENT "${FV_TEST_ENV}" TIMEOUT 600)
   if(T_SERIAL)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK device_registry)
+  endif()
+  if(T_SCREEN)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
 endfunction()

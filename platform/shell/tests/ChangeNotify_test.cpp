@@ -212,7 +212,11 @@ TEST_F(ChangeNotify, CardAttachAndRemoveAreDriveAndMediaEvents)
     EXPECT_TRUE(WaitFor(SHCNE_MEDIAINSERTED, L"\\Card Three"));
     ASSERT_TRUE(testing_support::DetachCard(L"Card Three"));
     EXPECT_TRUE(WaitFor(SHCNE_MEDIAREMOVED, L"\\Card Three"));
+    // Other programs write on the same device meanwhile: only the card's own events count here.
+    const std::wstring card = L"\\Card Three";
     for (const Received& r : g_received) {
+        bool onCard = r.item1 == card || r.item1.compare(0, card.size() + 1, card + L"\\") == 0;
+        if (!onCard) continue;
         EXPECT_TRUE(r.event == SHCNE_DRIVEADD || r.event == SHCNE_MEDIAINSERTED || r.event == SHCNE_DRIVEREMOVED ||
                     r.event == SHCNE_MEDIAREMOVED || r.event == SHCNE_DELETE || r.event == SHCNE_RMDIR)
             << r.event << " " << std::string(r.item1.begin(), r.item1.end());
