@@ -65,11 +65,14 @@ void StylusAt(HWND window, int x, int y, DWORD flags)
 {
     POINT at = {x, y};
     ClientToScreen(window, &at);
-    SetCursorPos(at.x, at.y);
+    // The position goes with the button in one event, as a touch screen reports it.
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     INPUT input = {};
     input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    if (flags) SendInput(1, &input, sizeof(input));
+    input.mi.dx = (at.x * 65536 + width - 1) / width;
+    input.mi.dy = (at.y * 65536 + height - 1) / height;
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof(input));
 }
 
 void Bring(HWND window)
