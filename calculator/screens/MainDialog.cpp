@@ -55,8 +55,6 @@ MainDialog::MainDialog()
       strings_(nullptr), wideBackground_(nullptr), sipButton_(nullptr), layoutGroups_(0), keyTextWeight_(700),
       lastScreenWidth_(0), skinFailed_(0)
 {
-    // The whole work area with the menu bar's band: the program has no menu bar.
-    m_fullScreenFlags = SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR;
     core_->SetDisplayDigitLimit(13);
     Screens().core = core_.get();
     Screens().settings = GetSettings();
@@ -87,6 +85,9 @@ BOOL MainDialog::OnInitDialog()
     strings_ = GetStringUtil();
     GetLanguage()->Load();
     lastScreenWidth_ = GetSystemMetrics(SM_CXSCREEN);
+    // The whole work area with the menu bar's band: the program has no menu bar.
+    SHINITDLGINFO init = {SHIDIM_FLAGS, m_hWnd, SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR};
+    SHInitDialog(&init);
     SHFullScreen(m_hWnd, SHFS_SHOWTASKBAR | SHFS_HIDESIPBUTTON | SHFS_SHOWSTARTICON);
     SHDoneButton(m_hWnd, SHDB_HIDE);
 
