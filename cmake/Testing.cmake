@@ -14,12 +14,12 @@ set_tests_properties(device_up PROPERTIES FIXTURES_SETUP device ENVIRONMENT "${F
 add_test(NAME device_down COMMAND ${CMAKE_SOURCE_DIR}/scripts/test-device down ${FV_TEST_DEVICE})
 set_tests_properties(device_down PROPERTIES FIXTURES_CLEANUP device ENVIRONMENT "${FV_TEST_ENV}")
 
-# fv_add_test(name SOURCES ... [LIBS ...] [SERIAL] [SCREEN]): a GoogleTest program run on the test device.
+# fv_add_test(name SOURCES ... [LIBS ...] [SERIAL] [SCREEN] [STARTS]): a GoogleTest program run on the test device.
 # SERIAL keeps tests that share registry keys from running at the same time. SCREEN runs the test alone:
 # stylus and key input go to whatever window is on top of the shared display, and the foreground window
 # is the display's, so no other test program may open windows meanwhile.
 function(fv_add_test name)
-  cmake_parse_arguments(T "SERIAL;SCREEN" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL;SCREEN;STARTS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${FV_WARNINGS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
@@ -30,5 +30,9 @@ function(fv_add_test name)
   endif()
   if(T_SCREEN)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+  # STARTS: the test reads the log that the device's stand-in programs share, so no two such tests overlap.
+  if(T_STARTS)
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK started_programs)
   endif()
 endfunction()

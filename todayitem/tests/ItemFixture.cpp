@@ -56,17 +56,35 @@ bool InstallItemFiles()
     return installed;
 }
 
-std::string Starts()
+// Other test programs start stand-ins on the same device at the same time: the log is shared, so only
+// the calendar program's lines written since the last ClearStarts count, and nothing is deleted.
+static size_t g_startsSeen = 0;
+
+static std::string CalendarStartsSince(size_t offset)
 {
-    std::string log;
-    for (int waited = 0; waited < 5000 && log.empty(); waited += 250) {
-        testing_support::PumpMessagesFor(250);
-        log = testing_support::ReadFileBytes(L"\\Temp\\started-programs.log");
+    const std::string log = testing_support::ReadFileBytes(L"\\Temp\\started-programs.log");
+    std::string lines;
+    // A log emptied by another program since then is read from its start.
+    for (size_t at = offset <= log.size() ? offset : 0; at < log.size();) {
+        size_t end = log.find('\n', at);
+        end = end == std::string::npos ? log.size() : end + 1;
+        if (log.compare(at, 13, "poutlook.exe\t") == 0) lines += log.substr(at, end - at);
+        at = end;
     }
-    return log;
+    return lines;
 }
 
-void ClearStarts() { DeleteFileW(L"\\Temp\\started-programs.log"); }
+std::string Starts()
+{
+    std::string lines;
+    for (int waited = 0; waited < 5000 && lines.empty(); waited += 250) {
+        testing_support::PumpMessagesFor(250);
+        lines = CalendarStartsSince(g_startsSeen);
+    }
+    return lines;
+}
+
+void ClearStarts() { g_startsSeen = testing_support::ReadFileBytes(L"\\Temp\\started-programs.log").size(); }
 
 std::string Line(const std::string& start, const std::string& end, bool allDay, const std::string& subject,
                  const std::string& location, const std::string& recurrence)
