@@ -1,5 +1,6 @@
 // The converter screens' shared look and paint.
 #include "ConverterScreen.h"
+#include "RuleLine.h"
 
 #include "ScreenState.h"
 #include "Settings.h"
@@ -8,20 +9,6 @@
 #include <windowsx.h>
 
 #include <cwchar>
-
-namespace {
-
-void Line(HDC dc, int x0, int y, int x1, COLORREF color)
-{
-    HPEN pen = CreatePen(PS_SOLID, 1, color);
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, x0, y, nullptr);
-    LineTo(dc, x1, y);
-    SelectObject(dc, old);
-    DeleteObject(pen);
-}
-
-} // namespace
 
 ConverterScreen::ConverterScreen(SkinBitmap* background, const wchar_t* section)
     : CDialog(136), section_(section), background_(background), sys_(GetSysUtil()), normal_(), dark_(),
@@ -89,8 +76,8 @@ void ConverterScreen::Text(HDC dc, int x, int y, int height, int weight, const w
 
 void ConverterScreen::DrawRules(HDC dc)
 {
-    Line(dc, S(3), S(48), S(237), lineColor1_);
-    Line(dc, S(3), S(49), S(237), lineColor2_);
+    DrawRuleLine(dc, S(3), S(48), S(237), lineColor1_);
+    DrawRuleLine(dc, S(3), S(49), S(237), lineColor2_);
 }
 
 void ConverterScreen::DrawValueBox(HDC dc, int y, const wchar_t* label, const wchar_t* mantissa, const wchar_t* exponent)

@@ -1,5 +1,6 @@
 // The display window: read from the calculator core at every paint, drawn through a memory picture.
 #include "DisplayWindow.h"
+#include "RuleLine.h"
 
 #include "CalculatorCore.h"
 #include "DisplayFormatter.h"
@@ -8,20 +9,6 @@
 #include "SysUtil.h"
 
 #include <windowsx.h>
-
-namespace {
-
-void Line(HDC dc, int x0, int y, int x1, COLORREF color)
-{
-    HPEN pen = CreatePen(PS_SOLID, 1, color);
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, x0, y, nullptr);
-    LineTo(dc, x1, y);
-    SelectObject(dc, old);
-    DeleteObject(pen);
-}
-
-} // namespace
 
 DisplayWindow::DisplayWindow(SkinBitmap* background, const wchar_t* section)
     : CDialog(136), section_(section), background_(background), textColor_(0), textHeight_(20), textWeight_(700),
@@ -119,8 +106,8 @@ void DisplayWindow::Paint(HDC target, const RECT& client)
     menuButton_.Draw(dc, client, 1);
     frame_.Draw(dc);
     DrawTexts(dc);
-    Line(dc, S(3), S(48), S(237), lineColor1_);
-    Line(dc, S(3), S(49), S(237), lineColor2_);
+    DrawRuleLine(dc, S(3), S(48), S(237), lineColor1_);
+    DrawRuleLine(dc, S(3), S(49), S(237), lineColor2_);
     BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
 }
 
