@@ -1,4 +1,5 @@
 // End to end: the real Abacor.exe on the test device, driven by stylus taps, keys and menu picks.
+#include "ProgramFixture.h"
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/testing/TestDevice.h"
@@ -11,10 +12,10 @@
 #include <vector>
 
 using namespace testing_support;
+using namespace program_fixture;
 
 namespace {
 
-const wchar_t kAppKey[] = L"SOFTWARE\\Zantrel\\Abacor";
 const wchar_t kMainClass[] = L"AbacorMain";
 const wchar_t kFolder[] = L"\\Program Files\\Abacor\\";
 constexpr int kDisplayId = 1001;
@@ -30,42 +31,6 @@ bool AnswerOk(HWND box)
     if (!ok) return false;
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(ok), BN_CLICKED), reinterpret_cast<LPARAM>(ok));
     return true;
-}
-
-void CopyTree(const std::wstring& from, const std::wstring& to)
-{
-    CreateDirectoryW(to.c_str(), nullptr);
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((from + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            CopyTree(from + L"\\" + name, to + L"\\" + name);
-        else
-            CopyFileW((from + L"\\" + name).c_str(), (to + L"\\" + name).c_str(), FALSE);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-}
-
-void WriteDword(const wchar_t* group, const wchar_t* name, DWORD value)
-{
-    HKEY key;
-    RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kAppKey) + L"\\" + group).c_str(), 0, nullptr, 0, KEY_WRITE,
-                    nullptr, &key, nullptr);
-    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
-    RegCloseKey(key);
-}
-
-void WriteText(const wchar_t* group, const wchar_t* name, const std::wstring& text)
-{
-    HKEY key;
-    RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kAppKey) + L"\\" + group).c_str(), 0, nullptr, 0, KEY_WRITE,
-                    nullptr, &key, nullptr);
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   DWORD((text.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
 }
 
 std::wstring ReadText(const wchar_t* group, const wchar_t* name)

@@ -1,6 +1,7 @@
 // End to end: the unit, tip and currency screens and the clothing sizes of the real Abacor.exe on the test
 // device; rates come from the local HTTP server.
 #include "LocalHttpServer.h"
+#include "ProgramFixture.h"
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/testing/TestDevice.h"
@@ -11,10 +12,10 @@
 #include <string>
 
 using namespace testing_support;
+using namespace program_fixture;
 
 namespace {
 
-const wchar_t kAppKey[] = L"SOFTWARE\\Zantrel\\Abacor";
 const wchar_t kFolder[] = L"\\Program Files\\Abacor\\";
 const wchar_t kRates[] = L"\\Program Files\\Abacor\\Currency\\Currency.ini";
 constexpr UINT kMenuPick = WM_USER + 3;
@@ -25,42 +26,6 @@ enum Kind { kTip = 0, kUnit = 1, kCurrency = 2 };
 
 // A rates file of the fixture: 1 USD is 1.25 EUR's worth of the base.
 const char kFixtureRates[] = "[Conversions]\r\nEUR=1.25\r\nGBP=2\r\n";
-
-void CopyTree(const std::wstring& from, const std::wstring& to)
-{
-    CreateDirectoryW(to.c_str(), nullptr);
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((from + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            CopyTree(from + L"\\" + name, to + L"\\" + name);
-        else
-            CopyFileW((from + L"\\" + name).c_str(), (to + L"\\" + name).c_str(), FALSE);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-}
-
-void WriteDword(const wchar_t* group, const wchar_t* name, DWORD value)
-{
-    HKEY key;
-    RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kAppKey) + L"\\" + group).c_str(), 0, nullptr, 0, KEY_WRITE,
-                    nullptr, &key, nullptr);
-    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
-    RegCloseKey(key);
-}
-
-void WriteText(const wchar_t* group, const wchar_t* name, const std::wstring& text)
-{
-    HKEY key;
-    RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kAppKey) + L"\\" + group).c_str(), 0, nullptr, 0, KEY_WRITE,
-                    nullptr, &key, nullptr);
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   DWORD((text.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-}
 
 DWORD ReadDword(const wchar_t* group, const wchar_t* name)
 {
