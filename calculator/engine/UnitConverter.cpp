@@ -1,4 +1,4 @@
-// The unit converter model: conversions by matrix, factor or formula, and the names of categories
+// The unit converter model: conversions by unit size or formula, and the names of categories
 // and units.
 #include "UnitConverter.h"
 
@@ -159,22 +159,12 @@ double UnitConverter::ConvertTemperature(double x) const
 
 double UnitConverter::ConvertValue(double x) const
 {
-    switch (category_) {
-    case kUnitDistance: return unit_tables::kDistance[from_][to_] * x;
-    case kUnitSpeed: return unit_tables::kSpeed[from_][to_] * x;
-    case kUnitTemperature: return ConvertTemperature(x);
-    case kUnitComputers:
-    case kUnitArea: {
-        const double* f = unit_tables::kFactors[category_];
-        return x / f[to_] * f[from_];
-    }
-    default: {
-        if (category_ < 0 || category_ >= kCategoryCount)
-            return 0;
-        const double* f = unit_tables::kFactors[category_];
-        return x / f[from_] * f[to_];
-    }
-    }
+    if (category_ == kUnitTemperature)
+        return ConvertTemperature(x);
+    if (category_ < 0 || category_ >= kCategoryCount)
+        return 0;
+    const double* size = unit_tables::kSizes[category_];
+    return x * size[from_] / size[to_];
 }
 
 void UnitConverter::Convert(const wchar_t* input, wchar_t* out)

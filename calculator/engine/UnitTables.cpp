@@ -1,5 +1,4 @@
-// The unit converter's tables. Distance and Speed give the factor from the row's unit to the
-// column's; the other categories give one factor per unit against the category's base unit.
+// The unit converter's tables: each unit's size in its category's SI unit.
 #include "UnitTables.h"
 
 namespace unit_tables {
@@ -8,66 +7,80 @@ const int kUnitCounts[12] = {9, 3, 9, 23, 10, 12, 8, 9, 11, 13, 8, 20};
 
 const unsigned kCategoryNameIds[12] = {365, 366, 367, 368, 374, 369, 370, 371, 372, 373, 375, 376};
 
-// mile, kilometre, foot, inch, nautical mile, yard, metre, centimetre, millimetre
-const double kDistance[9][9] = {
-    {1, 1.609344, 5280, 63360, 0.868976242, 1760, 1609.344, 160934.4, 1609344},
-    {0.621371192, 1, 3280.8399, 39370.0787, 0.539956803, 1093.6133, 1000, 100000, 1000000},
-    {1.0 / 5280, 0.0003048, 1, 12, 0.000164579, 1.0 / 3, 0.3048, 30.48, 304.8},
-    {1.0 / 63360, 2.54e-5, 1.0 / 12, 1, 1.37149028e-5, 1.0 / 36, 0.0254, 2.54, 25.4},
-    {1.15077945, 1.852, 6076.11549, 72913.3858, 1, 2025.37183, 1852, 185200, 1852000},
-    {1.0 / 1760, 0.0009144, 3, 36, 0.000493737, 1, 0.9144, 91.44, 914.4},
-    {0.000621371, 0.001, 3.2808399, 39.3700787, 0.000539957, 1.0936133, 1, 100, 1000},
-    {6.21371192e-6, 1e-5, 0.032808399, 0.393700787, 5.39956803e-6, 0.010936133, 0.01, 1, 10},
-    {6.21371192e-7, 1e-6, 0.00328084, 0.039370079, 5.39956803e-7, 0.001093613, 0.001, 0.1, 1},
-};
-
-// mph, km/h, knot, ft/s, m/s, speed of light, Mach (340.29 m/s), ft/min, m/min
-const double kSpeed[9][9] = {
-    {1, 1.609344, 0.868976242, 1.46666667, 0.44704, 1 / 670616629.0, 1 / 761.207051, 88, 26.8224},
-    {0.621371192, 1, 0.539956803, 0.911344415, 0.277777778, 1 / 1079252850.0, 1 / 1225.044, 54.6806649,
-     16.66666668},
-    {1.15077945, 1.852, 1, 1.68780986, 0.514444444, 1 / 582749918.0, 1 / 661.470842, 101.2685916, 30.86666664},
-    {0.681818182, 1.09728, 0.592483801, 1, 0.3048, 1 / 983571056.0, 1 / 1116.43701, 60, 18.288},
-    {2.23693629, 3.6, 1.94384449, 3.2808399, 1, 1 / 299792458.0, 1 / 340.29, 196.850394, 60},
-    {670616629, 1079252848.8, 582749918, 983571056.43, 299792458, 1, 880991.16929677, 59014263385.8,
-     17987547480},
-    {761.207051, 1225.044, 661.470842, 1116.43701, 340.29, 1 / 880991.16929677, 1, 66986.2206, 20417.4},
-    {0.681818182 / 60, 1.09728 / 60, 0.592483801 / 60, 1.0 / 60, 0.00508, 1 / 59014263360.0, 1 / 66986.2206, 1,
-     0.3048},
-    {0.0372822715, 3.6 / 60, 1.94384449 / 60, 0.054680665, 1.0 / 60, (1.0 / 60) / 299792458, (1.0 / 60) / 340.29,
-     3.2808399, 1},
-};
-
 namespace {
 
-// Units per US gallon.
-const double kVolume[23] = {1, 0.859367, 0.8326742, 4, 3.437468, 3.3306968, 8, 6.874936, 6.6613935, 16,
-                            15.1416472, 32, 26.645574, 128, 133.2278701, 0.1336806, 231, 3.7854118, 378.54118,
-                            3785.4118, 0.0037854118, 3785.4118, 3785411.8};
-// Units per gram; the pound is 453.59237 g exactly.
-const double kWeight[10] = {1, 0.001, 0.035274, 1 / 453.59237, 1e-6, 1.1023113e-6, 9.842065e-7, 0.0001574730444,
-                            2.20462262e-5, 1.96841306e-5};
-// Units per US gallon.
-const double kCooking[12] = {1, 0.8326742, 4, 3.3306968, 16, 15.1416472, 3785.4118, 128, 133.2278701, 256, 768,
-                             3.7854118};
-// Bytes per unit.
+// Every unit's size in its category's SI unit, from the unit's exact definition, so a value converted
+// there and back comes out as it went in (16.09344 km is 10 miles).
+constexpr double kUsGallon = 3.785411784;      // 231 cubic inches
+constexpr double kUsDryGallon = 4.40488377086;  // 268.8025 cubic inches
+constexpr double kImperialGallon = 4.54609;
+constexpr double kPoundForce = 4.4482216152605;  // newtons
+constexpr double kSquareFoot = 0.09290304;
+constexpr double kSquareInch = 0.00064516;
+constexpr double kBtu = 1055.05585262;           // joules (international table)
+constexpr double kFootPound = 1.3558179483314004;
+constexpr double kHorsepower = 745.69987158227022;  // watts: 550 foot-pounds per second
+
+// Metres: mile, kilometre, foot, inch, nautical mile, yard, metre, centimetre, millimetre.
+const double kDistance[9] = {1609.344, 1000, 0.3048, 0.0254, 1852, 0.9144, 1, 0.01, 0.001};
+// Metres per second: mph, km/h, knot, ft/s, m/s, speed of light, Mach (340.29 m/s), ft/min, m/min.
+const double kSpeed[9] = {0.44704, 1000 / 3600.0, 1852 / 3600.0, 0.3048, 1, 299792458, 340.29, 0.3048 / 60,
+                          1 / 60.0};
+// Litres: US, US dry and imperial gallon, quart and pint; US and metric cup; US and imperial gill;
+// US and imperial fluid ounce; cubic foot, cubic inch; litre, centilitre, millilitre; cubic metre,
+// centimetre and millimetre.
+const double kVolume[23] = {kUsGallon, kUsDryGallon, kImperialGallon, kUsGallon / 4, kUsDryGallon / 4,
+                            kImperialGallon / 4, kUsGallon / 8, kUsDryGallon / 8, kImperialGallon / 8,
+                            kUsGallon / 16, 0.25, kUsGallon / 32, kImperialGallon / 32, kUsGallon / 128,
+                            kImperialGallon / 160, 28.316846592, 0.016387064, 1, 0.01, 0.001, 1000, 0.001, 1e-6};
+// Grams: gram, kilogram, ounce, pound, tonne, short ton, long ton, stone, short and long hundredweight.
+const double kWeight[10] = {1, 1000, 28.349523125, 453.59237, 1e6, 907184.74, 1016046.9088, 6350.29318,
+                            45359.237, 50802.34544};
+// Litres: US and imperial gallon, quart and cup (US, metric), millilitre, US and imperial fluid ounce,
+// tablespoon, teaspoon, litre.
+const double kCooking[12] = {kUsGallon, kImperialGallon, kUsGallon / 4, kImperialGallon / 4, kUsGallon / 16, 0.25,
+                             0.001, kUsGallon / 128, kImperialGallon / 160, kUsGallon / 256, kUsGallon / 768, 1};
+// Bytes: bit, byte, kilobyte to exabyte (powers of 1024).
 const double kComputers[8] = {0.125, 1, 1024.0, 1048576.0, 1073741824.0, 1099511627776.0, 1125899906842624.0,
                               1152921504606846976.0};
-// Square feet per unit.
-const double kArea[9] = {43560, 27878400, 9, 1, 1.0 / 144, 107639.10416, 10763910.416, 10.763910416,
-                         0.0010763910416};
-// Units per joule; the therm is 105,505,585.262 J exactly.
-const double kEnergy[11] = {1, 0.2390057, 0.0002390057, 2.77777777778e-7, 0.000277777777778, 1, 0.0009478,
-                            1 / 105505585.262, 0.7375622, 3.725061e-7, 0.1019716};
-// Units per watt.
-const double kPower[13] = {1, 0.001, 1e-6, 1e-9, 859.8452279, 14.3307538, 0.2388459, 3.4121416, 0.056869, 0.0009478,
-                           0.001341, 0.0013596, 44.2537305};
-// Units per meganewton.
-const double kForce[8] = {1000000, 1000, 1, 224808.943871, 101.9716213, 112.4044719, 100.3611357, 101971.6212978};
-// Units per tonne-force per square centimetre.
-const double kPressure[20] = {10000000, 1000, 10, 1024.086257, 7.111679, 914.364435, 6.349689, 10000, 1,
-                              98066500, 9806.65, 98.0665, 980.665, 980665, 98066500, 967.841105, 735561.272708,
-                              2048161.44, 14223.343, 980665};
+// Square metres: acre, square mile, square yard, square foot, square inch, hectare, square kilometre,
+// square metre, square centimetre.
+const double kArea[9] = {4046.8564224, 2589988.110336, 0.83612736, kSquareFoot, kSquareInch, 1e4, 1e6, 1, 1e-4};
+// Joules: joule, calorie, kilocalorie (thermochemical), kilowatt-hour, watt-hour, joule, BTU, therm,
+// foot-pound, horsepower-hour, kilogram-force metre.
+const double kEnergy[11] = {1, 4.184, 4184, 3.6e6, 3600, 1, kBtu, kBtu * 1e5, kFootPound, kHorsepower * 3600,
+                            9.80665};
+// Watts: watt to gigawatt; calories (international table) per hour, minute and second; BTU per hour,
+// minute and second; horsepower, metric horsepower, foot-pounds per minute.
+const double kPower[13] = {1, 1e3, 1e6, 1e9, 4.1868 / 3600, 4.1868 / 60, 4.1868, kBtu / 3600, kBtu / 60, kBtu,
+                           kHorsepower, 735.49875, kFootPound / 60};
+// Newtons: newton, kilonewton, meganewton, pound-force, tonne-force, short and long ton-force,
+// kilogram-force.
+const double kForce[8] = {1, 1e3, 1e6, kPoundForce, 9806.65, 2000 * kPoundForce, 2240 * kPoundForce, 9.80665};
+// Pascals: kilogram-force per square metre, centimetre and millimetre; short and long ton-force per
+// square foot and inch; tonne-force per square metre and centimetre; pascal, newton per square
+// centimetre, megapascal, bar, hectopascal, newton per square metre, atmosphere, millimetre of
+// mercury, pound-force per square foot and inch, millibar.
+const double kPressure[20] = {9.80665,
+                              98066.5,
+                              9806650,
+                              2000 * kPoundForce / kSquareFoot,
+                              2000 * kPoundForce / kSquareInch,
+                              2240 * kPoundForce / kSquareFoot,
+                              2240 * kPoundForce / kSquareInch,
+                              9806.65,
+                              98066500,
+                              1,
+                              1e4,
+                              1e6,
+                              1e5,
+                              100,
+                              1,
+                              101325,
+                              133.322387415,
+                              kPoundForce / kSquareFoot,
+                              kPoundForce / kSquareInch,
+                              100};
 
 // First name id per category; Distance has its own pairs.
 const unsigned kFirstNameIds[12] = {0, 19, 25, 53, 205, 99, 123, 139, 157, 179, 225, 241};
@@ -75,8 +88,8 @@ const unsigned kDistanceNameIds[9] = {1, 11, 5, 7, 9, 3, 13, 15, 17};
 
 }  // namespace
 
-const double* const kFactors[12] = {nullptr, nullptr, nullptr, kVolume, kWeight, kCooking,
-                                    kComputers, kArea, kEnergy, kPower, kForce, kPressure};
+const double* const kSizes[12] = {kDistance, nullptr, kSpeed, kVolume, kWeight, kCooking,
+                                  kComputers, kArea, kEnergy, kPower, kForce, kPressure};
 
 unsigned FullNameId(int category, int unit)
 {

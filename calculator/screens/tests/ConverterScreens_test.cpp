@@ -163,11 +163,10 @@ TEST_F(ConverterScreens, UnitsFollowTheDisplayAndTheOtherBoxBecomesTheInput)
     StylusTap(screen, 140, 112);
     PumpMessagesFor(400);
     const std::wstring text = WindowText(screen);
-    EXPECT_EQ(text.size() - 12, text.find(L"|16.09344 km")) << text;
-    EXPECT_EQ(0u, text.find(L"Distance|9.9999999")) << "the mile factor of the table has nine digits: " << text;
+    EXPECT_EQ(L"Distance|10. mi|16.09344 km", text) << "16.09344 km are exactly 10 miles";
     Type(dialog_, L"*2");
     HardwareKey(dialog_, VK_RETURN);
-    EXPECT_EQ(0u, WindowText(screen).find(L"Distance|19.9999999")) << "the display holds the kilometres";
+    EXPECT_EQ(L"Distance|20. mi|32.18688 km", WindowText(screen)) << "the display holds the kilometres";
     Shot(L"Abacor-units-swapped");
     EXPECT_EQ(0, Exit());
     EXPECT_EQ(0u, ReadDword(L"Convertor", L"FromSelect"));
