@@ -1,0 +1,7 @@
+# The encrypted file format, with Python's cryptography package as the independent implementation.
+fv_add_test(explorer_crypt_test
+  SOURCES FileCrypt_test.cpp
+  LIBS explorer_storage explorer_resources platform_testing)
+target_compile_definitions(explorer_crypt_test PRIVATE
+  FV_CRYPT_CROSSCHECK=L\"${CMAKE_CURRENT_LIST_DIR}/crypt_crosscheck.py\")
+fv_crypt_dlls_beside(explorer_crypt_test)
