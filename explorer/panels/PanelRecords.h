@@ -56,7 +56,7 @@ struct LISTITEM {
 // Detail of a file-system row.
 struct FSITEMINFO {
     DWORD attributes = 0;
-    DWORD size = 0; // low 32 bits of the file size; 0xFFFFFFFF for a folder until its size arrives
+    ULONGLONG size = 0; // bytes; for a folder ~0 until its total size arrives
     CString name;   // the full name found on disk
     FILETIME created = {};
     FILETIME accessed = {};
@@ -64,6 +64,19 @@ struct FSITEMINFO {
     int icon = -1; // index into the panes' shared image lists; -1 until looked up
     CString attrText;
     CString typeText;
+};
+
+// Detail of a tree folder node.
+struct TREEFOLDERINFO {
+    CString path; // full path
+    CString name;
+};
+
+// Detail of a tree file node.
+struct TREEFILEINFO {
+    DWORD extensionClass = 0; // 0 no extension, 1 another, 2 ".zip"
+    CString folder;           // the folder that holds the file
+    CString name;
 };
 
 // The data of a tree node, owned by the tree pane.

@@ -1,0 +1,11 @@
+# The list pane: typed-column list, file item helpers, worker threads and the pane itself.
+target_sources(explorer_panels PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ColumnSort.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EditPermissions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileWrappers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ItemFilters.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ItemTexts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListCtrlEx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListWorker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ThreadWorker.cpp)
+target_link_libraries(explorer_panels PUBLIC platform_screen oleaut32)
