@@ -1,0 +1,246 @@
+// The ZIP reader facade over minizip: positioning, entry descriptions, entry data in chunks.
+#include "explorer/storage/ZipReader.h"
+
+#include "explorer/storage/ZipEntryText.h"
+#include "explorer/storage/ZipTimes.h"
+#include "explorer/storage/ZipWriter.h"
+
+#include <unzip.h>
+// After unzip.h, which defines what it needs.
+#include <iowin32.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+DWORD g_lastReaderError = 0;
+
+DWORD Fail(DWORD code)
+{
+    g_lastReaderError = code;
+    return code;
+}
+
+struct ZipReader {
+    unzFile archive = nullptr;
+    std::string password;
+    BOOL hasPassword = FALSE;
+    int count = 0;
+    int current = 0;                     // minizip's current entry
+    std::vector<unz64_file_pos> places;  // directory places of the entries stepped over so far
+    int openIndex = -1;                  // entry whose data is open
+    int cachedIndex = -1;
+    ZIPITEMINFO cached{};
+    WORD cachedFlags = 0;
+
+    void CloseEntry()
+    {
+        if (openIndex >= 0) unzCloseCurrentFile(archive);
+        openIndex = -1;
+    }
+
+    BOOL Position(int index)
+    {
+        CloseEntry();
+        if (index == current) return TRUE;
+        if (index < (int)places.size()) {
+            if (unzGoToFilePos64(archive, &places[index]) != UNZ_OK) return FALSE;
+            current = index;
+            return TRUE;
+        }
+        if (index < current) {
+            if (unzGoToFirstFile(archive) != UNZ_OK) return FALSE;
+            current = 0;
+        }
+        while (current < index) {
+            Remember();
+            if (unzGoToNextFile(archive) != UNZ_OK) return FALSE;
+            ++current;
+        }
+        return TRUE;
+    }
+
+    void Remember()
+    {
+        if (current != (int)places.size()) return;
+        unz64_file_pos place;
+        if (unzGetFilePos64(archive, &place) == UNZ_OK) places.push_back(place);
+    }
+
+    DWORD Describe(int index, ZIPITEMINFO& info)
+    {
+        if (index == cachedIndex) {
+            info = cached;
+            return eZipOk;
+        }
+        if (!Position(index)) return eZipBadLocalHeader;
+        Remember();
+        unz_file_info64 entry;
+        char name[4 * kZipMaxName + 1];
+        if (unzGetCurrentFileInfo64(archive, &entry, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return eZipBadLocalHeader;
+        std::vector<BYTE> extra(entry.size_file_extra + 1);
+        if (entry.size_file_extra &&
+            unzGetCurrentFileInfo64(archive, nullptr, nullptr, 0, extra.data(), entry.size_file_extra, nullptr, 0) !=
+                UNZ_OK)
+            return eZipBadExtraField;
+        size_t nameLength = entry.size_filename < sizeof name - 1 ? entry.size_filename : sizeof name - 1;
+        CString clean = CleanZipEntryName(DecodeZipName(name, nameLength, (WORD)entry.flag));
+
+        ZIPITEMINFO out{};
+        out.index = index;
+        wcsncpy(out.name, clean, kZipMaxName);
+        out.attributes = ZipEntryAttributes(entry.external_fa, (WORD)entry.version);
+        if (IsZipFolderEntry(out.name, 0)) out.attributes |= FILE_ATTRIBUTE_DIRECTORY;
+        out.compressedSize = entry.compressed_size > 0xFFFFFFFFull ? 0xFFFFFFFF : (DWORD)entry.compressed_size;
+        out.size = entry.uncompressed_size > 0xFFFFFFFFull ? 0xFFFFFFFF : (DWORD)entry.uncompressed_size;
+        FILETIME dos{};
+        DosDateTimeToUtc(HIWORD(entry.dosDate), LOWORD(entry.dosDate), dos);
+        out.writeTime = out.accessTime = out.creationTime = dos;
+        ApplyTimes(extra.data(), entry.size_file_extra, out);
+        cached = out;
+        cachedIndex = index;
+        cachedFlags = (WORD)entry.flag;
+        info = out;
+        return eZipOk;
+    }
+
+    static void ApplyTimes(const BYTE* extra, size_t size, ZIPITEMINFO& info)
+    {
+        ZipUnixTimes times;
+        if (!ParseZipUnixTimes(extra, size, times)) return;
+        if (times.hasWrite) info.writeTime = times.write;
+        if (times.hasAccess) info.accessTime = times.access;
+        if (times.hasCreation) info.creationTime = times.creation;
+    }
+
+    DWORD OpenData(int index)
+    {
+        ZIPITEMINFO info;
+        DWORD described = Describe(index, info);
+        if (described != eZipOk) return described;
+        if ((cachedFlags & kZipFlagEncrypted) && !hasPassword) return eZipEncrypted;
+        if (!Position(index)) return eZipBadLocalHeader;
+        int opened = unzOpenCurrentFilePassword(archive, hasPassword ? password.c_str() : nullptr);
+        if (opened != UNZ_OK) return opened == UNZ_BADZIPFILE ? eZipBadLocalHeader : eZipDataError;
+        openIndex = index;
+        // The local field may carry the access and creation times the central one leaves out.
+        BYTE extra[1024];
+        int extraSize = unzGetLocalExtrafield(archive, extra, sizeof extra);
+        if (extraSize > 0) ApplyTimes(extra, (size_t)extraSize, cached);
+        return eZipOk;
+    }
+
+    // Closes the entry's data; a wrong CRC-32 shows here, once the whole entry was read.
+    DWORD FinishData()
+    {
+        int closed = unzCloseCurrentFile(archive);
+        openIndex = -1;
+        return closed == UNZ_OK ? eZipOk : eZipDataError;
+    }
+};
+
+ZipReader* ReaderOf(ZIPHANDLE* handle, DWORD& code)
+{
+    code = !handle ? eZipBadArgument : handle->kind != eZipReaderKind ? eZipWrongKind : eZipOk;
+    return code == eZipOk ? static_cast<ZipReader*>(handle->object) : nullptr;
+}
+
+// An archive without entries is its end record alone; minizip never looks for that record at offset 0.
+BOOL IsBareEndRecord(const wchar_t* path)
+{
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return FALSE;
+    BYTE record[kZipEndRecordSize + 1];
+    DWORD got = 0;
+    BOOL read = ReadFile(file, record, sizeof record, &got, nullptr);
+    CloseHandle(file);
+    return read && got == kZipEndRecordSize && record[0] == 'P' && record[1] == 'K' && record[2] == 5 &&
+           record[3] == 6 && record[10] == 0 && record[11] == 0;
+}
+
+}  // namespace
+
+ZIPHANDLE* ZipReaderOpen(const wchar_t* path, const char* password)
+{
+    zlib_filefunc64_def files;
+    fill_win32_filefunc64W(&files);
+    unzFile archive = path ? unzOpen2_64(path, &files) : nullptr;
+    unz_global_info64 global{};
+    BOOL opened = archive && unzGetGlobalInfo64(archive, &global) == UNZ_OK && global.number_entry <= 0x7FFFFFFF;
+    if (!opened) {
+        if (archive) unzClose(archive);
+        archive = nullptr;
+        if (!path || !IsBareEndRecord(path)) {
+            Fail(eZipOpenFailed);
+            return nullptr;
+        }
+    }
+    auto* reader = new ZipReader;
+    reader->archive = archive;
+    reader->count = (int)global.number_entry;
+    if (password && *password) {
+        reader->password = password;
+        reader->hasPassword = TRUE;
+    }
+    g_lastReaderError = eZipOk;
+    return new ZIPHANDLE{eZipReaderKind, reader};
+}
+
+DWORD ZipReaderGetItem(ZIPHANDLE* handle, int index, ZIPITEMINFO* info)
+{
+    DWORD code;
+    ZipReader* reader = ReaderOf(handle, code);
+    if (!reader || !info) return Fail(reader ? eZipBadArgument : code);
+    if (index == -1) {
+        *info = ZIPITEMINFO{};
+        info->index = reader->count;
+        return Fail(eZipOk);
+    }
+    if (index < 0 || index >= reader->count) return Fail(eZipBadArgument);
+    return Fail(reader->Describe(index, *info));
+}
+
+DWORD ZipReaderUnzipItem(ZIPHANDLE* handle, int index, void* buffer, DWORD bufferSize, DWORD* read)
+{
+    if (read) *read = 0;
+    DWORD code;
+    ZipReader* reader = ReaderOf(handle, code);
+    if (!reader || !buffer || !bufferSize) return Fail(reader ? eZipBadArgument : code);
+    if (index != reader->openIndex) {
+        reader->CloseEntry();
+        if (index < 0 || index >= reader->count) return Fail(eZipBadArgument);
+        DWORD opened = reader->OpenData(index);
+        if (opened != eZipOk) return Fail(opened);
+    }
+    int got = unzReadCurrentFile(reader->archive, buffer, bufferSize);
+    if (got < 0) {
+        reader->CloseEntry();
+        return Fail(eZipDataError);
+    }
+    if (read) *read = (DWORD)got;
+    if (got > 0 && !unzeof(reader->archive)) return Fail(eZipMoreData);
+    return Fail(reader->FinishData());
+}
+
+DWORD ZipReaderClose(ZIPHANDLE* handle)
+{
+    DWORD code;
+    ZipReader* reader = ReaderOf(handle, code);
+    if (!reader) return code;
+    reader->CloseEntry();
+    if (reader->archive) unzClose(reader->archive);
+    delete reader;
+    delete handle;
+    return g_lastReaderError;
+}
+
+BOOL IsZipReader(const ZIPHANDLE* handle) { return handle && handle->kind == eZipReaderKind; }
+
+DWORD ZipReaderGetLastError() { return g_lastReaderError; }
+
+DWORD ZipCloseHandle(ZIPHANDLE* handle)
+{
+    return IsZipReader(handle) ? ZipReaderClose(handle) : ZipWriterClose(handle);
+}

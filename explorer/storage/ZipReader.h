@@ -1,0 +1,23 @@
+// The ZIP reader facade: one handle per open archive, entry descriptions and entry data in chunks.
+//
+// ZipReaderOpen: the archive opened shared for reading (others may read it meanwhile); NULL and last error
+//   0x200 when it cannot be opened or holds no ZIP directory.
+// ZipReaderGetItem: index -1 gives the entry count in info.index; names come cleaned (CleanZipEntryName), so
+//   none can leave the extraction folder; times from the "UT" field where the archive has one, else from the
+//   DOS fields taken as local time.
+// ZipReaderUnzipItem: the next chunk of an entry's data; *read receives the bytes placed in the buffer.
+//   0 ends the entry after its CRC-32 was found right, 0x600 means more follows, 0x1000 an encrypted entry
+//   (nothing is read), 0x5000000 damaged data or a wrong CRC-32, 0x10000 a bad index.
+// ZipReaderClose: closes the archive and frees the handle; returns the reader's last error.
+#pragma once
+#include "explorer/storage/ZipFormat.h"
+
+ZIPHANDLE* ZipReaderOpen(const wchar_t* path, const char* password);
+DWORD ZipReaderGetItem(ZIPHANDLE* handle, int index, ZIPITEMINFO* info);
+DWORD ZipReaderUnzipItem(ZIPHANDLE* handle, int index, void* buffer, DWORD bufferSize, DWORD* read);
+DWORD ZipReaderClose(ZIPHANDLE* handle);
+BOOL IsZipReader(const ZIPHANDLE* handle);
+// The reader side's last result.
+DWORD ZipReaderGetLastError();
+// Closes a handle of either kind (the writer's close writes its directory).
+DWORD ZipCloseHandle(ZIPHANDLE* handle);

@@ -1,0 +1,85 @@
+// Time conversions of the ZIP records: DOS date and time in local time, Unix seconds, the "UT" extra field.
+#include "explorer/storage/ZipTimes.h"
+
+#include "explorer/storage/ByteReader.h"
+
+namespace {
+
+constexpr ULONGLONG kUnixEpoch = 116444736000000000ull;  // 1970-01-01 in FILETIME units
+constexpr ULONGLONG kTicksPerSecond = 10000000ull;
+constexpr WORD kUnixTimesId = 0x5455;  // "UT"
+
+ULONGLONG Ticks(const FILETIME& time) { return ((ULONGLONG)time.dwHighDateTime << 32) | time.dwLowDateTime; }
+
+FILETIME FromTicks(ULONGLONG ticks)
+{
+    FILETIME time;
+    time.dwLowDateTime = (DWORD)ticks;
+    time.dwHighDateTime = (DWORD)(ticks >> 32);
+    return time;
+}
+
+}  // namespace
+
+FILETIME UnixTimeToFileTime(LONGLONG seconds)
+{
+    LONGLONG ticks = seconds * (LONGLONG)kTicksPerSecond + (LONGLONG)kUnixEpoch;
+    return FromTicks(ticks < 0 ? 0 : (ULONGLONG)ticks);
+}
+
+DWORD FileTimeToUnixTime(const FILETIME& time)
+{
+    ULONGLONG ticks = Ticks(time);
+    if (ticks <= kUnixEpoch) return 0;
+    ULONGLONG seconds = (ticks - kUnixEpoch) / kTicksPerSecond;
+    return seconds > 0xFFFFFFFFull ? 0xFFFFFFFF : (DWORD)seconds;
+}
+
+DWORD FileTimeToDosDateTime(const FILETIME& utc)
+{
+    FILETIME local;
+    SYSTEMTIME st;
+    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &st) || st.wYear < 1980)
+        return (1 << 5 | 1) << 16;
+    if (st.wYear > 2107) return ((127u << 9 | 12 << 5 | 31) << 16) | (23u << 11 | 59 << 5 | 29);
+    DWORD date = (DWORD)(st.wYear - 1980) << 9 | st.wMonth << 5 | st.wDay;
+    DWORD time = (DWORD)st.wHour << 11 | st.wMinute << 5 | st.wSecond / 2;
+    return date << 16 | time;
+}
+
+BOOL DosDateTimeToUtc(WORD date, WORD time, FILETIME& utc)
+{
+    FILETIME local;
+    return DosDateTimeToFileTime(date, time, &local) && LocalFileTimeToFileTime(&local, &utc);
+}
+
+BOOL ParseZipUnixTimes(const BYTE* extra, size_t size, ZipUnixTimes& times)
+{
+    CByteReader reader(extra, size);
+    size_t at = 0;
+    while (at + 4 <= size) {
+        WORD id = reader.U16(at);
+        WORD length = reader.U16(at + 2);
+        if (at + 4 + length > size) return FALSE;
+        if (id == kUnixTimesId && length >= 1) {
+            BYTE flags = reader.U8(at + 4);
+            size_t field = at + 5, end = at + 4 + length;
+            struct Slot {
+                BYTE flag;
+                BOOL& has;
+                FILETIME& time;
+            } slots[] = {{0x1, times.hasWrite, times.write},
+                         {0x2, times.hasAccess, times.access},
+                         {0x4, times.hasCreation, times.creation}};
+            for (Slot& slot : slots) {
+                if (!(flags & slot.flag) || field + 4 > end) continue;
+                slot.has = TRUE;
+                slot.time = UnixTimeToFileTime((LONG)reader.U32(field));
+                field += 4;
+            }
+            return TRUE;
+        }
+        at += 4 + length;
+    }
+    return FALSE;
+}

@@ -1,0 +1,385 @@
+// The ZIP writer: local headers rewritten after the data, raw deflate through zlib, the central directory.
+#include "explorer/storage/ZipWriter.h"
+
+#include "explorer/storage/ZipEntryText.h"
+#include "explorer/storage/ZipTimes.h"
+#include "explorer/storage/ZipTransfer.h"
+
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+DWORD g_lastWriterError = 0;
+
+DWORD Result(DWORD code)
+{
+    g_lastWriterError = code;
+    return code;
+}
+
+void Put16(BYTE* at, WORD value)
+{
+    at[0] = (BYTE)value;
+    at[1] = (BYTE)(value >> 8);
+}
+
+void Put32(BYTE* at, DWORD value)
+{
+    Put16(at, (WORD)value);
+    Put16(at + 2, (WORD)(value >> 16));
+}
+
+// The values of one entry's central header.
+struct ZipEntryRecord {
+    WORD flags = 0, method = 0, internalAttributes = 0;
+    DWORD dosDateTime = 0, crc = 0, compressedSize = 0, size = 0, externalAttributes = 0;
+    DWORD writeTime = 0, accessTime = 0, creationTime = 0;  // Unix seconds
+    std::string name;
+    ULONGLONG offset = 0;
+};
+
+struct ZipWriter {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    ULONGLONG position = 0;
+    DWORD error = 0;
+    BOOL closed = FALSE;
+    int level = 6;
+    std::vector<ZipEntryRecord> entries;
+    z_stream deflater{};
+    BOOL deflaterReady = FALSE;
+    CZipProgressCallback* progress = nullptr;
+
+    BOOL Write(const void* data, DWORD size)
+    {
+        DWORD written = 0;
+        if (!WriteFile(file, data, size, &written, nullptr) || written != size) return FALSE;
+        position += size;
+        return TRUE;
+    }
+
+    BOOL Seek(ULONGLONG to)
+    {
+        LARGE_INTEGER at;
+        at.QuadPart = (LONGLONG)to;
+        return SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
+    }
+
+    // Drops what an entry that failed wrote, so the file ends with the last complete entry.
+    void CutBack(ULONGLONG to)
+    {
+        if (Seek(to) && SetEndOfFile(file)) position = to;
+    }
+
+    void LocalHeader(const ZipEntryRecord& entry, BYTE* header, BYTE* extra) const
+    {
+        Put32(header, kZipLocalSignature);
+        Put16(header + 4, kZipVersionNeeded);
+        Put16(header + 6, entry.flags);
+        Put16(header + 8, entry.method);
+        Put32(header + 10, entry.dosDateTime);
+        Put32(header + 14, entry.crc);
+        Put32(header + 18, entry.compressedSize);
+        Put32(header + 22, entry.size);
+        Put16(header + 26, (WORD)entry.name.size());
+        Put16(header + 28, kZipLocalExtraSize);
+        extra[0] = 'U';
+        extra[1] = 'T';
+        Put16(extra + 2, 13);
+        extra[4] = 7;
+        Put32(extra + 5, entry.writeTime);
+        Put32(extra + 9, entry.accessTime);
+        Put32(extra + 13, entry.creationTime);
+    }
+
+    BOOL WriteLocalHeader(const ZipEntryRecord& entry)
+    {
+        BYTE header[kZipLocalHeaderSize], extra[kZipLocalExtraSize];
+        LocalHeader(entry, header, extra);
+        return Write(header, sizeof header) && Write(entry.name.data(), (DWORD)entry.name.size()) &&
+               Write(extra, sizeof extra);
+    }
+
+    BOOL WriteCentralHeader(const ZipEntryRecord& entry)
+    {
+        BYTE header[kZipCentralHeaderSize] = {}, extra[kZipCentralExtraSize];
+        Put32(header, kZipCentralSignature);
+        Put16(header + 4, kZipVersionMadeBy);
+        Put16(header + 6, kZipVersionNeeded);
+        Put16(header + 8, entry.flags);
+        Put16(header + 10, entry.method);
+        Put32(header + 12, entry.dosDateTime);
+        Put32(header + 16, entry.crc);
+        Put32(header + 20, entry.compressedSize);
+        Put32(header + 24, entry.size);
+        Put16(header + 28, (WORD)entry.name.size());
+        Put16(header + 30, kZipCentralExtraSize);
+        Put16(header + 36, entry.internalAttributes);
+        Put32(header + 38, entry.externalAttributes);
+        Put32(header + 42, (DWORD)entry.offset);
+        extra[0] = 'U';
+        extra[1] = 'T';
+        Put16(extra + 2, 5);
+        extra[4] = 7;
+        Put32(extra + 5, entry.writeTime);
+        return Write(header, sizeof header) && Write(entry.name.data(), (DWORD)entry.name.size()) &&
+               Write(extra, sizeof extra);
+    }
+
+    // Bytes of the entry's header, data and directory record past 4 GB, counting the records still to come.
+    BOOL WouldPassLimit(ULONGLONG dataSize, size_t nameSize) const
+    {
+        ULONGLONG directory = 0;
+        for (const ZipEntryRecord& entry : entries) directory += kZipCentralHeaderSize + entry.name.size() + 9;
+        ULONGLONG end = position + kZipLocalHeaderSize + nameSize + kZipLocalExtraSize + dataSize + directory +
+                        kZipCentralHeaderSize + nameSize + 9 + kZipEndRecordSize;
+        return end > kZipMaxOffset;
+    }
+
+    DWORD Begin(ZipEntryRecord& entry, const wchar_t* name, BOOL folder)
+    {
+        if (error) return eZipWriterFailed;
+        if (closed) return eZipClosed;
+        if (!name || !*name) return eZipBadArgument;
+        if (entries.size() >= kZipMaxEntries) return eZipTooManyEntries;
+        BOOL utf8;
+        entry.name = EncodeZipName(name, utf8);
+        if (folder && entry.name.back() != '/') entry.name += '/';
+        if (entry.name.size() > (size_t)kZipMaxName) return eZipBadArgument;
+        entry.flags = 0x8 | (utf8 ? kZipFlagUtf8 : 0);
+        entry.method = folder || level == 0 || IsZipStoredExtension(name) ? 0 : 8;
+        entry.offset = position;
+        return eZipOk;
+    }
+
+    BOOL StartDeflate()
+    {
+        int zlibLevel = level >= 8 ? 9 : level;
+        if (!deflaterReady) {
+            if (deflateInit2(&deflater, zlibLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return FALSE;
+            deflaterReady = TRUE;
+            return TRUE;
+        }
+        return deflateReset(&deflater) == Z_OK && deflateParams(&deflater, zlibLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+
+    // Runs the deflater over input (flush Z_FINISH at the end) and writes what it gives.
+    BOOL Deflate(BYTE* input, DWORD size, int flush, BYTE* output, DWORD outputSize, DWORD& compressed)
+    {
+        deflater.next_in = input;
+        deflater.avail_in = size;
+        for (;;) {
+            deflater.next_out = output;
+            deflater.avail_out = outputSize;
+            int status = deflate(&deflater, flush);
+            if (status == Z_STREAM_ERROR) return FALSE;
+            DWORD produced = outputSize - deflater.avail_out;
+            if (produced && !Write(output, produced)) return FALSE;
+            compressed += produced;
+            if (flush == Z_FINISH ? status == Z_STREAM_END : deflater.avail_out != 0) return TRUE;
+        }
+    }
+
+    // Reads the source to its end through the entry's method; FALSE on a failed write or coder.
+    BOOL CopyData(HANDLE source, ZipEntryRecord& entry, ULONGLONG& read)
+    {
+        ZipTransferBuffer buffers;
+        BYTE* input = buffers.Input();
+        BYTE* output = buffers.Output();
+        DWORD chunk = buffers.Size();
+        if (entry.method == 8 && !StartDeflate()) return FALSE;
+        DWORD crc = crc32(0, nullptr, 0), compressed = 0;
+        for (;;) {
+            DWORD got = 0;
+            if (!ReadFile(source, input, chunk, &got, nullptr) || got == 0) break;
+            if (progress && !progress->OnBytesRead(got)) break;
+            read += got;
+            crc = crc32(crc, input, got);
+            if (entry.method == 8 ? !Deflate(input, got, Z_NO_FLUSH, output, chunk, compressed)
+                                  : !Write(input, got))
+                return FALSE;
+            if (entry.method == 0) compressed += got;
+        }
+        if (entry.method == 8) {
+            if (!Deflate(input, 0, Z_FINISH, output, chunk, compressed)) return FALSE;
+            entry.internalAttributes = deflater.data_type == Z_TEXT ? 1 : 0;
+        }
+        entry.crc = crc;
+        entry.compressedSize = compressed;
+        return TRUE;
+    }
+
+    DWORD Finish(ZipEntryRecord& entry)
+    {
+        entry.flags &= (WORD)~0x8;
+        if (entry.method == 8) entry.flags |= level >= 8 ? kZipFlagMaximum : level <= 2 ? kZipFlagFast : 0;
+        ULONGLONG end = position;
+        BYTE header[kZipLocalHeaderSize], extra[kZipLocalExtraSize];
+        LocalHeader(entry, header, extra);
+        if (!Seek(entry.offset)) return eZipCannotSeek;
+        DWORD written = 0;
+        if (!WriteFile(file, header, sizeof header, &written, nullptr) || written != sizeof header) return eZipWriteFailed;
+        if (!Seek(end)) return eZipCannotSeek;
+        entries.push_back(entry);
+        return eZipOk;
+    }
+
+    DWORD AddFile(const wchar_t* name, const wchar_t* sourcePath)
+    {
+        ZipEntryRecord entry;
+        DWORD begun = Begin(entry, name, FALSE);
+        if (begun != eZipOk) return begun;
+        HANDLE source = CreateFileW(sourcePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        BY_HANDLE_FILE_INFORMATION about;
+        if (source == INVALID_HANDLE_VALUE) return eZipOpenFailed;
+        if (!GetFileInformationByHandle(source, &about)) {
+            CloseHandle(source);
+            return eZipOpenFailed;
+        }
+        ULONGLONG announced = (ULONGLONG)about.nFileSizeHigh << 32 | about.nFileSizeLow;
+        if (announced > 0xFFFFFFFFull || WouldPassLimit(announced, entry.name.size())) {
+            CloseHandle(source);
+            return eZipTooLarge;
+        }
+        DWORD dosBits = about.dwFileAttributes & 0x37;
+        DWORD mode = ((dosBits & FILE_ATTRIBUTE_DIRECTORY) ? 0x4100 : 0x8100) |
+                     ((dosBits & FILE_ATTRIBUTE_READONLY) ? 0 : 0x80);
+        entry.externalAttributes = mode << 16 | dosBits;
+        entry.writeTime = FileTimeToUnixTime(about.ftLastWriteTime);
+        entry.accessTime = FileTimeToUnixTime(about.ftLastAccessTime);
+        entry.creationTime = FileTimeToUnixTime(about.ftCreationTime);
+        entry.dosDateTime = FileTimeToDosDateTime(about.ftLastWriteTime);
+        entry.size = (DWORD)announced;
+        entry.compressedSize = entry.method == 0 ? entry.size : 0;
+
+        if (!WriteLocalHeader(entry)) {
+            CloseHandle(source);
+            CutBack(entry.offset);
+            return error = eZipWriteFailed;
+        }
+        ULONGLONG read = 0;
+        BOOL copied = CopyData(source, entry, read);
+        CloseHandle(source);
+        DWORD code = !copied ? eZipWriteFailed : read != announced ? eZipSourceSize
+                   : position > kZipMaxOffset ? eZipTooLarge : Finish(entry);
+        if (code != eZipOk) {
+            CutBack(entry.offset);
+            if (code == eZipWriteFailed || code == eZipCannotSeek) error = code;
+        }
+        return code;
+    }
+
+    DWORD AddFolder(const wchar_t* name)
+    {
+        ZipEntryRecord entry;
+        DWORD begun = Begin(entry, name, TRUE);
+        if (begun != eZipOk) return begun;
+        if (WouldPassLimit(0, entry.name.size())) return eZipTooLarge;
+        FILETIME now;
+        GetSystemTimeAsFileTime(&now);
+        entry.externalAttributes = 0x41C00010;
+        entry.writeTime = entry.accessTime = entry.creationTime = FileTimeToUnixTime(now);
+        entry.dosDateTime = FileTimeToDosDateTime(now);
+        if (!WriteLocalHeader(entry)) {
+            CutBack(entry.offset);
+            return error = eZipWriteFailed;
+        }
+        DWORD code = Finish(entry);
+        if (code != eZipOk) error = code;
+        return code;
+    }
+
+    DWORD WriteDirectory()
+    {
+        if (closed) return eZipOk;
+        closed = TRUE;
+        ULONGLONG start = position;
+        for (const ZipEntryRecord& entry : entries)
+            if (!WriteCentralHeader(entry)) return eZipWriteFailed;
+        if (position + kZipEndRecordSize > kZipMaxOffset) return eZipTooLarge;
+        BYTE end[kZipEndRecordSize] = {};
+        Put32(end, kZipEndSignature);
+        Put16(end + 8, (WORD)entries.size());
+        Put16(end + 10, (WORD)entries.size());
+        Put32(end + 12, (DWORD)(position - start));
+        Put32(end + 16, (DWORD)start);
+        return Write(end, sizeof end) ? eZipOk : eZipWriteFailed;
+    }
+};
+
+ZipWriter* WriterOf(ZIPHANDLE* handle, DWORD& code)
+{
+    code = !handle ? eZipBadArgument : handle->kind != eZipWriterKind ? eZipWrongKind : eZipOk;
+    return code == eZipOk ? static_cast<ZipWriter*>(handle->object) : nullptr;
+}
+
+}  // namespace
+
+ZIPHANDLE* ZipWriterCreate(const wchar_t* path, const char* password)
+{
+    if (password && *password) {
+        Result(eZipBadArgument);
+        return nullptr;
+    }
+    HANDLE file = path ? CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)
+                       : INVALID_HANDLE_VALUE;
+    if (file == INVALID_HANDLE_VALUE) {
+        Result(eZipOpenFailed);
+        return nullptr;
+    }
+    auto* writer = new ZipWriter;
+    writer->file = file;
+    Result(eZipOk);
+    return new ZIPHANDLE{eZipWriterKind, writer};
+}
+
+DWORD ZipWriterSetLevel(ZIPHANDLE* handle, int level)
+{
+    DWORD code;
+    ZipWriter* writer = WriterOf(handle, code);
+    if (!writer) return Result(code);
+    if (level < 0 || level > 9) return Result(eZipBadArgument);
+    writer->level = level;
+    return Result(eZipOk);
+}
+
+DWORD ZipWriterSetProgress(ZIPHANDLE* handle, CZipProgressCallback* callback)
+{
+    DWORD code;
+    ZipWriter* writer = WriterOf(handle, code);
+    if (!writer) return Result(code);
+    writer->progress = callback;
+    return Result(eZipOk);
+}
+
+DWORD ZipWriterAddFile(ZIPHANDLE* handle, const wchar_t* name, const wchar_t* sourcePath)
+{
+    DWORD code;
+    ZipWriter* writer = WriterOf(handle, code);
+    return Result(writer ? writer->AddFile(name, sourcePath) : code);
+}
+
+DWORD ZipWriterAddFolder(ZIPHANDLE* handle, const wchar_t* name)
+{
+    DWORD code;
+    ZipWriter* writer = WriterOf(handle, code);
+    return Result(writer ? writer->AddFolder(name) : code);
+}
+
+DWORD ZipWriterClose(ZIPHANDLE* handle)
+{
+    DWORD code;
+    ZipWriter* writer = WriterOf(handle, code);
+    if (!writer) return Result(code);
+    code = writer->WriteDirectory();
+    if (writer->deflaterReady) deflateEnd(&writer->deflater);
+    CloseHandle(writer->file);
+    delete writer;
+    delete handle;
+    return Result(code);
+}
+
+DWORD ZipWriterGetLastError() { return g_lastWriterError; }

@@ -1,0 +1,132 @@
+// The outside tools the ZIP tests check against, run as host programs through Wine's start of Unix binaries.
+#include "explorer/storage/tests/ZipHostTools.h"
+
+#include "explorer/storage/ZipTimes.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace zip_test {
+
+namespace {
+
+using UnixNameFn = char*(CDECL*)(const wchar_t*);
+
+// The Windows name of a host path, through the drive Wine maps to the host's root.
+std::wstring HostName(const std::string& unixPath)
+{
+    std::wstring wide = L"Z:" + std::wstring(unixPath.begin(), unixPath.end());
+    for (auto& ch : wide)
+        if (ch == L'/') ch = L'\\';
+    return wide;
+}
+
+void DeleteTree(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring path = folder + L"\\" + name;
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                DeleteTree(path);
+            else
+                DeleteFileW(path.c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace
+
+std::string UnixPath(const std::wstring& path)
+{
+    static auto unixName =
+        (UnixNameFn)(void*)GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name");
+    wchar_t full[MAX_PATH];
+    GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+    char* name = unixName ? unixName(full) : nullptr;
+    std::string result = name ? name : "";
+    if (name) HeapFree(GetProcessHeap(), 0, name);
+    return result;
+}
+
+std::string Quote(const std::string& text)
+{
+    std::string out = "'";
+    for (char ch : text) out += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return out + "'";
+}
+
+int RunHost(const std::string& command, std::string* output)
+{
+    static int serial = 0;
+    std::string base = "/tmp/fv-zip-host-" + std::to_string(GetCurrentProcessId()) + "-" +
+                       std::to_string(GetTickCount64()) + "-" + std::to_string(++serial);
+    // The script goes through a file: Wine splits a command line by the Windows rules, which know no
+    // single quotes.
+    WriteFileBytes(HostName(base + ".sh"), "TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8; export TZ LANG LC_ALL\n(" + command + "\n) > " + base + ".out 2>&1\necho $? > " +
+                                              base + ".rc\n");
+    std::string line = "/bin/sh " + base + ".sh";
+    std::wstring wide(line.begin(), line.end());
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(L"Z:\\bin\\sh", &wide[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process))
+        return -1;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // Wine signals a host process's handle as soon as it starts; the status file, written last, tells the end.
+    std::string rc;
+    for (DWORD waited = 0; waited < 600000; waited += 20) {
+        rc = ReadFileBytes(HostName(base + ".rc"));
+        if (!rc.empty() && rc.back() == '\n') break;
+        Sleep(20);
+    }
+    if (output) *output = ReadFileBytes(HostName(base + ".out"));
+    for (const char* suffix : {".sh", ".rc", ".out"}) DeleteFileW(HostName(base + suffix).c_str());
+    return rc.empty() ? -1 : atoi(rc.c_str());
+}
+
+std::wstring FreshFolder(const std::wstring& name)
+{
+    CreateDirectoryW(L"\\Temp", nullptr);
+    CreateDirectoryW(L"\\Temp\\ZipTest", nullptr);
+    std::wstring folder = L"\\Temp\\ZipTest\\" + name;
+    DeleteTree(folder);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes, LONGLONG unixTime)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    if (!bytes.empty()) WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+    if (unixTime) {
+        FILETIME time = UnixTimeToFileTime(unixTime);
+        SetFileTime(file, &time, &time, &time);
+    }
+    CloseHandle(file);
+}
+
+std::string ReadFileBytes(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::string();
+    std::string bytes;
+    char chunk[65536];
+    DWORD got = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got) bytes.append(chunk, got);
+    CloseHandle(file);
+    return bytes;
+}
+
+BOOL Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace zip_test
