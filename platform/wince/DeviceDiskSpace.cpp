@@ -1,6 +1,7 @@
 // Card folders live on the host disk under emulation; their space comes from the image behind them.
 #include "platform/wince/DeviceDiskSpace.h"
 
+#include "platform/wince/CardImageSync.h"
 #include "platform/wince/DiskIoctl.h"
 #include "platform/wince/VolumeDevices.h"
 
@@ -31,6 +32,7 @@ BOOL CeGetDiskFreeSpaceEx(const wchar_t* path, ULARGE_INTEGER* freeToCaller, ULA
 {
     std::wstring image = CeGetVolumeImage(FirstComponent(path).c_str());
     if (image.empty()) return GetDiskFreeSpaceExW(path, freeToCaller, total, totalFree);
+    CeSyncCardImage(image);
     HANDLE file = CreateFileW(image.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return FALSE;

@@ -1,6 +1,8 @@
 // Device handles: names are resolved to card images, requests go to the raw or the volume device.
 #include "platform/wince/DeviceIo.h"
 
+#include "platform/wince/CardImageSync.h"
+#include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/RawDevices.h"
@@ -62,6 +64,8 @@ HANDLE OpenImage(const std::wstring& image, DWORD access, DWORD missingError)
         SetLastError(missingError);
         return INVALID_HANDLE_VALUE;
     }
+    // A card's image shows the card's folder as it is now.
+    CeSyncCardImage(image);
     HANDLE h = CreateFileW(image.c_str(), GENERIC_READ | (access & GENERIC_WRITE), FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) SetLastError(missingError);
@@ -101,7 +105,9 @@ HANDLE CeCreateFile(const wchar_t* name, DWORD access, DWORD share, LPSECURITY_A
             SetLastError(ERROR_ACCESS_DENIED);
             return INVALID_HANDLE_VALUE;
         }
-        return CreateFileW(name, access, share, security, creation, flags, templateFile);
+        HANDLE file = CreateFileW(name, access, share, security, creation, flags, templateFile);
+        if (file != INVALID_HANDLE_VALUE) CeNoteFileOpened(file, name, access);
+        return file;
     }
     if (h != INVALID_HANDLE_VALUE) {
         std::lock_guard<std::mutex> hold(g_lock);
@@ -147,6 +153,7 @@ BOOL CeCloseHandle(HANDLE handle)
         std::lock_guard<std::mutex> hold(g_lock);
         g_open.erase(handle);
     }
+    CeNoteFileClosed(handle);
     return CloseHandle(handle);
 }
 

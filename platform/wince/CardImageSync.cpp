@@ -1,0 +1,182 @@
+// The fingerprint walk runs at every open of a card's devices; a card of a few thousand files takes a few
+// milliseconds. One named mutex keeps programs from rebuilding the same image at once.
+#include "platform/wince/CardImageSync.h"
+
+#include "platform/device/DeviceConfig.h"
+#include "platform/wince/DeviceFiles.h"
+#include "platform/wince/FatImageBuilder.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr ULONGLONG kFnvBasis = 1469598103934665603ull;
+constexpr ULONGLONG kFnvPrime = 1099511628211ull;
+constexpr DWORD kMaxFat16Clusters = 65524;
+
+class SyncLock {
+public:
+    SyncLock() : m_mutex(CreateMutexW(nullptr, FALSE, L"DeviceCardImageSync")) { WaitForSingleObject(m_mutex, 30000); }
+    ~SyncLock()
+    {
+        ReleaseMutex(m_mutex);
+        CloseHandle(m_mutex);
+    }
+
+private:
+    HANDLE m_mutex;
+};
+
+void Mix(ULONGLONG& hash, const void* data, size_t size)
+{
+    const BYTE* p = static_cast<const BYTE*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * kFnvPrime;
+}
+
+void Fingerprint(const std::wstring& folder, const std::wstring& relative, ULONGLONG& hash)
+{
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!wcscmp(data.cFileName, L".") || !wcscmp(data.cFileName, L"..")) continue;
+        std::wstring name = relative + L"\\" + data.cFileName;
+        std::wstring path = folder + L"\\" + data.cFileName;
+        DWORD attributes = CeDeviceAttributes(path, data.dwFileAttributes);
+        Mix(hash, name.data(), name.size() * sizeof(wchar_t));
+        Mix(hash, &attributes, sizeof attributes);
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            Fingerprint(path, name, hash);
+            continue;
+        }
+        Mix(hash, &data.nFileSizeHigh, sizeof data.nFileSizeHigh);
+        Mix(hash, &data.nFileSizeLow, sizeof data.nFileSizeLow);
+        Mix(hash, &data.ftLastWriteTime, sizeof data.ftLastWriteTime);
+        Mix(hash, &data.ftCreationTime, sizeof data.ftCreationTime);
+    } while (FindNextFileW(search, &data));
+    FindClose(search);
+}
+
+ULONGLONG ImageWriteTime(const std::wstring& image)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(image.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+// The stamp kept beside the image: the folder's fingerprint and the image's write time after the build,
+// so an image written by anything else is built again too.
+std::string Stamp(ULONGLONG hash, ULONGLONG imageTime)
+{
+    char text[64];
+    snprintf(text, sizeof text, "%016llx %016llx\n", hash, imageTime);
+    return text;
+}
+
+std::string ReadStamp(const std::wstring& path)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::string();
+    char text[64] = {};
+    DWORD got = 0;
+    ReadFile(h, text, sizeof text - 1, &got, nullptr);
+    CloseHandle(h);
+    return std::string(text, got);
+}
+
+void WriteStamp(const std::wstring& path, const std::string& stamp)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    DWORD put = 0;
+    WriteFile(h, stamp.data(), (DWORD)stamp.size(), &put, nullptr);
+    CloseHandle(h);
+}
+
+// Puts the new image in place: a rename where the host allows it (open handles keep the old file), else
+// its bytes written over the old image.
+BOOL ReplaceImage(const std::wstring& fresh, const std::wstring& image)
+{
+    if (MoveFileExW(fresh.c_str(), image.c_str(), MOVEFILE_REPLACE_EXISTING)) return TRUE;
+    HANDLE in = CreateFileW(fresh.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE out = CreateFileW(image.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             0, nullptr);
+    BOOL ok = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE;
+    std::vector<BYTE> buffer(256 * 1024);
+    DWORD got = 0, put = 0;
+    while (ok && ReadFile(in, buffer.data(), (DWORD)buffer.size(), &got, nullptr) && got > 0)
+        ok = WriteFile(out, buffer.data(), got, &put, nullptr) && put == got;
+    if (in != INVALID_HANDLE_VALUE) CloseHandle(in);
+    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+    DeleteFileW(fresh.c_str());
+    return ok;
+}
+
+const device::CardConfig* CardOfImage(const std::wstring& image)
+{
+    for (const device::CardConfig& card : device::GetDeviceConfig().cards)
+        if (!_wcsicmp(card.imagePath.c_str(), image.c_str())) return &card;
+    return nullptr;
+}
+
+bool IsFolder(const std::wstring& path)
+{
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The card folder a device path lies in ("\Storage Card\a" gives the "Storage Card" card).
+const device::CardConfig* CardOfPath(const wchar_t* path)
+{
+    std::wstring p = path ? path : L"";
+    if (p.size() >= 2 && p[1] == L':') p = p.substr(2);
+    size_t start = p.find_first_not_of(L"\\/");
+    if (start == std::wstring::npos) return nullptr;
+    size_t end = p.find_first_of(L"\\/", start);
+    std::wstring first = p.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+    for (const device::CardConfig& card : device::GetDeviceConfig().cards)
+        if (!_wcsicmp(card.folder.c_str(), first.c_str())) return &card;
+    return nullptr;
+}
+
+} // namespace
+
+BOOL CeSyncCardImage(const std::wstring& image)
+{
+    const device::CardConfig* card = CardOfImage(image);
+    if (!card) return TRUE;
+    std::wstring folder = L"\\" + card->folder;
+    if (!IsFolder(folder)) return TRUE;
+    SyncLock lock;
+    ULONGLONG hash = kFnvBasis;
+    Fingerprint(folder, std::wstring(), hash);
+    std::wstring stampPath = image + L".sync";
+    if (ReadStamp(stampPath) == Stamp(hash, ImageWriteTime(image))) return TRUE;
+    std::wstring fresh = image + L".new";
+    if (!BuildFatImage(folder, image, fresh)) {
+        DWORD error = GetLastError();
+        DeleteFileW(fresh.c_str());
+        SetLastError(error);
+        return FALSE;
+    }
+    if (!ReplaceImage(fresh, image)) return FALSE;
+    WriteStamp(stampPath, Stamp(hash, ImageWriteTime(image)));
+    return TRUE;
+}
+
+BOOL CeGetCardSpace(const wchar_t* path, DWORD* clusterBytes, ULONGLONG* freeClusters)
+{
+    const device::CardConfig* card = CardOfPath(path);
+    DWORD clusters = 0;
+    if (!card || !ReadImageClusterGeometry(card->imagePath, clusterBytes, &clusters)) return FALSE;
+    ULONGLONG used = CountFolderClusters(L"\\" + card->folder, *clusterBytes);
+    if (clusters > kMaxFat16Clusters) ++used;  // a FAT32 root directory takes a cluster too
+    *freeClusters = used < clusters ? clusters - used : 0;
+    return TRUE;
+}
+
+bool CeIsCardPath(const wchar_t* path)
+{
+    return CardOfPath(path) != nullptr;
+}

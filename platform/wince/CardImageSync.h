@@ -1,0 +1,19 @@
+// The storage card's two faces kept as one: programs write the card's folder, the raw and volume devices
+// read the image. Before an image is read it is written again from its folder when the folder changed
+// since the image was last written (a fingerprint of every name, size, attribute and write time is kept
+// beside the image as "<image>.sync"). The folder is the truth: writes to the raw device are lost at the
+// next change in the folder.
+#pragma once
+#include <windows.h>
+#include <string>
+
+// Brings the image up to date with the card folder that device.cfg pairs with it; an image of no card, or
+// of a card whose folder is missing, is left alone (TRUE). FALSE when the rebuild failed; the image then
+// keeps its last state.
+BOOL CeSyncCardImage(const std::wstring& image);
+
+// Space of the card that holds a device path, counted from its folder in the image's geometry: the
+// cluster size and the clusters left. FALSE when the path is on no card.
+BOOL CeGetCardSpace(const wchar_t* path, DWORD* clusterBytes, ULONGLONG* freeClusters);
+// TRUE when a device path lies in a card's folder.
+bool CeIsCardPath(const wchar_t* path);

@@ -1,0 +1,20 @@
+// Reading and writing file data as the device's storage answers: a storage card fills up when its image
+// has no cluster left (ERROR_DISK_FULL), though its folder lies on the host disk. Handles opened with
+// CeCreateFile on a card must be closed with CeCloseHandle.
+#pragma once
+#include <windows.h>
+
+BOOL CeReadFile(HANDLE file, void* buffer, DWORD size, DWORD* read, LPOVERLAPPED overlapped);
+// A write that does not fit on the card writes what fits and fails with ERROR_DISK_FULL.
+BOOL CeWriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, LPOVERLAPPED overlapped);
+
+// Called by CeCreateFile and CeCloseHandle: which open files lie on a card.
+void CeNoteFileOpened(HANDLE file, const wchar_t* path, DWORD access);
+void CeNoteFileClosed(HANDLE file);
+
+// Test hooks, for every file of this process. Writes go on for `bytes` more bytes, then the write that
+// passes that point writes up to it and fails with error (ERROR_WRITE_FAULT, ERROR_DISK_FULL, ...); reads
+// likewise. Each fault fires once.
+void CeFailWritesAfter(ULONGLONG bytes, DWORD error);
+void CeFailReadsAfter(ULONGLONG bytes, DWORD error);
+void CeClearFileFaults();
