@@ -1,0 +1,4 @@
+# The shared transfer buffer and the checked data transfer of the file operations; included from CMakeLists.txt.
+target_sources(explorer_storage PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/TransferBuffer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileTransfer.cpp)

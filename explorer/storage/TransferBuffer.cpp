@@ -1,0 +1,3 @@
+#include "explorer/storage/TransferBuffer.h"
+
+BYTE TransferBuffer[kTransferBufferSize];
