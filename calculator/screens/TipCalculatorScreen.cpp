@@ -128,14 +128,15 @@ void TipCalculatorScreen::DrawScreen(HDC dc, const RECT& clip)
                           {IDS_TIP_PER_PERSON, 230, 94, 230, 102, perPerson}};
     std::wstring screenText;
     for (const Item& item : items) {
-        Text(dc, item.labelX, item.labelY, 12, 400, Label(item.label).c_str());
+        const std::wstring label = Label(item.label);
+        Text(dc, item.labelX, item.labelY, 12, 400, label.c_str());
         if (&item == &items[0] && exponent[0]) {
             Text(dc, 193, 15, textHeight_, textWeight_, item.value.c_str());
             Text(dc, 230, 15, textHeight_ - 6, textWeight_, exponent);
         } else {
             Text(dc, item.valueX, item.valueY, textHeight_, textWeight_, item.value.c_str());
         }
-        screenText += (screenText.empty() ? L"" : L"|") + item.value;
+        screenText += (screenText.empty() ? L"" : L"|") + label + L" " + item.value;
     }
     SetScreenText(screenText);
 }

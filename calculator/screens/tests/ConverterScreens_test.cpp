@@ -74,6 +74,20 @@ std::wstring WaitForText(HWND window, Check check, DWORD timeoutMs)
     return text;
 }
 
+// Design pixels on the test device's screen (96 or 192 dpi).
+int Px(int v)
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return MulDiv(v, dpi, 96);
+}
+
+void WriteLocale(DWORD language)
+{
+    RegSetKeyValueW(HKEY_CURRENT_USER, kAppKey, L"Locale", REG_DWORD, &language, sizeof(language));
+}
+
 std::wstring Today()
 {
     SYSTEMTIME now;
@@ -135,7 +149,13 @@ protected:
         return code;
     }
 
-    void Shot(const wchar_t* name) { EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(name))); }
+    // Screenshots are named with the screen size: the test also runs on a 480x640 device.
+    void Shot(const wchar_t* name)
+    {
+        const std::wstring size =
+            std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" + std::to_wstring(GetSystemMetrics(SM_CYSCREEN));
+        EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(std::wstring(name) + L"-" + size)));
+    }
 
     std::wstring exe_;
     PROCESS_INFORMATION process_ = {};
@@ -272,7 +292,8 @@ TEST_F(ConverterScreens, TipShowsBillTipAndShare)
     HWND screen = Start(1);
     ASSERT_NE(nullptr, screen);
     Type(dialog_, L"100");
-    EXPECT_EQ(L"$100|15 %|2|$15|$57.5", WindowText(screen));
+    EXPECT_EQ(L"Bill Amount $100|Tip Percent 15 %|# of People 2|Tip Amount $15|Total Per Person $57.5",
+              WindowText(screen));
     Shot(L"Abacor-tip");
 }
 
@@ -347,4 +368,67 @@ TEST_F(ConverterScreens, AutoDownloadRunsOnceThroughTheProxy)
     const std::string after = TestServer()->Fetch(L"/proxied");
     EXPECT_EQ(std::stoi(before) + 1, std::stoi(after)) << "one download, through the proxy";
     EXPECT_NE(std::string::npos, ReadFileBytes(kRates).find("JPY=0.0085"));
+}
+
+TEST_F(ConverterScreens, TextsFollowTheChosenLanguage)
+{
+    struct LanguageCase {
+        DWORD language;
+        const wchar_t* name;
+        const wchar_t* bill;          // string 350
+        const wchar_t* lastUpdate;    // string 357 without ": %s"
+        const wchar_t* clothingEntry;  // string 324, the category list's last line
+        const wchar_t* clothingTitle;  // string 510
+        const wchar_t* firstType;      // string 314
+        const wchar_t* japan;          // string 515
+    };
+    const LanguageCase kCases[] = {
+            {7, L"de", L"Rechnungsbetrag $100", L"Letzte Aktualisierung", L"Kleidung...",
+             L"Internationale Kleidergr\u00F6\u00DFen", L"Blusen und Pullover", L"Japan"},
+            {12, L"fr", L"Montant de l'addition $100", L"Derni\u00E8re mise \u00E0 jour", L"V\u00EAtements...",
+             L"Conversion internationale des tailles", L"Chemisiers et pulls", L"Japon"},
+    };
+    WriteDword(L"Currency", L"From", 0);
+    WriteDword(L"Currency", L"To", 1);
+    for (const LanguageCase& c : kCases) {
+        WriteLocale(c.language);
+        HWND units = Start(0);
+        ASSERT_NE(nullptr, units) << c.name;
+        HWND tip = GetDlgItem(dialog_, kScreenId + kTip), currency = GetDlgItem(dialog_, kScreenId + kCurrency);
+
+        // The category list's last line, then the clothing sizes dialog.
+        StylusTap(units, Px(70), Px(24));
+        HWND list = WaitForWindow(L"ListBox", nullptr, 5000);
+        ASSERT_NE(nullptr, list) << c.name;
+        const int lines = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
+        wchar_t line[64] = {};
+        SendMessageW(list, LB_GETTEXT, lines - 1, LPARAM(line));
+        EXPECT_STREQ(c.clothingEntry, line) << c.name;
+        Shot((std::wstring(L"Abacor-units-list-") + c.name).c_str());
+        HardwareKey(list, VK_ESCAPE);
+        PostMessageW(units, kCategoryPick, 12, 0);
+        HWND clothing = WaitForWindow(L"#32770", L"Abacor", 10000);
+        ASSERT_NE(nullptr, clothing) << c.name;
+        PumpMessagesFor(300);
+        EXPECT_EQ(c.clothingTitle, WindowText(GetDlgItem(clothing, 1066))) << c.name;
+        EXPECT_EQ(c.japan, WindowText(GetDlgItem(clothing, 1062))) << c.name;
+        wchar_t type[64] = {};
+        SendDlgItemMessageW(clothing, 203, CB_GETLBTEXT, 0, LPARAM(type));
+        EXPECT_STREQ(c.firstType, type) << c.name;
+        Shot((std::wstring(L"Abacor-clothing-") + c.name).c_str());
+        PostMessageW(clothing, WM_CLOSE, 0, 0);
+        PumpMessagesFor(500);
+
+        PostMessageW(dialog_, kMenuPick, 1, 0);
+        PumpMessagesFor(800);
+        Type(dialog_, L"100");
+        EXPECT_EQ(0u, WindowText(tip).find(c.bill)) << c.name << ": " << WindowText(tip);
+        Shot((std::wstring(L"Abacor-tip-") + c.name).c_str());
+
+        PostMessageW(dialog_, kMenuPick, 2, 0);
+        PumpMessagesFor(800);
+        EXPECT_EQ(0u, WindowText(currency).find(c.lastUpdate)) << c.name << ": " << WindowText(currency);
+        Shot((std::wstring(L"Abacor-currency-") + c.name).c_str());
+        EXPECT_EQ(0, Exit()) << c.name;
+    }
 }
