@@ -16,6 +16,7 @@
 #include "SkinFrame.h"
 #include "StringUtil.h"
 #include "SysUtil.h"
+#include "Worksheets.h"
 #include "platform/shell/AygShell.h"
 #include "platform/shell/DeviceScreen.h"
 
@@ -310,6 +311,7 @@ void MainDialog::LayoutWindows()
 
 void MainDialog::DestroyScreenWindows()
 {
+    CloseWorksheets();
     ScreenState& screens = Screens();
     DestroyConverterScreens();
     for (GroupWindow*& window : screens.groups) {

@@ -13,6 +13,8 @@
 #include "Settings.h"
 #include "StringUtil.h"
 #include "SysUtil.h"
+#include "WorksheetDialog.h"
+#include "Worksheets.h"
 #include "platform/wince/DeviceSound.h"
 
 #include <mmsystem.h>
@@ -58,6 +60,11 @@ void MainDialog::PlayClick()
 
 void MainDialog::Redraw()
 {
+    // An open worksheet mirrors the display, which it covers.
+    if (WorksheetDialog* sheet = FrontWorksheet()) {
+        sheet->Redraw();
+        return;
+    }
     if (Screens().display) ::InvalidateRect(Screens().display->m_hWnd, nullptr, FALSE);
     RedrawConverterScreens();
 }
@@ -65,8 +72,10 @@ void MainDialog::Redraw()
 int MainDialog::OnKeyPressed(int group, int code)
 {
     PlayClick();
-    // Worksheets are not part of this program: their keys change nothing.
-    if (group == 13) return 0;
+    if (group == 13) {
+        OpenWorksheet(this, wideBackground_, code);
+        return 0;
+    }
     core_->PressKey(group, code);
     Redraw();
     return 0;
@@ -133,7 +142,8 @@ BOOL MainDialog::PreTranslateMessage(MSG* msg)
         return TRUE;
     case WM_MOUSEWHEEL:
         previousSelection_ = int(GetSettings()->selectedWindow);
-        if (!SwitchPending()) StepGroup(HIWORD(msg->wParam) < 0x8000 ? 0 : 1);
+        if (WorksheetDialog* sheet = FrontWorksheet()) sheet->OnKey(HIWORD(msg->wParam) < 0x8000 ? VK_UP : VK_DOWN);
+        else if (!SwitchPending()) StepGroup(HIWORD(msg->wParam) < 0x8000 ? 0 : 1);
         return TRUE;
     default:
         return CDialog::PreTranslateMessage(msg);
@@ -143,6 +153,12 @@ BOOL MainDialog::PreTranslateMessage(MSG* msg)
 void MainDialog::OnKeyUp(UINT key)
 {
     previousSelection_ = int(GetSettings()->selectedWindow);
+    // With a worksheet open, the keys other than the soft keys move its selection or redraw it.
+    WorksheetDialog* sheet = FrontWorksheet();
+    if (sheet && key != VK_SPACE && key != VK_F1 && key != VK_F2) {
+        sheet->OnKey(key);
+        return;
+    }
     switch (key) {
     case VK_SPACE:
     case VK_F1: {

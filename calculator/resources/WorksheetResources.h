@@ -1,0 +1,22 @@
+// Resource ids of the worksheets, the graph view and the results list.
+#pragma once
+
+#define IDD_RESULTS 144
+#define IDC_RESULTS_LIST 1054
+#define IDR_GRAPH_MENU 147
+#define IDD_GRAPH_VIEW 161
+#define IDB_GRAPH_TOOLS_LARGE 168
+#define IDB_GRAPH_TOOLS 169
+
+#define IDS_GRAPH_MODE 390
+#define IDS_GRAPH_GRAPH 391
+
+#define ID_GRAPH_MODE_MENU 32776
+#define ID_GRAPH_GRAPH_MENU 32777
+#define ID_GRAPH_ZOOM_MODE 32779
+#define ID_GRAPH_POINT_MODE 32780
+#define ID_GRAPH_TRANSLATE_MODE 32781
+#define ID_GRAPH_FUNCTION_FIRST 32785
+#define ID_GRAPH_RESET 32789
+#define ID_GRAPH_ZOOM_IN 32792
+#define ID_GRAPH_ZOOM_OUT 32795

@@ -1,0 +1,15 @@
+// The worksheets' stored inputs under "SOFTWARE\Zantrel\Abacor\Worksheets": doubles as 8-byte and integers as
+// 4-byte REG_BINARY values, expressions as REG_SZ. Reads give 1 only for a value of the expected size.
+#pragma once
+#include <string>
+
+namespace worksheet_store {
+
+int ReadDouble(const wchar_t* name, double* value);
+int ReadInteger(const wchar_t* name, int* value);
+int ReadText(const wchar_t* name, std::wstring* text, unsigned capacity);
+void WriteDouble(const wchar_t* name, double value);
+void WriteInteger(const wchar_t* name, int value);
+void WriteText(const wchar_t* name, const std::wstring& text);
+
+} // namespace worksheet_store

@@ -1,0 +1,480 @@
+// End to end: the worksheets of the real Abacor.exe on the test device: keys typed through the main dialog, the
+// worksheets' own keys, their rows as the worksheet's window text, the results list, the graph view, the CSV
+// files read back by python3's csv module, and the registry values kept across a restart.
+#include "ProgramFixture.h"
+#include "platform/testing/GuiDriver.h"
+#include "platform/testing/ScreenCapture.h"
+#include "platform/testing/TestDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+using namespace program_fixture;
+
+namespace {
+
+const wchar_t kFolder[] = L"\\Program Files\\Abacor\\";
+const wchar_t kSheetsKey[] = L"SOFTWARE\\Zantrel\\Abacor\\Worksheets";
+constexpr UINT kKeypadKey = WM_USER + 1;
+constexpr UINT kMenuPick = WM_USER + 3;
+constexpr int kWorksheetId = 1200;
+enum Code { kTvm = 0, kGraph = 1, kStat = 2, kClose = 3, kQuad = 4, kDep = 5, kCash = 6, kPercent = 7, kICon = 8,
+            kDate = 9, kProfit = 10, kBreakEven = 11 };
+enum WsKey { kUp = 0, kDown = 1, kClear = 2, kCalc = 3, kPlot = 4, kLoad = 5, kSave = 6, kNext = 8 };
+
+// "label=value" rows of a worksheet's window text; the selected row's label is under "*", the note under "!".
+std::map<std::wstring, std::wstring> Rows(const std::wstring& text)
+{
+    std::map<std::wstring, std::wstring> rows;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find(L'|', at);
+        if (end == std::wstring::npos) end = text.size();
+        const std::wstring part = text.substr(at, end - at);
+        if (!part.empty() && part[0] == L'!') {
+            rows[L"!"] = part.substr(1);
+        } else if (const size_t eq = part.find(L'='); eq != std::wstring::npos) {
+            std::wstring label = part.substr(0, eq);
+            if (!label.empty() && label[0] == L'*') rows[L"*"] = label = label.substr(1);
+            rows[label] = part.substr(eq + 1);
+        }
+        at = end + 1;
+    }
+    return rows;
+}
+
+// The labels of the rows in order; *selected the index of the selected one.
+std::vector<std::wstring> Labels(const std::wstring& text, int* selected)
+{
+    std::vector<std::wstring> labels;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(L'|', at);
+        if (end == std::wstring::npos) end = text.size();
+        std::wstring part = text.substr(at, end - at);
+        if (!part.empty() && part[0] != L'!') {
+            if (part[0] == L'*') *selected = int(labels.size()), part = part.substr(1);
+            labels.push_back(part.substr(0, part.find(L'=')));
+        }
+        at = end + 1;
+    }
+    return labels;
+}
+
+// The results list's rows: "label<TAB>value" lines.
+std::map<std::wstring, std::wstring> ResultRows(const std::wstring& text)
+{
+    std::map<std::wstring, std::wstring> rows;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(L'\n', at);
+        if (end == std::wstring::npos) end = text.size();
+        const std::wstring line = text.substr(at, end - at);
+        const size_t tab = line.find(L'\t');
+        if (tab != std::wstring::npos) rows[line.substr(0, tab)] = line.substr(tab + 1);
+        at = end + 1;
+    }
+    return rows;
+}
+
+double Number(const std::wstring& text) { return std::wcstod(text.c_str(), nullptr); }
+
+std::vector<unsigned char> ReadBinary(const wchar_t* name)
+{
+    std::vector<unsigned char> data(16);
+    DWORD size = DWORD(data.size());
+    if (RegGetValueW(HKEY_CURRENT_USER, kSheetsKey, name, RRF_RT_REG_BINARY, nullptr, data.data(), &size) != ERROR_SUCCESS)
+        return {};
+    data.resize(size);
+    return data;
+}
+
+// The host path of a device path (the device's root is DEVICE_HOME/device).
+std::string HostPath(const std::string& devicePath)
+{
+    char home[512] = {};
+    GetEnvironmentVariableA("DEVICE_HOME", home, sizeof home);
+    std::string path = std::string(home) + "/device" + devicePath;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+// Runs python3 on the host with the script; its standard output.
+std::string Python(const std::string& script)
+{
+    const std::wstring scriptFile = L"\\Temp\\worksheets-check.py";
+    const std::wstring outFile = L"\\Temp\\worksheets-check.out";
+    CreateDirectoryW(L"\\Temp", nullptr);
+    DeleteFileW(outFile.c_str());
+    FILE* f = _wfopen(scriptFile.c_str(), L"wb");
+    if (!f) return "";
+    std::fwrite(script.data(), 1, script.size(), f);
+    std::fclose(f);
+    std::wstring command = L"Z:\\usr\\bin\\python3 " + std::wstring(L"Z:") +
+                           [&] {
+                               std::string p = HostPath("\\Temp\\worksheets-check.py");
+                               return std::wstring(p.begin(), p.end());
+                           }();
+    for (wchar_t& c : command)
+        if (c == L'/') c = L'\\';
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return "";
+    WaitForSingleObject(process.hProcess, 20000);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    bool exists = false;
+    return ReadFileBytes(outFile, &exists);
+}
+
+class Worksheets : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
+        const std::wstring built = BuildFolder() + L"\\calculator\\screens";
+        exe_ = InstallProgram(built + L"\\Abacor.exe", L"Abacor");
+        ASSERT_FALSE(exe_.empty());
+        for (const wchar_t* file : {L"imgdecmp.dll", L"Vorsket.dll"})
+            CopyFileW((built + L"\\" + file).c_str(), (std::wstring(kFolder) + file).c_str(), FALSE);
+        CopyTree(built + L"\\Skins", std::wstring(kFolder) + L"Skins");
+        CopyTree(built + L"\\Layouts", std::wstring(kFolder) + L"Layouts");
+        WriteDword(L"General", L"Scrolling", 3);
+        WriteDword(L"General", L"PlaySounds", 0);
+        WriteDword(L"Currency", L"AutoDownload", 0);
+        WriteDword(L"Menu", L"SelectedWindow", 0);
+        RegDeleteTreeW(HKEY_CURRENT_USER, kSheetsKey);
+    }
+    void TearDown() override
+    {
+        if (process_.hProcess) Exit();
+        RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
+    }
+
+    void Start()
+    {
+        ASSERT_TRUE(StartProgram(exe_, L"", &process_));
+        dialog_ = WaitForWindow(L"AbacorMain", nullptr, 30000);
+        ASSERT_NE(nullptr, dialog_);
+        PumpMessagesFor(1500);
+    }
+
+    long Exit()
+    {
+        // The menu's Exit follows Options and Help; its position depends on the layout's groups.
+        PostMessageW(dialog_, WM_CLOSE, 0, 0);
+        long code = WaitForExit(process_, 20000);
+        if (code == -1) TerminateProcess(process_.hProcess, 1);
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+        process_ = PROCESS_INFORMATION();
+        dialog_ = nullptr;
+        return code;
+    }
+
+    void Key(int group, int code, HWND to = nullptr)
+    {
+        PostMessageW(to ? to : dialog_, kKeypadKey, WPARAM(group), LPARAM(code));
+        PumpMessagesFor(120);
+    }
+
+    // A worksheet's own key, as its button posts it.
+    void Sheet(int code) { Key(12, code, sheet_); }
+
+    HWND Open(int code)
+    {
+        Key(13, code);
+        PumpMessagesFor(400);
+        sheet_ = GetDlgItem(dialog_, kWorksheetId + code);
+        return sheet_;
+    }
+
+    // Types a number with the calculator's keys: digits, point and the sign key.
+    void Type(const std::wstring& number)
+    {
+        Key(8, 0);
+        for (wchar_t c : number) {
+            if (c >= L'0' && c <= L'9') Key(0, c - L'0');
+            else if (c == L'.') Key(0, 16);
+        }
+        if (!number.empty() && number[0] == L'-') Key(2, 18);
+    }
+
+    // Moves the selection to the row with the label (Up and Down keys of the worksheet).
+    void Select(const std::wstring& label)
+    {
+        for (int guard = 0; guard < 70 && State()[L"*"] != label; ++guard) {
+            int selected = -1;
+            const std::vector<std::wstring> labels = Labels(WindowText(sheet_), &selected);
+            const int target = int(std::find(labels.begin(), labels.end(), label) - labels.begin());
+            Sheet(target > selected ? kDown : kUp);
+        }
+        ASSERT_EQ(label, State()[L"*"]);
+    }
+
+    void Enter(const std::wstring& label, const std::wstring& number)
+    {
+        Select(label);
+        Type(number);
+    }
+
+    std::map<std::wstring, std::wstring> State()
+    {
+        PumpMessagesFor(150);
+        return Rows(WindowText(sheet_));
+    }
+
+    // The results list opened by Calc: its rows, then closed with Done.
+    std::map<std::wstring, std::wstring> Results(std::wstring* all = nullptr)
+    {
+        HWND list = nullptr;
+        HWND box = nullptr;
+        for (int i = 0; i < 50 && !list; ++i) {
+            PumpMessagesFor(100);
+            box = FindWindowW(nullptr, L"Results");
+            if (box) list = GetDlgItem(box, 1054);
+        }
+        if (!list) return {};
+        const std::wstring text = WindowText(list);
+        if (all) *all = text;
+        if (!shotName_.empty()) {
+            CaptureWindowToPng(nullptr, ScreenshotPath(shotName_));
+            shotName_.clear();
+        }
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        PumpMessagesFor(300);
+        return ResultRows(text);
+    }
+
+    HWND GraphView()
+    {
+        HWND view = nullptr;
+        for (int i = 0; i < 50 && !view; ++i) {
+            PumpMessagesFor(100);
+            EnumWindows(
+                [](HWND w, LPARAM out) {
+                    if (WindowText(w).find(L"|gaps") != std::wstring::npos && IsWindowVisible(w)) {
+                        *reinterpret_cast<HWND*>(out) = w;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&view));
+        }
+        PumpMessagesFor(300);
+        return view;
+    }
+
+    void Shot(const std::wstring& name) { EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(name))); }
+
+    std::wstring exe_;
+    PROCESS_INFORMATION process_ = {};
+    HWND dialog_ = nullptr;
+    HWND sheet_ = nullptr;
+    std::wstring shotName_;
+};
+
+} // namespace
+
+TEST_F(Worksheets, TvmSolvesThePaymentKeepsFullValuesAndSurvivesARestart)
+{
+    WriteDword(L"Advanced", L"TVM", 1);        // payments at the end of each period
+    WriteDword(L"Calculator", L"Notation", 1); // Fixed: the display rounds to two decimals
+    Start();
+    ASSERT_NE(nullptr, Open(kTvm));
+    EXPECT_TRUE(IsWindowVisible(sheet_));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog_, 1001))) << "the display is covered";
+    auto rows = State();
+    EXPECT_EQ(L"1", rows[L"NTrm"]);
+    EXPECT_EQ(L"12", rows[L"P/Y"]);
+    EXPECT_EQ(L"12", rows[L"C/Y"]);
+
+    Enter(L"NTrm", L"360");
+    Enter(L"I/Yr", L"0.4167");
+    Enter(L"PVal", L"200000");
+    Select(L"PMT");
+    rows = State();
+    EXPECT_EQ(L"0.4167", rows[L"I/Yr"]) << "the full value, not the Fixed display's 0.42";
+    Enter(L"I/Yr", L"6");
+    Select(L"PMT");
+    Sheet(kCalc);
+    rows = State();
+    EXPECT_EQ(0u, rows[L"PMT"].find(L"-1199.10")) << rows[L"PMT"];
+    Shot(L"Worksheet-TVM");
+
+    // 70000 periods do not fit: the model keeps 360 and the screen says so.
+    Enter(L"NTrm", L"70000");
+    Sheet(kDown);
+    rows = State();
+    EXPECT_EQ(L"360", rows[L"NTrm"]);
+    EXPECT_EQ(L"NTrm: 1 to 32767", rows[L"!"]);
+
+    // A value typed and not left is kept by Close.
+    Enter(L"FVal", L"5000");
+    Key(13, kClose);
+    EXPECT_EQ(nullptr, GetDlgItem(dialog_, kWorksheetId + kTvm));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog_, 1001)));
+    const auto periods = ReadBinary(L"WSTVM_NTrm");
+    ASSERT_EQ(4u, periods.size());
+    EXPECT_EQ(360, periods[0] | periods[1] << 8);
+    const auto future = ReadBinary(L"WSTVM_FVal");
+    ASSERT_EQ(8u, future.size());
+    double fv = 0;
+    memcpy(&fv, future.data(), 8);
+    EXPECT_EQ(5000.0, fv);
+    EXPECT_EQ(0, Exit());
+
+    // After a restart, payments at the beginning: PMT / (1 + i) with i the monthly rate.
+    WriteDword(L"Advanced", L"TVM", 0);
+    Start();
+    Open(kTvm);
+    rows = State();
+    EXPECT_EQ(L"360", rows[L"NTrm"]);
+    EXPECT_EQ(L"6", rows[L"I/Yr"]);
+    EXPECT_EQ(L"5000", rows[L"FVal"]);
+    Type(L"0");
+    Enter(L"FVal", L"0");
+    Select(L"PMT");
+    Sheet(kCalc);
+    const double i = 0.06 / 12;
+    const double end = -200000 * i / (1 - std::pow(1 + i, -360));
+    EXPECT_NEAR(end / (1 + i), Number(State()[L"PMT"]), 1e-6);
+}
+
+namespace {
+
+struct SmallCase {
+    const char* what;
+    int code;
+    std::vector<std::pair<std::wstring, std::wstring>> inputs;
+    std::wstring calcRow;
+    std::map<std::wstring, std::wstring> expected;  // rows after Calc
+    std::wstring refusedRow, refusedValue, note, keptValue;  // a value refused (or brought into range)
+};
+
+} // namespace
+
+TEST_F(Worksheets, SmallWorksheetsSolveAWorkedCaseAndRefuseABadValue)
+{
+    const SmallCase cases[] = {
+        {"break-even", kBreakEven, {{L"FCost", L"1000"}, {L"VCost", L"5"}, {L"Price", L"15"}}, L"Qnty",
+         {{L"Qnty", L"100"}}, L"Price", L"5", L"Qnty: no solution", L"5"},
+        {"profit margin", kProfit, {{L"Cost", L"80"}, {L"Price", L"100"}}, L"Profit", {{L"Profit", L"20"}},
+         L"Price", L"0", L"Profit: no solution", L"0"},
+        {"percent change", kPercent, {{L"PVal", L"100"}, {L"%CH", L"10"}, {L"#PD", L"2"}}, L"FVal",
+         {{L"FVal", L"121"}}, L"#PD", L"0", L"#PD: 1 to 32767", L"2"},
+        {"interest conversion", kICon, {{L"C/Y", L"12"}, {L"NOM", L"12"}}, L"EFF", {{L"EFF", L"12.6825030132"}},
+         L"C/Y", L"0", L"C/Y: 1 to 32767", L"12"},
+        {"depreciation", kDep,
+         {{L"Life", L"5"}, {L"SMnth", L"7"}, {L"SYear", L"2006"}, {L"Cost", L"10000"}, {L"Sal", L"1000"}, {L"Year", L"2011"}},
+         L"Year", {{L"Dep", L"900"}, {L"RBVal", L"1000"}, {L"RDVal", L"0"}, {L"*", L"Dep"}}, L"SMnth", L"13",
+         L"SMnth: 0 to 12", L"7"},
+        {"date", kDate,
+         {{L"SYear", L"2024"}, {L"SMnth", L"1"}, {L"SDay", L"1"}, {L"EYear", L"2024"}, {L"EMnth", L"3"}, {L"EDay", L"1"}},
+         L"EDay", {{L"Dif", L"60"}, {L"Df360", L"60"}, {L"*", L"Dif"}}, L"", L"", L"", L""},
+    };
+    Start();
+    for (const SmallCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(nullptr, Open(c.code));
+        for (const auto& input : c.inputs) Enter(input.first, input.second);
+        Select(c.calcRow);
+        Sheet(kCalc);
+        auto rows = State();
+        for (const auto& e : c.expected) EXPECT_EQ(e.second, rows[e.first]) << e.first;
+        Shot(std::wstring(L"Worksheet-") + std::wstring(c.what, c.what + strlen(c.what)));
+        if (!c.refusedRow.empty()) {
+            Enter(c.refusedRow, c.refusedValue);
+            // Calc on the row solved before, or leaving the row.
+            if (c.note.find(L"no solution") != std::wstring::npos) {
+                Select(c.calcRow);
+                Sheet(kCalc);
+            } else {
+                Sheet(c.refusedRow == L"SMnth" ? kDown : kUp);
+            }
+            rows = State();
+            EXPECT_EQ(c.note, rows[L"!"]);
+            EXPECT_EQ(c.keptValue, rows[c.refusedRow]);
+        }
+        Key(13, kClose);
+    }
+    // The date's day beyond the month's length is brought to the month's last day, and the row shows it.
+    Open(kDate);
+    Enter(L"SMnth", L"4");
+    Enter(L"SDay", L"31");
+    Sheet(kDown);
+    auto rows = State();
+    EXPECT_EQ(L"30", rows[L"SDay"]);
+    EXPECT_EQ(L"SDay set to 30", rows[L"!"]);
+    Key(13, kClose);
+    // The inputs of the stored worksheets are in the registry.
+    EXPECT_EQ(8u, ReadBinary(L"WSBrkE_Qnty").size());
+    EXPECT_EQ(4u, ReadBinary(L"WSICon_CY").size());
+    EXPECT_EQ(4u, ReadBinary(L"WSDep_Life").size());
+    EXPECT_EQ(4u, ReadBinary(L"WSPC_PD").size());
+    EXPECT_EQ(8u, ReadBinary(L"WSProf_Profit").size());
+}
+
+TEST_F(Worksheets, CashFlowAndQuadraticListTheirRows)
+{
+    Start();
+    ASSERT_NE(nullptr, Open(kCash));
+    Enter(L"CV3", L"250");
+    Sheet(kDown);
+    auto rows = State();
+    EXPECT_EQ(L"250", rows[L"CV3"]);
+    EXPECT_EQ(L"FQ3", rows[L"*"]);
+    Sheet(kCalc);
+    std::wstring all;
+    shotName_ = L"Worksheet-cash-flow-results";
+    rows = Results(&all);
+    EXPECT_EQ(L"250", rows[L"CV3"]);
+    EXPECT_EQ(L"1", rows[L"FQ30"]);
+    EXPECT_EQ(59, std::count(all.begin(), all.end(), L'\n')) << "sixty rows";
+    Shot(L"Worksheet-cash-flow");
+    Sheet(kClear);
+    rows = State();
+    EXPECT_EQ(L"CV1", rows[L"*"]);
+    EXPECT_EQ(L"250", rows[L"CV3"]) << "Clear keeps the values";
+    EXPECT_EQ(L"0", rows[L"CV1"]);
+    Key(13, kClose);
+
+    struct QuadCase {
+        const wchar_t *a, *b, *c, *type, *x1, *secondLabel, *second;
+    } quads[] = {{L"1", L"-3", L"2", L"Two real Solutions", L"1", L"X2 = ", L"2"},
+                 {L"1", L"2", L"5", L"Imaginary Solution", L"-1 + 2i", L"X2 = ", L"-1 - 2i"},
+                 {L"0", L"2", L"-4", L"Equation of a Line", L"2", L"f(x) = ", L"2x + -4"}};
+    ASSERT_NE(nullptr, Open(kQuad));
+    for (const QuadCase& q : quads) {
+        SCOPED_TRACE(q.type);
+        Enter(L"A", q.a);
+        Enter(L"B", q.b);
+        Enter(L"C", q.c);
+        Sheet(kCalc);
+        shotName_ = q.a == std::wstring(L"1") && q.b == std::wstring(L"2") ? L"Worksheet-quadratic-results" : L"";
+        rows = Results();
+        EXPECT_EQ(q.type, rows[L"Sol. Type"]);
+        EXPECT_EQ(q.x1, rows[L"X1 = "]);
+        EXPECT_EQ(q.second, rows[q.secondLabel]);
+    }
+    Shot(L"Worksheet-quadratic");
+    // The parabola of the last coefficients: a line, no gaps.
+    Enter(L"A", L"1");
+    Sheet(kPlot);
+    HWND view = GraphView();
+    ASSERT_NE(nullptr, view);
+    EXPECT_NE(std::wstring::npos, WindowText(view).find(L"|gaps 0 -1 -1 -1")) << WindowText(view);
+    PostMessageW(view, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    PumpMessagesFor(300);
+}
