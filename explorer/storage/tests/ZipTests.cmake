@@ -3,4 +3,6 @@
 fv_add_test(explorer_zip_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZipHostTools.cpp ${CMAKE_CURRENT_LIST_DIR}/ZipEntryText_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ZipWriter_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ZipReader_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ZipFile_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ZipAddPlan_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ZipGUI_test.cpp
   LIBS explorer_storage explorer_resources platform_testing)

@@ -1,0 +1,99 @@
+// What an add-to-archive command will write, and the checks made before anything is written.
+#include "explorer/storage/ZipAddPlan.h"
+
+#include "explorer/core/ResourceString.h"
+#include "explorer/resources/ZipIds.h"
+#include "explorer/storage/ZipFormat.h"
+
+CString ZipFolderOf(const wchar_t* path)
+{
+    CString text(path);
+    int slash = text.ReverseFind(L'\\');
+    return slash > 0 ? text.Left(slash) : CString(L"\\");
+}
+
+CString ZipNameOf(const wchar_t* path)
+{
+    CString text(path);
+    while (text.GetLength() > 1 && text[text.GetLength() - 1] == L'\\') text = text.Left(text.GetLength() - 1);
+    int slash = text.ReverseFind(L'\\');
+    return slash >= 0 ? text.Mid(slash + 1) : text;
+}
+
+CString ZipJoinPath(const wchar_t* folder, const wchar_t* name)
+{
+    CString path(folder);
+    if (path.IsEmpty() || path[path.GetLength() - 1] != L'\\') path += L"\\";
+    return path + name;
+}
+
+CString ProposeArchiveName(const wchar_t* sourceName, BOOL isFolder)
+{
+    CString name(sourceName);
+    if (name.IsEmpty() || name == L"\\") return LoadResourceString(IDS_ZIP_DEFAULT_NAME);
+    int dot = isFolder ? -1 : name.ReverseFind(L'.');
+    CString base = dot > 0 ? name.Left(dot) : name;
+    CString proposal = base + L".zip";
+    if (proposal.CompareNoCase(name) == 0) proposal = base + L" (2).zip";
+    return proposal;
+}
+
+CZipAddPlan::CZipAddPlan(const wchar_t* archivePath) : m_strArchive(archivePath)
+{
+    m_strWorkPath = m_strArchive + L".part";
+}
+
+BOOL CZipAddPlan::IsArchive(const wchar_t* path) const
+{
+    return m_strArchive.CompareNoCase(path) == 0 || m_strWorkPath.CompareNoCase(path) == 0;
+}
+
+void CZipAddPlan::AddFolder(const wchar_t* folderPath, const wchar_t* prefix)
+{
+    CString entryFolder = prefix && *prefix ? CString(prefix) + L"\\" + ZipNameOf(folderPath) : ZipNameOf(folderPath);
+    ZipPlanItem folder;
+    folder.entryName = entryFolder + L"\\";
+    m_items.push_back(folder);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(ZipJoinPath(folderPath, L"*"), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!wcscmp(found.cFileName, L".") || !wcscmp(found.cFileName, L"..")) continue;
+        CString path = ZipJoinPath(folderPath, found.cFileName);
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            AddFolder(path, entryFolder);
+        else if (!IsArchive(path))
+            AddFile(entryFolder + L"\\" + found.cFileName, path);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+void CZipAddPlan::AddFile(const wchar_t* entryName, const wchar_t* path)
+{
+    if (IsArchive(path)) {
+        m_bIntoItself = TRUE;
+        return;
+    }
+    ZipPlanItem item;
+    item.entryName = entryName;
+    item.source = path;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (GetFileAttributesExW(path, GetFileExInfoStandard, &data))
+        item.size = (ULONGLONG)data.nFileSizeHigh << 32 | data.nFileSizeLow;
+    m_items.push_back(item);
+    ++m_nFiles;
+    m_nBytes += item.size;
+}
+
+ZipPlanCheck CZipAddPlan::Check() const
+{
+    if (m_bIntoItself) return eZipPlanIntoItself;
+    if (m_items.size() > kZipMaxEntries) return eZipPlanTooMany;
+    // Stored data at worst, with every record: anything past 4 GB would wrap the format's offsets.
+    ULONGLONG records = kZipEndRecordSize;
+    for (const ZipPlanItem& item : m_items)
+        records += kZipLocalHeaderSize + kZipLocalExtraSize + kZipCentralHeaderSize + kZipCentralExtraSize +
+                   2 * (ULONGLONG)item.entryName.GetLength() * 3;
+    if (m_nBytes + records > kZipMaxOffset) return eZipPlanTooLarge;
+    return eZipPlanOk;
+}

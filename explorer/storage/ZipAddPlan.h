@@ -1,0 +1,50 @@
+// What an add-to-archive command will write, collected before the archive is made, with the checks that
+// refuse an archive the format cannot hold or one that would contain itself.
+#pragma once
+#include "platform/classlib/CString.h"
+
+#include <vector>
+
+struct ZipPlanItem {
+    CString entryName;  // "\" between components; folders end in "\"
+    CString source;     // empty for folders
+    ULONGLONG size = 0;
+};
+
+enum ZipPlanCheck { eZipPlanOk, eZipPlanTooMany, eZipPlanTooLarge, eZipPlanIntoItself };
+
+class CZipAddPlan {
+public:
+    // The archive being written; it and its work file are never taken into the archive.
+    explicit CZipAddPlan(const wchar_t* archivePath);
+
+    // A folder entry "prefix\name\" and everything below it, in the order the file system lists it.
+    void AddFolder(const wchar_t* folderPath, const wchar_t* prefix);
+    // One file under the given entry name.
+    void AddFile(const wchar_t* entryName, const wchar_t* path);
+
+    ZipPlanCheck Check() const;
+    const std::vector<ZipPlanItem>& GetItems() const { return m_items; }
+    int GetFileCount() const { return m_nFiles; }
+    ULONGLONG GetTotalBytes() const { return m_nBytes; }
+    // The path the archive is written to before it replaces the real one.
+    const CString& GetWorkPath() const { return m_strWorkPath; }
+
+private:
+    BOOL IsArchive(const wchar_t* path) const;
+
+    CString m_strArchive, m_strWorkPath;
+    std::vector<ZipPlanItem> m_items;
+    int m_nFiles = 0;
+    ULONGLONG m_nBytes = 0;
+    BOOL m_bIntoItself = FALSE;
+};
+
+// The name proposed for an archive of a file or folder: its name with ".zip" for its extension, never the
+// source itself ("x.zip" gives "x (2).zip"), and "Archive.zip" for a nameless source (the root).
+CString ProposeArchiveName(const wchar_t* sourceName, BOOL isFolder);
+// The folder part of a path ("\" for a file at the root) and the name part.
+CString ZipFolderOf(const wchar_t* path);
+CString ZipNameOf(const wchar_t* path);
+// folder + "\" + name without doubling the backslash at the root.
+CString ZipJoinPath(const wchar_t* folder, const wchar_t* name);

@@ -1,0 +1,381 @@
+// The archive model: the entry tree built from the directory, testing and extracting entries.
+#include "explorer/storage/ZipFile.h"
+
+#include "explorer/core/AppLog.h"
+#include "explorer/core/ProductInfo.h"
+#include "explorer/core/RememberedMessage.h"
+#include "explorer/core/ResourceString.h"
+#include "explorer/core/WaitCursor.h"
+#include "explorer/resources/ZipIds.h"
+#include "explorer/storage/ZipEntryText.h"
+#include "explorer/storage/ZipReader.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+constexpr DWORD kChunk = 64 * 1024;
+
+CString Slashed(const wchar_t* name)
+{
+    CString path(name);
+    path.Replace(L"/", L"\\");
+    while (!path.IsEmpty() && path[path.GetLength() - 1] == L'\\') path = path.Left(path.GetLength() - 1);
+    return path;
+}
+
+// Creates the folder and every missing folder above it; TRUE when it exists afterwards.
+BOOL CreateFolderPath(const CString& path)
+{
+    DWORD attributes = GetFileAttributesW(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    int slash = path.ReverseFind(L'\\');
+    if (slash > 0 && !CreateFolderPath(path.Left(slash))) return FALSE;
+    return CreateDirectoryW(path, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+}  // namespace
+
+CZipNode::~CZipNode()
+{
+    for (CZipNode* child : children) delete child;
+}
+
+CString CZipNode::GetPath() const
+{
+    if (!parent) return CString();
+    CString above = parent->GetPath();
+    return above.IsEmpty() ? name : above + L"\\" + name;
+}
+
+CZipFile::CZipFile() = default;
+
+CZipFile::~CZipFile()
+{
+    Close();
+    delete m_pRoot;
+}
+
+BOOL CZipFile::ReadStamp(ULONGLONG& size, FILETIME& written) const
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(m_strPath, GetFileExInfoStandard, &data)) return FALSE;
+    size = (ULONGLONG)data.nFileSizeHigh << 32 | data.nFileSizeLow;
+    written = data.ftLastWriteTime;
+    return TRUE;
+}
+
+BOOL CZipFile::Open()
+{
+    if (m_strPath.IsEmpty()) return FALSE;
+    PushWaitCursor();
+    if (m_pReader) {
+        ZipReaderClose(m_pReader);
+        m_pReader = nullptr;
+    }
+    std::string password;
+    if (!m_strPassword.IsEmpty()) {
+        int bytes = WideCharToMultiByte(CP_ACP, 0, m_strPassword, -1, nullptr, 0, nullptr, nullptr);
+        password.resize(bytes > 0 ? bytes : 1);
+        WideCharToMultiByte(CP_ACP, 0, m_strPassword, -1, &password[0], bytes, nullptr, nullptr);
+    }
+    m_pReader = ZipReaderOpen(m_strPath, password.empty() ? nullptr : password.c_str());
+    BOOL built = m_pReader && BuildTree();
+    if (!built && m_pReader) {
+        ZipReaderClose(m_pReader);
+        m_pReader = nullptr;
+    }
+    PopWaitCursor();
+    return built;
+}
+
+BOOL CZipFile::BuildTree()
+{
+    ULONGLONG size = 0;
+    FILETIME written{};
+    ReadStamp(size, written);
+    if (m_pRoot && size == m_nStampSize && CompareFileTime(&written, &m_stampTime) == 0) return TRUE;
+
+    ZIPITEMINFO info;
+    if (ZipReaderGetItem(m_pReader, -1, &info) != eZipOk) return FALSE;
+    int count = info.index;
+    auto* root = new CZipNode;
+    root->owner = this;
+    root->folder = 1;
+    ULONGLONG total = 0;
+    // Nodes by their path below the root, so wide folders are built in one pass.
+    std::unordered_map<std::wstring, CZipNode*> byPath;
+    for (int index = 0; index < count; ++index) {
+        if (ZipReaderGetItem(m_pReader, index, &info) != eZipOk) continue;
+        total += info.size;
+        CZipNode* node = root;
+        std::wstring path;
+        const wchar_t* at = info.name;
+        while (*at) {
+            const wchar_t* end = at;
+            while (*end && *end != L'/' && *end != L'\\') ++end;
+            if (end > at) {
+                std::wstring component(at, end);
+                path += L'\\';
+                path += component;
+                auto found = byPath.find(path);
+                if (found == byPath.end()) {
+                    auto* child = new CZipNode;
+                    child->owner = this;
+                    child->name = component.c_str();
+                    child->parent = node;
+                    node->children.push_back(child);
+                    found = byPath.emplace(path, child).first;
+                }
+                node = found->second;
+            }
+            at = *end ? end + 1 : end;
+        }
+        if (node == root) continue;  // a name that cleaning left empty
+        node->index = index;
+        node->folder = IsZipFolderEntry(info.name, info.attributes) ? 1 : 0;
+        node->compressedSize = info.compressedSize;
+        node->size = info.size;
+        node->time = info.writeTime;
+    }
+    // A node with children is a folder, whether the archive has an entry for it or not.
+    for (auto& item : byPath)
+        if (!item.second->children.empty()) item.second->folder = 1;
+
+    delete m_pRoot;
+    m_pRoot = root;
+    m_nCount = count;
+    m_nTotalSize = total;
+    m_nStampSize = size;
+    m_stampTime = written;
+    ++m_dwGeneration;
+    return TRUE;
+}
+
+void CZipFile::Close()
+{
+    if (m_pReader) ZipCloseHandle(m_pReader);
+    m_pReader = nullptr;
+}
+
+BOOL CZipFile::IsEmptyArchive(const wchar_t* path)
+{
+    ZIPHANDLE* reader = ZipReaderOpen(path, nullptr);
+    if (!reader) return TRUE;
+    ZIPITEMINFO info;
+    BOOL empty = ZipReaderGetItem(reader, -1, &info) != eZipOk || info.index == 0;
+    ZipReaderClose(reader);
+    return empty;
+}
+
+ZipTestResult CZipFile::Test(CUnzipCallback* callback)
+{
+    m_strFailedEntry.Empty();
+    if (!IsOpen() && !Open()) {
+        if (callback) callback->OnTestEnd();
+        return eZipTestDamaged;
+    }
+    if (callback) callback->OnTestBegin(m_nTotalSize, m_nCount);
+    std::vector<BYTE> buffer(kChunk);
+    ZipTestResult result = eZipTestPassed;
+    for (int index = 0; index < m_nCount && result == eZipTestPassed; ++index) {
+        ZIPITEMINFO info;
+        if (ZipReaderGetItem(m_pReader, index, &info) != eZipOk) {
+            result = eZipTestDamaged;
+            break;
+        }
+        if (callback && !callback->OnTestEntryBegin(info.name, info.size)) {
+            result = eZipTestCancelled;
+            break;
+        }
+        DWORD code;
+        do {
+            DWORD read = 0;
+            code = ZipReaderUnzipItem(m_pReader, index, buffer.data(), kChunk, &read);
+            if (code != eZipOk && code != eZipMoreData) break;
+            if (callback && !callback->OnTestBytes(read)) result = eZipTestCancelled;
+        } while (code == eZipMoreData && result == eZipTestPassed);
+        // An encrypted entry cannot be checked without its password; it does not fail the test.
+        if (code != eZipOk && code != eZipMoreData && code != eZipEncrypted) {
+            m_strFailedEntry = info.name;
+            LogError(L"Damaged entry in zip file %s, item: %s", m_strPath.GetString(), info.name);
+            result = eZipTestDamaged;
+        } else if (result == eZipTestPassed && callback && !callback->OnTestEntryEnd()) {
+            result = eZipTestCancelled;
+        }
+    }
+    if (callback) callback->OnTestEnd();
+    return result;
+}
+
+void CZipFile::ReportUnsupported()
+{
+    MsgBoxError(LoadResourceString(IDS_ZIP_UNSUPPORTED), LoadResourceString(IDS_ZIP_UNSUPPORTED_TITLE),
+                LoadResourceString(IDS_ZIP_UNSUPPORTED_SUB), 0);
+}
+
+CString CZipFile::TargetPath(const wchar_t* target, const CString& relativePath)
+{
+    CString base(target);
+    while (base.GetLength() > 1 && base[base.GetLength() - 1] == L'\\') base = base.Left(base.GetLength() - 1);
+    if (relativePath.IsEmpty() || IsUnsafeZipEntryName(relativePath)) return CString();
+    CString path = base == L"\\" ? base + relativePath : base + L"\\" + relativePath;
+    // A last check on the full paths: nothing lands outside the target.
+    wchar_t fullBase[MAX_PATH], fullPath[MAX_PATH];
+    if (!GetFullPathNameW(base, MAX_PATH, fullBase, nullptr) || !GetFullPathNameW(path, MAX_PATH, fullPath, nullptr))
+        return CString();
+    CString prefix(fullBase);
+    if (prefix.IsEmpty() || prefix[prefix.GetLength() - 1] != L'\\') prefix += L"\\";
+    if (_wcsnicmp(fullPath, prefix, prefix.GetLength()) != 0) return CString();
+    return path;
+}
+
+BOOL CZipFile::MakeFolder(CUnzipCallback* callback, const CString& relativePath, const wchar_t* target)
+{
+    CString path = TargetPath(target, relativePath);
+    if (path.IsEmpty() || !CreateFolderPath(path)) {
+        if (callback) callback->OnCannotCreate(path.IsEmpty() ? relativePath : path);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int CZipFile::ExtractTo(CUnzipCallback* callback, const wchar_t* target)
+{
+    LogNotice(L"Begin CZipFile::ExtractTo: %s ...", target);
+    m_strFailedEntry.Empty();
+    if (!IsOpen() && !Open()) {
+        ReportUnsupported();
+        if (callback) callback->OnExtractEnd();
+        return 0;
+    }
+    if (callback) callback->OnExtractBegin(m_nTotalSize, m_nCount);
+    int goOn = 1;
+    for (int index = 0; index < m_nCount && goOn; ++index) {
+        ZIPITEMINFO info;
+        if (ZipReaderGetItem(m_pReader, index, &info) != eZipOk) continue;
+        CString relative = Slashed(info.name);
+        if (relative.IsEmpty()) continue;
+        if (IsZipFolderEntry(info.name, info.attributes)) {
+            if (callback) callback->OnFolderEntry(info.name);
+            goOn = MakeFolder(callback, relative, target);
+        } else {
+            goOn = ExtractEntry(callback, index, relative, target);
+        }
+    }
+    if (callback) callback->OnExtractEnd();
+    LogNotice(L"End CZipFile::ExtractTo: %s", target);
+    return goOn;
+}
+
+int CZipFile::ExtractItemTo(CUnzipCallback* callback, CZipNode* node, const wchar_t* target)
+{
+    LogNotice(L"Begin CZipFile::ExtractItemTo: %s ...", target);
+    m_strFailedEntry.Empty();
+    if (!node || node->owner != this || (!IsOpen() && !Open())) {
+        ReportUnsupported();
+        if (callback) callback->OnExtractEnd();
+        return 0;
+    }
+    ULONGLONG bytes = 0;
+    int files = 0;
+    std::vector<const CZipNode*> pending{node};
+    while (!pending.empty()) {
+        const CZipNode* at = pending.back();
+        pending.pop_back();
+        if (!at->folder) {
+            bytes += at->size;
+            ++files;
+        }
+        for (const CZipNode* child : at->children) pending.push_back(child);
+    }
+    if (callback) callback->OnExtractBegin(bytes, files);
+    int result = ExtractNode(callback, node, target);
+    if (callback) callback->OnExtractEnd();
+    LogNotice(L"End CZipFile::ExtractTo: %s", target);
+    return result;
+}
+
+int CZipFile::ExtractNode(CUnzipCallback* callback, CZipNode* node, const wchar_t* target)
+{
+    CString relative = node->GetPath();
+    if (!node->folder) return node->index < 0 ? 1 : ExtractEntry(callback, node->index, relative, target);
+    if (callback) callback->OnFolderEntry(relative);
+    if (!MakeFolder(callback, relative, target)) return 0;
+    int goOn = 1;
+    for (size_t i = 0; i < node->children.size() && goOn; ++i) goOn = ExtractNode(callback, node->children[i], target);
+    return goOn;
+}
+
+int CZipFile::ExtractEntry(CUnzipCallback* callback, int index, const CString& relativePath, const wchar_t* target)
+{
+    ZIPITEMINFO info;
+    if (ZipReaderGetItem(m_pReader, index, &info) != eZipOk) return 0;
+    int goOn = callback ? callback->OnFileBegin(info.name, info.size) : 1;
+    if (!goOn) return 0;
+    CString path = TargetPath(target, relativePath);
+    int slash = path.ReverseFind(L'\\');
+    if (path.IsEmpty() || (slash > 0 && !CreateFolderPath(path.Left(slash)))) {
+        if (callback) callback->OnCannotCreate(path.IsEmpty() ? relativePath : path);
+        return 0;
+    }
+    // The first chunk is read before the file is made, so an encrypted entry leaves nothing behind.
+    std::vector<BYTE> buffer(kChunk);
+    DWORD read = 0;
+    DWORD code = ZipReaderUnzipItem(m_pReader, index, buffer.data(), kChunk, &read);
+    HANDLE file = INVALID_HANDLE_VALUE;
+    if (code == eZipOk || code == eZipMoreData) {
+        file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            if (callback) callback->OnCannotCreate(path);
+            return 0;
+        }
+        LogNotice(L"Create target file: %s ...", path.GetString());
+    }
+    BOOL failed = FALSE;
+    while (file != INVALID_HANDLE_VALUE && (code == eZipOk || code == eZipMoreData)) {
+        DWORD written = 0;
+        if (read && (!WriteFile(file, buffer.data(), read, &written, nullptr) || written != read)) {
+            failed = TRUE;
+            break;
+        }
+        if (callback && read) goOn = callback->OnFileBytes(read);
+        if (code == eZipOk || !goOn) break;
+        code = ZipReaderUnzipItem(m_pReader, index, buffer.data(), kChunk, &read);
+    }
+    BOOL complete = !failed && goOn && code == eZipOk;
+    if (file != INVALID_HANDLE_VALUE) {
+        // Set after the data, as writing would move the write time again.
+        if (complete) {
+            ZIPITEMINFO timed;
+            if (ZipReaderGetItem(m_pReader, index, &timed) == eZipOk)
+                SetFileTime(file, &timed.creationTime, &timed.accessTime, &timed.writeTime);
+        }
+        CloseHandle(file);
+    }
+    if (code != eZipOk && code != eZipMoreData) {
+        m_strFailedEntry = info.name;
+        LogError(L"Error extract from zip file %s, item: %s", m_strPath.GetString(), info.name);
+        if (file != INVALID_HANDLE_VALUE) DeleteFileW(path);
+        if (code == eZipEncrypted) {
+            CString text;
+            FormatResourceString(text, IDS_ZIP_ENCRYPTED, GetProductName().GetString());
+            MsgBoxError(text, LoadResourceString(IDS_ZIP_ENCRYPTED_TITLE), LoadResourceString(IDS_ZIP_ENCRYPTED_SUB), 0);
+        } else {
+            ReportUnsupported();
+        }
+        return 0;
+    }
+    if (failed) {
+        DeleteFileW(path);
+        if (callback) callback->OnCannotCreate(path);
+        return 0;
+    }
+    int keep = callback ? callback->OnFileEnd() : goOn;
+    if (!keep || !goOn) {
+        DeleteFileW(path);
+        return 0;
+    }
+    return 1;
+}

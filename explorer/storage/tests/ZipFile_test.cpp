@@ -1,0 +1,281 @@
+// The archive model on archives of Info-ZIP and Python's zipfile: the entry tree, extraction compared with
+// diff -r and the entries' times, zip-slip names, encrypted and damaged entries, cancelling, bad input.
+#include "explorer/core/RememberedMessage.h"
+#include "explorer/storage/ZipArchiveCache.h"
+#include "explorer/storage/ZipFile.h"
+#include "explorer/storage/tests/ZipHostTools.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace zip_test;
+
+namespace {
+
+std::vector<MessageBoxRequest> g_boxes;
+
+int RecordBox(const MessageBoxRequest& request, BOOL& remember)
+{
+    remember = FALSE;
+    g_boxes.push_back(request);
+    return IDOK;
+}
+
+class ZipFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_boxes.clear();
+        SetMessageBoxPresenter(RecordBox);
+    }
+    void TearDown() override { SetMessageBoxPresenter(nullptr); }
+
+    // Runs a shell command in the folder on the host.
+    static void Host(const std::wstring& folder, const std::string& command)
+    {
+        std::string out;
+        ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(folder)) + " && " + command, &out)) << command << "\n" << out;
+    }
+    static void Python(const std::wstring& folder, const std::string& script)
+    {
+        Host(folder, "python3 -c " + Quote("import zipfile,os\n" + script));
+    }
+};
+
+CZipNode* Child(CZipNode* node, const wchar_t* name)
+{
+    for (CZipNode* child : node->children)
+        if (child->name == name) return child;
+    return nullptr;
+}
+
+// Stops after the given number of chunks of a file; answers "delete" at its end when stopped.
+class StopInFile : public CUnzipCallback {
+public:
+    explicit StopInFile(int chunks) : m_chunks(chunks) {}
+    void OnExtractBegin(ULONGLONG, int) override {}
+    void OnExtractEnd() override { ++ends; }
+    void OnCannotCreate(const wchar_t* path) override { cannot.push_back(path); }
+    void OnFolderEntry(const wchar_t*) override {}
+    int OnFileBegin(const wchar_t*, DWORD) override { return 1; }
+    int OnFileBytes(DWORD) override { return --m_chunks > 0; }
+    int OnFileEnd() override { return m_chunks > 0; }
+    void OnTestBegin(ULONGLONG, int count) override { tested = count; }
+    void OnTestEnd() override { ++ends; }
+    int OnTestEntryBegin(const wchar_t*, DWORD) override { return 1; }
+    int OnTestBytes(DWORD) override { return --m_chunks > 0; }
+    int OnTestEntryEnd() override { return 1; }
+    int ends = 0, tested = -1;
+    std::vector<std::wstring> cannot;
+
+private:
+    int m_chunks;
+};
+
+TEST_F(ZipFileTest, TreeOfFolderEntriesImpliedFoldersAndTimes)
+{
+    std::wstring folder = FreshFolder(L"ModelTree");
+    Python(folder, "z=zipfile.ZipFile('t.zip','w')\n"
+                   "for n in ('a/','a/b.txt','c.txt','x/y.txt','p/q/r/'):\n"
+                   "  z.writestr(zipfile.ZipInfo(n,(2023,4,5,6,7,8)),b'' if n.endswith('/') else b'12345')\n"
+                   "z.close()\n");
+    CZipArchiveCache cache;
+    CZipFile* archive = cache.GetArchive((folder + L"\\t.zip").c_str());
+    EXPECT_EQ(archive, cache.GetArchive((folder + L"\\T.ZIP").c_str())) << "same archive in another letter case";
+    EXPECT_FALSE(archive->IsOpen()) << "the cache does not open";
+    ASSERT_TRUE(archive->Open());
+    EXPECT_EQ(5, archive->GetItemCount());
+    CZipNode* root = archive->GetRoot();
+    ASSERT_EQ(4u, root->children.size());
+    CZipNode* a = Child(root, L"a");
+    ASSERT_NE(nullptr, a);
+    EXPECT_EQ(1u, a->folder) << "a/ has attribute 0 in this archive, its name ends in /";
+    ASSERT_EQ(1u, a->children.size());
+    EXPECT_EQ(5u, a->children[0]->size);
+    CZipNode* x = Child(root, L"x");
+    ASSERT_NE(nullptr, x);
+    EXPECT_EQ(-1, x->index) << "no entry of its own";
+    EXPECT_EQ(1u, x->folder) << "a node with children is a folder";
+    CZipNode* c = Child(root, L"c.txt");
+    SYSTEMTIME st;
+    FileTimeToSystemTime(&c->time, &st);
+    EXPECT_EQ(2023, st.wYear) << "entry time copied for the Date column";
+    EXPECT_EQ(L"p\\q\\r", std::wstring(Child(Child(Child(root, L"p"), L"q"), L"r")->GetPath()));
+
+    // Opening again without a change keeps the tree the panes point into; a changed archive gets a new one.
+    DWORD generation = archive->GetGeneration();
+    ASSERT_TRUE(archive->Open());
+    EXPECT_EQ(root, archive->GetRoot());
+    EXPECT_EQ(generation, archive->GetGeneration());
+    archive->Close();
+    EXPECT_FALSE(archive->IsOpen());
+    EXPECT_EQ(5, archive->GetItemCount()) << "the tree stays for the panes";
+    Python(folder, "z=zipfile.ZipFile('t.zip','a')\nz.writestr('new.txt',b'n')\nz.close()\n"
+                   "os.utime('t.zip',(1,1))\n");
+    ASSERT_TRUE(archive->Open());
+    EXPECT_EQ(generation + 1, archive->GetGeneration());
+    EXPECT_EQ(6, archive->GetItemCount());
+}
+
+TEST_F(ZipFileTest, ExtractAllOfZipRArchiveEqualsTheSource)
+{
+    std::wstring folder = FreshFolder(L"ModelExtract");
+    Host(folder, "mkdir -p src/docs/deep src/empty && printf 'hello' > src/docs/a.txt && : > src/zero && "
+                 "head -c 200000 /dev/urandom > src/docs/deep/r.bin && seq 1 20000 > src/n.txt && "
+                 "touch -d '2019-02-03 04:05:06' src/docs/a.txt src/n.txt && cd src && zip -q -r ../r.zip . && "
+                 "cd .. && zip -q -r -D d.zip src");
+    CZipArchiveCache cache;
+    for (const wchar_t* name : {L"r.zip", L"d.zip"}) {
+        CZipFile* archive = cache.GetArchive((folder + L"\\" + name).c_str());
+        ASSERT_TRUE(archive->Open());
+        std::wstring target = folder + L"\\out-" + name;
+        CreateDirectoryW(target.c_str(), nullptr);
+        ASSERT_NE(0, archive->ExtractTo(nullptr, target.c_str())) << name;
+        // zip -D keeps no folder entries, so it cannot bring back the empty folder.
+        bool folders = std::wstring(name) == L"r.zip";
+        std::string sub = folders ? "" : "/src";
+        std::string out;
+        EXPECT_EQ(0, RunHost(std::string(folders ? "diff -r " : "diff -r -x empty ") + Quote(UnixPath(folder + L"\\src")) + " " +
+                                 Quote(UnixPath(target) + sub) + " && [ \"$(stat -c %Y " +
+                                 Quote(UnixPath(target) + sub + "/docs/a.txt") + ")\" = 1549166706 ]",
+                             &out))
+            << "bytes and times equal\n" << out;
+    }
+    EXPECT_TRUE(g_boxes.empty());
+
+    // One folder node below a new target: its place in the archive is kept, parents created.
+    CZipFile* archive = cache.GetArchive((folder + L"\\d.zip").c_str());
+    CZipNode* docs = Child(Child(archive->GetRoot(), L"src"), L"docs");
+    ASSERT_NE(nullptr, docs);
+    std::wstring part = folder + L"\\part";
+    ASSERT_NE(0, archive->ExtractItemTo(nullptr, docs, part.c_str()));
+    EXPECT_EQ("hello", ReadFileBytes(part + L"\\src\\docs\\a.txt"));
+    EXPECT_TRUE(Exists(part + L"\\src\\docs\\deep\\r.bin"));
+    EXPECT_FALSE(Exists(part + L"\\src\\n.txt"));
+}
+
+TEST_F(ZipFileTest, ZipSlipWritesNothingOutsideTheTarget)
+{
+    std::wstring folder = FreshFolder(L"ModelSlip");
+    Python(folder, "z=zipfile.ZipFile('slip.zip','w')\n"
+                   "for n in ('../outside.txt','../../outside2.txt','/abs.txt','C:/drive.txt','a/../../b.txt','ok.txt'):\n"
+                   "  z.writestr(n,b'x')\n"
+                   "z.close()\n");
+    std::wstring target = folder + L"\\target";
+    CreateDirectoryW(target.c_str(), nullptr);
+    CZipArchiveCache cache;
+    CZipFile* archive = cache.GetArchive((folder + L"\\slip.zip").c_str());
+    ASSERT_TRUE(archive->Open());
+    archive->ExtractTo(nullptr, target.c_str());
+    std::string out;
+    RunHost("cd " + Quote(UnixPath(folder)) + " && find . -type f | sort", &out);
+    EXPECT_EQ("./slip.zip\n./target/abs.txt\n./target/b.txt\n./target/drive.txt\n./target/ok.txt\n"
+              "./target/outside.txt\n./target/outside2.txt\n",
+              out);
+}
+
+TEST_F(ZipFileTest, EncryptedEntryReportedAndNothingWritten)
+{
+    std::wstring folder = FreshFolder(L"ModelEncrypted");
+    Host(folder, "printf 'plain' > a.txt && printf 'secret' > s.txt && zip -q plain.zip a.txt && "
+                 "zip -q -P pw e.zip s.txt && zip -q mixed.zip a.txt && zip -q -P pw mixed.zip s.txt");
+    std::wstring target = folder + L"\\target";
+    CreateDirectoryW(target.c_str(), nullptr);
+    CZipArchiveCache cache;
+    CZipFile* archive = cache.GetArchive((folder + L"\\e.zip").c_str());
+    ASSERT_TRUE(archive->Open());
+    EXPECT_EQ(0, archive->ExtractTo(nullptr, target.c_str()));
+    EXPECT_FALSE(Exists(target + L"\\s.txt"));
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ(L"Encryption not supported", std::wstring(g_boxes[0].subtitle));
+    EXPECT_NE(std::wstring::npos, std::wstring(g_boxes[0].text).find(L"Ferrovane")) << g_boxes[0].text.GetString();
+    // A test reads past encrypted entries.
+    CZipFile* mixed = cache.GetArchive((folder + L"\\mixed.zip").c_str());
+    ASSERT_TRUE(mixed->Open());
+    EXPECT_EQ(eZipTestPassed, mixed->Test(nullptr));
+}
+
+TEST_F(ZipFileTest, DamagedArchiveTestNamesTheEntryAndExtractionLeavesNoPartialFile)
+{
+    std::wstring folder = FreshFolder(L"ModelDamaged");
+    Python(folder, "z=zipfile.ZipFile('d.zip','w')\n"
+                   "z.writestr('first.txt',b'fine')\n"
+                   "z.writestr('bad.bin',b'A'*300000)\n"
+                   "z.writestr('last.txt',b'end')\n"
+                   "z.close()\n"
+                   "b=bytearray(open('d.zip','rb').read())\n"
+                   "i=b.find(b'A'*1000); b[i+250000]=0x42\n"
+                   "open('d.zip','wb').write(b)\n");
+    CZipArchiveCache cache;
+    CZipFile* archive = cache.GetArchive((folder + L"\\d.zip").c_str());
+    ASSERT_TRUE(archive->Open());
+    StopInFile never(1000000);
+    EXPECT_EQ(eZipTestDamaged, archive->Test(&never));
+    EXPECT_EQ(L"bad.bin", std::wstring(archive->GetFailedEntry()));
+    EXPECT_EQ(1, never.ends) << "the test's end event comes after damage too";
+    std::wstring target = folder + L"\\target";
+    CreateDirectoryW(target.c_str(), nullptr);
+    EXPECT_EQ(0, archive->ExtractTo(nullptr, target.c_str()));
+    EXPECT_EQ("fine", ReadFileBytes(target + L"\\first.txt"));
+    EXPECT_FALSE(Exists(target + L"\\bad.bin")) << "the damaged file is removed";
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ(L"Unsupported zip format", std::wstring(g_boxes[0].subtitle));
+}
+
+TEST_F(ZipFileTest, CancelLeavesNoPartialFileAndIsNoPass)
+{
+    std::wstring folder = FreshFolder(L"ModelCancel");
+    Python(folder, "z=zipfile.ZipFile('c.zip','w',zipfile.ZIP_DEFLATED)\n"
+                   "z.writestr('big.bin',os.urandom(500000))\nz.close()\n");
+    CZipArchiveCache cache;
+    CZipFile* archive = cache.GetArchive((folder + L"\\c.zip").c_str());
+    ASSERT_TRUE(archive->Open());
+    std::wstring target = folder + L"\\target";
+    CreateDirectoryW(target.c_str(), nullptr);
+    StopInFile stop(2);
+    EXPECT_EQ(0, archive->ExtractTo(&stop, target.c_str()));
+    EXPECT_FALSE(Exists(target + L"\\big.bin"));
+    StopInFile stopTest(2);
+    EXPECT_EQ(eZipTestCancelled, archive->Test(&stopTest));
+}
+
+TEST_F(ZipFileTest, BadInputGivesAnEmptyListingNeverACrash)
+{
+    std::wstring folder = FreshFolder(L"ModelBadInput");
+    WriteFileBytes(folder + L"\\empty.zip", "");
+    Python(folder, "z=zipfile.ZipFile('w.zip','w')\n"
+                   "for i in range(1000): z.writestr('many/f%04d.txt'%i,b'%d'%i)\n"
+                   "z.writestr('zero.txt',b'')\n"
+                   "z.close()\n"
+                   "b=open('w.zip','rb').read(); open('cut.zip','wb').write(b[:len(b)-30])\n"
+                   "zipfile.ZipFile('none.zip','w').close()\n");
+    CZipArchiveCache cache;
+    for (const wchar_t* name : {L"empty.zip", L"cut.zip", L"missing.zip"}) {
+        CZipFile* archive = cache.GetArchive((folder + L"\\" + name).c_str());
+        EXPECT_FALSE(archive->Open()) << name;
+        EXPECT_TRUE(CZipFile::IsEmptyArchive((folder + L"\\" + name).c_str())) << name;
+        EXPECT_EQ(0, archive->ExtractTo(nullptr, folder.c_str())) << name;
+    }
+    EXPECT_EQ(3u, g_boxes.size()) << "each extraction said the format is not supported";
+    CZipFile* none = cache.GetArchive((folder + L"\\none.zip").c_str());
+    EXPECT_TRUE(none->Open());
+    EXPECT_TRUE(none->IsEmpty());
+    EXPECT_TRUE(none->GetRoot()->children.empty());
+    EXPECT_TRUE(CZipFile::IsEmptyArchive((folder + L"\\none.zip").c_str()));
+
+    CZipFile* wide = cache.GetArchive((folder + L"\\w.zip").c_str());
+    DWORD start = GetTickCount();
+    ASSERT_TRUE(wide->Open());
+    EXPECT_LT(GetTickCount() - start, 5000u);
+    CZipNode* many = Child(wide->GetRoot(), L"many");
+    ASSERT_NE(nullptr, many);
+    EXPECT_EQ(1000u, many->children.size());
+    EXPECT_FALSE(CZipFile::IsEmptyArchive((folder + L"\\w.zip").c_str()));
+    std::wstring target = folder + L"\\target";
+    CZipNode* zero = Child(wide->GetRoot(), L"zero.txt");
+    ASSERT_NE(0, wide->ExtractItemTo(nullptr, zero, target.c_str())) << "a missing target folder is created";
+    EXPECT_TRUE(Exists(target + L"\\zero.txt"));
+    EXPECT_EQ(eZipTestPassed, wide->Test(nullptr));
+}
+
+}  // namespace

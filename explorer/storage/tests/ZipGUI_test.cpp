@@ -1,0 +1,215 @@
+// The ZIP commands end to end below the panes: the options answer comes from the test, the message boxes
+// are recorded, the progress windows are real; the archives are checked with Info-ZIP and Python.
+#include "explorer/core/RememberedMessage.h"
+#include "explorer/storage/ZipArchiveCache.h"
+#include "explorer/storage/ZipGUI.h"
+#include "explorer/storage/tests/ZipHostTools.h"
+
+#include <gtest/gtest.h>
+
+using namespace zip_test;
+
+namespace {
+
+std::vector<MessageBoxRequest> g_boxes;
+int g_answer = IDYES;
+ZIPOPTIONS g_proposal, g_chosen;
+BOOL g_confirm = TRUE;
+BOOL g_useChosen = FALSE;
+std::vector<CString> g_created;
+
+int RecordBox(const MessageBoxRequest& request, BOOL& remember)
+{
+    remember = FALSE;
+    g_boxes.push_back(request);
+    return g_answer;
+}
+
+BOOL AnswerOptions(ZIPOPTIONS& options)
+{
+    g_proposal = options;
+    if (g_useChosen) options = g_chosen;
+    return g_confirm;
+}
+
+void Created(const CString& path) { g_created.push_back(path); }
+
+class ZipGUITest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_boxes.clear();
+        g_created.clear();
+        g_answer = IDYES;
+        g_confirm = TRUE;
+        g_useChosen = FALSE;
+        SetMessageBoxPresenter(RecordBox);
+        m_gui.SetOptionsPrompt(AnswerOptions);
+        m_gui.SetCreatedNotify(Created);
+    }
+    void TearDown() override { SetMessageBoxPresenter(nullptr); }
+
+    static std::string Python(const std::string& script)
+    {
+        std::string out;
+        int rc = RunHost("python3 -c " + Quote("import zipfile,sys\n" + script), &out);
+        return rc == 0 ? out : "failed: " + out;
+    }
+
+    CZipArchiveCache m_cache;
+    CZipGUI m_gui;
+};
+
+TEST_F(ZipGUITest, AddFileProposesItsNameAndWritesAValidArchive)
+{
+    std::wstring folder = FreshFolder(L"GuiFile");
+    WriteFileBytes(folder + L"\\report.txt", std::string(100000, 'r'), 1709633731);
+    m_gui.AddFileToArchive((folder + L"\\report.txt").c_str());
+    EXPECT_STREQ(folder.c_str(), g_proposal.folder);
+    EXPECT_STREQ(L"report.zip", g_proposal.name);
+    EXPECT_EQ(4u, g_proposal.level);
+    EXPECT_EQ(0u, g_proposal.action);
+    EXPECT_TRUE(g_boxes.empty());
+    ASSERT_EQ(1u, g_created.size());
+    EXPECT_STREQ((folder + L"\\report.zip").c_str(), g_created[0]);
+    std::string archive = Quote(UnixPath(folder + L"\\report.zip"));
+    std::string out;
+    EXPECT_EQ(0, RunHost("unzip -t " + archive, &out)) << out;
+    EXPECT_EQ("['report.txt'] 8\n",
+              Python("z=zipfile.ZipFile(" + archive + ");print(z.namelist(),z.infolist()[0].compress_type)"));
+    EXPECT_FALSE(Exists(folder + L"\\report.zip.part"));
+}
+
+TEST_F(ZipGUITest, NoneStoresAndAFolderKeepsItsPlace)
+{
+    std::wstring parent = FreshFolder(L"GuiFolder");
+    std::wstring folder = parent + L"\\Data";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CreateDirectoryW((folder + L"\\Sub").c_str(), nullptr);
+    WriteFileBytes(folder + L"\\a.txt", std::string(5000, 'a'));
+    WriteFileBytes(folder + L"\\Sub\\b.txt", "bbb");
+    g_useChosen = TRUE;
+    g_chosen.folder = parent.c_str();
+    g_chosen.name = L"stored.zip";
+    g_chosen.level = 1;
+    m_gui.AddFolderToArchive(folder.c_str());
+    EXPECT_STREQ(L"Data.zip", g_proposal.name);
+    EXPECT_STREQ(parent.c_str(), g_proposal.folder);
+    std::string archive = Quote(UnixPath(parent + L"\\stored.zip"));
+    EXPECT_EQ("['Data/', 'Data/Sub/', 'Data/Sub/b.txt', 'Data/a.txt'] {0}\n",
+              Python("z=zipfile.ZipFile(" + archive + ");print(sorted(z.namelist()),"
+                     "set(i.compress_type for i in z.infolist()))"));
+}
+
+TEST_F(ZipGUITest, AnExistingArchiveIsReplacedOnlyAfterYes)
+{
+    std::wstring folder = FreshFolder(L"GuiReplace");
+    WriteFileBytes(folder + L"\\a.txt", "new content");
+    WriteFileBytes(folder + L"\\a.zip", "the old archive");
+    g_answer = IDNO;
+    m_gui.AddFileToArchive((folder + L"\\a.txt").c_str());
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ(7, g_boxes[0].type) << "a warning with Yes and No";
+    EXPECT_EQ("the old archive", ReadFileBytes(folder + L"\\a.zip"));
+    g_answer = IDYES;
+    m_gui.AddFileToArchive((folder + L"\\a.txt").c_str());
+    EXPECT_EQ("['a.txt']\n",
+              Python("print(zipfile.ZipFile(" + Quote(UnixPath(folder + L"\\a.zip")) + ").namelist())"));
+}
+
+TEST_F(ZipGUITest, NeverIntoItself)
+{
+    std::wstring folder = FreshFolder(L"GuiItself");
+    WriteFileBytes(folder + L"\\x.zip", "PK not really");
+    m_gui.AddFileToArchive((folder + L"\\x.zip").c_str());
+    EXPECT_STREQ(L"x (2).zip", g_proposal.name) << "a real name is proposed";
+    g_useChosen = TRUE;
+    g_chosen.folder = folder.c_str();
+    g_chosen.name = L"X.ZIP";
+    g_chosen.level = 4;
+    g_boxes.clear();
+    m_gui.AddFileToArchive((folder + L"\\x.zip").c_str());
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_NE(std::wstring::npos, std::wstring(g_boxes[0].text).find(L"cannot be added to itself"));
+    EXPECT_EQ("PK not really", ReadFileBytes(folder + L"\\x.zip"));
+}
+
+TEST_F(ZipGUITest, SelectionAtTheRootGetsARealName)
+{
+    std::wstring folder = FreshFolder(L"GuiSelection");
+    WriteFileBytes(folder + L"\\one.txt", "1");
+    WriteFileBytes(folder + L"\\two.txt", "2");
+    CStringArray names;
+    names.Add(L"one.txt");
+    names.Add(L"two.txt");
+    g_confirm = FALSE;
+    m_gui.AddSelectionToArchive(names, L"\\");
+    EXPECT_STREQ(L"one.zip", g_proposal.name);
+    m_gui.AddSelectionToArchive(names, folder.c_str());
+    EXPECT_STREQ(L"GuiSelection.zip", g_proposal.name);
+    EXPECT_FALSE(Exists(folder + L"\\GuiSelection.zip")) << "a cancelled dialog writes nothing";
+    g_confirm = TRUE;
+    m_gui.AddSelectionToArchive(names, folder.c_str());
+    EXPECT_EQ("['one.txt', 'two.txt']\n",
+              Python("print(sorted(zipfile.ZipFile(" + Quote(UnixPath(folder + L"\\GuiSelection.zip")) +
+                     ").namelist()))"));
+}
+
+TEST_F(ZipGUITest, TestReportsPassDamageAndNothingWhenCancelled)
+{
+    std::wstring folder = FreshFolder(L"GuiTest");
+    std::string out;
+    ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(folder)) + " && python3 -c " +
+                             Quote("import zipfile\n"
+                                   "z=zipfile.ZipFile('good.zip','w',zipfile.ZIP_DEFLATED)\n"
+                                   "z.writestr('a.txt',b'a'*100000)\nz.close()\n"
+                                   "z=zipfile.ZipFile('bad.zip','w')\nz.writestr('ok.txt',b'ok')\n"
+                                   "z.writestr('broken.txt',b'B'*5000)\nz.close()\n"
+                                   "b=bytearray(open('bad.zip','rb').read()); i=b.find(b'B'*100); b[i+10]=0x43\n"
+                                   "open('bad.zip','wb').write(b)\n"),
+                         &out))
+        << out;
+    CZipFile* good = m_cache.GetArchive((folder + L"\\good.zip").c_str());
+    ASSERT_TRUE(good->Open());
+    m_gui.TestArchive(good);
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_STREQ(L"No errors found during test operation.", g_boxes[0].text);
+    EXPECT_STREQ(L"Zip archive: good.zip", g_boxes[0].subtitle);
+
+    g_boxes.clear();
+    CZipFile* bad = m_cache.GetArchive((folder + L"\\bad.zip").c_str());
+    ASSERT_TRUE(bad->Open());
+    m_gui.TestArchive(bad);
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_STREQ(L"Corrupted file: broken.txt", g_boxes[0].text);
+
+    // A test the user stops says nothing at all, least of all that no errors were found.
+    class Cancelling : public CZipGUI {
+    public:
+        int OnTestBytes(DWORD count) override { return CZipGUI::OnTestBytes(count) && FALSE; }
+    } cancelling;
+    g_boxes.clear();
+    cancelling.TestArchive(good);
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(ZipGUITest, ExtractHereAndIntoAMissingFolder)
+{
+    std::wstring folder = FreshFolder(L"GuiExtract");
+    std::string out;
+    ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(folder)) + " && mkdir -p s/d && printf x > s/d/f.txt && "
+                         "touch -d '2020-01-02 03:04:05' s/d/f.txt && cd s && zip -q -r ../s.zip d",
+                         &out))
+        << out;
+    CZipFile* archive = m_cache.GetArchive((folder + L"\\s.zip").c_str());
+    ASSERT_TRUE(archive->Open());
+    m_gui.ExtractArchive(archive, folder.c_str());
+    EXPECT_EQ("x", ReadFileBytes(folder + L"\\d\\f.txt"));
+    std::wstring deep = folder + L"\\new\\deeper";
+    m_gui.ExtractItem(archive->GetRoot()->children[0], deep.c_str());
+    EXPECT_EQ("x", ReadFileBytes(deep + L"\\d\\f.txt"));
+    EXPECT_EQ(0, RunHost("[ \"$(stat -c %Y " + Quote(UnixPath(deep + L"\\d\\f.txt")) + ")\" = 1577934245 ]", &out));
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+}  // namespace
