@@ -6,6 +6,8 @@
 #include "explorer/dialogs/DecryptPasswordDialog.h"
 #include "explorer/dialogs/EncryptPasswordDialog.h"
 #include "platform/testing/GuiDriver.h"
+#include "platform/testing/ScreenCapture.h"
+#include "platform/testing/TestDevice.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -143,6 +145,59 @@ TEST(PasswordDialogs, DeleteBoxStartsTickedAndHandsItsStateOn)
     }
 }
 
+int g_screenClass = 1;
+int ScreenClass()
+{
+    return g_screenClass;
+}
+
+std::wstring Shot(const wchar_t* name, const wchar_t* shape)
+{
+    return testing_support::ScreenshotPath(std::wstring(name) + L"-" + shape);
+}
+
+// Each shape's table: fields above the buttons, nothing outside the dialog; screenshots to look at.
+TEST(PasswordDialogs, LaidOutForEveryShape)
+{
+    const struct {
+        int screenClass;
+        const wchar_t* name;
+    } shapes[] = {{1, L"240x320"}, {2, L"320x240"}, {5, L"240x240"}};
+    for (const auto& shape : shapes) {
+        g_screenClass = shape.screenClass;
+        DlgLayoutTables::SetScreenClassSource(ScreenClass);
+        for (bool encrypt : {true, false}) {
+            SCOPED_TRACE(testing::Message() << shape.name << (encrypt ? " encrypt" : " decrypt"));
+            const wchar_t* title = encrypt ? L"Encrypt File" : L"Decrypt File";
+            Script script;
+            RECT box{}, ok{}, cancel{}, client{};
+            script.OnDialog(title, [&](HWND d) {
+                SetDlgItemTextW(d, 1026, L"secret");
+                UpdateWindow(d);
+                GetClientRect(d, &client);
+                MapWindowPoints(d, nullptr, reinterpret_cast<POINT*>(&client), 2);
+                GetWindowRect(GetDlgItem(d, 1029), &box);
+                GetWindowRect(GetDlgItem(d, 1014), &ok);
+                GetWindowRect(GetDlgItem(d, 1015), &cancel);
+                testing_support::CaptureWindowToPng(d, Shot(encrypt ? L"encrypt-password" : L"decrypt-password", shape.name));
+                PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+            });
+            if (encrypt) {
+                CDlg_EncryptPassword dialog;
+                dialog.DoModal();
+            } else {
+                CDlg_DecryptPassword dialog;
+                dialog.DoModal();
+            }
+            EXPECT_LT(box.bottom, ok.top);
+            EXPECT_LT(ok.right, cancel.left);
+            EXPECT_LE(cancel.right, client.right);
+            EXPECT_LE(cancel.bottom, client.bottom);
+        }
+    }
+    DlgLayoutTables::SetScreenClassSource(nullptr);
+}
+
 class CryptProgressTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -194,6 +249,12 @@ TEST_F(CryptProgressTest, LastTextsReachTheScreenAndCancelStays)
     window->SetStatus(L"last");
     testing_support::PumpMessagesFor(300);
     EXPECT_EQ(L"last", ControlText(window->m_hWnd, 1047));
+    window->SetTitle(L"File encryption");
+    window->SetSubtitle(L"Encrypt file in progress");
+    window->SetRange(100);
+    window->SetPos(40);
+    testing_support::PumpMessagesFor(300);
+    testing_support::CaptureWindowToPng(window->m_hWnd, Shot(L"crypt-progress", L"240x320"));
     EXPECT_EQ(L"file.txt", ControlText(window->m_hWnd, 1059));
 
     HWND cancel = GetDlgItem(window->m_hWnd, 1015);
