@@ -1,5 +1,4 @@
-// Card files carry a cluster budget taken from the card's free space at their first growing write; each
-// growth past a cluster boundary spends from it.
+// A write that makes a card file grow past a cluster boundary spends clusters from the card's free space.
 #include "platform/wince/DeviceFileData.h"
 
 #include "platform/wince/CardImageSync.h"
@@ -12,10 +11,17 @@ namespace {
 
 struct CardFile {
     std::wstring path;
-    bool counted = false;
-    DWORD clusterBytes = 0;
-    ULONGLONG budget = 0;  // clusters this handle may still add
 };
+
+// The clusters left on a card, counted from its folder and spent by this process's writes; counted again
+// when older than a moment, and before a write is refused (files may have gone meanwhile).
+struct CardSpace {
+    DWORD clusterBytes = 0;
+    ULONGLONG freeClusters = 0;
+    ULONGLONG countedAt = 0;
+};
+
+constexpr ULONGLONG kSpaceLifetimeMs = 2000;
 
 struct Fault {
     bool armed = false;
@@ -25,6 +31,7 @@ struct Fault {
 
 std::mutex g_lock;
 std::map<HANDLE, CardFile> g_cardFiles;
+std::map<std::wstring, CardSpace> g_cardSpace;  // by card folder (first path component, upper case)
 Fault g_writeFault, g_readFault;
 
 // How many of size bytes may pass an armed fault; TRUE when the fault fires in this call.
@@ -42,38 +49,56 @@ bool TakeFault(Fault& fault, DWORD size, DWORD* allowed)
 
 ULONGLONG ClustersFor(ULONGLONG bytes, DWORD clusterBytes) { return (bytes + clusterBytes - 1) / clusterBytes; }
 
+std::wstring CardKey(std::wstring path)
+{
+    if (path.size() >= 2 && path[1] == L':') path = path.substr(2);
+    size_t start = path.find_first_not_of(L"\\/");
+    std::wstring key = start == std::wstring::npos ? std::wstring() : path.substr(start, path.find_first_of(L"\\/", start) - start);
+    CharUpperBuffW(&key[0], (DWORD)key.size());
+    return key;
+}
+
+// Counts the card's space again (the lock is let go meanwhile); FALSE when the path is on no card.
+bool Recount(std::unique_lock<std::mutex>& hold, const std::wstring& path)
+{
+    hold.unlock();
+    CardSpace space;
+    bool known = CeGetCardSpace(path.c_str(), &space.clusterBytes, &space.freeClusters) && space.clusterBytes;
+    space.countedAt = GetTickCount64();
+    hold.lock();
+    if (known) g_cardSpace[CardKey(path)] = space;
+    return known;
+}
+
 // Bytes of a write at the file's position that fit on its card.
 DWORD CardAllowance(HANDLE file, DWORD size)
 {
     std::unique_lock<std::mutex> hold(g_lock);
     auto it = g_cardFiles.find(file);
     if (it == g_cardFiles.end()) return size;
+    std::wstring path = it->second.path;
     LARGE_INTEGER zero = {}, position, length;
     if (!SetFilePointerEx(file, zero, &position, FILE_CURRENT) || !GetFileSizeEx(file, &length)) return size;
     ULONGLONG end = (ULONGLONG)position.QuadPart + size, old = (ULONGLONG)length.QuadPart;
     if (end <= old) return size;
-    CardFile& card = it->second;
-    if (!card.counted) {
-        std::wstring path = card.path;
-        hold.unlock();
-        DWORD clusterBytes = 0;
-        ULONGLONG freeClusters = 0;
-        bool known = CeGetCardSpace(path.c_str(), &clusterBytes, &freeClusters) && clusterBytes;
-        hold.lock();
-        it = g_cardFiles.find(file);
-        if (it == g_cardFiles.end() || !known) return size;
-        it->second.counted = true;
-        it->second.clusterBytes = clusterBytes;
-        it->second.budget = freeClusters;
+    auto space = g_cardSpace.find(CardKey(path));
+    bool fresh = false;
+    if (space == g_cardSpace.end() || GetTickCount64() - space->second.countedAt > kSpaceLifetimeMs) {
+        if (!Recount(hold, path)) return size;
+        fresh = true;
     }
-    CardFile& counted = it->second;
-    ULONGLONG have = ClustersFor(old, counted.clusterBytes), need = ClustersFor(end, counted.clusterBytes);
-    if (need - have <= counted.budget) {
-        counted.budget -= need - have;
+    CardSpace* card = &g_cardSpace[CardKey(path)];
+    ULONGLONG have = ClustersFor(old, card->clusterBytes), need = ClustersFor(end, card->clusterBytes);
+    if (need - have > card->freeClusters && !fresh) {
+        if (!Recount(hold, path)) return size;
+        card = &g_cardSpace[CardKey(path)];
+    }
+    if (need - have <= card->freeClusters) {
+        card->freeClusters -= need - have;
         return size;
     }
-    ULONGLONG limit = (have + counted.budget) * counted.clusterBytes;
-    counted.budget = 0;
+    ULONGLONG limit = (have + card->freeClusters) * card->clusterBytes;
+    card->freeClusters = 0;
     return limit > (ULONGLONG)position.QuadPart ? (DWORD)std::min<ULONGLONG>(size, limit - position.QuadPart) : 0;
 }
 
@@ -122,9 +147,7 @@ void CeNoteFileOpened(HANDLE file, const wchar_t* path, DWORD access)
     g_cardFiles.erase(file);
     // Only whether the path is on a card is asked here; its space is counted at the first growing write.
     if (!(access & (GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA | FILE_APPEND_DATA)) || !CeIsCardPath(path)) return;
-    CardFile card;
-    card.path = path;
-    g_cardFiles[file] = card;
+    g_cardFiles[file] = CardFile{path};
 }
 
 void CeNoteFileClosed(HANDLE file)

@@ -107,7 +107,8 @@ std::wstring Join(const std::wstring& folder, const std::wstring& name)
     return folder.empty() || folder.back() == L'\\' ? folder + name : folder + L"\\" + name;
 }
 
-bool ListChildren(const std::wstring& folder, std::vector<Child>* children)
+// deviceAttributes: the attributes as the device has them (archive bits cleared); else the host's.
+bool ListChildren(const std::wstring& folder, std::vector<Child>* children, bool deviceAttributes = true)
 {
     WIN32_FIND_DATAW data;
     HANDLE search = FindFirstFileW(Join(folder, L"*").c_str(), &data);
@@ -116,7 +117,9 @@ bool ListChildren(const std::wstring& folder, std::vector<Child>* children)
         if (!wcscmp(data.cFileName, L".") || !wcscmp(data.cFileName, L"..")) continue;
         Child c;
         c.name = data.cFileName;
-        c.attributes = CeDeviceAttributes(Join(folder, c.name), data.dwFileAttributes) & kEntryAttributes;
+        c.attributes = (deviceAttributes ? CeDeviceAttributes(Join(folder, c.name), data.dwFileAttributes)
+                                         : data.dwFileAttributes) &
+                       kEntryAttributes;
         c.size = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
         if (c.attributes & FILE_ATTRIBUTE_DIRECTORY) c.size = 0;
         c.created = data.ftCreationTime;
@@ -175,7 +178,7 @@ DWORD DirectoryClusters(const std::vector<Child>& children, DWORD clusterBytes, 
 ULONGLONG CountClusters(const std::wstring& folder, DWORD clusterBytes)
 {
     std::vector<Child> children;
-    ListChildren(folder, &children);
+    ListChildren(folder, &children, false);
     ULONGLONG total = 0;
     for (const Child& c : children) {
         if (!(c.attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -184,7 +187,7 @@ ULONGLONG CountClusters(const std::wstring& folder, DWORD clusterBytes)
         }
         std::wstring path = Join(folder, c.name);
         std::vector<Child> inner;
-        ListChildren(path, &inner);
+        ListChildren(path, &inner, false);
         total += DirectoryClusters(inner, clusterBytes, false) + CountClusters(path, clusterBytes);
     }
     return total;
