@@ -31,10 +31,14 @@ BOOL CDlg_DualProgress::OnInitDialog()
     return TRUE;
 }
 
+// A line that did not change is not drawn again: a copy of many small files sets the same lines for
+// every file, and each repaint of the whole window costs more than copying the file.
 void CDlg_DualProgress::ShowLine(CString& member, const CString& text)
 {
-    member = text;
-    ShowData();
+    if (member != text) {
+        member = text;
+        ShowData();
+    }
     Pump();
 }
 
