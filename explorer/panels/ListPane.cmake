@@ -1,6 +1,7 @@
 # The list pane: typed-column list, file item helpers, worker threads and the pane itself.
 target_sources(explorer_panels PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ColumnSort.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DeviceChangeRelay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditPermissions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileWrappers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemFilters.cpp

@@ -65,6 +65,20 @@ void CThreadWorker::ClearOpers()
     m_nWriteIndex = 0;
 }
 
+void CThreadWorker::RemoveOpers(DWORD code)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::vector<WORKEROPER> kept;
+    for (int i = 0; i < m_nCount; ++i) {
+        WORKEROPER& oper = m_store[(m_nWriteIndex + kStoreSize - m_nCount + i) % kStoreSize];
+        if (oper.oper != code) kept.push_back(std::move(oper));
+    }
+    for (WORKEROPER& oper : m_store) oper = WORKEROPER();
+    m_nCount = (int)kept.size();
+    m_nWriteIndex = m_nCount % kStoreSize;
+    for (int i = 0; i < m_nCount; ++i) m_store[i] = std::move(kept[i]);
+}
+
 void CThreadWorker::SetCancel(BOOL cancel)
 {
     std::lock_guard<std::mutex> hold(m_lock);

@@ -45,6 +45,8 @@ public:
     // The operation pushed last; FALSE with an empty record when none is pending.
     BOOL PopOper(WORKEROPER& oper);
     void ClearOpers();
+    // Drops the pending operations of one code; the others keep their order.
+    void RemoveOpers(DWORD code);
     void SetCancel(BOOL cancel);
     BOOL IsCancel();
     void SetStop();
