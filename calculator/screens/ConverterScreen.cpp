@@ -1,5 +1,7 @@
 // The converter screens' shared look and paint.
 #include "ConverterScreen.h"
+
+#include "ExpressionEngine.h"
 #include "RuleLine.h"
 
 #include "ScreenState.h"
@@ -90,6 +92,11 @@ void ConverterScreen::DrawValueBox(HDC dc, int y, const wchar_t* label, const wc
     } else {
         Text(dc, 230, y + 8, textHeight_, textWeight_, cut.c_str());
     }
+}
+
+const wchar_t* ConverterScreen::AmountOf(const wchar_t* displayText)
+{
+    return ExpressionEngine::IsErrorText(displayText) ? L"0" : displayText;
 }
 
 void ConverterScreen::SetScreenText(const std::wstring& text)

@@ -36,6 +36,8 @@ protected:
 
     // The Display keys of the skin: frame colours and type, rule lines and the text style.
     void ReadDisplayStyle();
+    // The amount a display text stands for: an error word ("infinity", ...) counts as 0.
+    static const wchar_t* AmountOf(const wchar_t* displayText);
     // The menu key at the section's BtnMenuLocation; 0 when it could not be made.
     int CreateMenuButton();
     // A location of the screen's section, scaled once; def is already scaled.

@@ -130,8 +130,10 @@ void CurrencyScreen::DrawRow(HDC dc, int upper, const Side& side, const wchar_t*
 {
     wchar_t full[DisplayFormatter::kTextSize] = {}, mantissa[DisplayFormatter::kTextSize] = {},
             exponent[DisplayFormatter::kTextSize] = {};
-    GetDisplayFormatter()->FormatCurrency(value, side.symbol, full, mantissa, exponent,
-                                          int(Screens().settings->regionalCurrency), kScreenDigits);
+    // An error word (on the display, or a conversion past the range of numbers) shows as the display shows it.
+    if (!GetDisplayFormatter()->LocalizeErrorText(value, full, mantissa, exponent))
+        GetDisplayFormatter()->FormatCurrency(value, side.symbol, full, mantissa, exponent,
+                                              int(Screens().settings->regionalCurrency), kScreenDigits);
     DrawValueBox(dc, upper ? 54 : 94, side.code, mantissa, exponent);
     shown = std::wstring(mantissa) + (exponent[0] ? std::wstring(L"e") + exponent : L"") + L" " + side.code;
 }
@@ -169,10 +171,7 @@ void CurrencyScreen::DrawScreen(HDC dc, const RECT& clip)
     Screens().core->FormatDisplay(raw, m, e, 0, 0);
     std::wstring inputText, outputText;
     DrawRow(dc, inputUpper_, source_, raw, inputText);
-    wchar_t result[DisplayFormatter::kTextSize] = {};
-    if (converter_.SetAmount(raw)) converter_.GetResultText(result, 0);
-    else wcscpy(result, L"0");
-    DrawRow(dc, !inputUpper_, target_, result, outputText);
+    DrawRow(dc, !inputUpper_, target_, Converted(raw).c_str(), outputText);
 
     const std::wstring label = StatusLabel();
     Text(dc, 230, 6, 12, textWeight_, label.c_str());
@@ -184,14 +183,20 @@ void CurrencyScreen::DrawScreen(HDC dc, const RECT& clip)
     SetScreenText(label + (date[0] ? L" " + std::wstring(date) : L"") + L"|" + upper + L"|" + lower);
 }
 
+std::wstring CurrencyScreen::Converted(const wchar_t* amount)
+{
+    wchar_t result[DisplayFormatter::kTextSize] = L"0";
+    if (converter_.SetAmount(AmountOf(amount))) converter_.GetResultText(result, 0);
+    return result;
+}
+
 void CurrencyScreen::SwapInput()
 {
     Settings* settings = Screens().settings;
     wchar_t raw[DisplayFormatter::kTextSize] = {}, m[DisplayFormatter::kTextSize] = {},
             e[DisplayFormatter::kTextSize] = {};
     Screens().core->FormatDisplay(raw, m, e, 0, 0);
-    wchar_t result[DisplayFormatter::kTextSize] = {};
-    if (converter_.SetAmount(raw) && converter_.GetResultText(result, 0)) Screens().core->SetDisplayText(result);
+    Screens().core->SetDisplayText(Converted(raw).c_str());
     const int from = ListIndexOf(converter_.GetTargetIndex()), to = ListIndexOf(converter_.GetSourceIndex());
     settings->currencyFrom = uint32_t(from);
     settings->currencyTo = uint32_t(to);

@@ -44,6 +44,8 @@ private:
     void OnPick(int fromList, int line);
     void OnProgress(WPARAM code, LPARAM value);
     void SwapInput();
+    // The amount in the target currency; "0" for an error word.
+    std::wstring Converted(const wchar_t* amount);
     std::wstring StatusLabel();
     void DrawRow(HDC dc, int upper, const Side& side, const wchar_t* value, std::wstring& shown);
 

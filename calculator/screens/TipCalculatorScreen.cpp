@@ -102,9 +102,14 @@ void TipCalculatorScreen::DrawScreen(HDC dc, const RECT& clip)
     wchar_t raw[DisplayFormatter::kTextSize] = {}, mantissa[DisplayFormatter::kTextSize] = {},
             exponent[DisplayFormatter::kTextSize] = {};
     Screens().core->FormatDisplay(raw, mantissa, exponent, 0, 0);
-    model_.SetBill(raw);
+    model_.SetBill(AmountOf(raw));
 
-    std::wstring bill = Amount(mantissa, regionalCurrency, currency_, 13);
+    // An error word on the display is shown as the display shows it; the bill is 0.
+    wchar_t word[DisplayFormatter::kTextSize] = {}, wordFull[DisplayFormatter::kTextSize] = {},
+            wordExponent[DisplayFormatter::kTextSize] = {};
+    std::wstring bill = GetDisplayFormatter()->LocalizeErrorText(raw, wordFull, word, wordExponent)
+                                ? std::wstring(word)
+                                : Amount(mantissa, regionalCurrency, currency_, 13);
     if (bill.size() > 13) bill = L"#";
     wchar_t number[64] = {};
     StringUtil* strings = GetStringUtil();

@@ -134,7 +134,7 @@ void UnitConverterScreen::DrawScreen(HDC dc, const RECT& clip)
     core->FormatDisplay(full, mantissa, exponent, 1, regional);
     wchar_t rawMantissa[DisplayFormatter::kTextSize] = {}, rawExponent[DisplayFormatter::kTextSize] = {};
     core->FormatDisplay(raw, rawMantissa, rawExponent, 0, 0);
-    model_.ConvertText(converted, raw, 0);
+    model_.ConvertText(converted, AmountOf(raw), 0);
     GetDisplayFormatter()->FormatNumber(converted, outFull, outMantissa, outExponent, regional, kScreenDigits);
 
     wchar_t fromName[UnitConverter::kTextSize] = {}, toName[UnitConverter::kTextSize] = {};
@@ -160,7 +160,7 @@ void UnitConverterScreen::SwitchInputSide(int side)
             e[DisplayFormatter::kTextSize] = {};
     core->FormatDisplay(raw, m, e, 0, 0);
     wchar_t converted[UnitConverter::kTextSize] = {};
-    model_.ConvertText(converted, raw, 0);
+    model_.ConvertText(converted, AmountOf(raw), 0);
     core->SetDisplayText(converted);
     model_.CommitConversion(converted);
     std::swap(settings->unitFrom, settings->unitTo);

@@ -27,40 +27,6 @@ enum Kind { kTip = 0, kUnit = 1, kCurrency = 2 };
 // A rates file of the fixture: 1 USD is 1.25 EUR's worth of the base.
 const char kFixtureRates[] = "[Conversions]\r\nEUR=1.25\r\nGBP=2\r\n";
 
-DWORD ReadDword(const wchar_t* group, const wchar_t* name)
-{
-    DWORD value = 0xFFFFFFFF, size = sizeof(value);
-    RegGetValueW(HKEY_CURRENT_USER, (std::wstring(kAppKey) + L"\\" + group).c_str(), name, RRF_RT_REG_DWORD, nullptr,
-                 &value, &size);
-    return value;
-}
-
-void Type(HWND window, const std::wstring& text)
-{
-    SetForegroundWindow(window);
-    for (wchar_t c : text) {
-        INPUT in[2] = {};
-        in[0].type = in[1].type = INPUT_KEYBOARD;
-        in[0].ki.wScan = in[1].ki.wScan = c;
-        in[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, in, sizeof(INPUT));
-        PumpMessagesFor(60);
-    }
-    PumpMessagesFor(300);
-}
-
-void HardwareKey(HWND window, WORD key)
-{
-    SetForegroundWindow(window);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wVk = in[1].ki.wVk = key;
-    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, in, sizeof(INPUT));
-    PumpMessagesFor(300);
-}
-
 // Waits until the text of the window satisfies the check or the time is up; the last text.
 template <class Check>
 std::wstring WaitForText(HWND window, Check check, DWORD timeoutMs)
@@ -72,20 +38,6 @@ std::wstring WaitForText(HWND window, Check check, DWORD timeoutMs)
         text = WindowText(window);
     }
     return text;
-}
-
-// Design pixels on the test device's screen (96 or 192 dpi).
-int Px(int v)
-{
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return MulDiv(v, dpi, 96);
-}
-
-void WriteLocale(DWORD language)
-{
-    RegSetKeyValueW(HKEY_CURRENT_USER, kAppKey, L"Locale", REG_DWORD, &language, sizeof(language));
 }
 
 std::wstring Today()
@@ -102,14 +54,8 @@ protected:
     void SetUp() override
     {
         RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
-        const std::wstring built = BuildFolder() + L"\\calculator\\screens";
-        exe_ = InstallProgram(built + L"\\Abacor.exe", L"Abacor");
+        exe_ = InstallCalculator();
         ASSERT_FALSE(exe_.empty());
-        for (const wchar_t* file : {L"imgdecmp.dll", L"Vorsket.dll"})
-            CopyFileW((built + L"\\" + file).c_str(), (std::wstring(kFolder) + file).c_str(), FALSE);
-        CopyTree(built + L"\\Skins", std::wstring(kFolder) + L"Skins");
-        CopyTree(built + L"\\Layouts", std::wstring(kFolder) + L"Layouts");
-        CreateDirectoryW((std::wstring(kFolder) + L"Currency").c_str(), nullptr);
         WriteAll(kRates, kFixtureRates);
         // The three screens in the menu: Unit, Tip, Currency, then Options, Help and Exit.
         const DWORD items[] = {kUnit, kTip, kCurrency};
@@ -150,12 +96,7 @@ protected:
     }
 
     // Screenshots are named with the screen size: the test also runs on a 480x640 device.
-    void Shot(const wchar_t* name)
-    {
-        const std::wstring size =
-            std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" + std::to_wstring(GetSystemMetrics(SM_CYSCREEN));
-        EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(std::wstring(name) + L"-" + size)));
-    }
+    void Shot(const wchar_t* name) { EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(SizedName(name)))); }
 
     std::wstring exe_;
     PROCESS_INFORMATION process_ = {};
@@ -430,5 +371,82 @@ TEST_F(ConverterScreens, TextsFollowTheChosenLanguage)
         EXPECT_EQ(0u, WindowText(currency).find(c.lastUpdate)) << c.name << ": " << WindowText(currency);
         Shot((std::wstring(L"Abacor-currency-") + c.name).c_str());
         EXPECT_EQ(0, Exit()) << c.name;
+    }
+}
+
+TEST_F(ConverterScreens, BadRatesAddressesAndAmountsShowTheRulesNeverACrash)
+{
+    // The built-in rates first: 100 USD in EUR and in CAD without a rates file.
+    DeleteFileW(kRates);
+    WriteDword(L"Currency", L"From", 0);
+    WriteDword(L"Currency", L"FromSelect", 1);
+    std::wstring builtIn[2];
+    for (DWORD to : {1u, 2u}) {
+        WriteDword(L"Currency", L"To", to);
+        HWND screen = Start(2);
+        ASSERT_NE(nullptr, screen);
+        Type(dialog_, L"100");
+        const std::wstring text = WindowText(screen);
+        builtIn[to - 1] = text.substr(text.rfind(L'|'));
+        EXPECT_EQ(0, Exit());
+    }
+
+    // Text, zero, negative, infinite and huge rates are not used: the built-in rates stay; the file is kept.
+    const std::string badRates =
+            "[Conversions]\r\nEUR=abc\r\nGBP=0\r\nJPY=-5\r\nCHF=inf\r\nCAD=1e300\r\nAUD=1e-300\r\nMXN=1.#INF\r\n";
+    WriteAll(kRates, badRates);
+    for (DWORD to : {1u, 2u}) {
+        WriteDword(L"Currency", L"To", to);
+        HWND screen = Start(2);
+        ASSERT_NE(nullptr, screen);
+        Type(dialog_, L"100");
+        const std::wstring text = WindowText(screen);
+        EXPECT_EQ(builtIn[to - 1], text.substr(text.rfind(L'|'))) << "list line " << to << ": " << text;
+        EXPECT_EQ(0, Exit());
+    }
+    EXPECT_EQ(badRates, ReadFileBytes(kRates));
+
+    // Addresses that are neither http nor https: Update shows "Error" and the file stays as it was.
+    ASSERT_NE(nullptr, TestServer());
+    const std::wstring addresses[] = {L"ftp://127.0.0.1/rates.ini", L"file:///C:/windows/win.ini",
+                                      L"127.0.0.1/rates.ini", L"http//x",
+                                      L"gopher://" + TestServer()->Url(L"/rates.ini").substr(7)};
+    for (const std::wstring& address : addresses) {
+        WriteText(L"Currency", L"IniFile", address);
+        HWND screen = Start(2);
+        ASSERT_NE(nullptr, screen);
+        StylusTap(screen, 70, 24);
+        const std::wstring text =
+            WaitForText(screen, [](const std::wstring& t) { return t.find(L"Error") == 0; }, 5000);
+        EXPECT_EQ(0u, text.find(L"Error")) << address << ": " << text;
+        EXPECT_EQ(0, Exit()) << address;
+        EXPECT_EQ(badRates, ReadFileBytes(kRates)) << address;
+    }
+
+    // Letters are no amount: the keys of letters change nothing, an error word on the display converts as 0.
+    WriteDword(L"Currency", L"To", 1);
+    HWND screen = Start(2);
+    ASSERT_NE(nullptr, screen);
+    Type(dialog_, L"1x2z");
+    std::wstring text = WindowText(screen);
+    EXPECT_NE(std::wstring::npos, text.find(L"|$12. USD|")) << text;
+    Type(dialog_, L"/0");
+    HardwareKey(dialog_, VK_RETURN);
+    text = WindowText(screen);
+    EXPECT_EQ(text.find(L"|"), text.find(L"|Infinity USD|\u20AC0. EUR")) << "an error word converts as 0: " << text;
+    EXPECT_EQ(0, Exit());
+
+    // The same on the unit and tip screens.
+    WriteDword(L"Convertor", L"FromSelect", 1);
+    for (int position : {0, 1}) {
+        screen = Start(position);
+        ASSERT_NE(nullptr, screen);
+        Type(dialog_, L"1/0");
+        HardwareKey(dialog_, VK_RETURN);
+        text = WindowText(screen);
+        EXPECT_TRUE(position ? text.find(L"Bill Amount Infinity|") == 0 && text.find(L"Tip Amount $0|") != std::wstring::npos
+                             : text == L"Distance|Infinity mi|0. km")
+            << text;
+        EXPECT_EQ(0, Exit());
     }
 }
