@@ -1,0 +1,299 @@
+// CListPanel: the list pane. One list-view control (owner data: it asks the pane for every cell) that shows
+// a file-system folder, a registry key or the root keys, the recycle bin, or a folder inside a ZIP archive,
+// switched by its ListState. The main view drives it through CPanel; the shell-change hub through
+// CShellListener. Sources by concern: ListPanel.cpp (object, modes, columns, history, selection),
+// ListPanelModes.cpp (what each mode does), ListPanelFS.cpp (folder listings), ListPanelFSCommands.cpp
+// (folder menus and commands), ListPanelShell.cpp (shell changes), ListPanelWork.cpp (the worker's
+// queue and results), ListPanelDraw.cpp (drawing), ListPanelInput.cpp (keys, taps, menus, renaming);
+// the other modes in ListPanelRegistry.cpp, ListPanelRecycleBin.cpp and ListPanelZip.cpp.
+#pragma once
+#include "explorer/core/OffscreenDC.h"
+#include "explorer/core/RegEnumSink.h"
+#include "explorer/panels/ListWorker.h"
+#include "explorer/panels/PanelInterfaces.h"
+#include "explorer/storage/FSEnumSink.h"
+#include "platform/classlib/CArray.h"
+#include "platform/classlib/CListCtrl.h"
+
+#include <memory>
+
+class CZipFile;
+class CZipNode;
+
+// A folder's total size before the worker has measured it.
+constexpr ULONGLONG kFolderSizeUnknown = ~0ull;
+
+class CListPanel : public CListCtrl,
+                   public CFSEnumSink,
+                   public CPanel,
+                   public CShellListener,
+                   public CRegChangeListener,
+                   public CRegEnumSink,
+                   private CListWorkerSource {
+public:
+    explicit CListPanel(int paneId);
+    ~CListPanel() override;
+
+    // Creates the list window (owner data, label editing, small icons) as a child of the parent.
+    BOOL CreatePane(CWnd* parent, const RECT& rect, UINT id);
+    // Re-parents the window, stores the empty-area menu and applies the settings.
+    void AttachToParent(CWnd* parent, UINT emptyAreaMenu);
+
+    // CPanel
+    void Close() override;
+    void MoveWindow(const RECT& rect, BOOL repaint) override;
+    BOOL IsShown() override { return m_bShown; }
+    void Show(BOOL show) override;
+    void SelectAll() override;
+    void UnselectAll() override;
+    void InvertSelection() override;
+    BOOL AddRecycledFile(const wchar_t* itemPath, const wchar_t* sourcePath, const WIN32_FIND_DATAW& findData) override;
+    BOOL AddRecycledFolder(const wchar_t* itemPath, const wchar_t* sourcePath,
+                           const WIN32_FIND_DATAW& findData) override;
+    void ApplySettings() override;
+    void ApplyFont() override;
+    void OpenFolder(const wchar_t* path) override;
+    void GoUp() override;
+    BOOL CanCut() override;
+    BOOL CanCopy() override { return CanCut(); }
+    BOOL CanDelete() override { return CanCut(); }
+    void Cut() override;
+    void Copy() override;
+    void Paste() override;
+    void Delete() override;
+    void PasteShortcut() override;
+    void Properties() override {}
+    void NewFolder() override;
+    void Refresh() override;
+    BOOL CanGoUp() override;
+    BOOL CanGoBack() override { return m_nHistoryPos > 1; }
+    BOOL CanGoForward() override { return m_nHistoryPos < m_history.GetCount(); }
+
+    // CShellListener: keeps a folder listing in step with single changes.
+    void FileRenamed(const wchar_t* oldPath, const wchar_t* newPath) override;
+    void FileCreated(const wchar_t* path) override;
+    void FileDeleted(const wchar_t* path) override;
+    void FileChanged(const wchar_t* path) override;
+    void FolderRenamed(const wchar_t* oldPath, const wchar_t* newPath) override;
+    void FolderCreated(const wchar_t* path) override;
+    void FolderDeleted(const wchar_t* path) override;
+    void FolderChanged(const wchar_t* path) override;
+
+    // CRegChangeListener, CRegEnumSink: the registry mode.
+    void RegistryChanged() override;
+    BOOL EnumRegKey(REGENUMITEM* item) override;
+    BOOL EnumRegValue(REGENUMITEM* item, DWORD registryType) override;
+
+    // CFSEnumSink: rows from a walker, filtered as the fill filters.
+    BOOL EnumItemFATFS(FATFINDDATA* entry, const wchar_t* folder) override;
+    BOOL EnumItemFS(WIN32_FIND_DATAW* entry, const wchar_t* folder) override;
+
+    // Mode switch: empties the rows, changes the columns when the mode changes.
+    void Reset(ListState newState);
+    void DeleteContents();
+    // Mirrors a tree folder: fills at once when shown, else remembers it for the next Show.
+    void ShowFolder(const wchar_t* path);
+    void ShowTreeNode(TREEITEMDATA* node);
+    void GoBack();
+    void GoForward();
+    void PushHistory(const NAVRECORD& record);
+    void NotifyLocation(const NAVRECORD& record);
+    LISTITEM* GetListItem(int row) const;
+    DWORD_PTR GetRowItemData(int row) const;
+    void ActivateItem(int row, LISTITEM* item);
+    void UpdateEditPermissions();
+    void SetActiveLook(BOOL active);
+    void SetViewStyle(int style);
+    int GetViewStyle() const;
+    void ShowHeader(BOOL show);
+    int InsertColumn(int column, const wchar_t* heading, int format, int width);
+    void EnsureColumnWidth(int column, int minimum);
+    void DeleteColumn(int column);
+    void AutoSizeColumns();
+    void SaveColumnWidths();
+    void LoadColumnWidths();
+    void SortByColumn(int column, BOOL toggle);
+    int GetSelectedRows(int maximum, int* rows) const;
+
+    // File-system mode.
+    void FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHistory);
+    void ResetFS(BOOL newColumns);
+    void GoUpFolder();
+    void OpenFolderRow(int row);
+    void OpenFileRow(int row);
+    void ShowFileFolder(TREEITEMDATA* fileNode);
+    int GetRowIcon(int row) const;
+    void SetRowIcon(int row, int icon);
+    void RefreshRowIcon(int row);
+    void SetFolderSize(int row, ULONGLONG size);
+    BOOL GetFilePathOfRow(int row, CString& path) const;
+    BOOL GetFolderPathOfRow(int row, CString& path) const;
+    void RenameRow(int row, const wchar_t* newName);
+    void RefreshRow(int row);
+    void SetItemCountFromRows();
+    int FindFileRow(const wchar_t* name) const;
+    int FindFolderRow(const wchar_t* name) const;
+    void RemoveRow(int row);
+    // The row a file or folder change names, with the notices of a change that cannot be placed; -1 when
+    // there is none or the change is not directly in the shown folder.
+    int FindChangedFileRow(const wchar_t* path) const;
+    int FindChangedFolderRow(const wchar_t* path) const;
+    // The full path of a row: the current folder joined with the row's name.
+    CString GetRowPath(int row) const;
+
+    // Registry mode (ListPanelRegistry.cpp).
+    void ResetRegistry(BOOL newColumns);
+    void ShowRegistryRoots();
+    void ShowRegistryKey(const NAVRECORD& location);
+    void RegistryGoUp();
+    void RefreshRegistry();
+    void SortRegistryRows();
+    void EditValueRow(int row);
+    void ActivateRegistryRow(int row);
+    void ShowRegistryTreeNode(TREEITEMDATA* node);
+    BOOL AddRegistryKeyRow(REGENUMITEM* item);
+    BOOL AddRegistryValueRow(REGENUMITEM* item, DWORD registryType);
+    void GetRegistryDispInfo(NMLVDISPINFOW* info);
+    BOOL OnRegistryContextMenu(int row, const POINT& screenPoint);
+    BOOL OnRegistryCommand(UINT id);
+    void FreeRegistryRow(LISTITEM* item);
+
+    // Recycle-bin mode (ListPanelRecycleBin.cpp).
+    void ShowRecycleBin();
+    void RefreshRecycle();
+    void ResetRecycle(BOOL newColumns);
+    void FillRecycle();
+    void SortRecycleRows();
+    void GetRecycleDispInfo(NMLVDISPINFOW* info);
+    BOOL OnRecycleContextMenu(const POINT& screenPoint);
+    BOOL OnRecycleCommand(UINT id);
+    void OnRecycleRestore();
+    void OnRecycleDelete();
+    void RestoreRecycledRow(int row);
+    BOOL AddRecycledRow(ItemKind kind, const wchar_t* itemPath, const wchar_t* sourcePath,
+                        const WIN32_FIND_DATAW& findData);
+    void FreeRecycleRow(LISTITEM* item);
+
+    // ZIP mode (ListPanelZip.cpp).
+    void ResetZIP(BOOL newColumns);
+    void FillFromArchive(CZipFile* archive);
+    void FillFromZipNode(CZipNode* node);
+    void FillFromZipParentOf(CZipNode* node);
+    void OpenArchiveRow(int row);
+    void ActivateZipParentRow(int row);
+    void ActivateZipFolderRow(int row);
+    void SortZip();
+    void GetZipDispInfo(NMLVDISPINFOW* info);
+    BOOL OnZipContextMenu(int row, const POINT& screenPoint);
+    BOOL OnZipCommand(UINT id);
+    void ShowZipTreeNode(TREEITEMDATA* node);
+    void FreeZipRow(LISTITEM* item);
+
+    ListState GetState() const { return m_eState; }
+    const CString& GetFolder() const { return m_strFolder; }
+    int GetRowCount() const { return m_rows.GetCount(); }
+    int GetSortColumn() const { return m_nSortColumn; }
+    BOOL GetSortFlag() const { return m_bSortFlag; }
+    int GetHistoryPos() const { return m_nHistoryPos; }
+    const CArray<NAVRECORD>& GetHistory() const { return m_history; }
+    // The listing number: raised by every change of the rows that worker results must not outlive.
+    DWORD GetListing() const { return m_dwListing; }
+    CListWorker* GetWorker() const { return m_pWorker.get(); }
+    // The colour of a row's name, as drawn: black for folders, by attributes for files, else CLR_DEFAULT.
+    COLORREF GetRowTextColor(int row) const;
+    COLORREF GetRowBackColor(int row) const;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+
+private:
+    // CListWorkerSource: runs on the worker thread.
+    int ComputeIcon(const wchar_t* path) override;
+    ULONGLONG ComputeFolderSize(const wchar_t* path) override;
+
+    // Mode dispatch (ListPanelModes.cpp).
+    void SetUpModeColumns(BOOL newColumns);
+    void FreeRowDetail(LISTITEM* item);
+    void SortModeRows();
+    void GetModeDispInfo(NMLVDISPINFOW* info);
+    BOOL ShowModeContextMenu(int row, LISTITEM* item, const POINT& screenPoint);
+    BOOL OnModeCommand(UINT id);
+    BOOL ActivateModeItem(int row, LISTITEM* item);
+    BOOL ShowModeTreeNode(TREEITEMDATA* node);
+
+    // File-system mode helpers.
+    LISTITEM* MakeFSRow(const WIN32_FIND_DATAW& entry);
+    BOOL AddFSEntry(const WIN32_FIND_DATAW& entry);
+    void AddParentRow();
+    void SortFSRows();
+    void GetFSDispInfo(NMLVDISPINFOW* info);
+    int GetColumnKind(int subItem) const;
+    const int* GetColumnOrder() const;
+    BOOL ShowFSContextMenu(int row, LISTITEM* item, const POINT& screenPoint);
+    BOOL OnFSCommand(UINT id);
+    void TrackMenu(UINT menuId, const POINT& screenPoint, const UINT* switched);
+    void CopySelectionToClipboard(BOOL cut);
+    void DeleteSelection(BOOL recycle);
+    void StartRename(int row);
+    void PasteInto(const CString& folder, BOOL shortcuts);
+    CString TappedFolderOrCurrent() const;
+    void NewFolderHere();
+    BOOL EndLabelEdit(NMLVDISPINFOW* info);
+
+    // Worker queue and results (ListPanelWork.cpp).
+    void StartWorker();
+    void BeginNewListing();
+    void QueueVisibleIcons(BOOL withFolderSizes);
+    BOOL IsCurrentResult() const;
+    int m_nQueuedTop = -1;
+
+    // Drawing and input.
+    LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw);
+    BOOL OnPaintBuffered();
+    void OnKeyUp(UINT key);
+    void OnButtonDown(UINT flags, POINT at);
+    void OnButtonUp(UINT flags, POINT at);
+    void OnDoubleTap();
+    void OnContextMenu(const POINT& screenPoint);
+    void AskGesture(POINT at);
+    void RowsScrolled();
+
+    void ShowEntry(const NAVRECORD& record);
+    void ReplaceRows(CArray<LISTITEM*>& rows);
+    CString ColumnWidthName(int column) const;
+    const wchar_t* ModeSuffix() const;
+
+    COffscreenDC m_offscreen;
+    BOOL m_bShown = TRUE;
+    BOOL m_bHasParentRow = FALSE;
+    NAVRECORD m_pendingLocation;
+    CArray<int> m_minWidths;
+    int m_nSortColumn = -1;
+    BOOL m_bSortFlag = TRUE;
+    int m_nIconWidth = 0;
+    COLORREF m_crOdd = 0xFFF3DF, m_crEven = 0xFFFFFF;
+    COLORREF m_crInactiveOdd = 0xFFF3DF, m_crInactiveEven = 0xFFFFFF;
+    COLORREF m_crActiveOdd = 0xFFF3DF, m_crActiveEven = 0xFFFFFF;
+    CArray<NAVRECORD> m_history;
+    int m_nHistoryPos = 0;
+    BOOL m_bHeaderSort = FALSE;
+    BOOL m_bStripes = TRUE;
+    int m_nTappedRow = -1;
+    CWnd* m_pCommandTarget = nullptr; // null: the pane itself
+    BOOL m_bHoldMenuShown = FALSE;
+    UINT m_nEmptyAreaMenu = 0;
+    int m_nColumnCount = 0;
+    std::unique_ptr<CListWorker> m_pWorker;
+    ListState m_eState = eListNone;
+    CString m_strFolder;
+    void* m_pArchive = nullptr;
+    BOOL m_bNotify = TRUE;
+    CArray<LISTITEM*> m_rows;
+    LISTITEM* m_pContextRow = nullptr;
+    DWORD m_dwListing = 0;
+    // Registry mode: the shown root key and key path.
+    HKEY m_hRegRoot = nullptr;
+    CString m_strRegPath;
+};
