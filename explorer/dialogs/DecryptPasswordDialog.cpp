@@ -14,7 +14,7 @@ CDlg_DecryptPassword::CDlg_DecryptPassword(CWnd* parent)
 
 CDlg_PasswordBase::Layout CDlg_DecryptPassword::GetLayout() const
 {
-    const DWORD_PTR ok = reinterpret_cast<DWORD_PTR>(&m_btnOK), cancel = reinterpret_cast<DWORD_PTR>(&m_btnCancel);
+    const DWORD_PTR ok = ButtonOf(IDC_PWD_OK), cancel = ButtonOf(IDC_PWD_CANCEL);
     // Dialog units; hidden rows keep the order of the encryption dialog's tables.
     static DlgLayoutEntry portrait[] = {
         {IDC_PWD_LABEL, 6, 19, 124, 8, 0, 0, 0}, {IDC_PWD_PASSWORD, 6, 28, 124, 12, 0, 0, 0},

@@ -26,7 +26,7 @@ CDlg_EncryptPassword::CDlg_EncryptPassword(CWnd* parent)
 
 CDlg_PasswordBase::Layout CDlg_EncryptPassword::GetLayout() const
 {
-    const DWORD_PTR ok = reinterpret_cast<DWORD_PTR>(&m_btnOK), cancel = reinterpret_cast<DWORD_PTR>(&m_btnCancel);
+    const DWORD_PTR ok = ButtonOf(IDC_PWD_OK), cancel = ButtonOf(IDC_PWD_CANCEL);
     static DlgLayoutEntry portrait[] = {PASSWORD_ROWS(124), {IDC_PWD_OK, 23, 139, 43, 13, eButtonOk, 0, 0},
                                         {IDC_PWD_CANCEL, 70, 139, 43, 13, eButtonCancel, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
     static DlgLayoutEntry landscape[] = {PASSWORD_ROWS(170), {IDC_PWD_OK, 48, 93, 43, 13, eButtonOk, 0, 0},

@@ -1,7 +1,6 @@
 // The password dialogs' shared behaviour.
 #include "explorer/dialogs/PasswordDialogBase.h"
 
-#include "explorer/core/DialogHeader.h"
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/resources/CryptIds.h"
@@ -16,7 +15,7 @@ UINT PasswordRuleBroken(const CString& password)
 }
 
 CDlg_PasswordBase::CDlg_PasswordBase(UINT templateId, CWnd* parent, UINT titleId, UINT subtitleId)
-    : CDialog(templateId, parent), m_strTitle(LoadResourceString(titleId)), m_strSubtitle(LoadResourceString(subtitleId))
+    : CDlg_LayoutDialog(templateId, parent, {titleId, subtitleId, IDI_CRYPT_PASSWORD, IDI_CRYPT_PASSWORD_HR})
 {
 }
 
@@ -30,12 +29,7 @@ void CDlg_PasswordBase::DoDataExchange(CDataExchange* dx)
 
 BOOL CDlg_PasswordBase::OnInitDialog()
 {
-    CDialog::OnInitDialog();
-    m_btnCancel.Attach(IDC_PWD_CANCEL, this);
-    m_btnOK.Attach(IDC_PWD_OK, this);
-    Layout layout = GetLayout();
-    m_layout.Init(m_hWnd, eLayoutExplorerDialog, IDI_CRYPT_PASSWORD, IDI_CRYPT_PASSWORD_HR, layout.portrait,
-                  layout.landscape, nullptr, nullptr, layout.square);
+    CDlg_LayoutDialog::OnInitDialog();
     UpdateData(FALSE);
     return TRUE;
 }
@@ -60,42 +54,4 @@ void CDlg_PasswordBase::OnOK()
         return;
     }
     EndDialog(IDOK);
-}
-
-BOOL CDlg_PasswordBase::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
-{
-    if (code == BN_CLICKED && id == IDC_PWD_OK) {
-        OnOK();
-        return TRUE;
-    }
-    if (code == BN_CLICKED && id == IDC_PWD_CANCEL) {
-        OnCancel();
-        return TRUE;
-    }
-    return CDialog::OnCmdMsg(id, code, extra, handlerInfo);
-}
-
-LRESULT CDlg_PasswordBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_PAINT: {
-        RECT client, frame;
-        ::GetClientRect(m_hWnd, &client);
-        // The bar line above the buttons only where the layout placed the dialog.
-        BOOL placed = DlgLayoutTables::GetDialogFrame(m_layout.GetScreenClass(), frame) &&
-                      client.right == frame.right - frame.left && client.bottom == frame.bottom - frame.top;
-        PaintDialogHeader(m_hWnd, m_strTitle, m_strSubtitle, m_layout.GetHeaderIcon(),
-                          placed ? 2 : eHeaderTopOnly);
-        return 0;
-    }
-    case WM_SIZE: {
-        LRESULT result = CDialog::WindowProc(message, wParam, lParam);
-        if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) m_layout.Apply();
-        return result;
-    }
-    case WM_DESTROY:
-        m_layout.ReleaseImages();
-        break;
-    }
-    return CDialog::WindowProc(message, wParam, lParam);
 }
