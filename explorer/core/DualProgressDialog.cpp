@@ -31,13 +31,18 @@ BOOL CDlg_DualProgress::OnInitDialog()
     return TRUE;
 }
 
-// A line that did not change is not drawn again: a copy of many small files sets the same lines for
-// every file, and each repaint of the whole window costs more than copying the file.
+// Lines are drawn at most every 100 ms, and not again when they did not change: a copy of many small files
+// sets every line for each file, and a repaint of the whole window costs more than copying a small file.
+// A line set within the 100 ms shows with the next one drawn.
 void CDlg_DualProgress::ShowLine(CString& member, const CString& text)
 {
     if (member != text) {
         member = text;
-        ShowData();
+        DWORD now = GetTickCount();
+        if (now - m_dwLastShown >= kLineInterval || m_dwLastShown == 0) {
+            ShowData();
+            m_dwLastShown = now;
+        }
     }
     Pump();
 }

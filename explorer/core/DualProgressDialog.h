@@ -32,4 +32,6 @@ private:
     CProgressBar m_totalBar, m_itemBar;
     ProgressFeed m_total, m_item;
     CString m_strTotalStatus, m_strItemStatus, m_strFile, m_strFrom, m_strTo;
+    static constexpr DWORD kLineInterval = 100;
+    DWORD m_dwLastShown = 0;
 };
