@@ -2,6 +2,7 @@
 #include "explorer/panels/ShellProcessor.h"
 
 #include "explorer/core/AppLog.h"
+#include "explorer/panels/VolumeCache.h"
 #include "explorer/storage/Dsk.h"
 #include "explorer/storage/FSUtil.h"
 
@@ -12,6 +13,7 @@ VolumeResetFn g_volumeReset = ResetVolumes;
 
 void ResetVolumes()
 {
+    FreeVolumeList();
     CDsk::Refresh();
     CFSUtil::Refresh();
 }
@@ -135,18 +137,27 @@ void CShellProcessor::FolderChanged(const CString& path)
     m_listeners.ForEach([&](CShellListener& l) { l.FolderChanged(path); });
 }
 
-#define FV_NOTIFY_WRAPPER1(wrapper, operation)                          \
-    void wrapper(const CString& path)                                   \
-    {                                                                   \
+void NotifyDeviceRenamed(const CString& name)
+{
+    if (CShellProcessor* hub = GetShellProcessor()) hub->DeviceRenamed(name);
+}
+
+// Each change also marks the cached raw volume of its card as changed; a rename both cards, as a move
+// between cards changes both.
+#define FV_NOTIFY_WRAPPER1(wrapper, operation)                                \
+    void wrapper(const CString& path)                                         \
+    {                                                                         \
         if (CShellProcessor* hub = GetShellProcessor()) hub->operation(path); \
+        MarkVolumeChanged(path);                                              \
     }
 #define FV_NOTIFY_WRAPPER2(wrapper, operation)                                            \
     void wrapper(const CString& oldPath, const CString& newPath)                          \
     {                                                                                     \
         if (CShellProcessor* hub = GetShellProcessor()) hub->operation(oldPath, newPath); \
+        MarkVolumeChanged(oldPath);                                                       \
+        MarkVolumeChanged(newPath);                                                       \
     }
 
-FV_NOTIFY_WRAPPER1(NotifyDeviceRenamed, DeviceRenamed)
 FV_NOTIFY_WRAPPER2(NotifyFileRenamed, FileRenamed)
 FV_NOTIFY_WRAPPER1(NotifyFileCreated, FileCreated)
 FV_NOTIFY_WRAPPER1(NotifyFileDeleted, FileDeleted)

@@ -18,6 +18,8 @@ const SpecialFolder kSpecialFolders[] = {
     {CE_CSIDL_PERSONAL, L"\\My Documents"},
     {CE_CSIDL_STARTUP, L"\\Windows\\StartUp"},
     {CE_CSIDL_STARTMENU, L"\\Windows\\Start Menu"},
+    {CE_CSIDL_MYMUSIC, L"\\My Documents\\My Music"},
+    {CE_CSIDL_APPDATA, L"\\Application Data"},
     {CE_CSIDL_WINDOWS, L"\\Windows"},
     {CE_CSIDL_PROGRAM_FILES, L"\\Program Files"},
 };

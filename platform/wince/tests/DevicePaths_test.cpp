@@ -31,6 +31,8 @@ TEST(DevicePaths, SpecialFoldersAreTheDevices)
         {CE_CSIDL_STARTMENU, L"\\Windows\\Start Menu"},
         {CE_CSIDL_PROGRAMS, L"\\Windows\\Start Menu\\Programs"},
         {CE_CSIDL_STARTUP, L"\\Windows\\StartUp"},
+        {CE_CSIDL_MYMUSIC, L"\\My Documents\\My Music"},
+        {CE_CSIDL_APPDATA, L"\\Application Data"},
     };
     wchar_t buffer[MAX_PATH];
     for (const Case& c : cases) {

@@ -1,0 +1,70 @@
+// Explorer dialogs laid out by screen shape.
+#include "explorer/dialogs/LayoutDialog.h"
+
+#include "explorer/core/DialogHeader.h"
+#include "explorer/core/ResourceString.h"
+
+namespace {
+
+constexpr UINT kOkId = 1014, kCancelId = 1015;
+
+} // namespace
+
+CDlg_LayoutDialog::CDlg_LayoutDialog(UINT templateId, CWnd* parent, const Header& header)
+    : CDialog(templateId, parent), m_header(header)
+{
+}
+
+DWORD_PTR CDlg_LayoutDialog::ButtonOf(UINT id) const
+{
+    return reinterpret_cast<DWORD_PTR>(id == kOkId ? &m_btnOK : &m_btnCancel);
+}
+
+BOOL CDlg_LayoutDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_btnCancel.Attach(kCancelId, this);
+    m_btnOK.Attach(kOkId, this);
+    Layout layout = GetLayout();
+    m_layout.Init(m_hWnd, eLayoutExplorerDialog, m_header.iconId, m_header.hiResIconId, layout.portrait,
+                  layout.landscape, nullptr, nullptr, layout.square);
+    return TRUE;
+}
+
+BOOL CDlg_LayoutDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
+{
+    if (code == BN_CLICKED && id == kOkId) {
+        OnOK();
+        return TRUE;
+    }
+    if (code == BN_CLICKED && id == kCancelId) {
+        OnCancel();
+        return TRUE;
+    }
+    return CDialog::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+LRESULT CDlg_LayoutDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        RECT client, frame;
+        ::GetClientRect(m_hWnd, &client);
+        // The bar line above the buttons only where the layout placed the dialog.
+        BOOL placed = DlgLayoutTables::GetDialogFrame(m_layout.GetScreenClass(), frame) &&
+                      client.right == frame.right - frame.left && client.bottom == frame.bottom - frame.top;
+        PaintDialogHeader(m_hWnd, LoadResourceString(m_header.titleId), LoadResourceString(m_header.subtitleId),
+                          m_layout.GetHeaderIcon(), placed ? 2 : eHeaderTopOnly);
+        return 0;
+    }
+    case WM_SIZE: {
+        LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+        if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) m_layout.Apply();
+        return result;
+    }
+    case WM_DESTROY:
+        m_layout.ReleaseImages();
+        break;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,33 @@
+// A modal explorer dialog laid out by screen shape: the header with its icon, the OK (1014) and Cancel (1015)
+// buttons as the standard buttons, the layout tables applied again on every resize.
+#pragma once
+#include "explorer/core/DlgLayoutTables.h"
+#include "explorer/core/OwnerButton.h"
+#include "platform/classlib/CDialog.h"
+
+class CDlg_LayoutDialog : public CDialog {
+protected:
+    struct Layout {
+        const DlgLayoutEntry* portrait;
+        const DlgLayoutEntry* landscape;
+        const DlgLayoutEntry* square;
+    };
+    struct Header {
+        UINT titleId, subtitleId, iconId, hiResIconId;
+    };
+    CDlg_LayoutDialog(UINT templateId, CWnd* parent, const Header& header);
+
+    // The tables; OK and Cancel rows name the buttons with ButtonOf.
+    virtual Layout GetLayout() const = 0;
+    DWORD_PTR ButtonOf(UINT id) const;
+
+    BOOL OnInitDialog() override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    COwnerButton m_btnOK, m_btnCancel;
+    DlgLayoutTables m_layout;
+
+private:
+    Header m_header;
+};

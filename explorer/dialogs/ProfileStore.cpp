@@ -1,0 +1,132 @@
+// The profile list and the profiles' settings keys.
+#include "explorer/dialogs/ProfileStore.h"
+
+#include "explorer/core/Cfg.h"
+#include "explorer/core/CfgAccess.h"
+#include "explorer/core/RegistryHelpers.h"
+#include "explorer/resources/ProfileIds.h"
+
+#include <windows.h>
+
+namespace {
+
+const wchar_t kDefaultProfile[] = L"Default";
+
+CString IndexedName(const wchar_t* format, int index)
+{
+    CString name;
+    name.Format(format, index);
+    return name;
+}
+
+// Moves the settings key of a profile to its new name; a missing key (a profile never used) is no error.
+BOOL MoveSettingsKey(const CString& from, const CString& to)
+{
+    CString app = GetAppKeyPath();
+    HKEY source;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, app + L"\\" + from, 0, KEY_READ, &source) != ERROR_SUCCESS) return TRUE;
+    // A change of letter case only: the key already answers to the new name.
+    if (from.CompareNoCase(to) == 0) {
+        RegCloseKey(source);
+        return TRUE;
+    }
+    HKEY target;
+    BOOL moved = RegCreateKeyExW(HKEY_LOCAL_MACHINE, app + L"\\" + to, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &target,
+                                 nullptr) == ERROR_SUCCESS;
+    if (moved) {
+        moved = RegCopyTreeW(source, nullptr, target) == ERROR_SUCCESS;
+        RegFlushKey(target);
+        RegCloseKey(target);
+    }
+    RegCloseKey(source);
+    return moved && DeleteRegKey(app, from, HKEY_LOCAL_MACHINE);
+}
+
+BOOL IsCurrent(const CString& name)
+{
+    return GetCurrentProfileName().CompareNoCase(name) == 0;
+}
+
+} // namespace
+
+std::vector<ProfileEntry> CProfileStore::Load()
+{
+    DWORD count = 0;
+    CfgReadAppDword(count, L"NumProfiles", 0);
+    std::vector<ProfileEntry> profiles(count);
+    for (DWORD i = 0; i < count; ++i) {
+        CfgReadAppString(profiles[i].name, IndexedName(L"ProfName%d", (int)i), L"N/A");
+        CfgReadAppString(profiles[i].details, IndexedName(L"ProfDtl%d", (int)i), L"N/A");
+    }
+    return profiles;
+}
+
+void CProfileStore::Save(const std::vector<ProfileEntry>& profiles)
+{
+    DWORD before = 0;
+    CfgReadAppDword(before, L"NumProfiles", 0);
+    for (size_t i = 0; i < profiles.size(); ++i) {
+        CfgWriteAppString(IndexedName(L"ProfName%d", (int)i), profiles[i].name);
+        CfgWriteAppString(IndexedName(L"ProfDtl%d", (int)i), profiles[i].details);
+    }
+    CfgWriteAppDword(L"NumProfiles", (DWORD)profiles.size());
+    for (DWORD i = (DWORD)profiles.size(); i < before; ++i) {
+        DeleteRegValue(GetAppKeyPath(), IndexedName(L"ProfName%d", (int)i), HKEY_LOCAL_MACHINE);
+        DeleteRegValue(GetAppKeyPath(), IndexedName(L"ProfDtl%d", (int)i), HKEY_LOCAL_MACHINE);
+    }
+}
+
+UINT CProfileStore::CheckName(const std::vector<ProfileEntry>& profiles, const CString& name, int self)
+{
+    if (name.IsEmpty()) return IDS_PROF_EMPTY_NAME;
+    if (name.Find(L'\\') >= 0) return IDS_PROF_BAD_NAME;
+    if (name.CompareNoCase(kDefaultProfile) == 0) return IDS_PROF_EXISTS;
+    for (size_t i = 0; i < profiles.size(); ++i)
+        if ((int)i != self && profiles[i].name.CompareNoCase(name) == 0) return IDS_PROF_EXISTS;
+    return 0;
+}
+
+UINT CProfileStore::Add(const CString& name, const CString& details)
+{
+    std::vector<ProfileEntry> profiles = Load();
+    if (UINT refusal = CheckName(profiles, name, -1)) return refusal;
+    profiles.push_back({name, details});
+    Save(profiles);
+    return 0;
+}
+
+UINT CProfileStore::Edit(int index, const CString& name, const CString& details)
+{
+    std::vector<ProfileEntry> profiles = Load();
+    if (index < 0 || index >= (int)profiles.size()) return IDS_PROF_NONE_TEXT;
+    if (UINT refusal = CheckName(profiles, name, index)) return refusal;
+    CString old = profiles[index].name;
+    if (!MoveSettingsKey(old, name)) return IDS_PROF_MOVE_FAILED;
+    profiles[index] = {name, details};
+    Save(profiles);
+    // Only the profile in use follows its new name; another edit leaves the current profile alone.
+    if (IsCurrent(old)) SetCurrentProfile(name);
+    return 0;
+}
+
+BOOL CProfileStore::Delete(int index, BOOL& wasCurrent)
+{
+    wasCurrent = FALSE;
+    std::vector<ProfileEntry> profiles = Load();
+    if (index < 0 || index >= (int)profiles.size()) return FALSE;
+    CString name = profiles[index].name;
+    if (IsCurrent(name)) {
+        wasCurrent = TRUE;
+        SetCurrentProfile(kDefaultProfile);
+    }
+    profiles.erase(profiles.begin() + index);
+    Save(profiles);
+    DeleteRegKey(GetAppKeyPath(), name, HKEY_LOCAL_MACHINE);
+    return TRUE;
+}
+
+void CProfileStore::SwitchTo(const CString& name)
+{
+    SaveProfileSettings();
+    SetCurrentProfile(name);
+}

@@ -1,0 +1,60 @@
+// The frame every settings page shares: header, OK and Cancel (ending the whole sheet), per-screen layout
+// with the shared button rows, restyled buttons after the Buttons page changed the style, and check boxes
+// described by one table of fields (control, setting, change bits) read and written by one loop.
+#pragma once
+#include "explorer/core/DlgLayoutTables.h"
+#include "explorer/core/OwnerButton.h"
+#include "platform/classlib/CPropertyPage.h"
+
+#include <vector>
+
+// One check box: the setting it shows and writes (and a second one written alike), and the change bits.
+struct SettingsCheckField {
+    UINT id;
+    DWORD& (*setting)();
+    DWORD& (*alsoSetting)();
+    DWORD changeBits;
+};
+
+// A control row of a page, in dialog units, the same in every shape unless the landscape row differs.
+struct SettingsRow {
+    UINT id;
+    DWORD x, y, cx, cy;
+    DWORD landscapeX, landscapeCx;  // 0: as portrait
+};
+
+struct SettingsPageInfo {
+    UINT templateId;
+    UINT titleId, subtitleId;
+    UINT iconId, hiResIconId;
+    const SettingsCheckField* checks;
+    int checkCount;
+    const SettingsRow* rows;
+    int rowCount;
+    BOOL focusCancel;  // start with the focus on Cancel
+};
+
+class CDlg_Sett_Page : public CPropertyPage {
+public:
+    explicit CDlg_Sett_Page(const SettingsPageInfo& info);
+
+protected:
+    // After the check boxes were read from the settings and before they are shown.
+    virtual void OnFillControls() {}
+    // After a check box of the table changed its setting.
+    virtual void OnCheckChanged(UINT id) { (void)id; }
+    // Controls outside the table.
+    virtual BOOL OnControlCommand(UINT id, int code) { (void)id; (void)code; return FALSE; }
+    void RestyleButtons();
+
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    const SettingsPageInfo& m_info;
+    std::vector<int> m_checks;  // the check boxes' value members, in table order
+    COwnerButton m_btnOK, m_btnCancel;
+    DlgLayoutTables m_layout;
+};

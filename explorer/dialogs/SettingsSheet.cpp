@@ -1,0 +1,49 @@
+// The settings sheet.
+#include "explorer/dialogs/SettingsSheet.h"
+
+#include "explorer/core/Cfg.h"
+#include "explorer/core/Settings.h"
+#include "explorer/dialogs/SettingsPages.h"
+#include "explorer/resources/SettingsIds.h"
+
+#include <memory>
+#include <vector>
+
+CDlg_Sett_Container::CDlg_Sett_Container(UINT captionId, CWnd* parent, UINT selectPage)
+    : CPropertySheet(captionId, parent, selectPage)
+{
+}
+
+INT_PTR RunSettingsSheet(CWnd* parent, DWORD& changes)
+{
+    // The profile reload does not read the log values: Cancel puts them back from this copy.
+    const GlobalSettings before = GetGlobalSettings();
+    CDlg_Sett_Container sheet(IDS_SETT_CAPTION, parent, 0);
+    std::vector<std::unique_ptr<CPropertyPage>> pages;
+    pages.emplace_back(new CDlg_Sett_General);
+    pages.emplace_back(new CDlg_Sett_Fonts);
+    pages.emplace_back(new CDlg_Sett_Style);
+    pages.emplace_back(new CDlg_Sett_Sounds);
+    pages.emplace_back(new CDlg_Sett_Btn_Ctrl);
+    DWORD& flags = GetGlobalSettings().m_dwSettingsChangeFlags;
+    flags = 0;
+    for (const auto& page : pages) sheet.AddPage(page.get());
+    flags = 0;
+    INT_PTR result = sheet.DoModal();
+    changes = flags;
+    if (result == IDOK) {
+        SaveProfileSettings();
+    } else {
+        LoadProfileSettings();
+        GlobalSettings& global = GetGlobalSettings();
+        global.m_strAppLogFolder = before.m_strAppLogFolder;
+        global.m_bAppLogTruncate = before.m_bAppLogTruncate;
+        for (DWORD GlobalSettings::*field : {&GlobalSettings::m_bLogEmerg, &GlobalSettings::m_bLogAlert,
+                                             &GlobalSettings::m_bLogCrit, &GlobalSettings::m_bLogErr,
+                                             &GlobalSettings::m_bLogWarn, &GlobalSettings::m_bLogNotice,
+                                             &GlobalSettings::m_bLogInfo, &GlobalSettings::m_bLogDebug})
+            global.*field = before.*field;
+    }
+    flags = changes;
+    return result;
+}

@@ -1,0 +1,242 @@
+// The encrypt and decrypt commands end to end on the test device (password dialog, progress window, boxes,
+// files, logs) and the open-file hook.
+#include "DialogScript.h"
+#include "explorer/dialogs/CryptCommands.h"
+#include "explorer/dialogs/OpenFileHook.h"
+#include "platform/testing/TestDevice.h"
+
+#include <gtest/gtest.h>
+
+using namespace dialog_script;
+using testing_support::ReadFileBytes;
+
+namespace {
+
+const wchar_t* const kFolder = L"\\Temp\\cryptcmd";
+
+std::wstring PathOf(const wchar_t* name)
+{
+    return std::wstring(kFolder) + L"\\" + name;
+}
+
+bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+    CloseHandle(file);
+}
+
+size_t FileCount()
+{
+    size_t count = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((std::wstring(kFolder) + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return count;
+}
+
+class CryptCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateDirectoryW(L"\\Temp", nullptr);
+        CreateDirectoryW(kFolder, nullptr);
+        WIN32_FIND_DATAW found;
+        HANDLE find = FindFirstFileW((std::wstring(kFolder) + L"\\*").c_str(), &found);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW(PathOf(found.cFileName).c_str());
+            } while (FindNextFileW(find, &found));
+            FindClose(find);
+        }
+        RecordBoxes(IDYES);
+    }
+    void TearDown() override { SetMessageBoxPresenter(nullptr); }
+
+    // The command's password dialog gets the password and the delete box, then OK.
+    static void Answer(Script& script, const wchar_t* title, const wchar_t* password, bool deleteSource)
+    {
+        bool encrypt = wcscmp(title, L"Encrypt File") == 0;
+        script.OnDialog(title, [=](HWND d) { FillPassword(d, password, encrypt ? password : nullptr, deleteSource, 1014); });
+    }
+};
+
+TEST_F(CryptCommandsTest, EncryptAndDecryptWithTheDeleteBoxes)
+{
+    WriteBytes(PathOf(L"a.txt"), "the plain text of a");
+    {
+        Script script;
+        Answer(script, L"Encrypt File", L"commands1", true);
+        EXPECT_TRUE(CCryptCommands::Encrypt(PathOf(L"a.txt").c_str()));
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_TRUE(Exists(PathOf(L"a.txt.enc")));
+    EXPECT_FALSE(Exists(PathOf(L"a.txt"))) << "delete box ticked";
+    EXPECT_EQ(40u + 24u, ReadFileBytes(PathOf(L"a.txt.enc")).size());
+    std::string log = ReadFileBytes(L"\\EncryptLog.txt");
+    EXPECT_EQ(0u, log.find("[")) << log.substr(0, 80);
+    EXPECT_NE(std::string::npos, log.find("]: Encryption:\r\n"));
+    EXPECT_NE(std::string::npos, log.find("]: Source file: \\Temp\\cryptcmd\\a.txt\r\n"));
+    EXPECT_EQ(std::string::npos, log.find("commands1"));
+    {
+        Script script;
+        Answer(script, L"Decrypt File", L"commands1", false);
+        EXPECT_TRUE(CCryptCommands::Decrypt(PathOf(L"a.txt.enc").c_str()));
+    }
+    EXPECT_EQ("the plain text of a", ReadFileBytes(PathOf(L"a.txt")));
+    EXPECT_TRUE(Exists(PathOf(L"a.txt.enc"))) << "delete box not ticked";
+    EXPECT_NE(std::string::npos, ReadFileBytes(L"\\DecryptLog.txt").find("]: Decryption:\r\n"));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(2u, FileCount());
+}
+
+TEST_F(CryptCommandsTest, WrongPasswordKeepsEveryFile)
+{
+    WriteBytes(PathOf(L"w.txt"), "secret data");
+    {
+        Script script;
+        Answer(script, L"Encrypt File", L"rightpass", false);
+        ASSERT_TRUE(CCryptCommands::Encrypt(PathOf(L"w.txt").c_str()));
+    }
+    WriteBytes(PathOf(L"w.txt"), "a newer plain file");
+    std::string encrypted = ReadFileBytes(PathOf(L"w.txt.enc"));
+    Script script;
+    Answer(script, L"Decrypt File", L"wrongpass", true);
+    EXPECT_FALSE(CCryptCommands::Decrypt(PathOf(L"w.txt.enc").c_str()));
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_EQ(L"Error decrypting file: bad password!", Boxes()[0].text);
+    EXPECT_EQ(L"File decryption", Boxes()[0].title);
+    EXPECT_EQ(L"", Boxes()[0].subtitle);
+    EXPECT_EQ("a newer plain file", ReadFileBytes(PathOf(L"w.txt")));
+    EXPECT_TRUE(ReadFileBytes(PathOf(L"w.txt.enc")) == encrypted);
+    EXPECT_EQ(2u, FileCount());
+}
+
+TEST_F(CryptCommandsTest, CancelDuringALargeFileLeavesNoOutput)
+{
+    std::string plain(20u << 20, '\0');
+    for (size_t i = 0; i < plain.size(); i += 4096) plain[i] = (char)(i >> 12);
+    WriteBytes(PathOf(L"big.bin"), plain);
+    Script script;
+    Answer(script, L"Encrypt File", L"cancelled", true);
+    ClickWhenShown cancel(1046, 1015, 150);
+    EXPECT_FALSE(CCryptCommands::Encrypt(PathOf(L"big.bin").c_str()));
+    ASSERT_TRUE(cancel.Clicked());
+    const CryptProgressState& state = GetCryptProgressState();
+    EXPECT_EQ(plain.size(), state.range);
+    EXPECT_GT(state.position, 0u) << "cancelled while running";
+    EXPECT_LT(state.position, plain.size());
+    EXPECT_TRUE(Boxes().empty()) << "a cancelled encryption ends silently";
+    EXPECT_FALSE(Exists(PathOf(L"big.bin.enc")));
+    EXPECT_TRUE(ReadFileBytes(PathOf(L"big.bin")) == plain) << "delete box honoured only after success";
+    EXPECT_EQ(1u, FileCount());
+    EXPECT_EQ(nullptr, GetCryptProgressState().window);
+}
+
+TEST_F(CryptCommandsTest, ExistingEncryptedFileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    WriteBytes(PathOf(L"r.txt"), "plain");
+    WriteBytes(PathOf(L"r.txt.enc"), "an older encrypted file");
+    RecordBoxes(IDNO);
+    {
+        Script script;
+        Answer(script, L"Encrypt File", L"replace1", true);
+        EXPECT_FALSE(CCryptCommands::Encrypt(PathOf(L"r.txt").c_str()));
+    }
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_EQ(L"The file \\Temp\\cryptcmd\\r.txt.enc already exists. Replace it?", Boxes()[0].text);
+    EXPECT_EQ("an older encrypted file", ReadFileBytes(PathOf(L"r.txt.enc")));
+    EXPECT_EQ("plain", ReadFileBytes(PathOf(L"r.txt")));
+
+    RecordBoxes(IDYES);
+    Script script;
+    Answer(script, L"Encrypt File", L"replace1", false);
+    EXPECT_TRUE(CCryptCommands::Encrypt(PathOf(L"r.txt").c_str()));
+    EXPECT_EQ(48u, ReadFileBytes(PathOf(L"r.txt.enc")).size());
+}
+
+TEST_F(CryptCommandsTest, DecryptionErrorsNameTheFileAndCode)
+{
+    WriteBytes(PathOf(L"x.bin"), "not encrypted");
+    WriteBytes(PathOf(L"cut.enc"), "LCRK");
+    WriteBytes(PathOf(L"B.ENC"), "");
+    WriteBytes(PathOf(L"B.txt"), "B source");
+    {
+        Script script;
+        Answer(script, L"Encrypt File", L"upper-case", false);
+        ASSERT_TRUE(CCryptCommands::Encrypt(PathOf(L"B.txt").c_str()));
+    }
+    ASSERT_TRUE(MoveFileExW(PathOf(L"B.txt.enc").c_str(), PathOf(L"B.ENC").c_str(), MOVEFILE_REPLACE_EXISTING));
+    std::string encrypted = ReadFileBytes(PathOf(L"B.ENC"));
+    WriteBytes(PathOf(L"trunc.enc"), encrypted.substr(0, encrypted.size() - 8));
+
+    const struct {
+        const wchar_t* file;
+        const wchar_t* text;
+        const wchar_t* subtitle;
+    } cases[] = {
+        {L"x.bin", L"Error decrypt file \\Temp\\cryptcmd\\x.bin.", L"Error code: 9"},
+        {L"cut.enc", L"Error decrypt file \\Temp\\cryptcmd\\cut.enc.", L"Error code: 6"},
+        {L"trunc.enc",
+         L"Error decrypting file \\Temp\\cryptcmd\\trunc.enc: the file is damaged (shorter or longer than its header "
+         L"says).",
+         L"Error code: 16"},
+    };
+    for (const auto& c : cases) {
+        RecordBoxes(IDOK);
+        Script script;
+        Answer(script, L"Decrypt File", L"upper-case", true);
+        EXPECT_FALSE(CCryptCommands::Decrypt(PathOf(c.file).c_str())) << c.file;
+        ASSERT_EQ(1u, Boxes().size()) << c.file;
+        EXPECT_EQ(c.text, Boxes()[0].text);
+        EXPECT_EQ(L"File decryption", Boxes()[0].title);
+        EXPECT_EQ(c.subtitle, Boxes()[0].subtitle);
+        EXPECT_TRUE(Exists(PathOf(c.file)));
+    }
+    EXPECT_EQ(5u, FileCount());
+
+    Script script;
+    Answer(script, L"Decrypt File", L"upper-case", true);
+    EXPECT_TRUE(CCryptCommands::Decrypt(PathOf(L"B.ENC").c_str()));
+    EXPECT_EQ("B source", ReadFileBytes(PathOf(L"B")));
+    EXPECT_FALSE(Exists(PathOf(L"B.ENC")));
+}
+
+TEST_F(CryptCommandsTest, OpenFileHookTakesEncryptedFilesOnly)
+{
+    EXPECT_EQ(nullptr, GetOpenFileHook());
+    WriteBytes(PathOf(L"x.Enc"), "whatever");
+    {
+        COpenFileHook hook;
+        ASSERT_EQ(&hook, GetOpenFileHook());
+        Script script;
+        bool asked = false;
+        script.OnDialog(L"Decrypt File", [&](HWND d) {
+            asked = true;
+            PostMessageW(d, WM_COMMAND, MAKEWPARAM(1015, BN_CLICKED), (LPARAM)GetDlgItem(d, 1015));
+        });
+        EXPECT_TRUE(hook.OpenFile(PathOf(L"x.Enc").c_str()));
+        EXPECT_TRUE(asked);
+
+        Script none;
+        none.OnDialog(L"Decrypt File", [](HWND d) { PostMessageW(d, WM_COMMAND, IDCANCEL, 0); });
+        EXPECT_FALSE(hook.OpenFile(PathOf(L"x.txt").c_str()));
+        EXPECT_FALSE(hook.OpenFile(PathOf(L"xenc").c_str()));
+        EXPECT_FALSE(none.Done()) << "no dialog for other files";
+    }
+    EXPECT_EQ(nullptr, GetOpenFileHook());
+    EXPECT_TRUE(Boxes().empty());
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+// Profiles: names checked (empty, backslash, another profile's or the default's name in any letter case),
+// a rename moves the settings key, a delete removes it and renumbers, the active profile's delete returns to
+// Default, switching keeps each profile's settings apart; the dialogs' New and Edit and the list.
+#include "DialogScript.h"
+#include "explorer/core/Cfg.h"
+#include "explorer/core/CfgAccess.h"
+#include "explorer/core/RegistryHelpers.h"
+#include "explorer/core/Settings.h"
+#include "explorer/dialogs/EditProfileDialog.h"
+#include "explorer/dialogs/ProfileStore.h"
+#include "explorer/dialogs/ProfilesDialog.h"
+#include "explorer/resources/ProfileIds.h"
+#include "platform/testing/GuiDriver.h"
+#include "platform/testing/ScreenCapture.h"
+#include "platform/wince/DeviceRegistry.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+using namespace dialog_script;
+
+namespace {
+
+bool KeyExists(const wchar_t* profile)
+{
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, GetAppKeyPath() + L"\\" + profile, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+std::wstring AppString(const wchar_t* name)
+{
+    CString value;
+    return CfgReadAppString(value, name, L"<none>") ? value.str() : L"<none>";
+}
+
+class ProfilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
+        LoadCurrentProfile();
+        LoadProfileSettings();
+        SaveProfileSettings();
+    }
+    void TearDown() override
+    {
+        SetMessageBoxPresenter(nullptr);
+        SetCurrentProfileName(L"");
+    }
+};
+
+TEST_F(ProfilesTest, NamesAreChecked)
+{
+    ASSERT_EQ(0u, CProfileStore::Add(L"Work", L"office"));
+    std::vector<ProfileEntry> profiles = CProfileStore::Load();
+    const struct {
+        const wchar_t* name;
+        int self;
+        UINT refusal;
+    } cases[] = {{L"", -1, IDS_PROF_EMPTY_NAME},  {L"a\\b", -1, IDS_PROF_BAD_NAME}, {L"work", -1, IDS_PROF_EXISTS},
+                 {L"WORK", -1, IDS_PROF_EXISTS}, {L"default", -1, IDS_PROF_EXISTS}, {L"DEFAULT", 0, IDS_PROF_EXISTS},
+                 {L"work", 0, 0},                {L"Home", -1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.refusal, CProfileStore::CheckName(profiles, c.name, c.self)) << testing::PrintToString(std::wstring(c.name));
+    EXPECT_EQ((UINT)IDS_PROF_EXISTS, CProfileStore::Add(L"wORK", L""));
+    EXPECT_EQ(1u, CProfileStore::Load().size());
+}
+
+TEST_F(ProfilesTest, NewProfileStoresCountAndName)
+{
+    ASSERT_EQ(0u, CProfileStore::Add(L"Work", L"office"));
+    DWORD count = 0;
+    CfgReadAppDword(count, L"NumProfiles", 0);
+    EXPECT_EQ(1u, count);
+    EXPECT_EQ(L"Work", AppString(L"ProfName0"));
+    EXPECT_EQ(L"office", AppString(L"ProfDtl0"));
+}
+
+TEST_F(ProfilesTest, SwitchingKeepsEachProfilesSettingsApart)
+{
+    ASSERT_EQ(0u, CProfileStore::Add(L"Work", L""));
+    GetProfileSettings().m_bListShowHidden = 0;  // Default's, saved by the switch
+    CProfileStore::SwitchTo(L"Work");
+    LoadProfileSettings();
+    EXPECT_EQ(CString(L"Work"), GetCurrentProfileName());
+    EXPECT_EQ(1u, GetProfileSettings().m_bListShowHidden) << "a new profile starts from the defaults";
+    GetProfileSettings().m_bListShowHidden = 1;
+    GetProfileSettings().m_dwShredPasses = 3;
+    CProfileStore::SwitchTo(L"Default");
+    LoadProfileSettings();
+    EXPECT_EQ(0u, GetProfileSettings().m_bListShowHidden);
+    EXPECT_NE(3u, GetProfileSettings().m_dwShredPasses);
+    CProfileStore::SwitchTo(L"Work");
+    LoadProfileSettings();
+    EXPECT_EQ(3u, GetProfileSettings().m_dwShredPasses);
+}
+
+TEST_F(ProfilesTest, RenameMovesTheSettingsKey)
+{
+    ASSERT_EQ(0u, CProfileStore::Add(L"Work", L""));
+    ASSERT_EQ(0u, CProfileStore::Add(L"Home", L""));
+    CProfileStore::SwitchTo(L"Work");
+    GetProfileSettings().m_dwShredPasses = 5;
+    SaveProfileSettings();
+    ASSERT_TRUE(KeyExists(L"Work"));
+    ASSERT_EQ(0u, CProfileStore::Edit(0, L"Office", L"moved"));
+    EXPECT_FALSE(KeyExists(L"Work"));
+    EXPECT_TRUE(KeyExists(L"Office"));
+    EXPECT_EQ(CString(L"Office"), GetCurrentProfileName()) << "the profile in use follows its name";
+    LoadProfileSettings();
+    EXPECT_EQ(5u, GetProfileSettings().m_dwShredPasses);
+
+    // Another profile's edit leaves the current one alone; a name in use is refused.
+    EXPECT_EQ((UINT)IDS_PROF_EXISTS, CProfileStore::Edit(1, L"office", L""));
+    ASSERT_EQ(0u, CProfileStore::Edit(1, L"House", L""));
+    EXPECT_EQ(CString(L"Office"), GetCurrentProfileName());
+    EXPECT_EQ(L"House", AppString(L"ProfName1"));
+}
+
+TEST_F(ProfilesTest, DeleteRemovesTheKeyAndRenumbers)
+{
+    for (const wchar_t* name : {L"A", L"B", L"C"}) ASSERT_EQ(0u, CProfileStore::Add(name, name));
+    CProfileStore::SwitchTo(L"B");
+    SaveProfileSettings();
+    ASSERT_TRUE(KeyExists(L"B"));
+    BOOL wasCurrent = FALSE;
+    ASSERT_TRUE(CProfileStore::Delete(1, wasCurrent));
+    EXPECT_TRUE(wasCurrent);
+    EXPECT_EQ(CString(L"Default"), GetCurrentProfileName());
+    EXPECT_FALSE(KeyExists(L"B")) << "no orphaned settings for a later profile of that name";
+    EXPECT_EQ(L"A", AppString(L"ProfName0"));
+    EXPECT_EQ(L"C", AppString(L"ProfName1"));
+    EXPECT_EQ(L"<none>", AppString(L"ProfName2"));
+    DWORD count = 0;
+    CfgReadAppDword(count, L"NumProfiles", 0);
+    EXPECT_EQ(2u, count);
+
+    ASSERT_EQ(0u, CProfileStore::Add(L"B", L""));
+    CProfileStore::SwitchTo(L"B");
+    LoadProfileSettings();
+    EXPECT_EQ(1u, GetProfileSettings().m_dwShredPasses) << "a new B starts from the defaults";
+}
+
+TEST_F(ProfilesTest, NewFromTheDialogTrimsTheNameAndRefusesTakenNames)
+{
+    RecordBoxes(IDOK);
+    CDlg_Profiles dialog;
+    Script script;
+    int rows = 0;
+    std::wstring firstRow;
+    script.OnDialog(L"Profiles", [&](HWND) { PostMessageW(dialog.m_hWnd, WM_COMMAND, ID_PROF_NEW, 0); });
+    script.OnDialog(L"Edit profile", [](HWND d) {
+        SetDlgItemTextW(d, IDC_PROF_NAME, L"  Work  ");
+        SetDlgItemTextW(d, IDC_PROF_DETAILS, L" office ");
+        PostMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_PROF_OK, BN_CLICKED), 0);
+    });
+    script.Add([&]() {
+        HWND d = FindOwnWindow(L"Profiles");
+        if (!d || CProfileStore::Load().empty()) return false;
+        PostMessageW(d, WM_COMMAND, ID_PROF_NEW, 0);
+        return true;
+    });
+    script.OnDialog(L"Edit profile", [](HWND d) {
+        SetDlgItemTextW(d, IDC_PROF_NAME, L"DEFAULT");
+        PostMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_PROF_OK, BN_CLICKED), 0);
+    });
+    script.Add([&]() {
+        HWND d = FindOwnWindow(L"Profiles");
+        if (!d || Boxes().empty()) return false;
+        HWND list = GetDlgItem(d, IDC_PROF_LIST);
+        rows = ListView_GetItemCount(list);
+        wchar_t text[64] = {};
+        ListView_GetItemText(list, 1, 0, text, 64);
+        firstRow = text;
+        testing_support::CaptureWindowToPng(d, testing_support::ScreenshotPath(L"profiles-240x320"));
+        PostMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_PROF_OK, BN_CLICKED), 0);
+        return true;
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(dialog.IsProfileChanged());
+    std::vector<ProfileEntry> profiles = CProfileStore::Load();
+    ASSERT_EQ(1u, profiles.size());
+    EXPECT_EQ(CString(L"Work"), profiles[0].name);
+    EXPECT_EQ(CString(L"office"), profiles[0].details);
+    EXPECT_EQ(2, rows);
+    EXPECT_EQ(L"Work", firstRow);
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_EQ(L"The profile \"DEFAULT\" already exists. Please choose another name or delete the existing profile first.",
+              Boxes()[0].text);
+    EXPECT_EQ(L"Profile already exists", Boxes()[0].title);
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+// Path splitting for the panes, the workers and the file operations.
+#include "explorer/panels/PanelPaths.h"
+
+#include "explorer/core/PathHelpers.h"
+
+void GetLastPathComponent(const wchar_t* path, CString& out)
+{
+    CString p(path);
+    out.Empty();
+    if (p.IsEmpty()) return;
+    if (p == L"\\") {
+        out = L"\\";
+        return;
+    }
+    RemoveTrailingBackslash(p);
+    int last = p.ReverseFind(L'\\');
+    if (last >= 0) out = p.Mid(last + 1);
+}
+
+void GetPathInVolume(const wchar_t* path, CString& out)
+{
+    CString p(path);
+    out.Empty();
+    if (p.IsEmpty() || p[0] != L'\\') return;
+    int second = p.Find(L'\\', 1);
+    out = second < 0 ? CString(L"\\") : p.Mid(second);
+}
+
+void GetFolderOfPath(const wchar_t* path, CString& out)
+{
+    CString p(path);
+    out.Empty();
+    if (p.IsEmpty()) return;
+    if (p[p.GetLength() - 1] == L'\\') {
+        out = p;
+        return;
+    }
+    int last = p.ReverseFind(L'\\');
+    if (last == 0)
+        out = L"\\";
+    else if (last > 0)
+        out = p.Left(last);
+}
+
+void GetParentFolder(const wchar_t* path, CString& out)
+{
+    CString p(path);
+    out.Empty();
+    if (p.GetLength() < 2) return;
+    RemoveTrailingBackslash(p);
+    int last = p.ReverseFind(L'\\');
+    if (last < 0)
+        out = p;
+    else
+        out = last == 0 ? CString(L"\\") : p.Left(last);
+}
+
+BOOL IsInFolder(const wchar_t* path, const wchar_t* folder)
+{
+    CString holder, f(folder);
+    GetFolderOfPath(path, holder);
+    RemoveTrailingBackslash(f);
+    return holder.CompareNoCase(f) == 0;
+}
+
+void ReplaceExtension(CString& path, const wchar_t* extension)
+{
+    int dot = path.ReverseFind(L'.');
+    if (dot >= 0) path = path.Left(dot);
+    path += extension ? extension : L"";
+}

@@ -1,0 +1,83 @@
+// The open-volume cache.
+#include "explorer/panels/VolumeCache.h"
+
+#include "explorer/storage/FATHelper.h"
+#include "explorer/storage/FSUtil.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct CachedVolume {
+    CString name;
+    std::unique_ptr<FATVOLUME> volume;
+    DWORD stale = 0;
+};
+
+std::vector<CachedVolume>& Cache()
+{
+    static std::vector<CachedVolume> cache;
+    return cache;
+}
+
+CachedVolume* FindCached(const wchar_t* name)
+{
+    for (CachedVolume& entry : Cache())
+        if (entry.name.CompareNoCase(name) == 0) return &entry;
+    return nullptr;
+}
+
+// The first component of the path without its backslash, or "" when it has fewer than two characters.
+CString VolumeNameOfPath(const wchar_t* path)
+{
+    CString root = CFSUtil::GetRootFolder(path);
+    return root.GetLength() < 2 ? CString() : root.Mid(1);
+}
+
+} // namespace
+
+void MarkVolumeChanged(const wchar_t* path)
+{
+    CString name = VolumeNameOfPath(path);
+    if (name.IsEmpty()) return;
+    if (CachedVolume* entry = FindCached(name)) entry->stale = 1;
+}
+
+FATVOLUME* OpenVolumeByName(const wchar_t* name)
+{
+    if (!name || !*name) return nullptr;
+    if (CachedVolume* entry = FindCached(name)) {
+        if (entry->stale) {
+            CFATHelper::InvalidateCache(entry->volume.get());
+            entry->stale = 0;
+        }
+        return entry->volume.get();
+    }
+    FATINFO* record = CFSUtil::FindVolumeFI(name);
+    if (!record) return nullptr;
+    auto volume = std::make_unique<FATVOLUME>();
+    if (!CFATHelper::FATInit(volume.get(), record->strFolderName)) {
+        CFATHelper::FATClose(volume.get());
+        return nullptr;
+    }
+    Cache().push_back(CachedVolume{name, std::move(volume), 0});
+    return Cache().back().volume.get();
+}
+
+FATVOLUME* GetVolumeOfPath(const wchar_t* path)
+{
+    CString name = VolumeNameOfPath(path);
+    return name.IsEmpty() ? nullptr : OpenVolumeByName(name);
+}
+
+void FreeVolumeList()
+{
+    for (CachedVolume& entry : Cache()) CFATHelper::FATClose(entry.volume.get());
+    Cache().clear();
+}
+
+int GetCachedVolumeCount()
+{
+    return (int)Cache().size();
+}

@@ -1,0 +1,19 @@
+// The open-volume cache: one FATVOLUME opened on each storage card's raw device, kept for the whole run and
+// re-read after the card's contents changed. User-interface thread only.
+#pragma once
+#include "platform/classlib/CString.h"
+
+struct FATVOLUME;
+
+// Marks the cached volume of the path's first component ("\Storage Card\x" marks "Storage Card") as changed;
+// the next lookup re-reads its FAT. Paths whose first component is shorter than two characters change nothing.
+void MarkVolumeChanged(const wchar_t* path);
+// The cached volume of the card folder name (compared without case), opened on first use; its caches are
+// emptied first when it was marked as changed. Null when the name is no card or its raw device fails to open.
+FATVOLUME* OpenVolumeByName(const wchar_t* name);
+// OpenVolumeByName of the path's first component; null for the root and for paths without one.
+FATVOLUME* GetVolumeOfPath(const wchar_t* path);
+// Closes and deletes every cached volume and empties the cache (card or media changes, and program exit).
+void FreeVolumeList();
+// Number of cached volumes (tests).
+int GetCachedVolumeCount();

@@ -1,0 +1,13 @@
+# The settings pages' and profile dialogs' resources and icons (16, 32 and 64 pixels); included from
+# explorer/CMakeLists.txt.
+set_property(SOURCE resources/Ferrovane.rc APPEND PROPERTY OBJECT_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/resources/SettingsPages.rc ${CMAKE_CURRENT_SOURCE_DIR}/resources/SettingsIds.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/resources/ProfileDialogs.rc ${CMAKE_CURRENT_SOURCE_DIR}/resources/ProfileIds.h)
+foreach(drawing settings-page settings-sounds settings-buttons profile profile-active)
+  foreach(size 32 64)
+    fv_art(explorer_resources ${drawing}-${size}.ico SOURCES resources/art/${drawing}.svg SIZES ${size})
+  endforeach()
+endforeach()
+foreach(drawing profile profile-active)
+  fv_art(explorer_resources ${drawing}-16.ico SOURCES resources/art/${drawing}.svg SIZES 16)
+endforeach()
