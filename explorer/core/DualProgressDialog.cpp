@@ -31,18 +31,23 @@ BOOL CDlg_DualProgress::OnInitDialog()
     return TRUE;
 }
 
-// Lines are drawn at most every 100 ms, and not again when they did not change: a copy of many small files
-// sets every line for each file, and a repaint of the whole window costs more than copying a small file.
-// A line set within the 100 ms shows with the next one drawn.
+// Lines and ranges are drawn at most every 100 ms, and a line not again when it did not change: a copy of
+// many small files sets every line and the item range for each file, and a repaint of the whole window
+// costs more than copying a small file. What is set within the 100 ms shows with the next drawing.
+void CDlg_DualProgress::ShowSoon()
+{
+    DWORD now = GetTickCount();
+    if (now - m_dwLastShown >= kLineInterval || m_dwLastShown == 0) {
+        ShowData();
+        m_dwLastShown = now;
+    }
+}
+
 void CDlg_DualProgress::ShowLine(CString& member, const CString& text)
 {
     if (member != text) {
         member = text;
-        DWORD now = GetTickCount();
-        if (now - m_dwLastShown >= kLineInterval || m_dwLastShown == 0) {
-            ShowData();
-            m_dwLastShown = now;
-        }
+        ShowSoon();
     }
     Pump();
 }
@@ -50,14 +55,14 @@ void CDlg_DualProgress::ShowLine(CString& member, const CString& text)
 void CDlg_DualProgress::SetTotalRange(DWORD range)
 {
     m_total.range = range;
-    ShowData();
+    ShowSoon();
     Pump();
 }
 
 void CDlg_DualProgress::SetItemRange(DWORD range)
 {
     m_item.range = range;
-    ShowData();
+    ShowSoon();
     Pump();
 }
 

@@ -28,6 +28,7 @@ protected:
 
 private:
     void ShowLine(CString& member, const CString& text);
+    void ShowSoon();
 
     CProgressBar m_totalBar, m_itemBar;
     ProgressFeed m_total, m_item;
