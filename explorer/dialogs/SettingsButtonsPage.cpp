@@ -6,17 +6,17 @@
 namespace {
 
 const SettingsCheckField kChecks[] = {
-    {IDC_SETT_FLAT, [] () -> DWORD& { return GetGlobalSettings().m_bBtnIsFlat; }, nullptr, eChangeButtons},
+    {IDC_SETT_FLAT, [] () -> DWORD& { return GetGlobalSettings().m_bBtnIsFlat; }, nullptr, eChangeButtons, FALSE},
     {IDC_SETT_FLAT_BORDER, [] () -> DWORD& { return GetGlobalSettings().m_bBtnDrawFlatBorder; }, nullptr,
-     eChangeButtons},
+     eChangeButtons, FALSE},
     {IDC_SETT_FLAT_FOCUS, [] () -> DWORD& { return GetGlobalSettings().m_bBtnDrawFlatFocus; }, nullptr,
-     eChangeButtons},
-    {IDC_SETT_BUTTON_ICONS, [] () -> DWORD& { return GetGlobalSettings().m_bBtnHasIcons; }, nullptr, eChangeButtons},
+     eChangeButtons, FALSE},
+    {IDC_SETT_BUTTON_ICONS, [] () -> DWORD& { return GetGlobalSettings().m_bBtnHasIcons; }, nullptr, eChangeButtons, FALSE},
 };
-const SettingsRow kRows[] = {{IDC_SETT_FLAT, 5, 21, 120, 10, 0, 0},
-                             {IDC_SETT_FLAT_BORDER, 15, 31, 120, 10, 0, 0},
-                             {IDC_SETT_FLAT_FOCUS, 15, 41, 120, 10, 0, 0},
-                             {IDC_SETT_BUTTON_ICONS, 5, 56, 120, 10, 0, 0}};
+const SettingsRow kRows[] = {{IDC_SETT_FLAT, {5, 21, 120, 10}, {}, {}},
+                             {IDC_SETT_FLAT_BORDER, {15, 31, 120, 10}, {}, {}},
+                             {IDC_SETT_FLAT_FOCUS, {15, 41, 120, 10}, {}, {}},
+                             {IDC_SETT_BUTTON_ICONS, {5, 56, 120, 10}, {}, {}}};
 const SettingsPageInfo kButtons = {IDD_SETT_BUTTONS, IDS_SETT_BUTTONS_TITLE, IDS_SETT_BUTTONS_SUBTITLE,
                                    IDI_SETT_BUTTONS, IDI_SETT_BUTTONS_HR, kChecks, 4, kRows, 4, TRUE};
 

@@ -10,18 +10,18 @@ namespace {
 constexpr int kFirstFontBase = 4, kFontBaseCount = 8, kLargestFontSize = 4;
 
 const SettingsCheckField kChecks[] = {
-    {IDC_SETT_BOLD, [] () -> DWORD& { return GetProfileSettings().m_bFontBold; }, nullptr, eChangeFont},
-    {IDC_SETT_ITALIC, [] () -> DWORD& { return GetProfileSettings().m_bFontItalic; }, nullptr, eChangeFont},
+    {IDC_SETT_BOLD, [] () -> DWORD& { return GetProfileSettings().m_bFontBold; }, nullptr, eChangeFont, FALSE},
+    {IDC_SETT_ITALIC, [] () -> DWORD& { return GetProfileSettings().m_bFontItalic; }, nullptr, eChangeFont, FALSE},
     {IDC_SETT_CLEARTYPE, [] () -> DWORD& { return GetGlobalSettings().m_bUseClearType; }, nullptr,
-     eChangeFont | eChangeClearType},
+     eChangeFont | eChangeClearType, FALSE},
 };
 // The same rows in every shape but the landscape group box; the lists are wider than 27 units and the size
 // label sits after the base list, so neither overlaps with Tahoma.
 const SettingsRow kRows[] = {
-    {IDC_SETT_FONT_GROUP, 2, 19, 134, 32, 2, 180}, {IDC_SETT_FONT_BASE_LABEL, 4, 29, 30, 8, 0, 0},
-    {IDC_SETT_FONT_BASE, 35, 28, 30, 80, 0, 0},     {IDC_SETT_FONT_SIZE_LABEL, 67, 29, 28, 8, 0, 0},
-    {IDC_SETT_FONT_SIZE, 96, 28, 38, 80, 0, 0},     {IDC_SETT_BOLD, 7, 38, 24, 10, 0, 0},
-    {IDC_SETT_ITALIC, 33, 38, 29, 10, 0, 0},       {IDC_SETT_CLEARTYPE, 7, 54, 51, 10, 0, 0}};
+    {IDC_SETT_FONT_GROUP, {2, 19, 134, 32}, {2, 19, 180, 32}, {}}, {IDC_SETT_FONT_BASE_LABEL, {4, 29, 30, 8}, {}, {}},
+    {IDC_SETT_FONT_BASE, {35, 28, 30, 80}, {}, {}},     {IDC_SETT_FONT_SIZE_LABEL, {67, 29, 28, 8}, {}, {}},
+    {IDC_SETT_FONT_SIZE, {96, 28, 38, 80}, {}, {}},     {IDC_SETT_BOLD, {7, 38, 24, 10}, {}, {}},
+    {IDC_SETT_ITALIC, {33, 38, 29, 10}, {}, {}},       {IDC_SETT_CLEARTYPE, {7, 54, 51, 10}, {}, {}}};
 const SettingsPageInfo kFonts = {IDD_SETT_FONTS, IDS_SETT_FONTS_TITLE, IDS_SETT_FONTS_SUBTITLE, IDI_SETT_PAGE,
                                  IDI_SETT_PAGE_HR, kChecks, 3, kRows, 8, FALSE};
 

@@ -24,9 +24,9 @@ std::vector<DlgLayoutEntry> BuildTable(const SettingsPageInfo& info, Shape shape
     std::vector<DlgLayoutEntry> table;
     for (int i = 0; i < info.rowCount; ++i) {
         const SettingsRow& row = info.rows[i];
-        bool wide = shape == eLandscape && row.landscapeCx;
-        table.push_back({row.id, wide ? row.landscapeX : row.x, row.y, wide ? row.landscapeCx : row.cx, row.cy, 0, 0,
-                         font});
+        const DWORD* r = shape == eLandscape ? row.landscape : shape == eSquare ? row.square : row.portrait;
+        if (!r[2]) r = row.portrait;
+        table.push_back({row.id, r[0], r[1], r[2], r[3], 0, 0, font});
     }
     DWORD buttonY = shape == ePortrait ? 127 : 82;
     DWORD cancelX = shape == eLandscape ? 48 : 25;
@@ -83,9 +83,11 @@ BOOL CDlg_Sett_Page::OnInitDialog()
     // Showing the settings is no change.
     DWORD& flags = GetGlobalSettings().m_dwSettingsChangeFlags;
     DWORD before = flags;
-    for (int i = 0; i < m_info.checkCount; ++i) m_checks[i] = m_info.checks[i].setting() ? 1 : 0;
+    for (int i = 0; i < m_info.checkCount; ++i)
+        m_checks[i] = (m_info.checks[i].setting() != 0) != (m_info.checks[i].inverted != 0) ? 1 : 0;
     OnFillControls();
     UpdateData(FALSE);
+    SetEnableStates();
     flags = before;
     if (m_info.focusCancel) {
         GotoDlgCtrl(m_btnCancel.m_hWnd);
@@ -120,10 +122,12 @@ BOOL CDlg_Sett_Page::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
         const SettingsCheckField& field = m_info.checks[i];
         if (code != BN_CLICKED || id != field.id) continue;
         UpdateData(TRUE);
-        field.setting() = m_checks[i] ? 1 : 0;
-        if (field.alsoSetting) field.alsoSetting() = m_checks[i] ? 1 : 0;
+        DWORD value = (m_checks[i] != 0) != (field.inverted != 0) ? 1 : 0;
+        field.setting() = value;
+        if (field.alsoSetting) field.alsoSetting() = value;
         GetGlobalSettings().m_dwSettingsChangeFlags |= field.changeBits;
         OnCheckChanged(id);
+        SetEnableStates();
         return TRUE;
     }
     if (OnControlCommand(id, code)) return TRUE;

@@ -8,19 +8,21 @@
 
 #include <vector>
 
-// One check box: the setting it shows and writes (and a second one written alike), and the change bits.
+// One check box: the setting it shows and writes (and a second one written alike), the change bits, and
+// whether the box says the opposite of the setting ("Hide ..." over a "show" setting).
 struct SettingsCheckField {
     UINT id;
     DWORD& (*setting)();
     DWORD& (*alsoSetting)();
     DWORD changeBits;
+    BOOL inverted;
 };
 
-// A control row of a page, in dialog units, the same in every shape unless the landscape row differs.
+// A control row of a page in dialog units (left, top, width, height) for the portrait, landscape and square
+// screens; an empty landscape or square rectangle means the portrait one.
 struct SettingsRow {
     UINT id;
-    DWORD x, y, cx, cy;
-    DWORD landscapeX, landscapeCx;  // 0: as portrait
+    DWORD portrait[4], landscape[4], square[4];
 };
 
 struct SettingsPageInfo {
@@ -45,6 +47,8 @@ protected:
     virtual void OnCheckChanged(UINT id) { (void)id; }
     // Controls outside the table.
     virtual BOOL OnControlCommand(UINT id, int code) { (void)id; (void)code; return FALSE; }
+    // Enables or disables the controls whose state follows a box; the base enables all.
+    virtual void SetEnableStates() {}
     void RestyleButtons();
 
     void DoDataExchange(CDataExchange* dx) override;

@@ -20,11 +20,19 @@ INT_PTR RunSettingsSheet(CWnd* parent, DWORD& changes)
     const GlobalSettings before = GetGlobalSettings();
     CDlg_Sett_Container sheet(IDS_SETT_CAPTION, parent, 0);
     std::vector<std::unique_ptr<CPropertyPage>> pages;
+    // The pages in the sheet's tab order.
     pages.emplace_back(new CDlg_Sett_General);
+    pages.emplace_back(new CDlg_Sett_Debug);
+    pages.emplace_back(new CDlg_Sett_FileBrowser);
+    pages.emplace_back(new CDlg_Sett_RecyleBin);
     pages.emplace_back(new CDlg_Sett_Fonts);
+    pages.emplace_back(new CDlg_Sett_Tree);
+    pages.emplace_back(new CDlg_Sett_List);
     pages.emplace_back(new CDlg_Sett_Style);
     pages.emplace_back(new CDlg_Sett_Sounds);
     pages.emplace_back(new CDlg_Sett_Btn_Ctrl);
+    pages.emplace_back(new CDlg_Sett_Advanced);
+    pages.emplace_back(new CDlg_Sett_FileShred);
     DWORD& flags = GetGlobalSettings().m_dwSettingsChangeFlags;
     flags = 0;
     for (const auto& page : pages) sheet.AddPage(page.get());
@@ -34,6 +42,8 @@ INT_PTR RunSettingsSheet(CWnd* parent, DWORD& changes)
     if (result == IDOK) {
         SaveProfileSettings();
     } else {
+        // Everything goes back as it was, so nothing is to be applied (no notice, no redraw).
+        changes = 0;
         LoadProfileSettings();
         GlobalSettings& global = GetGlobalSettings();
         global.m_strAppLogFolder = before.m_strAppLogFolder;

@@ -9,5 +9,5 @@ public:
 
 // Runs the sheet over the current profile: OK saves the settings, Cancel puts back every value a page
 // changed, the log switches and folder included. Returns the sheet's result; `changes` gets the change bits
-// the pages set (the caller applies them to the running program after OK and Cancel alike).
+// the pages set for the caller to apply to the running program (none after Cancel).
 INT_PTR RunSettingsSheet(CWnd* parent, DWORD& changes);

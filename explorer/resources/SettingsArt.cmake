@@ -3,7 +3,8 @@
 set_property(SOURCE resources/Ferrovane.rc APPEND PROPERTY OBJECT_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/resources/SettingsPages.rc ${CMAKE_CURRENT_SOURCE_DIR}/resources/SettingsIds.h
   ${CMAKE_CURRENT_SOURCE_DIR}/resources/ProfileDialogs.rc ${CMAKE_CURRENT_SOURCE_DIR}/resources/ProfileIds.h)
-foreach(drawing settings-page settings-sounds settings-buttons profile profile-active)
+foreach(drawing settings-page settings-sounds settings-buttons settings-shred settings-debug settings-bin profile
+                profile-active)
   foreach(size 32 64)
     fv_art(explorer_resources ${drawing}-${size}.ico SOURCES resources/art/${drawing}.svg SIZES ${size})
   endforeach()

@@ -65,7 +65,7 @@ void Press(HWND page, int id)
     PostMessageW(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(page, id));
 }
 
-enum Page { eGeneral, eFonts, eStyle, eSounds, eButtons };
+enum Page { eGeneral, eDebug, eBrowser, eRecycleBin, eFonts, eTree, eList, eStyle, eSounds, eButtons, eAdvanced, eShred };
 constexpr int kOk = 1068, kCancel = 1015;
 
 class SettingsSheetTest : public ::testing::Test {
@@ -103,8 +103,8 @@ TEST_F(SettingsSheetTest, OkWithoutAChangeLeavesTheProfileKeyAsItWas)
 {
     auto before = ProfileKey();
     ASSERT_FALSE(before.empty());
-    for (int page : {eGeneral, eFonts, eStyle, eSounds, eButtons}) {
-        static const int firstCheck[] = {1086, 1074, 1097, 1137, 1138};
+    for (int page = eGeneral; page <= eShred; ++page) {
+        static const int firstCheck[] = {1086, 1136, 1083, 1125, 1074, 1090, 1092, 1097, 1137, 1138, 1098, 1142};
         DWORD changes = 0xFFFF;
         EXPECT_EQ(IDOK, Run(page, firstCheck[page], [](HWND) {}, kOk, changes));
         EXPECT_EQ(0u, changes) << page;
@@ -124,7 +124,7 @@ TEST_F(SettingsSheetTest, CancelPutsEveryValueBack)
                   // A log switch changed while the sheet is open (the Debug page's switches) goes back too.
                   global.m_bLogDebug = !debug;
               }, kCancel, changes));
-    EXPECT_EQ((DWORD)eChangeDisplayFilters, changes) << "the reactions still run after Cancel";
+    EXPECT_EQ(0u, changes) << "nothing to apply after Cancel";
     EXPECT_EQ(ignoreCase, profile.m_bListIgnoreCase);
     EXPECT_EQ(debug, global.m_bLogDebug);
     EXPECT_TRUE(ProfileKey() == before);
@@ -209,13 +209,152 @@ TEST_F(SettingsSheetTest, FontListsStoreBaseAndSize)
     EXPECT_EQ(9u, stored);
 }
 
+TEST_F(SettingsSheetTest, BrowserTreeListAndAdvancedPages)
+{
+    ProfileSettings& profile = GetProfileSettings();
+    profile.m_bTreeShowHidden = 1;
+    profile.m_bListShowHidden = 0;  // differs from the tree's; the page shows the tree's
+    bool shownUnticked = false;
+    DWORD changes = 0;
+    ASSERT_EQ(IDOK, Run(eBrowser, 1085, [&](HWND page) {
+                  shownUnticked = IsDlgButtonChecked(page, 1085) == BST_UNCHECKED;
+                  Tick(page, 1085);
+              }, kOk, changes));
+    EXPECT_TRUE(shownUnticked);
+    EXPECT_EQ(0u, profile.m_bTreeShowHidden);
+    EXPECT_EQ(0u, profile.m_bListShowHidden);
+    DWORD stored = 1;
+    EXPECT_TRUE(CfgReadDword(stored, L"MainTreeShowHidden", 1));
+    EXPECT_EQ(0u, stored);
+    EXPECT_EQ((DWORD)eChangeDisplayFilters, changes);
+
+    // Cancel after the same tick keeps hidden files shown.
+    profile.m_bTreeShowHidden = profile.m_bListShowHidden = 1;
+    SaveProfileSettings();
+    ASSERT_EQ(IDCANCEL, Run(eBrowser, 1085, [](HWND page) { Tick(page, 1085); }, kCancel, changes));
+    EXPECT_EQ(1u, profile.m_bTreeShowHidden);
+    EXPECT_EQ(1u, profile.m_bListShowHidden);
+
+    // Multi select alone sets no bit; high-resolution icons change both list panes.
+    profile.m_bListBigIconsA = profile.m_bListBigIconsB = 0;
+    ASSERT_EQ(IDOK, Run(eList, 1093, [](HWND page) {
+                  Tick(page, 1093);
+              }, kOk, changes));
+    EXPECT_EQ(0u, changes);
+    ASSERT_EQ(IDOK, Run(eList, 1097, [](HWND page) { Tick(page, 1097); }, kOk, changes));
+    EXPECT_EQ(1u, profile.m_bListBigIconsB);
+
+    // Lines off greys the root-lines box and keeps its setting.
+    profile.m_bTreeHasLines = profile.m_bTreeShowLinesAtRoot = 1;
+    bool greyed = false;
+    ASSERT_EQ(IDOK, Run(eTree, 1098, [&](HWND page) {
+                  Tick(page, 1098);
+                  greyed = !IsWindowEnabled(GetDlgItem(page, 1099)) && IsDlgButtonChecked(page, 1099) == BST_CHECKED;
+              }, kOk, changes));
+    EXPECT_TRUE(greyed);
+    EXPECT_EQ(0u, profile.m_bTreeHasLines);
+    EXPECT_EQ(1u, profile.m_bTreeShowLinesAtRoot);
+
+    // Ticking and unticking the FAT bypass leaves only the bit of the last state.
+    ASSERT_EQ(IDOK, Run(eAdvanced, 1098, [](HWND page) {
+                  Tick(page, 1098);
+                  Tick(page, 1098);
+              }, kOk, changes));
+    EXPECT_EQ((DWORD)eChangeRawFatOff, changes);
+}
+
+TEST_F(SettingsSheetTest, ShredPageStoresStrongShredAndPasses)
+{
+    ProfileSettings& profile = GetProfileSettings();
+    const struct {
+        DWORD stored;
+        int shown;
+    } lists[] = {{0, 0}, {1, 0}, {16, 15}, {17, CB_ERR}};
+    for (const auto& c : lists) {
+        profile.m_dwShredPasses = c.stored;
+        int shown = -2;
+        DWORD changes = 0;
+        Run(eShred, 1142, [&](HWND page) { shown = (int)SendDlgItemMessageW(page, 1145, CB_GETCURSEL, 0, 0); },
+            kCancel, changes);
+        EXPECT_EQ(c.shown, shown) << c.stored;
+    }
+    DWORD changes = 0;
+    ASSERT_EQ(IDOK, Run(eShred, 1142, [](HWND page) {
+                  Tick(page, 1142);
+                  HWND list = GetDlgItem(page, 1145);
+                  SendMessageW(list, CB_SETCURSEL, 2, 0);
+                  SendMessageW(page, WM_COMMAND, MAKEWPARAM(1145, CBN_SELCHANGE), (LPARAM)list);
+              }, kOk, changes));
+    DWORD zeroFill = 9, passes = 9;
+    EXPECT_TRUE(CfgReadDword(zeroFill, L"SDelZeroFillOnly", 9));
+    EXPECT_TRUE(CfgReadDword(passes, L"SDelNumPasses", 9));
+    EXPECT_EQ(0u, zeroFill);
+    EXPECT_EQ(3u, passes);
+    EXPECT_EQ((DWORD)eChangeShredder, changes);
+}
+
+TEST_F(SettingsSheetTest, RecycleBinPageGreysTheFolderWhenDisabled)
+{
+    ProfileSettings& profile = GetProfileSettings();
+    profile.m_bUseRecycleBin = 1;
+    bool greyed = false, enabledAgain = false;
+    DWORD changes = 0;
+    ASSERT_EQ(IDOK, Run(eRecycleBin, 1146, [&](HWND page) {
+                  Tick(page, 1146);
+                  greyed = !IsWindowEnabled(GetDlgItem(page, 1122)) && !IsWindowEnabled(GetDlgItem(page, 1125));
+                  Tick(page, 1146);
+                  enabledAgain = IsWindowEnabled(GetDlgItem(page, 1122)) && IsWindowEnabled(GetDlgItem(page, 1125));
+                  Tick(page, 1146);
+                  SetDlgItemTextW(page, 1122, L"\\Bin2");
+              }, kOk, changes));
+    EXPECT_TRUE(greyed);
+    EXPECT_TRUE(enabledAgain);
+    EXPECT_EQ(0u, profile.m_bUseRecycleBin);
+    EXPECT_EQ(CString(L"\\Bin2"), profile.m_strRecycleBinPath);
+    EXPECT_EQ((DWORD)eChangeRecycleBin, changes);
+}
+
+TEST_F(SettingsSheetTest, DebugPageTakesTheLogFolderOnOkAndOnLeavingOnly)
+{
+    GlobalSettings& global = GetGlobalSettings();
+    global.m_strAppLogFolder = L"\\Logs";
+    DWORD changes = 0;
+    // Cancel does not take the folder shown; a switch ticked is put back.
+    ASSERT_EQ(IDCANCEL, Run(eDebug, 1136, [](HWND page) {
+                  SetDlgItemTextW(page, 1122, L"\\Other");
+                  Tick(page, 1135);
+              }, kCancel, changes));
+    EXPECT_EQ(CString(L"\\Logs"), global.m_strAppLogFolder);
+    EXPECT_EQ(0u, global.m_bLogDebug);
+    EXPECT_EQ(0u, changes);
+
+    // A change of letter case alone is no change.
+    ASSERT_EQ(IDOK, Run(eDebug, 1136, [](HWND page) { SetDlgItemTextW(page, 1122, L"\\LOGS"); }, kOk, changes));
+    EXPECT_EQ(CString(L"\\Logs"), global.m_strAppLogFolder);
+    EXPECT_EQ(0u, changes);
+
+    ASSERT_EQ(IDOK, Run(eDebug, 1136, [](HWND page) { SetDlgItemTextW(page, 1122, L"\\New logs"); }, kOk, changes));
+    EXPECT_EQ(CString(L"\\New logs"), global.m_strAppLogFolder);
+    EXPECT_EQ((DWORD)eChangeLogFolder, changes);
+
+    // Leaving the page for another tab takes it too.
+    ASSERT_EQ(IDOK, Run(eDebug, 1136, [](HWND page) {
+                  SetDlgItemTextW(page, 1122, L"\\Third");
+                  ShowPage(GetParent(page), eGeneral);
+                  ShowPage(GetParent(page), eDebug);
+              }, kOk, changes));
+    EXPECT_EQ(CString(L"\\Third"), global.m_strAppLogFolder);
+}
+
 TEST_F(SettingsSheetTest, EveryPageOnScreen)
 {
     const struct {
         int page, check;
         const wchar_t* name;
-    } pages[] = {{eGeneral, 1086, L"general"}, {eFonts, 1074, L"fonts"}, {eStyle, 1097, L"style"},
-                 {eSounds, 1137, L"sounds"}, {eButtons, 1138, L"buttons"}};
+    } pages[] = {{eGeneral, 1086, L"general"}, {eDebug, 1136, L"debug"},       {eBrowser, 1083, L"browser"},
+                 {eRecycleBin, 1125, L"recycle-bin"}, {eFonts, 1074, L"fonts"}, {eTree, 1090, L"tree"},
+                 {eList, 1092, L"list"},       {eStyle, 1097, L"style"},       {eSounds, 1137, L"sounds"},
+                 {eButtons, 1138, L"buttons"}, {eAdvanced, 1098, L"advanced"}, {eShred, 1142, L"shred"}};
     for (const auto& p : pages) {
         DWORD changes = 0;
         RECT ok{}, cancel{}, check{}, tabs{};
