@@ -36,6 +36,8 @@ public:
     void OnChar(wchar_t character);
     void OnKeyUp(UINT key);
     int OnMenuCommand(int position);
+    // The options sheet, then the rebuild its changes need.
+    void RunOptions();
     int ShowHelp();
 
     // The group kinds of the menu positions: the stored menu items this program has windows for.

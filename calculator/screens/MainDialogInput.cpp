@@ -8,6 +8,7 @@
 #include "ConverterScreen.h"
 #include "DisplayWindow.h"
 #include "GroupWindow.h"
+#include "HelpFile.h"
 #include "Language.h"
 #include "MainKeypadWindow.h"
 #include "Settings.h"
@@ -263,6 +264,8 @@ int MainDialog::OnMenuCommand(int position)
         Screens().slideDirection = position < previousSelection_ ? 0 : 1;
         settings->selectedWindow = uint32_t(position);
         SelectGroup();
+    } else if (position == n + 1) {
+        RunOptions();
     } else if (position == n + 2) {
         ShowHelp();
     } else if (position == n + 4) {
@@ -273,18 +276,9 @@ int MainDialog::OnMenuCommand(int position)
 
 int MainDialog::ShowHelp()
 {
-    static const struct {
-        uint32_t language;
-        const wchar_t* file;
-    } kFiles[] = {{3, L"file:AbacorCt.htm#"},  {7, L"file:AbacorDe.htm#"},  {10, L"file:AbacorSp.htm#"},
-                  {12, L"file:AbacorFr.htm#"}, {16, L"file:AbacorIt.htm#"}, {22, L"file:AbacorPt.htm#"}};
-    std::wstring line = L"file:AbacorEn.htm#";
-    for (const auto& f : kFiles)
-        if (f.language == GetLanguage()->GetLanguage()) line = f.file;
     static const wchar_t* const kTopics[] = {L"TipCalc", L"Unit", L"Currency"};
     const int kind = SelectedKind();
-    line += kind >= 0 && kind < kFirstKeypadKind ? kTopics[kind] : L"Main_Contents";
-    return GetSysUtil()->StartHelp(line.c_str());
+    return GetSysUtil()->StartHelp(HelpLine(kind >= 0 && kind < kFirstKeypadKind ? kTopics[kind] : L"Main_Contents").c_str());
 }
 
 LRESULT MainDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,0 +1,29 @@
+# The options sheet and its pages, the About box, their resources and art, and their tests.
+target_sources(calc_screens PRIVATE
+  OptionsPage.cpp
+  OptionsDialog.cpp
+  GeneralPage.cpp
+  SkinsPage.cpp
+  CalculatorPage.cpp
+  AdvancedPage.cpp
+  GroupsPage.cpp
+  CustomizePage.cpp
+  CurrencyPage.cpp
+  AboutDialog.cpp
+  HelpFile.cpp
+  MainDialogOptions.cpp)
+target_link_libraries(calc_screens PUBLIC comctl32)
+
+fv_art(Abacor GroupMarks.bmp SOURCES ../art/options/GroupMarked.svg ../art/options/GroupUnmarked.svg
+       SIZE 18x18 DEPTH 24 MASK "#FF00FF")
+fv_art(Abacor GroupMarksLarge.bmp SOURCES ../art/options/GroupMarked.svg ../art/options/GroupUnmarked.svg
+       SIZE 36x36 DEPTH 24 MASK "#FF00FF")
+
+# The group choice of the Groups page, without windows.
+fv_add_test(calc_OptionsPages_test SOURCES tests/OptionsPages_test.cpp LIBS calc_screens calc_resources)
+
+# The options sheet of the real program on the test device, and again on a landscape and a 480x640 device.
+fv_add_test(calc_OptionsDialog_test SOURCES tests/OptionsDialog_test.cpp tests/ProgramFixture.cpp
+            LIBS platform_testing calc_http_testing SERIAL SCREEN)
+add_dependencies(calc_OptionsDialog_test Abacor)
+fv_copy_cellcore(calc_OptionsDialog_test)

@@ -1,0 +1,426 @@
+// End to end: the options sheet of the real Abacor.exe on the test device: its pages, what each changes,
+// the rebuild after OK, and Cancel.
+#include "ProgramFixture.h"
+#include "platform/testing/GuiDriver.h"
+#include "platform/testing/ScreenCapture.h"
+#include "platform/testing/TestDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+using namespace program_fixture;
+
+namespace {
+
+constexpr UINT kMenuPick = WM_USER + 3;
+constexpr int kDisplayId = 1001;
+constexpr int kCustomPreviewId = 1090;
+// The menu of the fixture: Basic, Scientific, Currency Converter, Custom 1; then Options (4 + 1), Help and Exit
+// (4 + 4) with separators.
+const DWORD kMenu[] = {6, 7, 2, 3};
+constexpr int kExitPosition = 8;
+
+// Pages in tab order and a control only that page has.
+enum Page { kGeneral, kCalculator, kAdvanced, kGroups, kCustomize, kCurrency, kSkins, kPages };
+const int kPageMarks[kPages] = {228, 213, 1077, 242, 229, 207, 230};
+const wchar_t* const kPageNames[kPages] = {L"general", L"calculator", L"advanced", L"groups",
+                                           L"customize", L"currency", L"skins"};
+
+HWND VisiblePage(HWND sheet)
+{
+    for (HWND child = GetWindow(sheet, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (std::wstring(name) == L"#32770" && IsWindowVisible(child)) return child;
+    }
+    return nullptr;
+}
+
+// The page a window is: the index of the control only it has, or -1.
+int PageOf(HWND page)
+{
+    for (int i = 0; i < kPages; ++i)
+        if (page && GetDlgItem(page, kPageMarks[i])) return i;
+    return -1;
+}
+
+// Posted, not sent: a click may open a modal box, and the test must go on to answer it.
+void Click(HWND page, int id)
+{
+    PostMessageW(GetDlgItem(page, id), BM_CLICK, 0, 0);
+    PumpMessagesFor(300);
+}
+
+void Choose(HWND page, int id, int index, UINT selectMessage = CB_SETCURSEL, WORD notification = CBN_SELCHANGE)
+{
+    HWND control = GetDlgItem(page, id);
+    SendMessageW(control, selectMessage, WPARAM(index), 0);
+    PostMessageW(page, WM_COMMAND, MAKEWPARAM(id, notification), LPARAM(control));
+    PumpMessagesFor(400);
+}
+
+// The text of a message box (its static text) once it shows; the box is answered with OK.
+std::wstring AnswerBox(const wchar_t* caption)
+{
+    HWND box = WaitForWindow(L"#32770", caption, 10000);
+    if (!box) return L"<no box>";
+    PumpMessagesFor(200);
+    const std::wstring text = WindowText(GetDlgItem(box, 0xFFFF));
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(box, IDOK)));
+    PumpMessagesFor(400);
+    return text;
+}
+
+// The keys of the Customize page's preview: command names and centres.
+struct PreviewKey {
+    std::wstring name;
+    int x, y;
+};
+std::vector<PreviewKey> PreviewKeys(HWND page, int* slot)
+{
+    const std::wstring text = WindowText(GetDlgItem(page, kCustomPreviewId));
+    std::vector<PreviewKey> keys;
+    const size_t colon = text.find(L':');
+    if (slot) *slot = _wtoi(text.c_str());
+    std::wstringstream in(text.substr(colon + 1));
+    std::wstring item;
+    while (std::getline(in, item, L'|')) {
+        const size_t at = item.rfind(L'@'), comma = item.rfind(L',');
+        keys.push_back({item.substr(0, at), _wtoi(item.c_str() + at + 1), _wtoi(item.c_str() + comma + 1)});
+    }
+    return keys;
+}
+
+COLORREF ScreenPixel(HWND window, int x, int y)
+{
+    POINT p = {x, y};
+    ClientToScreen(window, &p);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, p.x, p.y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+std::wstring ReadText(const wchar_t* group, const wchar_t* name)
+{
+    wchar_t value[256] = {};
+    DWORD size = sizeof(value);
+    RegGetValueW(HKEY_CURRENT_USER, (std::wstring(kAppKey) + L"\\" + group).c_str(), name, RRF_RT_REG_SZ, nullptr,
+                 value, &size);
+    return value;
+}
+
+class OptionsDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
+        exe_ = InstallCalculator();
+        ASSERT_FALSE(exe_.empty());
+        WriteDword(L"Menu", L"NumberOfWindows", 4);
+        for (DWORD i = 0; i < 4; ++i) WriteDword(L"Menu", (L"MenuItem" + std::to_wstring(i)).c_str(), kMenu[i]);
+        WriteDword(L"General", L"Scrolling", 3);
+        WriteDword(L"Currency", L"AutoDownload", 0);
+        WriteLocale(9);
+    }
+    void TearDown() override
+    {
+        if (process_.hProcess) Exit();
+        RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
+    }
+
+    HWND Start(int position)
+    {
+        WriteDword(L"Menu", L"SelectedWindow", DWORD(position));
+        EXPECT_TRUE(StartProgram(exe_, L"", &process_));
+        dialog_ = WaitForWindow(L"AbacorMain", nullptr, 30000);
+        PumpMessagesFor(1500);
+        return dialog_;
+    }
+
+    long Exit()
+    {
+        PostMessageW(dialog_, kMenuPick, exitPosition_, 0);
+        const long code = WaitForExit(process_, 20000);
+        if (code == -1) TerminateProcess(process_.hProcess, 1);
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+        process_ = PROCESS_INFORMATION();
+        dialog_ = nullptr;
+        return code;
+    }
+
+    // Opens the options from the menu (after menuGroups groups); the sheet.
+    HWND Open(int menuGroups = 4)
+    {
+        PostMessageW(dialog_, kMenuPick, menuGroups + 1, 0);
+        sheet_ = WaitForWindow(L"#32770", L"Abacor Options", 10000);
+        // The sheet is there before its first page is complete.
+        for (int i = 0; i < 100 && PageOf(VisiblePage(sheet_)) < 0; ++i) PumpMessagesFor(100);
+        PumpMessagesFor(300);
+        return sheet_;
+    }
+
+    // Shows a page by the tab control's keys, as a user moving along the tabs; the page's window.
+    HWND Show(Page page)
+    {
+        HWND tabs = FindWindowExW(sheet_, nullptr, WC_TABCONTROLW, nullptr);
+        for (int tries = 0; tries < 2 * kPages && PageOf(VisiblePage(sheet_)) != page; ++tries) {
+            const int current = int(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+            PostMessageW(tabs, WM_KEYDOWN, current < page ? VK_RIGHT : VK_LEFT, 0);
+            PumpMessagesFor(300);
+        }
+        return VisiblePage(sheet_);
+    }
+
+    // Closes the sheet with OK or Cancel and waits for the main dialog to take over again.
+    void Close(int button)
+    {
+        PostMessageW(sheet_, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+        for (int i = 0; i < 50 && IsWindow(sheet_); ++i) PumpMessagesFor(100);
+        EXPECT_FALSE(IsWindow(sheet_));
+        PumpMessagesFor(800);
+    }
+
+    void Shot(const std::wstring& name) { EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(SizedName(name)))); }
+
+    std::wstring exe_;
+    PROCESS_INFORMATION process_ = {};
+    HWND dialog_ = nullptr;
+    HWND sheet_ = nullptr;
+    int exitPosition_ = kExitPosition;
+};
+
+} // namespace
+
+TEST_F(OptionsDialog, SevenTabsGeneralFirstAndEveryPageShown)
+{
+    ASSERT_NE(nullptr, Start(0));
+    ASSERT_NE(nullptr, Open());
+    HWND tabs = FindWindowExW(sheet_, nullptr, WC_TABCONTROLW, nullptr);
+    ASSERT_NE(nullptr, tabs);
+    EXPECT_EQ(7, int(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)));
+    EXPECT_EQ(kGeneral, PageOf(VisiblePage(sheet_)));
+    for (int page = 0; page < kPages; ++page) {
+        HWND shown = Show(Page(page));
+        EXPECT_EQ(page, PageOf(shown)) << "tab " << page;
+        // Every control of the page lies inside the page, above the tabs.
+        RECT area;
+        GetWindowRect(shown, &area);
+        for (HWND control = GetWindow(shown, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+            if (!IsWindowVisible(control)) continue;
+            RECT r;
+            GetWindowRect(control, &r);
+            EXPECT_TRUE(r.left >= area.left && r.right <= area.right && r.top >= area.top && r.bottom <= area.bottom)
+                << kPageNames[page] << " control " << GetDlgCtrlID(control) << " at " << r.left << "," << r.top << "-"
+                << r.right << "," << r.bottom;
+        }
+        Shot(std::wstring(L"Abacor-options-") + kPageNames[page]);
+    }
+    // The About box from the General page.
+    Click(Show(kGeneral), 228);
+    HWND about = WaitForWindow(L"#32770", L"Abacor", 5000);
+    ASSERT_NE(nullptr, about);
+    PumpMessagesFor(300);
+    EXPECT_EQ(L"About Abacor", WindowText(GetDlgItem(about, 1056)));
+    EXPECT_EQ(L"Version 3.0.2", WindowText(GetDlgItem(about, 1057)));
+    EXPECT_EQ(0u, WindowText(GetDlgItem(about, 1059)).find(L"Software Developed by"));
+    Shot(L"Abacor-about");
+    PostMessageW(about, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    PumpMessagesFor(400);
+    Close(IDOK);
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(OptionsDialog, OpensOnTheCurrencyPageFromTheCurrencyScreen)
+{
+    ASSERT_NE(nullptr, Start(2));
+    ASSERT_NE(nullptr, Open());
+    HWND page = VisiblePage(sheet_);
+    EXPECT_EQ(kCurrency, PageOf(page));
+    Shot(L"Abacor-options-from-currency");
+    // Auto Update clicked twice leaves the setting as it was.
+    Click(page, 206);
+    Click(page, 206);
+    Close(IDOK);
+    EXPECT_EQ(0, Exit());
+    EXPECT_EQ(0u, ReadDword(L"Currency", L"AutoDownload"));
+}
+
+TEST_F(OptionsDialog, RpnTakesEffectWithoutARebuildAndTheStoredStackSizeIsKept)
+{
+    WriteDword(L"Calculator", L"StackSize", 7);
+    WriteDword(L"Calculator", L"CalcMode", 1);
+    ASSERT_NE(nullptr, Start(0));
+    HWND display = GetDlgItem(dialog_, kDisplayId);
+    ASSERT_NE(nullptr, Open());
+    HWND page = Show(kCalculator);
+    ASSERT_EQ(kCalculator, PageOf(page));
+    for (int id : {201, 202, 203})
+        EXPECT_EQ(BST_UNCHECKED, SendDlgItemMessageW(page, id, BM_GETCHECK, 0, 0)) << "no button for a stack of 7";
+    Click(page, 250);
+    EXPECT_EQ(BST_CHECKED, SendDlgItemMessageW(page, 250, BM_GETCHECK, 0, 0));
+    Close(IDOK);
+    EXPECT_EQ(display, GetDlgItem(dialog_, kDisplayId)) << "nothing rebuilt";
+    Type(dialog_, L"2");
+    HardwareKey(dialog_, VK_RETURN);
+    Type(dialog_, L"3+");
+    EXPECT_EQ(0u, WindowText(display).find(L"5")) << WindowText(display);
+    EXPECT_EQ(0, Exit());
+    EXPECT_EQ(4u, ReadDword(L"Calculator", L"CalcMode"));
+    EXPECT_EQ(7u, ReadDword(L"Calculator", L"StackSize")) << "the stored stack size is kept";
+}
+
+TEST_F(OptionsDialog, ANewSkinRebuildsTheScreenInItsColoursAndIsStored)
+{
+    ASSERT_NE(nullptr, Start(0));
+    HWND display = GetDlgItem(dialog_, kDisplayId);
+    const COLORREF before = ScreenPixel(display, 6, 6);
+    ASSERT_NE(nullptr, Open());
+    HWND page = Show(kSkins);
+    HWND list = GetDlgItem(page, 230);
+    EXPECT_EQ(2, int(SendMessageW(list, LB_GETCOUNT, 0, 0)));
+    const int slate = int(SendMessageW(list, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(L"Slate")));
+    ASSERT_GE(slate, 0);
+    Choose(page, 230, slate, LB_SETCURSEL, LBN_SELCHANGE);
+    Close(IDOK);
+    HWND rebuilt = GetDlgItem(dialog_, kDisplayId);
+    EXPECT_NE(display, rebuilt) << "the screen's windows are made again";
+    EXPECT_NE(before, ScreenPixel(rebuilt, 6, 6)) << "the display in the new skin's colours";
+    EXPECT_EQ(0, Exit());
+    EXPECT_EQ(L"Slate.ini", ReadText(L"General", L"IniFile"));
+}
+
+TEST_F(OptionsDialog, GroupsRefuseNoneKeepNineAndReorderTheMenu)
+{
+    ASSERT_NE(nullptr, Start(0));
+    // Unmarking the four groups of the menu (the list's first rows): string 360, nothing changes.
+    ASSERT_NE(nullptr, Open());
+    HWND page = Show(kGroups);
+    HWND list = GetDlgItem(page, 242);
+    for (int row = 0; row < 4; ++row) {
+        PostMessageW(list, WM_KEYDOWN, VK_SPACE, 0);
+        PostMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+        PumpMessagesFor(200);
+    }
+    Shot(L"Abacor-options-groups-unmarked");
+    PostMessageW(sheet_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(L"Unable to select 0 groups.  Settings will not be changed", AnswerBox(L"Groups Error"));
+    PumpMessagesFor(800);
+    EXPECT_EQ(L"Abacor - Basic", WindowText(dialog_));
+
+    // Marking seven more (eleven): string 361, the first nine in list order become the menu.
+    ASSERT_NE(nullptr, Open());
+    page = Show(kGroups);
+    list = GetDlgItem(page, 242);
+    for (int row = 0; row < 4; ++row) PostMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+    for (int row = 4; row < 11; ++row) {
+        PostMessageW(list, WM_KEYDOWN, VK_SPACE, 0);
+        PostMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+        PumpMessagesFor(200);
+    }
+    PostMessageW(sheet_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(L"Unable to select more then 9 groups.  Only the first 9 groups will be added",
+              AnswerBox(L"Groups Error"));
+    PumpMessagesFor(1500);
+
+    // Moving the second group to the top makes it the first of the menu.
+    ASSERT_NE(nullptr, Open(9));
+    page = Show(kGroups);
+    list = GetDlgItem(page, 242);
+    PostMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+    PumpMessagesFor(200);
+    Click(page, 220);
+    Close(IDOK);
+    EXPECT_EQ(L"Abacor - Scientific", WindowText(dialog_)) << "the first group of the new menu is selected";
+    exitPosition_ = 9 + 4;
+    EXPECT_EQ(0, Exit());
+    EXPECT_EQ(9u, ReadDword(L"Menu", L"NumberOfWindows"));
+    const DWORD expected[] = {7, 6, 2, 3, 4, 5, 0, 1, 8};
+    for (DWORD i = 0; i < 9; ++i)
+        EXPECT_EQ(expected[i], ReadDword(L"Menu", (L"MenuItem" + std::to_wstring(i)).c_str())) << "position " << i;
+}
+
+TEST_F(OptionsDialog, CustomizeShowsFortyKeysAndSwitchSwapsTwo)
+{
+    ASSERT_NE(nullptr, Start(0));
+    ASSERT_NE(nullptr, Open());
+    HWND page = Show(kCustomize);
+    ASSERT_EQ(kCustomize, PageOf(page));
+    Choose(page, 1053, 7);  // 40 keys for custom group 1
+    int slot = -1;
+    std::vector<PreviewKey> keys = PreviewKeys(page, &slot);
+    ASSERT_EQ(40u, keys.size());
+    Shot(L"Abacor-options-customize-40");
+    // Key 2 selected, Switch, then a tap on key 5: the two command names trade places.
+    const std::wstring second = keys[2].name, fifth = keys[5].name;
+    StylusTap(page, keys[2].x, keys[2].y);
+    PumpMessagesFor(200);
+    PreviewKeys(page, &slot);
+    EXPECT_EQ(2, slot) << "a tap selects the key painted under it";
+    // A tap on a key's left edge selects that key, not its neighbour.
+    StylusTap(page, keys[7].x - (keys[7].x - keys[6].x) / 2 + 2, keys[7].y);
+    PumpMessagesFor(200);
+    PreviewKeys(page, &slot);
+    EXPECT_EQ(7, slot);
+    StylusTap(page, keys[2].x, keys[2].y);
+    Click(page, 229);
+    StylusTap(page, keys[5].x, keys[5].y);
+    PumpMessagesFor(300);
+    keys = PreviewKeys(page, &slot);
+    EXPECT_EQ(fifth, keys[2].name);
+    EXPECT_EQ(second, keys[5].name);
+    Close(IDOK);
+    EXPECT_EQ(0, Exit());
+    EXPECT_EQ(40u, ReadDword(L"Custom0", L"NumberOfButtons"));
+    EXPECT_EQ(fifth, ReadText(L"Custom0", L"2"));
+    EXPECT_EQ(second, ReadText(L"Custom0", L"5"));
+}
+
+TEST_F(OptionsDialog, DeutschShowsTheRestartTextInGermanAndStoresTheLocale)
+{
+    ASSERT_NE(nullptr, Start(0));
+    ASSERT_NE(nullptr, Open());
+    HWND page = Show(kGeneral);
+    Choose(page, 203, 2);
+    EXPECT_EQ(L"Damit diese \u00C4nderungen wirksam werden, beenden Sie Abacor und starten Sie es neu", AnswerBox(L""));
+    DWORD locale = 0, size = sizeof(locale);
+    RegGetValueW(HKEY_CURRENT_USER, kAppKey, L"Locale", RRF_RT_REG_DWORD, nullptr, &locale, &size);
+    EXPECT_EQ(7u, locale) << "stored at once";
+    Close(IDOK);
+    EXPECT_EQ(0, Exit());
+    // At the next start the sheet speaks German.
+    ASSERT_NE(nullptr, Start(0));
+    ASSERT_NE(nullptr, Open());
+    EXPECT_EQ(L"Sprache:", WindowText(GetDlgItem(Show(kGeneral), 1072)));
+    Shot(L"Abacor-options-general-de");
+    Close(IDOK);
+}
+
+TEST_F(OptionsDialog, CancelLeavesTheRegistryAsItWas)
+{
+    ASSERT_NE(nullptr, Start(0));
+    EXPECT_EQ(0, Exit());
+    const std::wstring before = RegistryDump();
+    ASSERT_NE(nullptr, Start(0));
+    ASSERT_NE(nullptr, Open());
+    Click(Show(kCalculator), 250);
+    Click(VisiblePage(sheet_), 214);
+    Choose(Show(kSkins), 203, 1);
+    Click(Show(kAdvanced), 1077);
+    HWND list = GetDlgItem(Show(kGroups), 242);
+    PostMessageW(list, WM_KEYDOWN, VK_SPACE, 0);
+    Choose(Show(kCustomize), 1053, 0);
+    Choose(Show(kGeneral), 203, 1);
+    AnswerBox(L"");
+    Close(IDCANCEL);
+    EXPECT_EQ(L"Abacor - Basic", WindowText(dialog_));
+    EXPECT_EQ(0, Exit());
+    EXPECT_EQ(before, RegistryDump());
+}
