@@ -42,46 +42,12 @@ std::wstring ReadText(const wchar_t* group, const wchar_t* name)
     return value;
 }
 
-DWORD ReadDword(const wchar_t* group, const wchar_t* name)
-{
-    DWORD value = 0xFFFFFFFF, size = sizeof(value);
-    RegGetValueW(HKEY_CURRENT_USER, (std::wstring(kAppKey) + L"\\" + group).c_str(), name, RRF_RT_REG_DWORD, nullptr,
-                 &value, &size);
-    return value;
-}
-
 void WriteFileText(const std::wstring& path, const std::string& text)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;
     WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr);
     CloseHandle(file);
-}
-
-// Typed as the keyboard types: each character through the input queue.
-void Type(HWND window, const std::wstring& text)
-{
-    SetForegroundWindow(window);
-    for (wchar_t c : text) {
-        INPUT in[2] = {};
-        in[0].type = in[1].type = INPUT_KEYBOARD;
-        in[0].ki.wScan = in[1].ki.wScan = c;
-        in[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, in, sizeof(INPUT));
-        PumpMessagesFor(60);
-    }
-}
-
-void HardwareKey(HWND window, WORD key)
-{
-    SetForegroundWindow(window);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wVk = in[1].ki.wVk = key;
-    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, in, sizeof(INPUT));
-    PumpMessagesFor(300);
 }
 
 class AbacorProgram : public ::testing::Test {
