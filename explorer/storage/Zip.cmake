@@ -6,6 +6,7 @@ target_sources(explorer_storage PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ZipFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZipGUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZipEntryText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZipReadFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZipReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZipTimes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZipWriter.cpp)

@@ -9,13 +9,12 @@
 #include "explorer/resources/ZipIds.h"
 #include "explorer/storage/ZipEntryText.h"
 #include "explorer/storage/ZipReader.h"
+#include "explorer/storage/ZipTransfer.h"
 
 #include <string>
 #include <unordered_map>
 
 namespace {
-
-constexpr DWORD kChunk = 64 * 1024;
 
 CString Slashed(const wchar_t* name)
 {
@@ -177,7 +176,7 @@ ZipTestResult CZipFile::Test(CUnzipCallback* callback)
         return eZipTestDamaged;
     }
     if (callback) callback->OnTestBegin(m_nTotalSize, m_nCount);
-    std::vector<BYTE> buffer(kChunk);
+    BYTE* buffer = ZipDataBuffer();
     ZipTestResult result = eZipTestPassed;
     for (int index = 0; index < m_nCount && result == eZipTestPassed; ++index) {
         ZIPITEMINFO info;
@@ -192,7 +191,7 @@ ZipTestResult CZipFile::Test(CUnzipCallback* callback)
         DWORD code;
         do {
             DWORD read = 0;
-            code = ZipReaderUnzipItem(m_pReader, index, buffer.data(), kChunk, &read);
+            code = ZipReaderUnzipItem(m_pReader, index, buffer, kZipChunk, &read);
             if (code != eZipOk && code != eZipMoreData) break;
             if (callback && !callback->OnTestBytes(read)) result = eZipTestCancelled;
         } while (code == eZipMoreData && result == eZipTestPassed);
@@ -321,9 +320,9 @@ int CZipFile::ExtractEntry(CUnzipCallback* callback, int index, const CString& r
         return 0;
     }
     // The first chunk is read before the file is made, so an encrypted entry leaves nothing behind.
-    std::vector<BYTE> buffer(kChunk);
+    BYTE* buffer = ZipDataBuffer();
     DWORD read = 0;
-    DWORD code = ZipReaderUnzipItem(m_pReader, index, buffer.data(), kChunk, &read);
+    DWORD code = ZipReaderUnzipItem(m_pReader, index, buffer, kZipChunk, &read);
     HANDLE file = INVALID_HANDLE_VALUE;
     if (code == eZipOk || code == eZipMoreData) {
         file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -336,13 +335,13 @@ int CZipFile::ExtractEntry(CUnzipCallback* callback, int index, const CString& r
     BOOL failed = FALSE;
     while (file != INVALID_HANDLE_VALUE && (code == eZipOk || code == eZipMoreData)) {
         DWORD written = 0;
-        if (read && (!WriteFile(file, buffer.data(), read, &written, nullptr) || written != read)) {
+        if (read && (!WriteFile(file, buffer, read, &written, nullptr) || written != read)) {
             failed = TRUE;
             break;
         }
         if (callback && read) goOn = callback->OnFileBytes(read);
         if (code == eZipOk || !goOn) break;
-        code = ZipReaderUnzipItem(m_pReader, index, buffer.data(), kChunk, &read);
+        code = ZipReaderUnzipItem(m_pReader, index, buffer, kZipChunk, &read);
     }
     BOOL complete = !failed && goOn && code == eZipOk;
     if (file != INVALID_HANDLE_VALUE) {

@@ -2,12 +2,11 @@
 #include "explorer/storage/ZipReader.h"
 
 #include "explorer/storage/ZipEntryText.h"
+#include "explorer/storage/ZipReadFile.h"
 #include "explorer/storage/ZipTimes.h"
 #include "explorer/storage/ZipWriter.h"
 
 #include <unzip.h>
-// After unzip.h, which defines what it needs.
-#include <iowin32.h>
 
 #include <string>
 #include <vector>
@@ -165,7 +164,7 @@ BOOL IsBareEndRecord(const wchar_t* path)
 ZIPHANDLE* ZipReaderOpen(const wchar_t* path, const char* password)
 {
     zlib_filefunc64_def files;
-    fill_win32_filefunc64W(&files);
+    FillZipReadFunctions(&files);
     unzFile archive = path ? unzOpen2_64(path, &files) : nullptr;
     unz_global_info64 global{};
     BOOL opened = archive && unzGetGlobalInfo64(archive, &global) == UNZ_OK && global.number_entry <= 0x7FFFFFFF;

@@ -1,17 +1,9 @@
-// The buffers the ZIP writer moves data through: one for the source, one for the coder's output.
+// The ZIP layer's halves of the shared transfer buffer: entry or source data in the first, the deflate
+// coder's output in the second. Only one ZIP or file operation runs at a time, on the user-interface thread.
 #pragma once
-#include <windows.h>
+#include "explorer/storage/TransferBuffer.h"
 
-#include <vector>
+constexpr DWORD kZipChunk = kTransferBufferSize / 2;
 
-class ZipTransferBuffer {
-public:
-    ZipTransferBuffer() : m_data(2 * kSize) {}
-    BYTE* Input() { return m_data.data(); }
-    BYTE* Output() { return m_data.data() + kSize; }
-    DWORD Size() const { return kSize; }
-
-private:
-    static constexpr DWORD kSize = 64 * 1024;
-    std::vector<BYTE> m_data;
-};
+inline BYTE* ZipDataBuffer() { return TransferBuffer; }
+inline BYTE* ZipCoderBuffer() { return TransferBuffer + kZipChunk; }

@@ -7,12 +7,14 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
 DWORD g_lastWriterError = 0;
+constexpr size_t kPendingLimit = 64 * 1024;
 
 DWORD Result(DWORD code)
 {
@@ -48,14 +50,38 @@ struct ZipWriter {
     BOOL closed = FALSE;
     int level = 6;
     std::vector<ZipEntryRecord> entries;
+    ULONGLONG directorySize = 0;  // bytes of the central headers of the entries so far
     z_stream deflater{};
     BOOL deflaterReady = FALSE;
     CZipProgressCallback* progress = nullptr;
 
-    BOOL Write(const void* data, DWORD size)
+    // Bytes written but still held here, from file offset "flushed" on; small entries then cost no call to
+    // the system each, and their headers are rewritten in place.
+    std::vector<BYTE> pending;
+    ULONGLONG flushed = 0;
+
+    BOOL Flush()
     {
         DWORD written = 0;
-        if (!WriteFile(file, data, size, &written, nullptr) || written != size) return FALSE;
+        if (!pending.empty() &&
+            (!WriteFile(file, pending.data(), (DWORD)pending.size(), &written, nullptr) || written != pending.size()))
+            return FALSE;
+        flushed += pending.size();
+        pending.clear();
+        return TRUE;
+    }
+
+    BOOL Write(const void* data, DWORD size)
+    {
+        if (pending.size() + size > kPendingLimit && !Flush()) return FALSE;
+        if (size >= kPendingLimit) {
+            DWORD written = 0;
+            if (!WriteFile(file, data, size, &written, nullptr) || written != size) return FALSE;
+            flushed += size;
+        } else {
+            const BYTE* bytes = static_cast<const BYTE*>(data);
+            pending.insert(pending.end(), bytes, bytes + size);
+        }
         position += size;
         return TRUE;
     }
@@ -67,10 +93,30 @@ struct ZipWriter {
         return SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
     }
 
+    // Writes bytes over earlier output at the given offset.
+    DWORD Rewrite(ULONGLONG at, const BYTE* data, DWORD size)
+    {
+        if (at >= flushed) {
+            memcpy(pending.data() + (at - flushed), data, size);
+            return eZipOk;
+        }
+        if (!Flush()) return eZipWriteFailed;
+        DWORD written = 0;
+        if (!Seek(at)) return eZipCannotSeek;
+        if (!WriteFile(file, data, size, &written, nullptr) || written != size) return eZipWriteFailed;
+        return Seek(flushed) ? eZipOk : eZipCannotSeek;
+    }
+
     // Drops what an entry that failed wrote, so the file ends with the last complete entry.
     void CutBack(ULONGLONG to)
     {
-        if (Seek(to) && SetEndOfFile(file)) position = to;
+        if (to >= flushed) {
+            pending.resize((size_t)(to - flushed));
+            position = to;
+            return;
+        }
+        pending.clear();
+        if (Seek(to) && SetEndOfFile(file)) position = flushed = to;
     }
 
     void LocalHeader(const ZipEntryRecord& entry, BYTE* header, BYTE* extra) const
@@ -131,10 +177,8 @@ struct ZipWriter {
     // Bytes of the entry's header, data and directory record past 4 GB, counting the records still to come.
     BOOL WouldPassLimit(ULONGLONG dataSize, size_t nameSize) const
     {
-        ULONGLONG directory = 0;
-        for (const ZipEntryRecord& entry : entries) directory += kZipCentralHeaderSize + entry.name.size() + 9;
-        ULONGLONG end = position + kZipLocalHeaderSize + nameSize + kZipLocalExtraSize + dataSize + directory +
-                        kZipCentralHeaderSize + nameSize + 9 + kZipEndRecordSize;
+        ULONGLONG end = position + kZipLocalHeaderSize + nameSize + kZipLocalExtraSize + dataSize + directorySize +
+                        kZipCentralHeaderSize + nameSize + kZipCentralExtraSize + kZipEndRecordSize;
         return end > kZipMaxOffset;
     }
 
@@ -185,10 +229,9 @@ struct ZipWriter {
     // Reads the source to its end through the entry's method; FALSE on a failed write or coder.
     BOOL CopyData(HANDLE source, ZipEntryRecord& entry, ULONGLONG& read)
     {
-        ZipTransferBuffer buffers;
-        BYTE* input = buffers.Input();
-        BYTE* output = buffers.Output();
-        DWORD chunk = buffers.Size();
+        BYTE* input = ZipDataBuffer();
+        BYTE* output = ZipCoderBuffer();
+        DWORD chunk = kZipChunk;
         if (entry.method == 8 && !StartDeflate()) return FALSE;
         DWORD crc = crc32(0, nullptr, 0), compressed = 0;
         for (;;) {
@@ -215,15 +258,14 @@ struct ZipWriter {
     {
         entry.flags &= (WORD)~0x8;
         if (entry.method == 8) entry.flags |= level >= 8 ? kZipFlagMaximum : level <= 2 ? kZipFlagFast : 0;
-        ULONGLONG end = position;
         BYTE header[kZipLocalHeaderSize], extra[kZipLocalExtraSize];
         LocalHeader(entry, header, extra);
-        if (!Seek(entry.offset)) return eZipCannotSeek;
-        DWORD written = 0;
-        if (!WriteFile(file, header, sizeof header, &written, nullptr) || written != sizeof header) return eZipWriteFailed;
-        if (!Seek(end)) return eZipCannotSeek;
-        entries.push_back(entry);
-        return eZipOk;
+        DWORD code = Rewrite(entry.offset, header, sizeof header);
+        if (code == eZipOk) {
+            entries.push_back(entry);
+            directorySize += kZipCentralHeaderSize + entry.name.size() + kZipCentralExtraSize;
+        }
+        return code;
     }
 
     DWORD AddFile(const wchar_t* name, const wchar_t* sourcePath)
@@ -306,7 +348,7 @@ struct ZipWriter {
         Put16(end + 10, (WORD)entries.size());
         Put32(end + 12, (DWORD)(position - start));
         Put32(end + 16, (DWORD)start);
-        return Write(end, sizeof end) ? eZipOk : eZipWriteFailed;
+        return Write(end, sizeof end) && Flush() ? eZipOk : eZipWriteFailed;
     }
 };
 

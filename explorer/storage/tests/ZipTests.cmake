@@ -6,3 +6,8 @@ fv_add_test(explorer_zip_test
           ${CMAKE_CURRENT_LIST_DIR}/ZipFile_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ZipAddPlan_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ZipGUI_test.cpp
   LIBS explorer_storage explorer_resources platform_testing)
+
+# Create, extract and browse timed by bench-zip against Info-ZIP; run by hand.
+add_executable(zip_bench ${CMAKE_CURRENT_LIST_DIR}/ZipBench.cpp)
+target_compile_options(zip_bench PRIVATE ${FV_WARNINGS})
+target_link_libraries(zip_bench PRIVATE explorer_storage explorer_resources -municode)
