@@ -1,0 +1,332 @@
+// Rename, new folder, shortcuts, recycle and delete.
+#include "explorer/panels/FSGUI.h"
+
+#include "explorer/core/AppLog.h"
+#include "explorer/core/PathHelpers.h"
+#include "explorer/core/ProgressDialog.h"
+#include "explorer/core/RememberedMessage.h"
+#include "explorer/core/ResourceString.h"
+#include "explorer/panels/FileWrappers.h"
+#include "explorer/panels/FolderWalks.h"
+#include "explorer/panels/FreeNames.h"
+#include "explorer/panels/ItemTexts.h"
+#include "explorer/panels/PanelPaths.h"
+#include "explorer/panels/RecycleBin.h"
+#include "explorer/panels/ShellProcessor.h"
+#include "explorer/resources/DialogIds.h"
+#include "explorer/resources/FileOpsIds.h"
+#include "explorer/storage/StorageErrors.h"
+#include "platform/shell/Shortcut.h"
+#include "platform/wince/DeviceFind.h"
+
+namespace {
+
+CFSGUI* g_pFSGUI = nullptr;
+
+constexpr UINT kIconNormal = 476;
+constexpr UINT kIconHiRes = 477;
+
+CString FolderOf(const wchar_t* path)
+{
+    CString folder;
+    GetFolderOfPath(path, folder);
+    return folder;
+}
+
+BOOL Confirm(UINT textId, const wchar_t* name, UINT titleId)
+{
+    return MsgBoxWarningYesNo(FileOpText(textId, name), LoadResourceString(titleId), LoadResourceString(IDS_FO_CONFIRM_DELETE),
+                              0) == IDYES;
+}
+
+// A change of letter case alone goes through a temporary name: the host's file system would take the new
+// name for the file it already has and change nothing.
+BOOL MoveCaseOnly(const wchar_t* oldPath, const wchar_t* newPath)
+{
+    CString folder;
+    GetFolderOfPath(oldPath, folder);
+    wchar_t temporary[MAX_PATH];
+    if (!GetTempFileNameW(folder, L"fvr", 0, temporary)) return FALSE;
+    DeleteFileW(temporary);
+    if (!MoveFileItem(oldPath, temporary)) return FALSE;
+    if (MoveFileItem(temporary, newPath)) return TRUE;
+    DWORD error = GetLastError();
+    MoveFileItem(temporary, oldPath);
+    SetLastError(error);
+    return FALSE;
+}
+
+BOOL Rename(const wchar_t* oldPath, const wchar_t* newPath, UINT textId, UINT subtitleId, bool folder)
+{
+    if (!wcscmp(oldPath, newPath)) return TRUE;
+    BOOL caseOnly = !_wcsicmp(oldPath, newPath);
+    if (caseOnly ? MoveCaseOnly(oldPath, newPath) : MoveFileItem(oldPath, newPath)) {
+        if (folder) NotifyFolderRenamed(oldPath, newPath);
+        else NotifyFileRenamed(oldPath, newPath);
+        return TRUE;
+    }
+    CString error = FormatErrorText(GetLastError());
+    MsgBoxError(FileOpText(textId, oldPath, newPath, (const wchar_t*)error), LoadResourceString(IDS_FO_RENAME_ERROR),
+                LoadResourceString(subtitleId), 0);
+    return FALSE;
+}
+
+CString DeletedStatus(DWORD deleted, DWORD total)
+{
+    return FileOpText(IDS_FO_DELETED_N, deleted, (const wchar_t*)LoadResourceString(deleted == 1 ? IDS_WORD_FILE : IDS_WORD_FILES),
+                total);
+}
+
+} // namespace
+
+CString FileOpText(UINT id, ...)
+{
+    va_list args;
+    va_start(args, id);
+    CString format = LoadResourceString(id), text;
+    text.FormatV(format, args);
+    va_end(args);
+    return text;
+}
+
+void ReportCannotDelete(const wchar_t* name)
+{
+    MsgBoxWarning(FileOpText(IDS_FO_CANNOT_DELETE, name), LoadResourceString(IDS_FO_DELETE), CString(), 0);
+}
+
+CFSGUI::CFSGUI()
+{
+    g_pFSGUI = this;
+}
+
+CFSGUI::~CFSGUI()
+{
+    if (g_pFSGUI == this) g_pFSGUI = nullptr;
+}
+
+CFSGUI* GetFSGUI()
+{
+    return g_pFSGUI;
+}
+
+BOOL CFSGUI::RenameFile(const wchar_t* oldPath, const wchar_t* newPath)
+{
+    return Rename(oldPath, newPath, IDS_FO_RENAME_FILE_FAILED, IDS_FO_RENAME_FILE_SUB, false);
+}
+
+BOOL CFSGUI::RenameFolder(const wchar_t* oldPath, const wchar_t* newPath)
+{
+    return Rename(oldPath, newPath, IDS_FO_RENAME_FOLDER_FAILED, IDS_FO_RENAME_FOLDER_SUB, true);
+}
+
+BOOL CFSGUI::CreateNewFolder(const wchar_t* parent, CString& name)
+{
+    name.Empty();
+    if (!parent || !*parent) return FALSE;
+    name = MakeNewFolderName(parent);
+    CString path = parent;
+    AppendPathComponent(path, name);
+    if (CreateDirectoryW(path, nullptr)) {
+        NotifyFolderCreated(path);
+        return TRUE;
+    }
+    MsgBoxError(FileOpText(IDS_FO_CREATE_FOLDER_FAILED, (const wchar_t*)path), LoadResourceString(IDS_FO_CREATE_FOLDER),
+                LoadResourceString(IDS_FO_CREATE_FOLDER_SUB), 0);
+    return FALSE;
+}
+
+BOOL CFSGUI::CreateShortcuts(const CArrayClip& items, const CString& folder)
+{
+    for (const ClipItem& item : items) {
+        if (item.kind != eClipFile && item.kind != eClipFolder) continue;
+        CString name = MakeShortcutName(item.path, folder) + L".lnk";
+        CString path = folder;
+        AppendPathComponent(path, name);
+        CString target = L"\"";
+        target += item.path;
+        target += L"\"";
+        if (CeSHCreateShortcut(path, target)) NotifyFileCreated(path);
+    }
+    return TRUE;
+}
+
+BOOL CFSGUI::RecycleFile(const wchar_t* path)
+{
+    if (!Confirm(IDS_FO_CONFIRM_DELETE_FILE, GetFileNamePart(path), IDS_FO_DELETE)) return TRUE;
+    CRecycleBin* bin = GetRecycleBin();
+    if (!bin) return FALSE;
+    UINT code = bin->RecycleFile(path, TRUE, TRUE, TRUE);
+    if (code == eRecycleDone) return TRUE;
+    // The file stays where it was; the user is told why.
+    if (code != eRecycleCancelled) {
+        DWORD error = GetLastError();
+        MsgBoxWarning(FileOpText(IDS_RB_NOT_RECYCLED, (const wchar_t*)GetFileNamePart(path),
+                           (const wchar_t*)CRecycleBin::DescribeRecycleCode(code, error)),
+                      LoadResourceString(IDS_RB_RECYCLE_BIN), LoadResourceString(IDS_RB_ERROR_SUBTITLE), 0);
+    }
+    return FALSE;
+}
+
+BOOL CFSGUI::RecycleFolder(const wchar_t* path)
+{
+    if (!Confirm(IDS_FO_CONFIRM_DELETE_FOLDER, GetFileNamePart(path), IDS_DELETING)) return TRUE;
+    CClipboardStore* store = GetClipboardStore();
+    if (store) {
+        store->BeginSelection();
+        store->AddFolder(path);
+        store->DumpSelection();
+        store->RecycleSelection();
+    } else {
+        CArrayClip items;
+        items.Add(ClipItem{eClipFolder, path});
+        RecycleSelection(items);
+    }
+    return TRUE;
+}
+
+BOOL CFSGUI::RecycleSelection(const CArrayClip& items)
+{
+    CRecycleBin* bin = GetRecycleBin();
+    if (!bin) return FALSE;
+    bin->RecycleSelection(items);
+    return TRUE;
+}
+
+void CFSGUI::DeleteFilePermanently(const wchar_t* path)
+{
+    if (!Confirm(IDS_FO_CONFIRM_DELETE_FILE, GetFileNamePart(path), IDS_FO_DELETE)) return;
+    if (DeleteFileItem(path)) NotifyFileDeleted(path);
+    else ReportCannotDelete(GetFileNamePart(path));
+}
+
+void CFSGUI::DeleteFolderPermanently(const wchar_t* path)
+{
+    if (!Confirm(IDS_FO_CONFIRM_DELETE_FOLDER, GetFileNamePart(path), IDS_FO_DELETE)) return;
+    CArrayClip items;
+    items.Add(ClipItem{eClipFolder, path});
+    DeleteSelection(items);
+}
+
+void CFSGUI::DeleteBinItemFile(const wchar_t* itemPath, const wchar_t* displayName)
+{
+    if (DeleteFileItem(itemPath)) NotifyFileDeleted(itemPath);
+    else ReportCannotDelete(displayName);
+}
+
+BOOL CFSGUI::DeleteSelection(const CArrayClip& items)
+{
+    if (items.IsEmpty()) return TRUE;
+    DWORD folders = 0, files = 0;
+    for (const ClipItem& item : items) {
+        if (item.kind == eClipFile) ++files;
+        else if (item.kind == eClipFolder) CountFolderItems(item.path, folders, files);
+    }
+    DWORD total = folders + files, deleted = 0;
+    CDlg_Progress window;
+    window.SetLabels(LoadResourceString(IDS_PRG_FILE), LoadResourceString(IDS_PRG_FROM),
+                     LoadResourceString(IDS_PRG_SIZE));
+    window.SetIcon(kIconNormal, kIconHiRes);
+    window.Show();
+    window.SetTitle(LoadResourceString(IDS_DELETING));
+    window.SetSubtitle(LoadResourceString(IDS_DELETING_WAIT));
+    window.SetRange(total);
+    window.SetStatus(DeletedStatus(0, total));
+    window.SetPos(0);
+    for (const ClipItem& item : items) {
+        UINT r;
+        if (item.kind == eClipFile) {
+            r = _deleteFile(item.path, &window);
+            if (r == eFileOpCancelled) break;
+            if (r != eFileOpDone) {
+                MsgBoxError(FileOpText(IDS_FO_ERROR_DELETING, (const wchar_t*)item.path), LoadResourceString(IDS_FO_ERROR),
+                            LoadResourceString(IDS_FO_ERROR_DELETING_SUB), 0);
+                continue;
+            }
+            ++deleted;
+        } else if (item.kind == eClipFolder) {
+            r = _deleteFolder(item.path, deleted, total, &window);
+            if (r == eFileOpCancelled) break;
+            if (r != eFileOpDone) {
+                // The selection stops here, and the user is told where and why.
+                DWORD error = GetLastError();
+                LogLastError(error);
+                window.DestroyWindow();
+                MsgBoxError(FileOpText(IDS_FO_FOLDER_NOT_DELETED, (const wchar_t*)item.path,
+                                 (const wchar_t*)FormatErrorText(error)),
+                            LoadResourceString(IDS_FO_ERROR), LoadResourceString(IDS_FO_ERROR_DELETING_SUB), 0);
+                return TRUE;
+            }
+        } else {
+            continue;
+        }
+        window.SetStatus(DeletedStatus(deleted, total));
+        window.SetPos(deleted);
+    }
+    window.DestroyWindow();
+    return TRUE;
+}
+
+UINT CFSGUI::_deleteFile(const wchar_t* path, CDlg_Progress* window)
+{
+    if (window && window->m_bCancel) return eFileOpCancelled;
+    if (window) {
+        window->SetFile(GetFileNamePart(path));
+        window->SetFrom(FolderOf(path));
+        window->SetTo(FormatFileSize((ULONGLONG)(LONGLONG)GetFileSize32(path)));
+    }
+    if (!DeleteFileItem(path)) return eFileOpNotDeleted;
+    NotifyFileDeleted(path);
+    return eFileOpDone;
+}
+
+UINT CFSGUI::_deleteFolder(const wchar_t* folderPath, DWORD& deleted, DWORD total, CDlg_Progress* window)
+{
+    if (!folderPath || !*folderPath) return eFileOpNoSource;
+    CString folder = folderPath;
+    RemoveTrailingBackslash(folder);
+    DWORD attributes = CeGetFileAttributes(folder);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return eFileOpNoSource;
+    WIN32_FIND_DATAW data;
+    CString pattern = folder;
+    AppendPathComponent(pattern, L"*.*");
+    HANDLE search = CeFindFirstFile(pattern, &data);
+    if (search != INVALID_HANDLE_VALUE) {
+        BOOL more = TRUE;
+        while (more) {
+            // The next entry is fetched before this one goes, so the delete does not disturb the walk.
+            CString entry = folder;
+            AppendPathComponent(entry, data.cFileName);
+            more = CeFindNextFile(search, &data);
+            DWORD entryAttributes = CeGetFileAttributes(entry);
+            UINT r;
+            if (entryAttributes != INVALID_FILE_ATTRIBUTES && (entryAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                r = _deleteFolder(entry, deleted, total, window);
+            } else {
+                r = _deleteFile(entry, window);
+                if (r == eFileOpDone) {
+                    ++deleted;
+                    if (window) {
+                        window->SetStatus(DeletedStatus(deleted, total));
+                        window->SetPos(deleted);
+                    }
+                }
+            }
+            if (r != eFileOpDone) {
+                DWORD error = GetLastError();
+                CeFindClose(search);
+                SetLastError(error);
+                return r;
+            }
+        }
+        CeFindClose(search);
+    }
+    LogNotice(L"delete %s", (const wchar_t*)folder);
+    if (RemoveFolder(folder)) {
+        NotifyFolderDeleted(folder);
+        return eFileOpDone;
+    }
+    DWORD error = GetLastError();
+    LogNotice(L"!!! %s", (const wchar_t*)FormatErrorText(error));
+    SetLastError(error);
+    return eFileOpFolderNotRemoved;
+}

@@ -1,0 +1,113 @@
+// The file operations the user starts from the panes, the recycle-bin view and the clipboard: rename, new
+// folder, shortcuts, delete, recycle, copy and move, shred. Each asks before data could be lost, shows a
+// progress window for long work, reports every failure in the explorer's message box and announces every
+// change to the shell-change hub. Every operation either finishes or leaves its source as it was: a move
+// deletes a source only after its copy is complete and closed, a failed or cancelled copy removes its
+// partial target.
+#pragma once
+#include "explorer/core/ClipboardStore.h"
+#include "platform/classlib/CString.h"
+
+class CDlg_Progress;
+class CDlg_DualProgress;
+
+// Results of the per-item helpers; a walk stops at the first result that is not 0.
+enum FileOpResult : UINT {
+    eFileOpDone = 0,
+    eFileOpNoSource = 2,
+    eFileOpNoDestination = 3,
+    eFileOpReplaceDeclined = 4,
+    eFileOpFolderNotCreated = 5,
+    eFileOpSourceNotOpened = 6,
+    eFileOpTargetNotCreated = 7,
+    eFileOpNotDeleted = 8,
+    eFileOpFolderNotRemoved = 9,
+    eFileOpAttributesNotSet = 10,
+    eFileOpScrubFailed = 11,
+    eFileOpCancelled = 12,
+    eFileOpSkippedFile = 13,
+    eFileOpSkippedFolder = 14,
+    eFileOpSkippedAll = 15,
+    eFileOpTransferFailed = 16,  // a read or write of the data failed; reported, partial target removed
+};
+
+// The answers "Yes to all" and "No to all" remembered across one CopySelection.
+enum CopyAnswerState : UINT {
+    eCopyAsk = 0,
+    eCopyYesToAll = 3,
+    eCopyNoToAll = 5,
+    eCopyCancelled = 6,
+};
+
+class CFSGUI : public CClipboardTarget {
+public:
+    // Publishes itself (GetFSGUI) until destroyed.
+    CFSGUI();
+    ~CFSGUI() override;
+    CFSGUI(const CFSGUI&) = delete;
+    CFSGUI& operator=(const CFSGUI&) = delete;
+
+    BOOL RenameFile(const wchar_t* oldPath, const wchar_t* newPath);
+    BOOL RenameFolder(const wchar_t* oldPath, const wchar_t* newPath);
+    BOOL CreateNewFolder(const wchar_t* parent, CString& name);
+    BOOL CreateShortcuts(const CArrayClip& items, const CString& folder) override;
+    BOOL RecycleFile(const wchar_t* path);
+    BOOL RecycleFolder(const wchar_t* path);
+    void DeleteFilePermanently(const wchar_t* path);
+    void DeleteFolderPermanently(const wchar_t* path);
+    void DeleteBinItemFile(const wchar_t* itemPath, const wchar_t* displayName);
+    BOOL DeleteSelection(const CArrayClip& items) override;
+    BOOL RecycleSelection(const CArrayClip& items) override;
+
+    // Copy and move; the result of CopyOneFile for a single file, else 0.
+    BOOL CopySelection(const CArrayClip& items, const CString& destination, BOOL move) override;
+    UINT CopySelectionResult(const CArrayClip& items, const wchar_t* destination, BOOL move);
+    UINT CopyOneFile(const wchar_t* source, const wchar_t* destination, BOOL move);
+
+    // Shredder.
+    UINT ShredFile(const wchar_t* path);
+    void ShredFolder(const wchar_t* path);
+    UINT ShredSelection(const CArrayClip& items);
+
+    // What a confirmed properties sheet requested (GetFilePropChange): the attributes, then a rename
+    // when the name was really changed. For a folder the attributes go also to every file below it, under a
+    // progress window; a file that refuses them stops the update and is reported. FALSE on any failure.
+    BOOL ApplyFileProperties(const wchar_t* path);
+    BOOL ApplyFolderProperties(const wchar_t* folder);
+
+    // Helpers, public for the tests.
+    UINT _deleteFile(const wchar_t* path, CDlg_Progress* window);
+    UINT _deleteFolder(const wchar_t* folder, DWORD& deleted, DWORD total, CDlg_Progress* window);
+    UINT _copyFile(const wchar_t* source, const wchar_t* destination, const wchar_t* name, DWORD& bytes,
+                   DWORD total, BOOL move, UINT& state, CDlg_DualProgress* window, DWORD number, DWORD count);
+    UINT _copyFolder(const wchar_t* source, const wchar_t* destination, const wchar_t* name, DWORD& bytes,
+                     DWORD total, BOOL move, UINT& state, CDlg_DualProgress* window, DWORD& number, DWORD count);
+    UINT _shredFile(const wchar_t* path, DWORD& bytes, DWORD total, CDlg_DualProgress* window);
+    UINT _shredFolder(const wchar_t* folder, DWORD& bytes, DWORD total, CDlg_DualProgress* window, DWORD& done);
+    UINT _applyItemAttributes(const wchar_t* path);
+    UINT _applyAttributesRecursive(const wchar_t* folder, DWORD& count, DWORD total, CDlg_Progress* window);
+    // Renames the file 26 times (every character of its name but dots replaced by 'A', then 'B' ... 'Z');
+    // path follows the file's name (MAX_PATH characters).
+    UINT _scrubFileName(wchar_t* path);
+
+private:
+    // The copy of one file's data with every failure handled: FALSE leaves no target and the error in
+    // *error; cancelled tells a cancel apart.
+    BOOL CopyData(const wchar_t* source, const wchar_t* target, class CTransferProgress* progress, BOOL* cancelled,
+                  DWORD* error, BOOL* notCreated);
+    void ReportCopyFailure(const wchar_t* source, DWORD error);
+    // Overwrites the file in place with the shredder's passes; FALSE when it could not be opened or written.
+    BOOL OverwriteFile(const wchar_t* path, class CTransferProgress* progress, DWORD* error);
+    // Scrubs the name (when asked) and deletes the file; the name it last had is left in path.
+    BOOL FinishShred(wchar_t* path);
+};
+
+CFSGUI* GetFSGUI();
+
+// A text of the string table formatted with the arguments.
+CString FileOpText(UINT id, ...);
+// The warning that a file cannot be deleted because another program uses it.
+void ReportCannotDelete(const wchar_t* name);
+
+// Bytes the shredder writes over a file of this size with the profile's settings (at least one pass).
+ULONGLONG ShredBytesFor(ULONGLONG size);

@@ -1,0 +1,403 @@
+// Copy and move. A file's data goes to a new file beside its target, which takes the target's name only
+// when every byte was written and the file closed; so a cancel, a failed read or write or a full card leaves
+// neither a partial target nor a changed one, and a move deletes its source only after that.
+#include "explorer/panels/FSGUI.h"
+
+#include "explorer/core/AppLog.h"
+#include "explorer/core/DualProgressDialog.h"
+#include "explorer/core/PathHelpers.h"
+#include "explorer/core/ProgressDialog.h"
+#include "explorer/core/RememberedMessage.h"
+#include "explorer/core/ResourceString.h"
+#include "explorer/panels/FileWrappers.h"
+#include "explorer/panels/FolderWalks.h"
+#include "explorer/panels/FreeNames.h"
+#include "explorer/panels/ItemTexts.h"
+#include "explorer/panels/PanelPaths.h"
+#include "explorer/panels/ShellProcessor.h"
+#include "explorer/resources/DialogIds.h"
+#include "explorer/resources/FileOpsIds.h"
+#include "explorer/storage/FileTransfer.h"
+#include "explorer/storage/StorageErrors.h"
+#include "explorer/storage/TransferBuffer.h"
+#include "platform/wince/DeviceFind.h"
+#include "platform/wince/DeviceIo.h"
+
+namespace {
+
+constexpr UINT kCopyIcon = 359;
+constexpr UINT kCopyIconHiRes = 360;
+constexpr DWORD kFolderBytes = 1024;
+
+CString FolderOf(const wchar_t* path)
+{
+    CString folder;
+    GetFolderOfPath(path, folder);
+    RemoveTrailingBackslash(folder);
+    return folder.IsEmpty() ? CString(L"\\") : folder;
+}
+
+CString Join(const wchar_t* folder, const wchar_t* name)
+{
+    CString path = folder;
+    AppendPathComponent(path, name);
+    return path;
+}
+
+BOOL IsDirectory(const wchar_t* path)
+{
+    DWORD attributes = CeGetFileAttributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// TRUE when path is folder or lies anywhere below it.
+BOOL IsSameOrInside(const wchar_t* path, const wchar_t* folder)
+{
+    CString p = path, f = folder;
+    RemoveTrailingBackslash(p);
+    RemoveTrailingBackslash(f);
+    if (!p.CompareNoCase(f)) return TRUE;
+    AddTrailingBackslash(f);
+    return p.GetLength() > f.GetLength() && !p.Left(f.GetLength()).CompareNoCase(f);
+}
+
+CString FilesWord(DWORD count)
+{
+    return LoadResourceString(count == 1 ? IDS_WORD_FILE : IDS_WORD_FILES);
+}
+
+// Progress of one file in the one-bar window of a single copy.
+class COneFileProgress : public CTransferProgress {
+public:
+    COneFileProgress(CDlg_Progress& window, DWORD size) : m_window(window), m_size(size) {}
+    BOOL OnChunk(DWORD bytes) override
+    {
+        if (m_window.m_bCancel) return FALSE;
+        m_done += bytes;
+        m_window.SetPos(m_done);
+        m_window.SetStatus(FileOpText(IDS_FO_COPIED_BYTES, m_done, m_size));
+        return TRUE;
+    }
+
+private:
+    CDlg_Progress& m_window;
+    DWORD m_size, m_done = 0;
+};
+
+// Progress of one file of a selection in the two-bar window.
+class CSelectionProgress : public CTransferProgress {
+public:
+    CSelectionProgress(CDlg_DualProgress* window, DWORD& bytes, DWORD total, DWORD size)
+        : m_window(window), m_bytes(bytes), m_total(total), m_size(size)
+    {
+    }
+    BOOL OnChunk(DWORD n) override
+    {
+        if (!m_window) return TRUE;
+        if (m_window->m_bCancel) return FALSE;
+        m_item += n;
+        m_bytes += n;
+        m_window->SetTotalPos(m_bytes);
+        m_window->SetItemPos(m_item);
+        m_window->SetTotalStatus(FileOpText(IDS_FO_COPIED_BYTES_TOTAL, m_bytes, m_total));
+        m_window->SetItemStatus(FileOpText(IDS_FO_COPIED_BYTES, m_item, m_size));
+        return TRUE;
+    }
+
+private:
+    CDlg_DualProgress* m_window;
+    DWORD& m_bytes;
+    DWORD m_total, m_size, m_item = 0;
+};
+
+int AskReplaceFile(const wchar_t* folder, const wchar_t* name, BOOL withAll)
+{
+    CString text = FileOpText(IDS_FO_REPLACE_FILE, folder, name);
+    CString title = LoadResourceString(IDS_FO_REPLACE_TITLE);
+    return withAll ? MsgBoxWarningYesNoAll(text, title, CString()) : MsgBoxWarningYesNo(text, title, CString(), 0);
+}
+
+// The state after a five-button answer; the result that ends this entry, or 0 to go on.
+UINT TakeAnswer(int answer, UINT& state, UINT skipped)
+{
+    switch (answer) {
+    case IDYES: return eFileOpDone;
+    case IDYESTOALL: state = eCopyYesToAll; return eFileOpDone;
+    case IDNO: return skipped;
+    case IDNOTOALL: state = eCopyNoToAll; return eFileOpSkippedAll;
+    default: state = eCopyCancelled; return eFileOpCancelled;
+    }
+}
+
+} // namespace
+
+BOOL CFSGUI::CopyData(const wchar_t* source, const wchar_t* target, CTransferProgress* progress, BOOL* cancelled,
+                      DWORD* error, BOOL* notCreated)
+{
+    *cancelled = FALSE;
+    *notCreated = FALSE;
+    HANDLE from = CeCreateFile(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (from == INVALID_HANDLE_VALUE) {
+        *error = GetLastError();
+        return FALSE;
+    }
+    // A read-only target is refused as the device refuses to truncate it.
+    DWORD targetAttributes = CeGetFileAttributes(target);
+    wchar_t temporary[MAX_PATH] = L"";
+    HANDLE to = INVALID_HANDLE_VALUE;
+    if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+    } else if (GetTempFileNameW(FolderOf(target), L"fvc", 0, temporary)) {
+        to = CeCreateFile(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    if (to == INVALID_HANDLE_VALUE) {
+        *error = GetLastError();
+        *notCreated = TRUE;
+        if (*temporary) DeleteFileW(temporary);
+        CeCloseHandle(from);
+        return FALSE;
+    }
+    TransferResult result = TransferFileData(from, to, progress, error);
+    CeCloseHandle(from);
+    if (!CeCloseHandle(to) && result == TransferResult::Done) {
+        *error = GetLastError();
+        result = TransferResult::WriteFailed;
+    }
+    if (result == TransferResult::Done && !MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING)) {
+        *error = GetLastError();
+        *notCreated = TRUE;
+        result = TransferResult::WriteFailed;
+    }
+    if (result == TransferResult::Done) return TRUE;
+    DeleteFileW(temporary);
+    *cancelled = result == TransferResult::Cancelled;
+    return FALSE;
+}
+
+void CFSGUI::ReportCopyFailure(const wchar_t* source, DWORD error)
+{
+    MsgBoxError(FileOpText(IDS_FO_COPY_FAILED, source, (const wchar_t*)FormatErrorText(error)),
+                LoadResourceString(IDS_FO_ERROR), LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
+}
+
+BOOL CFSGUI::CopySelection(const CArrayClip& items, const CString& destination, BOOL move)
+{
+    CopySelectionResult(items, destination, move);
+    return TRUE;
+}
+
+UINT CFSGUI::CopySelectionResult(const CArrayClip& items, const wchar_t* destination, BOOL move)
+{
+    if (items.IsEmpty()) return 0;
+    if (items.GetSize() == 1 && items[0].kind == eClipFile) return CopyOneFile(items[0].path, destination, move);
+    for (const ClipItem& item : items) {
+        if (item.kind == eClipFolder && IsSameOrInside(destination, item.path)) {
+            MsgBoxError(FileOpText(IDS_FO_COPY_INTO_ITSELF, (const wchar_t*)item.path),
+                        LoadResourceString(IDS_FO_COPY_FOLDER_TITLE), LoadResourceString(IDS_FO_COPY_FOLDER_SUB), 0);
+            return 0;
+        }
+    }
+    DWORD files = 0, folders = 0;
+    ULONGLONG totalBytes = 0;
+    for (const ClipItem& item : items) {
+        if (item.kind == eClipFile) {
+            ++files;
+            int size = GetFileSize32(item.path);
+            if (size != -1) totalBytes += (DWORD)size;
+        } else if (item.kind == eClipFolder) {
+            totalBytes += kFolderBytes;
+            CountFolderItemsAndSize(item.path, folders, files, totalBytes);
+        }
+    }
+    DWORD total = (DWORD)totalBytes, items_ = folders + files;
+    CDlg_DualProgress window;
+    window.SetIcon(kCopyIcon, kCopyIconHiRes);
+    window.Show();
+    window.SetTitle(LoadResourceString(IDS_FO_FILE_COPY));
+    window.SetSubtitle(LoadResourceString(items.GetSize() == 1 ? IDS_FO_COPY_FOLDER_WAIT : IDS_FO_COPY_ITEMS_WAIT));
+    window.SetTotalStatus(FileOpText(IDS_FO_COPIED_N, 0, (const wchar_t*)FilesWord(0), items_));
+    window.SetTotalPos(0);
+    window.SetTotalRange(total);
+    window.SetItemStatus(CString());
+    window.SetItemPos(0);
+    window.SetItemRange(0);
+    window.EnableCancel(TRUE);
+    UINT state = eCopyAsk;
+    DWORD bytes = 0, number = 0, done = 0;
+    for (const ClipItem& item : items) {
+        if (item.kind != eClipFile && item.kind != eClipFolder) continue;
+        CString folder = FolderOf(item.path), name = GetFileNamePart(item.path);
+        if (IsInFolder(item.path, destination)) {
+            if (move) continue;
+            name = MakeCopyName(name, folder);
+        }
+        UINT r;
+        if (item.kind == eClipFile) {
+            ++number;
+            r = _copyFile(item.path, destination, name, bytes, total, move, state, &window, number, files);
+            if (r == eFileOpSourceNotOpened || r == eFileOpTargetNotCreated)
+                MsgBoxError(FileOpText(IDS_FO_ERROR_COPYING, (const wchar_t*)item.path), LoadResourceString(IDS_FO_ERROR),
+                            LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
+        } else {
+            r = _copyFolder(item.path, destination, name, bytes, total, move, state, &window, number, files);
+        }
+        if (r == eFileOpCancelled) break;
+        if (r != eFileOpDone) continue;
+        ++done;
+        window.SetTotalStatus(FileOpText(IDS_FO_COPIED_N, done, (const wchar_t*)FilesWord(done), items_));
+    }
+    window.DestroyWindow();
+    return 0;
+}
+
+UINT CFSGUI::CopyOneFile(const wchar_t* source, const wchar_t* destination, BOOL move)
+{
+    CString name = GetFileNamePart(source), folder = FolderOf(source), dest = destination;
+    RemoveTrailingBackslash(dest);
+    if (dest.IsEmpty()) dest = L"\\";
+    if (!folder.CompareNoCase(dest)) {
+        if (move) return eFileOpDone;
+        name = MakeCopyName(name, folder);
+    }
+    if (CeGetFileAttributes(source) == INVALID_FILE_ATTRIBUTES) return eFileOpSourceNotOpened;
+    CString target = Join(dest, name);
+    if (CeGetFileAttributes(target) != INVALID_FILE_ATTRIBUTES && AskReplaceFile(dest, name, FALSE) != IDYES)
+        return eFileOpReplaceDeclined;
+    DWORD size = (DWORD)GetFileSize32(source);
+    CDlg_Progress window;
+    window.SetLabels(LoadResourceString(IDS_PRG_FILE), LoadResourceString(IDS_PRG_FROM), LoadResourceString(IDS_PRG_TO));
+    window.SetIcon(kCopyIcon, kCopyIconHiRes);
+    window.Show();
+    window.SetTitle(LoadResourceString(IDS_FO_FILE_COPY));
+    window.SetSubtitle(LoadResourceString(IDS_FO_COPY_FILE_WAIT));
+    window.SetFile(name);
+    window.SetFrom(folder);
+    window.SetTo(dest);
+    window.SetRange(size);
+    window.SetPos(0);
+    window.EnableCancel(TRUE);
+    COneFileProgress progress(window, size);
+    BOOL cancelled = FALSE, notCreated = FALSE;
+    DWORD error = 0;
+    BOOL copied = CopyData(source, target, &progress, &cancelled, &error, &notCreated);
+    window.DestroyWindow();
+    if (cancelled) return eFileOpCancelled;
+    if (!copied) {
+        if (notCreated) {
+            MsgBoxError(LoadResourceString(IDS_FO_CREATE_TARGET), LoadResourceString(IDS_FO_ERROR),
+                        LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
+            return eFileOpTargetNotCreated;
+        }
+        ReportCopyFailure(source, error);
+        return eFileOpTransferFailed;
+    }
+    NotifyFileCreated(target);
+    if (move) {
+        if (DeleteFileItem(source)) {
+            NotifyFileDeleted(source);
+        } else {
+            error = GetLastError();
+            MsgBoxWarning(FileOpText(IDS_FO_SOURCE_NOT_REMOVED, source, (const wchar_t*)FormatErrorText(error)),
+                          LoadResourceString(IDS_FO_FILE_COPY), CString(), 0);
+        }
+    }
+    return eFileOpDone;
+}
+
+UINT CFSGUI::_copyFile(const wchar_t* source, const wchar_t* destination, const wchar_t* name, DWORD& bytes,
+                       DWORD total, BOOL move, UINT& state, CDlg_DualProgress* window, DWORD number, DWORD count)
+{
+    CString sourceFolder = FolderOf(source);
+    if (CeGetFileAttributes(source) == INVALID_FILE_ATTRIBUTES) return eFileOpSourceNotOpened;
+    CString target = Join(destination, name);
+    if (CeGetFileAttributes(target) != INVALID_FILE_ATTRIBUTES) {
+        if (state == eCopyNoToAll) return eFileOpSkippedAll;
+        if (state != eCopyYesToAll) {
+            UINT r = TakeAnswer(AskReplaceFile(destination, name, TRUE), state, eFileOpSkippedFile);
+            if (r != eFileOpDone) return r;
+        }
+    }
+    DWORD size = (DWORD)GetFileSize32(source);
+    if (window) {
+        window->SetItemRange(size);
+        DWORD shown = size <= kTransferBufferSize ? size : 0;
+        window->SetItemPos(shown);
+        window->SetItemStatus(FileOpText(IDS_FO_COPIED_BYTES, shown, size));
+        window->SetFile(CString(name) + FileOpText(IDS_OF_N_OF_M, number, count));
+        window->SetFrom(sourceFolder);
+        window->SetTo(destination);
+    }
+    CSelectionProgress progress(window, bytes, total, size);
+    BOOL cancelled = FALSE, notCreated = FALSE;
+    DWORD error = 0;
+    if (!CopyData(source, target, &progress, &cancelled, &error, &notCreated)) {
+        if (cancelled) return eFileOpCancelled;
+        if (notCreated) {
+            MsgBoxError(LoadResourceString(IDS_FO_CREATE_TARGET), LoadResourceString(IDS_FO_ERROR),
+                        LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
+            return eFileOpTargetNotCreated;
+        }
+        ReportCopyFailure(source, error);
+        return eFileOpTransferFailed;
+    }
+    NotifyFileCreated(target);
+    if (!move) return eFileOpDone;
+    if (DeleteFileItem(source)) {
+        NotifyFileDeleted(source);
+        return eFileOpDone;
+    }
+    error = GetLastError();
+    MsgBoxWarning(FileOpText(IDS_FO_SOURCE_NOT_REMOVED, source, (const wchar_t*)FormatErrorText(error)),
+                  LoadResourceString(IDS_FO_FILE_COPY), CString(), 0);
+    return eFileOpNotDeleted;
+}
+
+UINT CFSGUI::_copyFolder(const wchar_t* sourcePath, const wchar_t* destinationPath, const wchar_t* name, DWORD& bytes,
+                         DWORD total, BOOL move, UINT& state, CDlg_DualProgress* window, DWORD& number, DWORD count)
+{
+    if (!sourcePath || !*sourcePath) return eFileOpNoSource;
+    if (!destinationPath || !*destinationPath) return eFileOpNoDestination;
+    CString source = sourcePath, destination = destinationPath;
+    RemoveTrailingBackslash(source);
+    RemoveTrailingBackslash(destination);
+    if (!IsDirectory(source)) return eFileOpNoSource;
+    if (!destination.IsEmpty() && !IsDirectory(destination)) return eFileOpNoDestination;
+    CString target = Join(destination.IsEmpty() ? CString(L"\\") : destination, name);
+    if (IsDirectory(target)) {
+        if (state == eCopyNoToAll) return eFileOpSkippedAll;
+        if (state != eCopyYesToAll) {
+            int answer = MsgBoxWarningYesNoAll(FileOpText(IDS_FO_MERGE_FOLDER, name), LoadResourceString(IDS_FO_FILE_COPY),
+                                               CString());
+            UINT r = TakeAnswer(answer, state, eFileOpSkippedFolder);
+            if (r != eFileOpDone) return r;
+        }
+    } else if (!CreateDirectoryW(target, nullptr)) {
+        return eFileOpFolderNotCreated;
+    }
+    NotifyFolderCreated(target);
+    bytes += kFolderBytes;
+    WIN32_FIND_DATAW data;
+    HANDLE search = CeFindFirstFile(Join(source, L"*.*"), &data);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            CString entry = Join(source, data.cFileName);
+            LogNotice(L"%s", (const wchar_t*)entry);
+            UINT r;
+            if (IsDirectory(entry)) {
+                r = _copyFolder(entry, target, data.cFileName, bytes, total, move, state, window, number, count);
+            } else {
+                ++number;
+                r = _copyFile(entry, target, data.cFileName, bytes, total, move, state, window, number, count);
+            }
+            if (r != eFileOpDone) {
+                CeFindClose(search);
+                return r;
+            }
+        } while (CeFindNextFile(search, &data));
+        CeFindClose(search);
+    }
+    if (!move) return eFileOpDone;
+    if (!RemoveFolder(source)) return eFileOpFolderNotRemoved;
+    NotifyFolderDeleted(source);
+    return eFileOpDone;
+}

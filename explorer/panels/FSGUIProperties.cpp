@@ -1,0 +1,153 @@
+// What a confirmed properties sheet asks for: attribute changes (for a folder also on every file below it)
+// and a rename.
+#include "explorer/panels/FSGUI.h"
+
+#include "explorer/core/PathHelpers.h"
+#include "explorer/core/ProgressDialog.h"
+#include "explorer/core/RememberedMessage.h"
+#include "explorer/core/ResourceString.h"
+#include "explorer/panels/FileProps.h"
+#include "explorer/panels/FileWrappers.h"
+#include "explorer/panels/FolderWalks.h"
+#include "explorer/panels/ItemTexts.h"
+#include "explorer/panels/PanelPaths.h"
+#include "explorer/panels/ShellProcessor.h"
+#include "explorer/resources/DialogIds.h"
+#include "explorer/resources/FileOpsIds.h"
+#include "explorer/storage/StorageErrors.h"
+#include "platform/wince/DeviceFind.h"
+
+namespace {
+
+constexpr UINT kIconNormal = 487;
+constexpr UINT kIconHiRes = 488;
+
+CString UpdatedStatus(DWORD count, DWORD total)
+{
+    return FileOpText(IDS_FO_UPDATED_N, count,
+                      (const wchar_t*)LoadResourceString(count == 1 ? IDS_WORD_FILE : IDS_WORD_FILES), total);
+}
+
+void ReportPlatformError()
+{
+    MsgBoxError(CString(), CString(), FormatErrorText(GetLastError()), 0);
+}
+
+// The new path when the request renames the item to another name; empty when it does not.
+CString RenamedPath(const wchar_t* path, const FILEPROPCHANGE& change)
+{
+    CString name = GetFileNamePart(path);
+    if (!change.rename || change.newName.IsEmpty() || change.newName == name) return CString();
+    CString folder;
+    GetFolderOfPath(path, folder);
+    AppendPathComponent(folder, change.newName);
+    return folder;
+}
+
+} // namespace
+
+UINT CFSGUI::_applyItemAttributes(const wchar_t* path)
+{
+    if (!ApplyAttributeChanges(path, GetFilePropChange())) return eFileOpAttributesNotSet;
+    NotifyFileChanged(path);
+    return eFileOpDone;
+}
+
+UINT CFSGUI::_applyAttributesRecursive(const wchar_t* folderPath, DWORD& count, DWORD total, CDlg_Progress* window)
+{
+    if (!folderPath || !*folderPath) return eFileOpNoSource;
+    CString folder = folderPath;
+    RemoveTrailingBackslash(folder);
+    DWORD attributes = CeGetFileAttributes(folder);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return eFileOpNoSource;
+    CString pattern = folder;
+    AppendPathComponent(pattern, L"*.*");
+    WIN32_FIND_DATAW data;
+    HANDLE search = CeFindFirstFile(pattern, &data);
+    if (search == INVALID_HANDLE_VALUE) return eFileOpDone;
+    UINT result = eFileOpDone;
+    do {
+        CString entry = folder;
+        AppendPathComponent(entry, data.cFileName);
+        DWORD entryAttributes = CeGetFileAttributes(entry);
+        if (entryAttributes != INVALID_FILE_ATTRIBUTES && (entryAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            result = _applyAttributesRecursive(entry, count, total, window);
+        } else {
+            result = _applyItemAttributes(entry);
+            if (result == eFileOpAttributesNotSet) {
+                // The update stops at this file; the user learns which one.
+                DWORD error = GetLastError();
+                MsgBoxError(FileOpText(IDS_FO_ATTRIBUTES_FAILED, (const wchar_t*)entry,
+                                       (const wchar_t*)FormatErrorText(error)),
+                            LoadResourceString(IDS_FO_ERROR), CString(), 0);
+            } else if (window) {
+                ++count;
+                window->SetStatus(UpdatedStatus(count, total));
+                window->SetPos(count);
+            } else {
+                ++count;
+            }
+        }
+    } while (result == eFileOpDone && CeFindNextFile(search, &data));
+    CeFindClose(search);
+    return result;
+}
+
+BOOL CFSGUI::ApplyFileProperties(const wchar_t* path)
+{
+    const FILEPROPCHANGE& change = GetFilePropChange();
+    BOOL result = TRUE;
+    if (ApplyAttributeChanges(path, change)) {
+        NotifyFileChanged(path);
+    } else {
+        ReportPlatformError();
+        result = FALSE;
+    }
+    CString renamed = RenamedPath(path, change);
+    if (!renamed.IsEmpty()) {
+        if (MoveFileItem(path, renamed)) {
+            NotifyFileRenamed(path, renamed);
+        } else {
+            ReportPlatformError();
+            result = FALSE;
+        }
+    }
+    return result;
+}
+
+BOOL CFSGUI::ApplyFolderProperties(const wchar_t* folder)
+{
+    const FILEPROPCHANGE& change = GetFilePropChange();
+    if (!ApplyAttributeChanges(folder, change)) {
+        ReportPlatformError();
+        return FALSE;
+    }
+    DWORD folders = 0, files = 0, count = 0;
+    CountFolderItems(folder, folders, files);
+    DWORD total = folders + files;
+    CDlg_Progress window;
+    CString file = LoadResourceString(IDS_PRG_FILE);
+    window.SetLabels(file, LoadResourceString(IDS_PRG_FROM), LoadResourceString(IDS_PRG_SIZE));
+    window.SetIcon(kIconNormal, kIconHiRes);
+    window.Show();
+    window.SetTitle(file);
+    window.SetSubtitle(file);
+    window.SetRange(total);
+    window.SetStatus(UpdatedStatus(0, total));
+    window.SetPos(0);
+    UINT applied = _applyAttributesRecursive(folder, count, total, &window);
+    window.DestroyWindow();
+    NotifyFolderChanged(folder);
+    CString renamed = RenamedPath(folder, change);
+    if (!renamed.IsEmpty()) {
+        if (MoveFileItem(folder, renamed)) {
+            NotifyFolderRenamed(folder, renamed);
+        } else {
+            CString error = FormatErrorText(GetLastError());
+            MsgBoxError(FileOpText(IDS_FO_RENAME_FOLDER_FAILED, folder, (const wchar_t*)renamed, (const wchar_t*)error),
+                        LoadResourceString(IDS_FO_RENAME_ERROR), LoadResourceString(IDS_FO_RENAME_FOLDER_SUB), 0);
+            return FALSE;
+        }
+    }
+    return applied == eFileOpDone;
+}

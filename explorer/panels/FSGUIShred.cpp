@@ -1,0 +1,354 @@
+// The shredder: every byte of a file overwritten in place (at least one pass, whatever the settings say),
+// the name optionally scrubbed by 26 renames, then the file deleted. A file that cannot be opened or
+// written is reported, never counted as shredded.
+#include "explorer/panels/FSGUI.h"
+
+#include "explorer/core/AppLog.h"
+#include "explorer/core/DualProgressDialog.h"
+#include "explorer/core/PathHelpers.h"
+#include "explorer/core/ProgressDialog.h"
+#include "explorer/core/RememberedMessage.h"
+#include "explorer/core/ResourceString.h"
+#include "explorer/core/Settings.h"
+#include "explorer/panels/FileWrappers.h"
+#include "explorer/panels/FolderWalks.h"
+#include "explorer/panels/ItemTexts.h"
+#include "explorer/panels/PanelPaths.h"
+#include "explorer/panels/ShellProcessor.h"
+#include "explorer/resources/DialogIds.h"
+#include "explorer/resources/FileOpsIds.h"
+#include "explorer/storage/FileTransfer.h"
+#include "explorer/storage/StorageErrors.h"
+#include "platform/wince/DeviceFind.h"
+#include "platform/wince/DeviceIo.h"
+
+#include <cstdlib>
+#include <cwchar>
+
+namespace {
+
+constexpr UINT kIconNormal = 476;
+constexpr UINT kIconHiRes = 477;
+
+DWORD Passes()
+{
+    DWORD passes = GetProfileSettings().m_dwShredPasses;
+    return passes == 0 ? 1 : passes;
+}
+
+BOOL ZeroFillOnly()
+{
+    return GetProfileSettings().m_bShredZeroFillOnly != 0;
+}
+
+CString DeletedStatus(DWORD done, DWORD items)
+{
+    return FileOpText(IDS_FO_DELETED_N, done, (const wchar_t*)LoadResourceString(done == 1 ? IDS_WORD_FILE : IDS_WORD_FILES),
+                items);
+}
+
+void ReportShredFailure(const wchar_t* path, DWORD error)
+{
+    MsgBoxError(FileOpText(IDS_FO_SHRED_FAILED, path, (const wchar_t*)FormatErrorText(error)), LoadResourceString(IDS_FO_SHRED),
+                CString(), 0);
+}
+
+// Position of the one-bar window of ShredFile.
+class COneShredProgress : public CTransferProgress {
+public:
+    COneShredProgress(CDlg_Progress& window, DWORD range) : m_window(window), m_range(range) {}
+    BOOL OnChunk(DWORD bytes) override
+    {
+        m_done += bytes;
+        m_window.SetPos(m_done);
+        m_window.SetStatus(FileOpText(IDS_FO_SHREDDED_BYTES, m_done, m_range));
+        return TRUE;
+    }
+
+private:
+    CDlg_Progress& m_window;
+    DWORD m_range, m_done = 0;
+};
+
+// Both bars of a selection's window.
+class CSelectionShredProgress : public CTransferProgress {
+public:
+    CSelectionShredProgress(CDlg_DualProgress* window, DWORD& bytes, DWORD total)
+        : m_window(window), m_bytes(bytes), m_total(total)
+    {
+    }
+    BOOL OnChunk(DWORD n) override
+    {
+        m_bytes += n;
+        m_file += n;
+        if (m_window) {
+            m_window->SetTotalPos(m_bytes);
+            m_window->SetItemPos(m_file);
+            m_window->SetTotalStatus(FileOpText(IDS_FO_SHREDDED_BYTES, m_bytes, m_total));
+        }
+        return TRUE;
+    }
+
+private:
+    CDlg_DualProgress* m_window;
+    DWORD& m_bytes;
+    DWORD m_total, m_file = 0;
+};
+
+} // namespace
+
+ULONGLONG ShredBytesFor(ULONGLONG size)
+{
+    return ZeroFillOnly() ? size : size * 3 * Passes();
+}
+
+BOOL CFSGUI::OverwriteFile(const wchar_t* path, CTransferProgress* progress, DWORD* error)
+{
+    HANDLE file = CeCreateFile(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        *error = GetLastError();
+        return FALSE;
+    }
+    LARGE_INTEGER length;
+    ULONGLONG size = GetFileSizeEx(file, &length) ? (ULONGLONG)length.QuadPart : 0;
+    TransferResult result = TransferResult::Done;
+    if (ZeroFillOnly()) {
+        result = WriteFilledData(file, size, 0, progress, error);
+    } else {
+        srand(GetTickCount());
+        const int patterns[] = {0x00, 0xFF, kRandomFill};
+        for (DWORD pass = 0; pass < Passes() && result == TransferResult::Done; ++pass) {
+            for (int fill : patterns) {
+                LARGE_INTEGER start = {};
+                if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) {
+                    *error = GetLastError();
+                    result = TransferResult::WriteFailed;
+                    break;
+                }
+                result = WriteFilledData(file, size, fill, progress, error);
+                if (result != TransferResult::Done) break;
+            }
+        }
+    }
+    // The data must reach the card before the name goes.
+    if (result == TransferResult::Done && !CeFlushFileBuffers(file)) {
+        *error = GetLastError();
+        result = TransferResult::WriteFailed;
+    }
+    if (!CeCloseHandle(file) && result == TransferResult::Done) {
+        *error = GetLastError();
+        result = TransferResult::WriteFailed;
+    }
+    return result == TransferResult::Done;
+}
+
+UINT CFSGUI::_scrubFileName(wchar_t* path)
+{
+    wchar_t* slash = wcsrchr(path, L'\\');
+    if (!slash) return eFileOpNoSource;
+    for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
+        wchar_t next[MAX_PATH];
+        lstrcpynW(next, path, MAX_PATH);
+        for (wchar_t* c = next + (slash - path) + 1; *c; ++c)
+            if (*c != L'.') *c = letter;
+        if (!MoveFileW(path, next)) return eFileOpScrubFailed;
+        lstrcpynW(path, next, MAX_PATH);
+    }
+    return eFileOpDone;
+}
+
+BOOL CFSGUI::FinishShred(wchar_t* path)
+{
+    if (GetProfileSettings().m_bShredFileNames) _scrubFileName(path);
+    return DeleteFileItem(path);
+}
+
+UINT CFSGUI::ShredFile(const wchar_t* path)
+{
+    LogTrace(L"CFSGUI::ShredFile: %s ...", path);
+    CString name = GetFileNamePart(path), folder;
+    GetFolderOfPath(path, folder);
+    if (MsgBoxWarningYesNo(FileOpText(IDS_FO_CONFIRM_SHRED_FILE, (const wchar_t*)name), LoadResourceString(IDS_FO_SHRED),
+                           LoadResourceString(IDS_FO_CONFIRM_PERMANENT), 0) != IDYES)
+        return eFileOpCancelled;
+    ULONGLONG size = 0;
+    HANDLE probe = CeCreateFile(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        LogNotice(L"Error opening file");
+        ReportShredFailure(path, error);
+        return eFileOpSourceNotOpened;
+    }
+    CeCloseHandle(probe);
+    GetFileSize64(path, &size);
+    LogTrace(L"CFSGUI::ShredFile filesize: %d", (DWORD)size);
+    DWORD range = (DWORD)ShredBytesFor(size);
+    CDlg_Progress window;
+    window.SetLabels(LoadResourceString(IDS_PRG_FILE), LoadResourceString(IDS_PRG_FROM), LoadResourceString(IDS_PRG_TO));
+    window.SetIcon(kIconNormal, kIconHiRes);
+    window.Show();
+    window.SetTitle(LoadResourceString(IDS_FO_SHREDDING));
+    window.SetSubtitle(LoadResourceString(IDS_FO_SHREDDING_WAIT));
+    window.SetFile(name);
+    window.SetFrom(folder);
+    window.SetRange(range);
+    window.SetPos(0);
+    window.EnableCancel(FALSE);
+    COneShredProgress progress(window, range);
+    DWORD error = 0;
+    BOOL written = OverwriteFile(path, &progress, &error);
+    window.DestroyWindow();
+    if (!written) {
+        ReportShredFailure(path, error);
+        return eFileOpSourceNotOpened;
+    }
+    wchar_t last[MAX_PATH];
+    lstrcpynW(last, path, MAX_PATH);
+    if (!FinishShred(last)) ReportCannotDelete(GetFileNamePart(last));
+    else NotifyFileDeleted(path);
+    LogTrace(L"CFSGUI::ShredFile.");
+    return eFileOpDone;
+}
+
+void CFSGUI::ShredFolder(const wchar_t* path)
+{
+    if (MsgBoxWarningYesNo(FileOpText(IDS_FO_CONFIRM_SHRED_FOLDER, (const wchar_t*)GetFileNamePart(path)),
+                           LoadResourceString(IDS_FO_SHRED), LoadResourceString(IDS_FO_CONFIRM_PERMANENT), 0) != IDYES)
+        return;
+    CArrayClip items;
+    items.Add(ClipItem{eClipFolder, path});
+    ShredSelection(items);
+}
+
+UINT CFSGUI::ShredSelection(const CArrayClip& items)
+{
+    LogTrace(L"void CFSGUI::ShredSelection(const CArrayClip& arrData)");
+    if (items.IsEmpty()) return 0;
+    if (items.GetSize() == 1 && items[0].kind == eClipFile) return ShredFile(items[0].path);
+    DWORD folders = 0, files = 0;
+    ULONGLONG bytes64 = 0;
+    for (const ClipItem& item : items) {
+        if (item.kind == eClipFile) {
+            ++files;
+            int size = GetFileSize32(item.path);
+            if (size != -1) bytes64 += (DWORD)size;
+        } else if (item.kind == eClipFolder) {
+            CountFolderItemsAndSize(item.path, folders, files, bytes64);
+        }
+    }
+    DWORD itemsTotal = folders + files, total = (DWORD)ShredBytesFor(bytes64);
+    LogNotice(L"ShredSelection total items: %d,   total size: %d", itemsTotal, total);
+    CDlg_DualProgress window;
+    window.SetIcon(kIconNormal, kIconHiRes);
+    window.Show();
+    window.SetTitle(LoadResourceString(IDS_FO_SHREDDING));
+    BOOL oneFolder = items.GetSize() == 1;
+    window.SetSubtitle(LoadResourceString(oneFolder ? IDS_FO_SHRED_FOLDER_WAIT : IDS_FO_SHREDDING_WAIT));
+    window.SetTotalStatus(DeletedStatus(0, itemsTotal));
+    window.SetTotalPos(0);
+    window.SetTotalRange(total);
+    window.SetItemStatus(CString());
+    window.SetItemPos(0);
+    window.SetItemRange(0);
+    LogNotice(L"Begin shredding the items: %d", items.GetSize());
+    DWORD bytes = 0, done = 0;
+    for (int i = 0; i < items.GetSize(); ++i) {
+        const ClipItem& item = items[i];
+        LogNotice(L"Shredding item: %d", i);
+        UINT r;
+        if (item.kind == eClipFile) {
+            LogNotice(L"Shredding(%d) file: %s ...", i, (const wchar_t*)item.path);
+            r = _shredFile(item.path, bytes, total, &window);
+            if (r != eFileOpDone) {
+                ReportCannotDelete(item.path);
+                continue;
+            }
+            LogNotice(L"Shredding(%d) file: %s done.", i, (const wchar_t*)item.path);
+            ++done;
+            NotifyFileDeleted(item.path);
+        } else if (item.kind == eClipFolder) {
+            LogNotice(L"Shredding(%d) folder: %s done.", i, (const wchar_t*)item.path);
+            r = _shredFolder(item.path, bytes, total, &window, done);
+            if (r != eFileOpDone) continue;
+            NotifyFolderDeleted(item.path);
+        } else {
+            continue;
+        }
+        window.SetTotalStatus(DeletedStatus(done, itemsTotal));
+    }
+    window.DestroyWindow();
+    return 0;
+}
+
+UINT CFSGUI::_shredFile(const wchar_t* path, DWORD& bytes, DWORD total, CDlg_DualProgress* window)
+{
+    LogTrace(L"CFSGUI::_shredFile: %s ...", path);
+    ULONGLONG size = 0;
+    if (!GetFileSize64(path, &size)) {
+        LogNotice(L"Error opening file: %s", path);
+        return eFileOpSourceNotOpened;
+    }
+    LogTrace(L"CFSGUI::_shredFile filesize: %d", (DWORD)size);
+    if (window) {
+        window->SetItemRange((DWORD)ShredBytesFor(size));
+        window->SetItemPos(0);
+        window->SetTotalStatus(FileOpText(IDS_FO_SHRED_FILE_LINE, path));
+    }
+    CSelectionShredProgress progress(window, bytes, total);
+    DWORD error = 0;
+    if (!OverwriteFile(path, &progress, &error)) {
+        LogNotice(L"Error opening file: %s", path);
+        SetLastError(error);
+        return eFileOpSourceNotOpened;
+    }
+    wchar_t last[MAX_PATH];
+    lstrcpynW(last, path, MAX_PATH);
+    if (!FinishShred(last)) return eFileOpNotDeleted;
+    LogTrace(L"CFSGUI::_shredFile.");
+    return eFileOpDone;
+}
+
+UINT CFSGUI::_shredFolder(const wchar_t* folderPath, DWORD& bytes, DWORD total, CDlg_DualProgress* window, DWORD& done)
+{
+    LogTrace(L"CFSGUI::_shredFolder: %s", folderPath);
+    if (!folderPath || !*folderPath) return eFileOpNoSource;
+    CString folder = folderPath;
+    RemoveTrailingBackslash(folder);
+    DWORD attributes = CeGetFileAttributes(folder);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return eFileOpNoSource;
+    CString pattern = folder;
+    AppendPathComponent(pattern, L"*.*");
+    WIN32_FIND_DATAW data;
+    HANDLE search = CeFindFirstFile(pattern, &data);
+    if (search != INVALID_HANDLE_VALUE) {
+        BOOL more = TRUE;
+        while (more) {
+            CString entry = folder;
+            AppendPathComponent(entry, data.cFileName);
+            more = CeFindNextFile(search, &data);
+            DWORD entryAttributes = CeGetFileAttributes(entry);
+            UINT r;
+            if (entryAttributes != INVALID_FILE_ATTRIBUTES && (entryAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                r = _shredFolder(entry, bytes, total, window, done);
+            } else {
+                r = _shredFile(entry, bytes, total, window);
+                if (r == eFileOpDone) {
+                    ++done;
+                    NotifyFileDeleted(entry);
+                } else {
+                    // The folder stays; the user learns which file stopped it.
+                    ReportCannotDelete(entry);
+                }
+            }
+            if (r != eFileOpDone) {
+                CeFindClose(search);
+                return r;
+            }
+        }
+        CeFindClose(search);
+    }
+    LogNotice(L"delete %s", (const wchar_t*)folder);
+    if (RemoveFolder(folder)) return eFileOpDone;
+    LogNotice(L"!!! %s", (const wchar_t*)FormatErrorText(GetLastError()));
+    return eFileOpFolderNotRemoved;
+}

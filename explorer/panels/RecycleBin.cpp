@@ -1,0 +1,551 @@
+#include "explorer/panels/RecycleBin.h"
+
+#include "explorer/core/AppLog.h"
+#include "explorer/core/DualProgressDialog.h"
+#include "explorer/core/PathHelpers.h"
+#include "explorer/core/ProgressDialog.h"
+#include "explorer/core/RememberedMessage.h"
+#include "explorer/core/ResourceString.h"
+#include "explorer/core/Settings.h"
+#include "explorer/panels/FileWrappers.h"
+#include "explorer/panels/FolderWalks.h"
+#include "explorer/panels/ItemTexts.h"
+#include "explorer/panels/PanelInterfaces.h"
+#include "explorer/panels/PanelPaths.h"
+#include "explorer/panels/ShellProcessor.h"
+#include "explorer/resources/DialogIds.h"
+#include "explorer/resources/FileOpsIds.h"
+#include "explorer/storage/FileTransfer.h"
+#include "explorer/storage/StorageErrors.h"
+#include "explorer/storage/TransferBuffer.h"
+#include "platform/wince/DeviceFiles.h"
+#include "platform/wince/DeviceFind.h"
+#include "platform/wince/DeviceIo.h"
+
+namespace {
+
+CRecycleBin* g_pRecycleBin = nullptr;
+
+constexpr UINT kIconNormal = 476;
+constexpr UINT kIconHiRes = 477;
+constexpr int kNameAttempts = 100;
+
+CString FolderOf(const wchar_t* path)
+{
+    CString folder;
+    GetFolderOfPath(path, folder);
+    return folder;
+}
+
+CString BinFolder()
+{
+    return GetProfileSettings().m_strRecycleBinPath;
+}
+
+CString Join(const wchar_t* folder, const wchar_t* name)
+{
+    CString path = folder;
+    AppendPathComponent(path, name);
+    return path;
+}
+
+CString FilesWord(DWORD count)
+{
+    return LoadResourceString(count == 1 ? IDS_WORD_FILE : IDS_WORD_FILES);
+}
+
+// A temporary name in the folder (the platform makes it unique and creates it empty; it is removed again).
+BOOL FreshName(const wchar_t* folder, CString& name)
+{
+    wchar_t temp[MAX_PATH];
+    if (!GetTempFileNameW(folder, L"", 0, temp)) return FALSE;
+    DeleteFileW(temp);
+    name = temp;
+    return TRUE;
+}
+
+// Progress of the data copied into an item: the one-bar window of RecycleFile or the two bars of a
+// selection; FALSE from OnChunk when Cancel was pressed.
+class CItemProgress : public CTransferProgress {
+public:
+    CItemProgress(CDlg_Progress* one, CDlg_DualProgress* dual, DWORD& total, DWORD* itemPos, DWORD size)
+        : m_one(one), m_dual(dual), m_total(total), m_itemPos(itemPos), m_size(size)
+    {
+    }
+    BOOL OnChunk(DWORD bytes) override
+    {
+        m_pos += bytes;
+        m_total += bytes;
+        if (m_itemPos) *m_itemPos = m_pos;
+        CString status;
+        FormatResourceString(status, IDS_RB_MOVED_BYTES, m_pos, m_size);
+        if (m_one) {
+            if (m_one->m_bCancel) return FALSE;
+            m_one->SetPos(m_pos);
+            m_one->SetStatus(status);
+        }
+        if (m_dual) {
+            if (m_dual->m_bCancel) return FALSE;
+            m_dual->SetTotalPos(m_total);
+            m_dual->SetItemPos(m_pos);
+            m_dual->SetItemStatus(status);
+        }
+        return TRUE;
+    }
+
+private:
+    CDlg_Progress* m_one;
+    CDlg_DualProgress* m_dual;
+    DWORD& m_total;
+    DWORD* m_itemPos;
+    DWORD m_size;
+    DWORD m_pos = 0;
+};
+
+// A fresh descriptor with the find data of the path as found now and the path as its source.
+BOOL DescribeSource(const wchar_t* path, RBITEMDESCR* descriptor)
+{
+    InitItemDescriptor(descriptor);
+    WIN32_FIND_DATAW data;
+    HANDLE search = CeFindFirstFile(path, &data);
+    if (search == INVALID_HANDLE_VALUE) return FALSE;
+    CeFindClose(search);
+    WIN32_FIND_DATAW& kept = descriptor->findData;
+    kept.dwFileAttributes = data.dwFileAttributes;
+    kept.ftCreationTime = data.ftCreationTime;
+    kept.ftLastAccessTime = data.ftLastAccessTime;
+    kept.ftLastWriteTime = data.ftLastWriteTime;
+    kept.nFileSizeHigh = data.nFileSizeHigh;
+    kept.nFileSizeLow = data.nFileSizeLow;
+    lstrcpynW(kept.cFileName, data.cFileName, MAX_PATH);
+    lstrcpynW(descriptor->sourcePath, path, kRbPathChars);
+    return TRUE;
+}
+
+// The date and time of a file time in the user's short formats.
+CString FormatFileTime(const FILETIME& time)
+{
+    FILETIME local;
+    SYSTEMTIME st;
+    wchar_t date[64] = L"", clock[64] = L"";
+    if (!FileTimeToLocalFileTime(&time, &local) || !FileTimeToSystemTime(&local, &st)) return CString();
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, 64);
+    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &st, nullptr, clock, 64);
+    return CString(date) + L" " + clock;
+}
+
+} // namespace
+
+HANDLE CreateRecycleItemFile(const wchar_t* folder, CString& path)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        CString name;
+        if (!FreshName(folder, name)) return INVALID_HANDLE_VALUE;
+        name = name.Left(name.GetLength() - 3) + L"wrb";
+        HANDLE item = CeCreateFile(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (item != INVALID_HANDLE_VALUE) {
+            path = name;
+            return item;
+        }
+        DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return INVALID_HANDLE_VALUE;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+BOOL CreateRecycleItemFolder(const wchar_t* folder, CString& path)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        CString name;
+        if (!FreshName(folder, name)) return FALSE;
+        name = name.Left(name.GetLength() - 4);
+        if (CreateDirectoryW(name, nullptr)) {
+            path = name;
+            return TRUE;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return FALSE;
+    }
+    return FALSE;
+}
+
+CRecycleBin::CRecycleBin()
+{
+    InitItemHeader(&m_header);
+    InitItemDescriptor(&m_fileDescriptor);
+    InitItemDescriptor(&m_folderDescriptor);
+    g_pRecycleBin = this;
+}
+
+CRecycleBin::~CRecycleBin()
+{
+    if (g_pRecycleBin == this) g_pRecycleBin = nullptr;
+}
+
+CRecycleBin* GetRecycleBin()
+{
+    return g_pRecycleBin;
+}
+
+UINT CRecycleBin::CheckSource(const wchar_t* path, BOOL refuseSystem, BOOL refuseReadOnly, BOOL refuseRom)
+{
+    if (!path || !*path) return eRecycleEmptyPath;
+    DWORD attributes = CeGetFileAttributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return eRecycleMissing;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return eRecycleIsFolder;
+    if (refuseSystem && (attributes & FILE_ATTRIBUTE_SYSTEM)) return eRecycleSystem;
+    if (refuseReadOnly && (attributes & FILE_ATTRIBUTE_READONLY)) return eRecycleReadOnly;
+    if (refuseRom && (attributes & CE_FILE_ATTRIBUTE_INROM)) return eRecycleInRom;
+    return eRecycleDone;
+}
+
+BOOL CRecycleBin::PrepareFileItem(const wchar_t* path)
+{
+    InitItemHeader(&m_header);
+    return DescribeSource(path, &m_fileDescriptor);
+}
+
+// Copies the source into the open item; the item stays open, the source is closed.
+UINT CRecycleBin::CopyDataIn(HANDLE item, CDlg_Progress* window, CDlg_DualProgress* dual, DWORD& bytesMoved,
+                             DWORD* itemPos)
+{
+    const wchar_t* source = m_fileDescriptor.sourcePath;
+    HANDLE from = CeCreateFile(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (from == INVALID_HANDLE_VALUE) {
+        m_lastError = GetLastError();
+        return eRecycleUnreadable;
+    }
+    DWORD size = m_fileDescriptor.findData.nFileSizeLow;
+    if (window) {
+        window->SetFile(m_fileDescriptor.findData.cFileName);
+        window->SetFrom(FolderOf(source));
+        window->SetTo(FormatFileSize(size));
+        window->SetRange(size);
+        window->SetPos(0);
+    }
+    CItemProgress progress(window, dual, bytesMoved, itemPos, size);
+    TransferResult result = TransferFileData(from, item, &progress, &m_lastError);
+    CeCloseHandle(from);
+    if (result == TransferResult::Cancelled) return eRecycleCancelled;
+    return result == TransferResult::Done ? eRecycleDone : eRecycleCopyFailed;
+}
+
+UINT CRecycleBin::RecycleFile(const wchar_t* path, BOOL refuseSystem, BOOL refuseReadOnly, BOOL refuseRom)
+{
+    m_lastError = 0;
+    UINT check = CheckSource(path, refuseSystem, refuseReadOnly, refuseRom);
+    if (check != eRecycleDone) return check;
+    HANDLE probe = CeCreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+        m_lastError = GetLastError();
+        return eRecycleUnreadable;
+    }
+    CeCloseHandle(probe);
+    if (!PrepareFileItem(path)) return eRecycleMissing;
+    CString itemPath;
+    HANDLE item = CreateRecycleItemFile(BinFolder(), itemPath);
+    if (item == INVALID_HANDLE_VALUE) {
+        m_lastError = GetLastError();
+        return eRecycleNoItem;
+    }
+    UINT result = eRecycleCopyFailed;
+    if (WriteItemHeader(item, m_header) && WriteItemDescriptor(item, m_fileDescriptor)) {
+        CDlg_Progress window;
+        window.SetLabels(LoadResourceString(IDS_PRG_FILE), LoadResourceString(IDS_PRG_FROM),
+                         LoadResourceString(IDS_PRG_SIZE));
+        window.SetIcon(kIconNormal, kIconHiRes);
+        window.Show();
+        window.SetTitle(LoadResourceString(IDS_RB_MOVING));
+        CString subtitle;
+        FormatResourceString(subtitle, IDS_RB_MOVING_FILE, (const wchar_t*)GetFileNamePart(path));
+        window.SetSubtitle(subtitle);
+        DWORD moved = 0;
+        result = CopyDataIn(item, &window, nullptr, moved, nullptr);
+        window.DestroyWindow();
+    } else {
+        m_lastError = GetLastError();
+    }
+    // The item counts only when it was written whole and closed; anything less is removed again.
+    if (!CeCloseHandle(item) && result == eRecycleDone) {
+        m_lastError = GetLastError();
+        result = eRecycleCopyFailed;
+    }
+    if (result != eRecycleDone) {
+        DeleteFileW(itemPath);
+        return result;
+    }
+    if (!CeDeleteFile(path)) {
+        m_lastError = GetLastError();
+        return eRecycleSourceKept;
+    }
+    NotifyFileDeleted(path);
+    return eRecycleDone;
+}
+
+UINT CRecycleBin::MoveFileToBin(const wchar_t* path, const wchar_t* destination, DWORD& bytesMoved,
+                                CDlg_DualProgress* window, DWORD& filesMoved, DWORD filesTotal)
+{
+    m_lastError = 0;
+    UINT check = CheckSource(path, TRUE, TRUE, TRUE);
+    if (check != eRecycleDone) return check;
+    if (!PrepareFileItem(path)) return eRecycleIsFolder;
+    CString itemPath;
+    HANDLE item = CreateRecycleItemFile(destination, itemPath);
+    if (item == INVALID_HANDLE_VALUE) {
+        m_lastError = GetLastError();
+        return eRecycleNoItem;
+    }
+    UINT result = eRecycleCopyFailed;
+    if (WriteItemHeader(item, m_header) && WriteItemDescriptor(item, m_fileDescriptor)) {
+        DWORD size = m_fileDescriptor.findData.nFileSizeLow, itemPos = 0;
+        if (window) {
+            window->SetItemRange(size);
+            BOOL oneChunk = size <= kTransferBufferSize;
+            window->SetItemPos(oneChunk ? size : 0);
+            CString status, file;
+            FormatResourceString(status, IDS_RB_MOVED_BYTES, oneChunk ? size : 0, size);
+            window->SetItemStatus(status);
+            window->EnableCancel(TRUE);
+            FormatResourceString(file, IDS_OF_N_OF_M, filesMoved, filesTotal);
+            window->SetFile(CString(m_fileDescriptor.findData.cFileName) + file);
+            window->SetFrom(FolderOf(path));
+        }
+        result = CopyDataIn(item, nullptr, window, bytesMoved, &itemPos);
+        if (result == eRecycleCancelled) result = eRecycleMoveCancelled;
+        if (result == eRecycleUnreadable) result = eRecycleIsFolder;
+    } else {
+        m_lastError = GetLastError();
+    }
+    if (!CeCloseHandle(item) && result == eRecycleDone) {
+        m_lastError = GetLastError();
+        result = eRecycleCopyFailed;
+    }
+    if (result != eRecycleDone) {
+        DeleteFileW(itemPath);
+        return result;
+    }
+    if (window) {
+        CString status;
+        FormatResourceString(status, IDS_RB_MOVED_FILES, filesMoved, (const wchar_t*)FilesWord(filesMoved), filesTotal);
+        window->SetTotalStatus(status);
+    }
+    if (!CeDeleteFile(path)) {
+        m_lastError = GetLastError();
+        return eRecycleSourceKept;
+    }
+    NotifyFileDeleted(path);
+    return eRecycleDone;
+}
+
+void CRecycleBin::Refuse(const wchar_t* path, UINT code)
+{
+    m_refused.Add(CString(path) + L": " + DescribeRecycleCode(code, m_lastError));
+}
+
+UINT CRecycleBin::MoveFolderToBin(const wchar_t* folder, const wchar_t* destination, DWORD& bytesMoved,
+                                  CDlg_DualProgress* window, DWORD& filesMoved, DWORD filesTotal)
+{
+    if (!DescribeSource(folder, &m_folderDescriptor)) return eRecycleIsFolder;
+    WIN32_FIND_DATAW data;
+    CString recycled;
+    if (!CreateRecycleItemFolder(destination, recycled)) return eRecycleNoItem;
+    if (!WriteFolderDescriptor(recycled, m_folderDescriptor)) {
+        RemoveDirectoryW(recycled);
+        return eRecycleNoItem;
+    }
+    HANDLE search = CeFindFirstFile(Join(folder, L"*.*"), &data);
+    if (search == INVALID_HANDLE_VALUE) return eRecycleDone;
+    UINT result = eRecycleDone;
+    do {
+        CString entry = Join(folder, data.cFileName);
+        UINT r;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            r = MoveFolderToBin(entry, recycled, bytesMoved, window, filesMoved, filesTotal);
+            if (r == eRecycleDone && RemoveDirectoryW(entry)) NotifyFolderDeleted(entry);
+        } else {
+            ++filesMoved;
+            r = MoveFileToBin(entry, recycled, bytesMoved, window, filesMoved, filesTotal);
+            if (r != eRecycleDone && r != eRecycleMoveCancelled) Refuse(entry, r);
+        }
+        if (r == eRecycleMoveCancelled) {
+            result = eRecycleMoveCancelled;
+            break;
+        }
+    } while (CeFindNextFile(search, &data));
+    CeFindClose(search);
+    return result;
+}
+
+UINT CRecycleBin::RecycleSelection(const CArrayClip& items)
+{
+    m_refused.RemoveAll();
+    if (items.IsEmpty()) return 0;
+    DWORD filesTotal = 0, folders = 0;
+    ULONGLONG bytesTotal = 0;
+    for (const ClipItem& item : items) {
+        if (item.path.IsEmpty()) continue;
+        if (item.kind == eClipFile) {
+            ++filesTotal;
+            int size = GetFileSize32(item.path);
+            if (size != -1) bytesTotal += (DWORD)size;
+        } else if (item.kind == eClipFolder) {
+            CountFolderItemsAndSize(item.path, folders, filesTotal, bytesTotal);
+        }
+    }
+    CDlg_DualProgress window;
+    window.SetIcon(kIconNormal, kIconHiRes);
+    window.Show();
+    window.SetTitle(LoadResourceString(items.GetSize() == 1 ? IDS_DELETING : IDS_DELETING_SEVERAL));
+    window.SetSubtitle(LoadResourceString(IDS_DELETING_WAIT));
+    window.SetTo(LoadResourceString(IDS_RB_RECYCLE_BIN));
+    CString status;
+    FormatResourceString(status, IDS_RB_MOVED_FILES, 0, (const wchar_t*)FilesWord(0), filesTotal);
+    window.SetTotalStatus(status);
+    window.SetTotalRange((DWORD)bytesTotal);
+    window.SetTotalPos(0);
+    window.SetItemStatus(CString());
+    window.SetItemRange(0);
+    window.SetItemPos(0);
+    DWORD bytesMoved = 0, filesMoved = 0;
+    for (const ClipItem& item : items) {
+        if (item.path.IsEmpty()) continue;
+        UINT r;
+        if (item.kind == eClipFolder) {
+            r = MoveFolderToBin(item.path, BinFolder(), bytesMoved, &window, filesMoved, filesTotal);
+            if (r == eRecycleDone && RemoveDirectoryW(item.path)) NotifyFolderDeleted(item.path);
+            else if (r != eRecycleDone && r != eRecycleMoveCancelled) Refuse(item.path, r);
+        } else if (item.kind == eClipFile) {
+            ++filesMoved;
+            r = MoveFileToBin(item.path, BinFolder(), bytesMoved, &window, filesMoved, filesTotal);
+            if (r != eRecycleDone && r != eRecycleMoveCancelled) Refuse(item.path, r);
+        } else {
+            continue;
+        }
+        if (r == eRecycleMoveCancelled) break;
+    }
+    window.DestroyWindow();
+    if (!m_refused.IsEmpty()) {
+        CString list, text;
+        for (const CString& line : m_refused) list += line + L"\r\n";
+        FormatResourceString(text, IDS_RB_REFUSED_INSIDE, m_refused.GetSize(), (const wchar_t*)list);
+        MsgBoxWarning(text, LoadResourceString(IDS_RB_RECYCLE_BIN), LoadResourceString(IDS_RB_ERROR_SUBTITLE), 0);
+    }
+    return 0;
+}
+
+void CRecycleBin::Enumerate(CPanel* pane)
+{
+    if (!pane) return;
+    CString bin = BinFolder();
+    if (!IsFolder(bin)) {
+        CreateDirectoryW(bin, nullptr);
+        return;
+    }
+    WIN32_FIND_DATAW data;
+    HANDLE search = CeFindFirstFile(Join(bin, L"*.*"), &data);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        CString path = Join(bin, data.cFileName);
+        RBITEMDESCR descriptor;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (ReadFolderDescriptor(path, &descriptor) && wcslen(descriptor.sourcePath) >= 2)
+                pane->AddRecycledFolder(path, descriptor.sourcePath, descriptor.findData);
+            continue;
+        }
+        HANDLE item = CeCreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (item == INVALID_HANDLE_VALUE) continue;
+        RBITEMHEADER header;
+        if (ReadItemHeader(item, &header) && IsValidItemHeader(header) && header.kind == eRbKindFile &&
+            ReadItemDescriptor(item, &descriptor) && wcslen(descriptor.sourcePath) >= 2)
+            pane->AddRecycledFile(path, descriptor.sourcePath, descriptor.findData);
+        CeCloseHandle(item);
+    } while (CeFindNextFile(search, &data));
+    CeFindClose(search);
+}
+
+UINT CRecycleBin::Restore(const wchar_t* itemPath, const wchar_t* destination)
+{
+    if (!itemPath || !*itemPath) return eRestoreEmptyPath;
+    HANDLE item = CeCreateFile(itemPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (item == INVALID_HANDLE_VALUE) return eRestoreNoItemFile;
+    RBITEMHEADER header;
+    RBITEMDESCR descriptor;
+    if (!ReadItemHeader(item, &header) || !IsValidItemHeader(header) || header.kind != eRbKindFile ||
+        !ReadItemDescriptor(item, &descriptor) || !IsRestorableDescriptor(descriptor) ||
+        !IsPlainItemName(descriptor.findData.cFileName)) {
+        CeCloseHandle(item);
+        return eRestoreBadItem;
+    }
+    CString name = descriptor.findData.cFileName;
+    CString target = Join(destination, name);
+    if (FileExists(target)) {
+        CString title;
+        FormatResourceString(title, IDS_RB_LAST_MODIFIED, (const wchar_t*)FormatFileTime(descriptor.findData.ftLastWriteTime));
+        if (MsgBoxQuestionYesNo(LoadResourceString(IDS_RB_OVERWRITE), title, CString(), 0) != IDYES) {
+            CeCloseHandle(item);
+            return eRestoreDeclined;
+        }
+    }
+    // The data goes to a new file beside the target; the target is replaced only by a whole copy.
+    CString temporary;
+    HANDLE out = CreateRecycleItemFile(destination, temporary);
+    if (out == INVALID_HANDLE_VALUE) {
+        CeCloseHandle(item);
+        return eRestoreNoTarget;
+    }
+    CDlg_Progress window;
+    window.SetLabels(LoadResourceString(IDS_PRG_FILE), LoadResourceString(IDS_PRG_FROM),
+                     LoadResourceString(IDS_PRG_SIZE));
+    window.SetIcon(kIconNormal, kIconHiRes);
+    window.Show();
+    window.SetTitle(LoadResourceString(IDS_RB_RESTORE));
+    window.SetSubtitle(LoadResourceString(IDS_RB_RESTORING_WAIT));
+    DWORD size = descriptor.findData.nFileSizeLow, moved = 0;
+    window.SetFile(name);
+    window.SetFrom(descriptor.sourcePath);
+    window.SetTo(FormatFileSize(size));
+    window.SetRange(size);
+    window.SetPos(0);
+    CItemProgress progress(&window, nullptr, moved, nullptr, size);
+    TransferResult result = TransferFileData(item, out, &progress, &m_lastError);
+    CeCloseHandle(item);
+    BOOL closed = CeCloseHandle(out);
+    window.DestroyWindow();
+    UINT code = result == TransferResult::Done && closed ? eRestoreDone
+                : result == TransferResult::Cancelled  ? eRestoreCancelled
+                                                       : eRestoreCopyFailed;
+    if (code == eRestoreDone && !MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING)) {
+        m_lastError = GetLastError();
+        code = eRestoreNoTarget;
+    }
+    if (code != eRestoreDone) {
+        DeleteFileW(temporary);
+        if (code != eRestoreCancelled) {
+            CString text;
+            FormatResourceString(text, IDS_RB_NOT_RESTORED, (const wchar_t*)name,
+                                 (const wchar_t*)FormatErrorText(m_lastError));
+            MsgBoxError(text, LoadResourceString(IDS_RB_RESTORE), LoadResourceString(IDS_RB_RESTORE_SUBTITLE), 0);
+        }
+        return code;
+    }
+    NotifyFileCreated(target);
+    return eRestoreDone;
+}
+
+CString CRecycleBin::DescribeRecycleCode(UINT code, DWORD error)
+{
+    CString text;
+    switch (code) {
+    case eRecycleSystem: return LoadResourceString(IDS_RB_WHY_SYSTEM);
+    case eRecycleReadOnly: return LoadResourceString(IDS_RB_WHY_READ_ONLY);
+    case eRecycleInRom: return LoadResourceString(IDS_RB_WHY_ROM);
+    case eRecycleMissing:
+    case eRecycleIsFolder:
+    case eRecycleUnreadable: return LoadResourceString(IDS_RB_WHY_UNREADABLE);
+    case eRecycleNoItem: return LoadResourceString(IDS_RB_WHY_NO_ITEM);
+    case eRecycleSourceKept: return LoadResourceString(IDS_RB_WHY_SOURCE_KEPT);
+    case eRecycleCopyFailed:
+        FormatResourceString(text, IDS_RB_WHY_COPY_FAILED, (const wchar_t*)FormatErrorText(error));
+        return text;
+    default: return text;
+    }
+}

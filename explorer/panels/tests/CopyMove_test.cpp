@@ -1,0 +1,237 @@
+// Copy and move: a tree to the card and back compared with diff and fsck.fat, cancel, injected failures and
+// a full card leaving the source whole and no partial target, conflicts, refusals and copy names.
+#include "FileOpsFixture.h"
+
+#include "explorer/core/RememberedMessage.h"
+#include "platform/testing/HostCommand.h"
+#include "platform/wince/DeviceFileData.h"
+#include "platform/wince/DeviceIo.h"
+
+using namespace fileops_test;
+using testing_support::ShellQuote;
+
+namespace {
+
+CArrayClip Selection(std::initializer_list<std::pair<int, std::wstring>> entries)
+{
+    CArrayClip items;
+    for (const auto& entry : entries) items.Add(ClipItem{entry.first, entry.second.c_str()});
+    return items;
+}
+
+// No file of the folder is a copy's temporary file.
+bool NoTemporaryFiles(const std::wstring& folder)
+{
+    for (const std::wstring& name : Listing(folder))
+        if (name.rfind(L"fvc", 0) == 0) return false;
+    return true;
+}
+
+// The size of the copy's temporary file in a folder (0 when there is none).
+ULONGLONG TemporarySize(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW((folder + L"\\fvc*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    FindClose(search);
+    return ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+}
+
+class CopyMove : public FileOpsTest {};
+
+TEST_F(CopyMove, ThreeHundredFilesToTheCardAndBack)
+{
+    const std::wstring tree = L"\\My Documents\\fo tree", onCard = L"\\Storage Card\\fo tree",
+                       back = Work(L"back");
+    RemoveTree(tree);
+    RemoveTree(onCard);
+    // 3 folders, each with 4 sub-folders of 25 files: 300 files in 3 levels, sizes up to 40 KB.
+    ASSERT_EQ(0, Host("cd " + ShellQuote(HostPath(L"\\My Documents")) +
+                      " && for a in 1 2 3; do for b in 1 2 3 4; do d=\"fo tree/Level $a/Sub folder $b\"; mkdir -p \"$d\";"
+                      " for c in $(seq 1 25); do head -c $(( (a * 7919 + b * 104729 + c * 1299709) % 40000 ))"
+                      " /dev/urandom > \"$d/file $c of $b.dat\"; done; done; done"));
+    EXPECT_EQ(0u, GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, tree}}), L"\\Storage Card", FALSE));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(0, Host("diff -r " + ShellQuote(HostPath(tree)) + " " + ShellQuote(HostPath(onCard))));
+
+    // The card image holds the same tree and passes the checker.
+    HANDLE raw = CeCreateFile(L"DSK1:", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, raw);
+    CeCloseHandle(raw);
+    std::string image = testing_support::HostDeviceHome() + "/card1.img", output;
+    EXPECT_EQ(0, Host("fsck.fat -n " + ShellQuote(image), &output)) << output;
+    EXPECT_EQ(0, Host("rm -rf /tmp/fo-card-out && mkdir /tmp/fo-card-out && MTOOLS_SKIP_CHECK=1 mcopy -s -n -Q -i " +
+                          ShellQuote(image) + " '::/fo tree' /tmp/fo-card-out/ && diff -r " + ShellQuote(HostPath(tree)) +
+                          " '/tmp/fo-card-out/fo tree' && rm -rf /tmp/fo-card-out",
+                      &output))
+        << output;
+
+    CreateDirectoryW(back.c_str(), nullptr);
+    GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, onCard}}), back.c_str(), FALSE);
+    EXPECT_EQ(0, Host("diff -r " + ShellQuote(HostPath(tree)) + " " + ShellQuote(HostPath(back + L"\\fo tree"))));
+    RemoveTree(onCard);
+    RemoveTree(tree);
+}
+
+TEST_F(CopyMove, CancelInALargeFileKeepsItsSourceAndLeavesNoPartialTarget)
+{
+    const std::wstring dest = Work(L"dest");
+    CreateDirectoryW(dest.c_str(), nullptr);
+    std::string small = Pattern(3000, 1), big = Pattern(24 * 1024 * 1024, 2);
+    PutFile(Work(L"small.txt"), small);
+    PutFile(Work(L"big.bin"), big);
+    {
+        CancelWhen cancel([&] { return TemporarySize(dest) > 2 * 1024 * 1024; });
+        GetFSGUI()->CopySelectionResult(
+            Selection({{eClipFile, Work(L"small.txt")}, {eClipFile, Work(L"big.bin")}}), dest.c_str(), TRUE);
+        EXPECT_TRUE(cancel.Pressed());
+    }
+    // The finished file moved; the cancelled one stayed whole and left nothing behind.
+    EXPECT_FALSE(Exists(Work(L"small.txt")));
+    EXPECT_EQ(small, FileBytes(dest + L"\\small.txt"));
+    EXPECT_EQ(big, FileBytes(Work(L"big.bin")));
+    EXPECT_EQ((std::vector<std::wstring>{L"small.txt"}), Listing(dest));
+}
+
+TEST_F(CopyMove, FailuresKeepTheSourceAndNameTheFile)
+{
+    struct Case {
+        const char* what;
+        std::wstring destination;
+        size_t size;
+        void (*arm)();
+    } cases[] = {
+        {"write fault", Work(L"dest"), 1000000, [] { CeFailWritesAfter(300000, ERROR_WRITE_FAULT); }},
+        {"read error", Work(L"dest"), 1000000, [] { CeFailReadsAfter(500000, ERROR_READ_FAULT); }},
+        {"full card", L"\\Storage Card", 20 * 1024 * 1024, [] {}},
+    };
+    CreateDirectoryW(Work(L"dest").c_str(), nullptr);
+    for (const Case& c : cases) {
+        for (BOOL move : {FALSE, TRUE}) {
+            std::string bytes = Pattern(c.size, 3);
+            PutFile(Work(L"precious.dat"), bytes);
+            ScriptBoxes({});
+            c.arm();
+            UINT result = GetFSGUI()->CopyOneFile(Work(L"precious.dat").c_str(), c.destination.c_str(), move);
+            CeClearFileFaults();
+            EXPECT_EQ((UINT)eFileOpTransferFailed, result) << c.what;
+            EXPECT_EQ(bytes, FileBytes(Work(L"precious.dat"))) << c.what << " move " << move;
+            EXPECT_FALSE(Exists(c.destination + L"\\precious.dat")) << c.what;
+            EXPECT_TRUE(NoTemporaryFiles(c.destination)) << c.what;
+            EXPECT_TRUE(BoxSaid(Work(L"precious.dat"))) << c.what;
+        }
+    }
+    // The card image is sound after the refused write.
+    HANDLE raw = CeCreateFile(L"DSK1:", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    CeCloseHandle(raw);
+    EXPECT_EQ(0, Host("fsck.fat -n " + ShellQuote(testing_support::HostDeviceHome() + "/card1.img")));
+}
+
+TEST_F(CopyMove, YesToAllAndNoToAll)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> answers;
+        size_t prompts;
+        bool replaced;
+    } cases[] = {{"yes to all", {IDYES, IDYESTOALL}, 2, true}, {"no to all", {IDYES, IDNOTOALL}, 2, false}};
+    for (const Case& c : cases) {
+        RemoveTree(Work(L"src"));
+        RemoveTree(Work(L"dest"));
+        CreateDirectoryW(Work(L"src").c_str(), nullptr);
+        CreateDirectoryW(Work(L"dest").c_str(), nullptr);
+        CreateDirectoryW(Work(L"dest\\src").c_str(), nullptr);
+        for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) {
+            PutFile(Work(L"src\\") + name, "new");
+            PutFile(Work(L"dest\\src\\") + name, "old");
+        }
+        ScriptBoxes(c.answers, IDCANCEL);
+        GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, Work(L"src")}}), Work(L"dest").c_str(), FALSE);
+        EXPECT_EQ(c.prompts, Boxes().size()) << c.what;
+        for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"})
+            EXPECT_EQ(c.replaced ? "new" : "old", FileBytes(Work(L"dest\\src\\") + name)) << c.what;
+    }
+}
+
+TEST_F(CopyMove, AFolderIsNotCopiedIntoItself)
+{
+    CreateDirectoryW(Work(L"src").c_str(), nullptr);
+    CreateDirectoryW(Work(L"src\\sub").c_str(), nullptr);
+    CreateDirectoryW(Work(L"src\\sub\\deeper").c_str(), nullptr);
+    PutFile(Work(L"src\\a.txt"), "a");
+    for (const wchar_t* into : {L"src", L"src\\sub", L"src\\sub\\deeper", L"SRC\\SUB"}) {
+        ScriptBoxes({});
+        for (BOOL move : {FALSE, TRUE}) {
+            GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, Work(L"src")}}), Work(into).c_str(), move);
+            EXPECT_TRUE(BoxSaid(L"The destination folder is the same as the source folder")) << into;
+        }
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"a.txt", L"sub"}), Listing(Work(L"src")));
+    EXPECT_EQ((std::vector<std::wstring>{L"deeper"}), Listing(Work(L"src\\sub")));
+}
+
+TEST_F(CopyMove, CopyIntoItsOwnFolderMakesCopyNames)
+{
+    PutFile(Work(L"a.txt"), "alpha");
+    EXPECT_EQ(0u, GetFSGUI()->CopyOneFile(Work(L"a.txt").c_str(), Work().c_str(), FALSE));
+    EXPECT_EQ(0u, GetFSGUI()->CopyOneFile(Work(L"a.txt").c_str(), Work().c_str(), FALSE));
+    EXPECT_EQ(0u, GetFSGUI()->CopyOneFile(Work(L"a.txt").c_str(), Work().c_str(), TRUE));
+    EXPECT_EQ((std::vector<std::wstring>{L"Copy (2) of a.txt", L"Copy of a.txt", L"a.txt"}), Listing(Work()));
+    EXPECT_EQ("alpha", FileBytes(Work(L"Copy of a.txt")));
+}
+
+TEST_F(CopyMove, ReplaceAsksAndAReadOnlyTargetIsRefused)
+{
+    CreateDirectoryW(Work(L"dest").c_str(), nullptr);
+    PutFile(Work(L"a.txt"), "new");
+    PutFile(Work(L"dest\\a.txt"), "old");
+    ScriptBoxes({IDNO});
+    EXPECT_EQ((UINT)eFileOpReplaceDeclined, GetFSGUI()->CopyOneFile(Work(L"a.txt").c_str(), Work(L"dest").c_str(), TRUE));
+    EXPECT_EQ("old", FileBytes(Work(L"dest\\a.txt")));
+    EXPECT_TRUE(Exists(Work(L"a.txt")));
+
+    SetFileAttributesW(Work(L"dest\\a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    ScriptBoxes({IDYES});
+    EXPECT_EQ((UINT)eFileOpTargetNotCreated,
+              GetFSGUI()->CopyOneFile(Work(L"a.txt").c_str(), Work(L"dest").c_str(), TRUE));
+    EXPECT_TRUE(BoxSaid(L"Create Destination File"));
+    EXPECT_EQ("old", FileBytes(Work(L"dest\\a.txt")));
+    EXPECT_EQ("new", FileBytes(Work(L"a.txt")));
+    SetFileAttributesW(Work(L"dest\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(CopyMove, AMissingEntryIsReportedAndTheRestCopied)
+{
+    CreateDirectoryW(Work(L"dest").c_str(), nullptr);
+    PutFile(Work(L"b.txt"), "b");
+    GetFSGUI()->CopySelectionResult(Selection({{eClipFile, Work(L"gone.txt")}, {eClipFile, Work(L"b.txt")}}),
+                                    Work(L"dest").c_str(), FALSE);
+    EXPECT_TRUE(BoxSaid(L"Error copying file \"" + Work(L"gone.txt") + L"\"."));
+    EXPECT_EQ("b", FileBytes(Work(L"dest\\b.txt")));
+}
+
+TEST_F(CopyMove, MovingAFolderRemovesItOnlyWhenEveryEntryMoved)
+{
+    CreateDirectoryW(Work(L"dest").c_str(), nullptr);
+    CreateDirectoryW(Work(L"dest\\src").c_str(), nullptr);
+    CreateDirectoryW(Work(L"src").c_str(), nullptr);
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) PutFile(Work(L"src\\") + name, "x");
+    PutFile(Work(L"dest\\src\\b.txt"), "old");
+    // Yes to the merge, No to b.txt: the folder's move ends there.
+    ScriptBoxes({IDYES, IDNO});
+    GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, Work(L"src")}, {eClipFile, Work(L"x")}}),
+                                    Work(L"dest").c_str(), TRUE);
+    EXPECT_FALSE(Exists(Work(L"src\\a.txt")));
+    EXPECT_TRUE(Exists(Work(L"src\\b.txt")));
+    EXPECT_TRUE(Exists(Work(L"src\\c.txt")));
+    EXPECT_EQ("old", FileBytes(Work(L"dest\\src\\b.txt")));
+
+    RemoveTree(Work(L"dest\\src"));
+    ScriptBoxes({});
+    GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, Work(L"src")}, {eClipFile, Work(L"x")}}),
+                                    Work(L"dest").c_str(), TRUE);
+    EXPECT_FALSE(Exists(Work(L"src")));
+    EXPECT_EQ((std::vector<std::wstring>{L"b.txt", L"c.txt"}), Listing(Work(L"dest\\src")));
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// Applying a properties sheet's request: attributes as the host keeps them (the extended attribute Wine
+// writes, read with Python's os.getxattr, and the mode bits),
+// folders and the files below them, renames only for a real change.
+#include "FileOpsFixture.h"
+
+#include "explorer/panels/FileProps.h"
+#include "platform/testing/HostCommand.h"
+#include "platform/wince/DeviceFind.h"
+
+using namespace fileops_test;
+using testing_support::ShellQuote;
+
+namespace {
+
+class Properties : public FileOpsTest {
+protected:
+    void SetUp() override
+    {
+        FileOpsTest::SetUp();
+        GetFilePropChange() = FILEPROPCHANGE();
+    }
+    // The DOS attribute Wine keeps for hidden and system, and whether the host lets the owner write.
+    std::string HostAttributes(const std::wstring& path)
+    {
+        std::string out;
+        Host("python3 -c 'import os,sys\ntry: print(os.getxattr(sys.argv[1], \"user.DOSATTRIB\").decode())\nexcept OSError: print()' " +
+                 ShellQuote(HostPath(path)) + "; stat -c %A " + ShellQuote(HostPath(path)),
+             &out);
+        return out;
+    }
+};
+
+unsigned DosAttributes(const std::string& hostText)
+{
+    size_t x = hostText.find("0x");
+    return x == std::string::npos ? 0 : (unsigned)strtoul(hostText.c_str() + x, nullptr, 16);
+}
+
+bool HostWritable(const std::string& hostText)
+{
+    size_t line = hostText.rfind('\n', hostText.size() - 2);
+    std::string mode = hostText.substr(line == std::string::npos ? 0 : line + 1);
+    return mode.size() > 2 && mode[2] == 'w';
+}
+
+TEST_F(Properties, AttributesAsTheHostKeepsThem)
+{
+    struct Case {
+        const char* what;
+        BOOL FILEPROPCHANGE::*change;
+        BOOL FILEPROPCHANGE::*value;
+        DWORD bit;
+    } cases[] = {
+        {"hidden", &FILEPROPCHANGE::changeHidden, &FILEPROPCHANGE::hidden, FILE_ATTRIBUTE_HIDDEN},
+        {"system", &FILEPROPCHANGE::changeSystem, &FILEPROPCHANGE::system, FILE_ATTRIBUTE_SYSTEM},
+        {"read-only", &FILEPROPCHANGE::changeReadOnly, &FILEPROPCHANGE::readOnly, FILE_ATTRIBUTE_READONLY},
+        {"archive", &FILEPROPCHANGE::changeArchive, &FILEPROPCHANGE::archive, FILE_ATTRIBUTE_ARCHIVE},
+    };
+    PutFile(Work(L"a.txt"), "a");
+    for (const Case& c : cases) {
+        for (BOOL set : {TRUE, FALSE}) {
+            FILEPROPCHANGE& change = GetFilePropChange();
+            change = FILEPROPCHANGE();
+            change.*c.change = TRUE;
+            change.*c.value = set;
+            EXPECT_TRUE(GetFSGUI()->ApplyFileProperties(Work(L"a.txt").c_str())) << c.what;
+            EXPECT_EQ(set, (CeGetFileAttributes(Work(L"a.txt").c_str()) & c.bit) != 0) << c.what;
+            std::string host = HostAttributes(Work(L"a.txt"));
+            if (c.bit == FILE_ATTRIBUTE_READONLY) {
+                EXPECT_EQ(!set, HostWritable(host)) << host;
+            } else if (c.bit != FILE_ATTRIBUTE_ARCHIVE) {
+                EXPECT_EQ(set, (DosAttributes(host) & c.bit) != 0) << host;
+            }
+        }
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(Properties, NothingRequestedChangesNothing)
+{
+    PutFile(Work(L"it's.txt"), "a");
+    DWORD before = CeGetFileAttributes(Work(L"it's.txt").c_str());
+    GetFilePropChange().rename = TRUE;
+    GetFilePropChange().newName = L"it's.txt";
+    EXPECT_TRUE(GetFSGUI()->ApplyFileProperties(Work(L"it's.txt").c_str()));
+    EXPECT_EQ(before, CeGetFileAttributes(Work(L"it's.txt").c_str()));
+    EXPECT_EQ((std::vector<std::wstring>{L"it's.txt"}), Listing(Work()));
+
+    GetFilePropChange().newName = L"taken.txt";
+    PutFile(Work(L"taken.txt"), "t");
+    EXPECT_FALSE(GetFSGUI()->ApplyFileProperties(Work(L"it's.txt").c_str()));
+    EXPECT_EQ(1u, Boxes().size());
+    GetFilePropChange().newName = L"new name's.txt";
+    EXPECT_TRUE(GetFSGUI()->ApplyFileProperties(Work(L"it's.txt").c_str()));
+    EXPECT_EQ((std::vector<std::wstring>{L"new name's.txt", L"taken.txt"}), Listing(Work()));
+}
+
+TEST_F(Properties, AFolderAndTheFilesBelowIt)
+{
+    CreateDirectoryW(Work(L"f").c_str(), nullptr);
+    CreateDirectoryW(Work(L"f\\sub").c_str(), nullptr);
+    PutFile(Work(L"f\\one.txt"), "1");
+    PutFile(Work(L"f\\sub\\two.txt"), "2");
+    GetFilePropChange().changeReadOnly = TRUE;
+    GetFilePropChange().readOnly = TRUE;
+    // The host keeps no read-only bit on folders (Wine drops it), so only the files below show it.
+    EXPECT_TRUE(GetFSGUI()->ApplyFolderProperties(Work(L"f").c_str()));
+    for (const wchar_t* path : {L"f\\one.txt", L"f\\sub\\two.txt"})
+        EXPECT_TRUE(CeGetFileAttributes(Work(path).c_str()) & FILE_ATTRIBUTE_READONLY) << path;
+    EXPECT_FALSE(CeGetFileAttributes(Work(L"f\\sub").c_str()) & FILE_ATTRIBUTE_READONLY);
+    GetFilePropChange().readOnly = FALSE;
+    EXPECT_TRUE(GetFSGUI()->ApplyFolderProperties(Work(L"f").c_str()));
+    for (const wchar_t* path : {L"f", L"f\\one.txt", L"f\\sub\\two.txt"})
+        EXPECT_FALSE(CeGetFileAttributes(Work(path).c_str()) & FILE_ATTRIBUTE_READONLY) << path;
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+// The recycle bin on the device: an item's bytes, a recycled folder's shape, the listing, restores that
+// bring back identical bytes or change nothing, refusals and failures told to the user.
+#include "FileOpsFixture.h"
+
+#include "explorer/panels/PanelInterfaces.h"
+#include "platform/wince/DeviceFileData.h"
+#include "platform/wince/DeviceFiles.h"
+#include "platform/wince/DeviceIo.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace fileops_test;
+
+namespace {
+
+const std::wstring kBin = L"\\Temp\\fo-bin";
+
+// Lists what the bin hands a pane.
+class ListingPane : public CPanel {
+public:
+    ListingPane() : CPanel(0) {}
+    void MoveWindow(const RECT&, BOOL) override {}
+    BOOL IsShown() override { return FALSE; }
+    void Show(BOOL) override {}
+    void Cut() override {}
+    void Copy() override {}
+    void Paste() override {}
+    void Delete() override {}
+    void PasteShortcut() override {}
+    void Properties() override {}
+    void NewFolder() override {}
+    BOOL AddRecycledFile(const wchar_t* item, const wchar_t* source, const WIN32_FIND_DATAW& data) override
+    {
+        files.push_back({item, source, data.cFileName});
+        return TRUE;
+    }
+    BOOL AddRecycledFolder(const wchar_t* item, const wchar_t* source, const WIN32_FIND_DATAW& data) override
+    {
+        folders.push_back({item, source, data.cFileName});
+        return TRUE;
+    }
+    struct Row {
+        std::wstring item, source, name;
+    };
+    std::vector<Row> files, folders;
+};
+
+DWORD Word(const std::string& bytes, size_t offset)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data()) + offset;
+    return p[0] | (p[1] << 8) | (p[2] << 16) | ((DWORD)p[3] << 24);
+}
+
+std::wstring Utf16At(const std::string& bytes, size_t offset)
+{
+    std::wstring text;
+    for (size_t i = offset; i + 1 < bytes.size(); i += 2) {
+        wchar_t c = (wchar_t)((unsigned char)bytes[i] | ((unsigned char)bytes[i + 1] << 8));
+        if (!c) break;
+        text += c;
+    }
+    return text;
+}
+
+class RecycleBinTest : public FileOpsTest {};
+
+TEST_F(RecycleBinTest, AFileItemInTheDeviceLayout)
+{
+    std::string data = Pattern(1000, 5);
+    PutFile(Work(L"report.txt"), data);
+    ASSERT_TRUE(GetFSGUI()->RecycleFile(Work(L"report.txt").c_str()));
+    EXPECT_FALSE(Exists(Work(L"report.txt")));
+    std::vector<std::wstring> items = Listing(kBin);
+    ASSERT_EQ(1u, items.size());
+    EXPECT_EQ(L"wrb", items[0].substr(items[0].size() - 3));
+    std::string item = FileBytes(kBin + L"\\" + items[0]);
+    ASSERT_EQ(2124u, item.size());
+    EXPECT_EQ(0, memcmp(item.data(), "F\0V\0R\0B\0F\0\x01\x00", 12));
+    EXPECT_EQ(1u, Word(item, 12));
+    EXPECT_EQ(0u, Word(item, 12 + 8));
+    EXPECT_EQ(0u, Word(item, 12 + 12));
+    EXPECT_EQ(FILE_ATTRIBUTE_ARCHIVE, Word(item, 12 + 16) & ~FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(0u, Word(item, 12 + 44));
+    EXPECT_EQ(1000u, Word(item, 12 + 48));
+    EXPECT_EQ(L"report.txt", Utf16At(item, 12 + 56));
+    EXPECT_EQ(Work(L"report.txt"), Utf16At(item, 12 + 592));
+    EXPECT_EQ(data, item.substr(1124));
+
+    ListingPane pane;
+    GetRecycleBin()->Enumerate(&pane);
+    ASSERT_EQ(1u, pane.files.size());
+    EXPECT_EQ(Work(L"report.txt"), pane.files[0].source);
+    EXPECT_EQ(L"report.txt", pane.files[0].name);
+}
+
+TEST_F(RecycleBinTest, AFolderWithItsFilesAndAnEmptySubFolder)
+{
+    CreateDirectoryW(Work(L"folder").c_str(), nullptr);
+    CreateDirectoryW(Work(L"folder\\empty").c_str(), nullptr);
+    PutFile(Work(L"folder\\one.txt"), "1");
+    PutFile(Work(L"folder\\two.txt"), "22");
+    ASSERT_TRUE(GetFSGUI()->RecycleFolder(Work(L"folder").c_str()));
+    EXPECT_FALSE(Exists(Work(L"folder")));
+    std::vector<std::wstring> top = Listing(kBin);
+    ASSERT_EQ(1u, top.size());
+    std::wstring recycled = kBin + L"\\" + top[0];
+    std::vector<std::wstring> inside = Listing(recycled);
+    ASSERT_EQ(4u, inside.size());
+    EXPECT_EQ(L".fldrdescr.dat", inside[0]);
+    EXPECT_EQ(1112u, FileBytes(recycled + L"\\.fldrdescr.dat").size());
+    int items = 0;
+    std::wstring sub;
+    for (const std::wstring& name : inside) {
+        if (name.size() > 3 && name.substr(name.size() - 3) == L"wrb") ++items;
+        else if (name != L".fldrdescr.dat") sub = name;
+    }
+    EXPECT_EQ(2, items);
+    EXPECT_EQ((std::vector<std::wstring>{L".fldrdescr.dat"}), Listing(recycled + L"\\" + sub));
+
+    ListingPane pane;
+    GetRecycleBin()->Enumerate(&pane);
+    ASSERT_EQ(1u, pane.folders.size());
+    EXPECT_EQ(Work(L"folder"), pane.folders[0].source);
+    EXPECT_TRUE(pane.files.empty());
+}
+
+TEST_F(RecycleBinTest, RestoreBringsBackIdenticalBytesAndAsksBeforeReplacing)
+{
+    std::string data = Pattern(300000, 6);
+    PutFile(Work(L"photo.jpg"), data);
+    ASSERT_TRUE(GetFSGUI()->RecycleFile(Work(L"photo.jpg").c_str()));
+    std::wstring item = kBin + L"\\" + Listing(kBin)[0];
+
+    PutFile(Work(L"photo.jpg"), "newer");
+    ScriptBoxes({IDNO});
+    EXPECT_EQ((UINT)eRestoreDeclined, GetRecycleBin()->Restore(item.c_str(), Work().c_str()));
+    EXPECT_EQ(L"Are you sure you want to overwrite the existing file?", Boxes()[0].text);
+    EXPECT_EQ("newer", FileBytes(Work(L"photo.jpg")));
+    EXPECT_TRUE(Exists(item));
+
+    // A failed write changes neither the existing file nor the item.
+    ScriptBoxes({IDYES});
+    CeFailWritesAfter(100000, ERROR_WRITE_FAULT);
+    EXPECT_EQ((UINT)eRestoreCopyFailed, GetRecycleBin()->Restore(item.c_str(), Work().c_str()));
+    CeClearFileFaults();
+    EXPECT_TRUE(BoxSaid(L"photo.jpg"));
+    EXPECT_EQ("newer", FileBytes(Work(L"photo.jpg")));
+    EXPECT_EQ((std::vector<std::wstring>{L"photo.jpg"}), Listing(Work()));
+
+    ScriptBoxes({IDYES});
+    EXPECT_EQ((UINT)eRestoreDone, GetRecycleBin()->Restore(item.c_str(), Work().c_str()));
+    EXPECT_EQ(data, FileBytes(Work(L"photo.jpg")));
+    EXPECT_TRUE(Exists(item)) << "the caller removes the item";
+}
+
+TEST_F(RecycleBinTest, DamagedItemsAreNeitherListedNorRestored)
+{
+    std::string data = Pattern(100, 7);
+    PutFile(Work(L"a.txt"), data);
+    ASSERT_TRUE(GetFSGUI()->RecycleFile(Work(L"a.txt").c_str()));
+    std::wstring item = kBin + L"\\" + Listing(kBin)[0];
+    std::string good = FileBytes(item);
+    struct Case {
+        const char* what;
+        size_t offset;
+        std::string bytes;
+        bool listed;
+    } cases[] = {
+        {"reserved word at 8", 12 + 8, std::string("\x01", 1), true},
+        {"name climbing out", 12 + 56, std::string(".\0.\0\\\0e\0v\0i\0l\0\0\0", 16), true},
+        {"name with a separator", 12 + 56, std::string("x\0\\\0y\0\0\0", 8), true},
+        {"no magic", 0, std::string("X", 1), false},
+    };
+    for (const Case& c : cases) {
+        std::string damaged = good;
+        damaged.replace(c.offset, c.bytes.size(), c.bytes);
+        PutFile(item, damaged);
+        EXPECT_EQ((UINT)eRestoreBadItem, GetRecycleBin()->Restore(item.c_str(), Work(L"into").c_str())) << c.what;
+        ListingPane pane;
+        GetRecycleBin()->Enumerate(&pane);
+        EXPECT_EQ(c.listed ? 1u : 0u, pane.files.size()) << c.what;
+    }
+    PutFile(item, good.substr(0, 12 + 500));
+    ListingPane pane;
+    GetRecycleBin()->Enumerate(&pane);
+    EXPECT_TRUE(pane.files.empty()) << "a truncated descriptor";
+    EXPECT_FALSE(Exists(L"\\Temp\\evil"));
+}
+
+TEST_F(RecycleBinTest, AMissingBinIsCreatedByTheListing)
+{
+    RemoveTree(kBin);
+    PutFile(Work(L"a.txt"), "a");
+    ScriptBoxes({IDYES});
+    EXPECT_FALSE(GetFSGUI()->RecycleFile(Work(L"a.txt").c_str()));
+    EXPECT_TRUE(BoxSaid(L"nothing could be created in the recycle bin folder"));
+    EXPECT_TRUE(Exists(Work(L"a.txt")));
+    ListingPane pane;
+    GetRecycleBin()->Enumerate(&pane);
+    EXPECT_TRUE(Exists(kBin));
+    ScriptBoxes({IDYES});
+    EXPECT_TRUE(GetFSGUI()->RecycleFile(Work(L"a.txt").c_str()));
+}
+
+TEST_F(RecycleBinTest, RefusalsAndFailuresAreReportedAndKeepTheSource)
+{
+    struct Case {
+        const char* what;
+        DWORD attributes;
+        void (*arm)();
+        const wchar_t* said;
+    } cases[] = {
+        {"read-only", FILE_ATTRIBUTE_READONLY, [] {}, L"it is read-only."},
+        {"system", FILE_ATTRIBUTE_SYSTEM, [] {}, L"it is a system file."},
+        {"write fault", FILE_ATTRIBUTE_NORMAL, [] { CeFailWritesAfter(50000, ERROR_WRITE_FAULT); }, L"the copy failed"},
+        {"read error", FILE_ATTRIBUTE_NORMAL, [] { CeFailReadsAfter(70000, ERROR_READ_FAULT); }, L"the copy failed"},
+    };
+    for (const Case& c : cases) {
+        std::string data = Pattern(200000, 8);
+        PutFile(Work(L"keep.dat"), data);
+        CeSetFileAttributes(Work(L"keep.dat").c_str(), c.attributes);
+        ScriptBoxes({IDYES});
+        c.arm();
+        EXPECT_FALSE(GetFSGUI()->RecycleFile(Work(L"keep.dat").c_str())) << c.what;
+        CeClearFileFaults();
+        EXPECT_TRUE(BoxSaid(c.said)) << c.what;
+        EXPECT_EQ(data, FileBytes(Work(L"keep.dat"))) << c.what;
+        EXPECT_TRUE(Listing(kBin).empty()) << c.what << ": no partial item stays";
+        CeSetFileAttributes(Work(L"keep.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST_F(RecycleBinTest, FilesRefusedInsideAFolderAreReported)
+{
+    CreateDirectoryW(Work(L"folder").c_str(), nullptr);
+    PutFile(Work(L"folder\\ok.txt"), "ok");
+    PutFile(Work(L"folder\\locked.txt"), "ro");
+    CeSetFileAttributes(Work(L"folder\\locked.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    ScriptBoxes({IDYES});
+    GetFSGUI()->RecycleFolder(Work(L"folder").c_str());
+    EXPECT_TRUE(BoxSaid(Work(L"folder\\locked.txt") + L": it is read-only."));
+    EXPECT_EQ((std::vector<std::wstring>{L"locked.txt"}), Listing(Work(L"folder")));
+    CeSetFileAttributes(Work(L"folder\\locked.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(RecycleBinTest, ItemsAreNeverCreatedOverOthers)
+{
+    // An item file that happens to carry the next name is not overwritten: names are taken exclusively.
+    std::vector<std::wstring> made;
+    for (int i = 0; i < 20; ++i) {
+        CString path;
+        HANDLE h = CreateRecycleItemFile(kBin.c_str(), path);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        CeCloseHandle(h);
+        made.push_back((const wchar_t*)path);
+    }
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made.end(), std::adjacent_find(made.begin(), made.end()));
+    EXPECT_EQ(20u, Listing(kBin).size());
+}
+
+} // namespace

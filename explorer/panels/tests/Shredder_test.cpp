@@ -1,0 +1,135 @@
+// The shredder: a host hard link made beforehand keeps none of the original bytes, at least one pass runs
+// whatever the settings, the 26 renames of the name scrub, failures reported.
+#include "FileOpsFixture.h"
+
+#include "explorer/core/Settings.h"
+#include "platform/testing/HostCommand.h"
+#include "platform/wince/DeviceFiles.h"
+
+using namespace fileops_test;
+using testing_support::ShellQuote;
+
+namespace {
+
+class Shredder : public FileOpsTest {
+protected:
+    // A hard link to the file made on the host: it shows the data blocks after the name is gone.
+    std::string Link(const std::wstring& path)
+    {
+        std::string link = HostPath(Work()) + ".link";
+        EXPECT_EQ(0, Host("rm -f " + ShellQuote(link) + " && ln " + ShellQuote(HostPath(path)) + " " + ShellQuote(link)));
+        return link;
+    }
+    std::string LinkBytes(const std::string& link)
+    {
+        std::string bytes;
+        Host("cat " + ShellQuote(link) + " && rm -f " + ShellQuote(link), &bytes);
+        return bytes;
+    }
+};
+
+// Number of positions where the shredded bytes still equal the original ones.
+size_t SameBytes(const std::string& a, const std::string& b)
+{
+    size_t same = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) same += a[i] == b[i];
+    return same;
+}
+
+TEST_F(Shredder, OnePassOfZerosByDefault)
+{
+    std::string data = Pattern(300000, 9);
+    PutFile(Work(L"secret.dat"), data);
+    std::string link = Link(Work(L"secret.dat"));
+    ScriptBoxes({IDYES});
+    EXPECT_EQ((UINT)eFileOpDone, GetFSGUI()->ShredFile(Work(L"secret.dat").c_str()));
+    EXPECT_FALSE(Exists(Work(L"secret.dat")));
+    EXPECT_EQ(std::string(300000, '\0'), LinkBytes(link));
+}
+
+TEST_F(Shredder, PatternPassesAndAtLeastOnePass)
+{
+    struct Case {
+        DWORD passes;
+        const char* what;
+    } cases[] = {{2, "two passes"}, {0, "zero passes stored"}};
+    for (const Case& c : cases) {
+        GetProfileSettings().m_bShredZeroFillOnly = 0;
+        GetProfileSettings().m_dwShredPasses = c.passes;
+        std::string data(100000, 'S');
+        PutFile(Work(L"secret.dat"), data);
+        std::string link = Link(Work(L"secret.dat"));
+        ScriptBoxes({IDYES});
+        EXPECT_EQ((UINT)eFileOpDone, GetFSGUI()->ShredFile(Work(L"secret.dat").c_str())) << c.what;
+        std::string left = LinkBytes(link);
+        EXPECT_EQ(data.size(), left.size()) << c.what << ": the file keeps its size";
+        // The last pass is random: about one byte in 256 matches by chance, never the original text.
+        EXPECT_LT(SameBytes(data, left), data.size() / 64) << c.what;
+        EXPECT_NE(std::string(100000, '\0'), left) << c.what;
+    }
+}
+
+TEST_F(Shredder, TheNameScrubRenamesTwentySixTimes)
+{
+    PutFile(Work(L"ab.c"), "x");
+    wchar_t path[MAX_PATH];
+    lstrcpynW(path, Work(L"ab.c").c_str(), MAX_PATH);
+    EXPECT_EQ((UINT)eFileOpDone, GetFSGUI()->_scrubFileName(path));
+    EXPECT_EQ(Work(L"ZZ.Z"), path);
+    EXPECT_EQ((std::vector<std::wstring>{L"ZZ.Z"}), Listing(Work()));
+    RemoveTree(Work(L"ZZ.Z"));
+
+    // A name already taken by another file ends the scrub at its first rename; that file is untouched.
+    PutFile(Work(L"ab.c"), "mine");
+    PutFile(Work(L"AA.A"), "other");
+    lstrcpynW(path, Work(L"ab.c").c_str(), MAX_PATH);
+    EXPECT_EQ((UINT)eFileOpScrubFailed, GetFSGUI()->_scrubFileName(path));
+    EXPECT_EQ(Work(L"ab.c"), path);
+    EXPECT_EQ("other", FileBytes(Work(L"AA.A")));
+
+    wchar_t bare[MAX_PATH] = L"nobackslash";
+    EXPECT_EQ((UINT)eFileOpNoSource, GetFSGUI()->_scrubFileName(bare));
+}
+
+TEST_F(Shredder, WithTheScrubTheOriginalNameIsGone)
+{
+    GetProfileSettings().m_bShredFileNames = 1;
+    PutFile(Work(L"diary.txt"), Pattern(5000, 10));
+    PutFile(Work(L"other.txt"), "stay");
+    ScriptBoxes({IDYES});
+    EXPECT_EQ((UINT)eFileOpDone, GetFSGUI()->ShredFile(Work(L"diary.txt").c_str()));
+    EXPECT_EQ((std::vector<std::wstring>{L"other.txt"}), Listing(Work()));
+}
+
+TEST_F(Shredder, FilesThatCannotBeShreddedAreReported)
+{
+    PutFile(Work(L"ro.txt"), "read only");
+    CeSetFileAttributes(Work(L"ro.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    ScriptBoxes({IDYES});
+    EXPECT_EQ((UINT)eFileOpSourceNotOpened, GetFSGUI()->ShredFile(Work(L"ro.txt").c_str()));
+    EXPECT_TRUE(BoxSaid(L"Could not shred"));
+    EXPECT_EQ("read only", FileBytes(Work(L"ro.txt")));
+    CeSetFileAttributes(Work(L"ro.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    ScriptBoxes({IDNO});
+    EXPECT_EQ((UINT)eFileOpCancelled, GetFSGUI()->ShredFile(Work(L"ro.txt").c_str()));
+    EXPECT_TRUE(Exists(Work(L"ro.txt")));
+}
+
+TEST_F(Shredder, ASelectionOfFilesAndAFolder)
+{
+    CreateDirectoryW(Work(L"folder").c_str(), nullptr);
+    CreateDirectoryW(Work(L"folder\\sub").c_str(), nullptr);
+    PutFile(Work(L"folder\\sub\\deep.txt"), "deep");
+    PutFile(Work(L"one.txt"), "1");
+    PutFile(Work(L"two.txt"), "2");
+    CArrayClip items;
+    items.Add(ClipItem{eClipFile, Work(L"one.txt").c_str()});
+    items.Add(ClipItem{eClipFolder, Work(L"folder").c_str()});
+    items.Add(ClipItem{eClipFile, Work(L"two.txt").c_str()});
+    GetFSGUI()->ShredSelection(items);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(Listing(Work()).empty());
+}
+
+} // namespace
