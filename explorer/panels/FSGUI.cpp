@@ -26,13 +26,6 @@ CFSGUI* g_pFSGUI = nullptr;
 constexpr UINT kIconNormal = 476;
 constexpr UINT kIconHiRes = 477;
 
-CString FolderOf(const wchar_t* path)
-{
-    CString folder;
-    GetFolderOfPath(path, folder);
-    return folder;
-}
-
 BOOL Confirm(UINT textId, const wchar_t* name, UINT titleId)
 {
     return MsgBoxWarningYesNo(FileOpText(textId, name), LoadResourceString(titleId), LoadResourceString(IDS_FO_CONFIRM_DELETE),
@@ -87,6 +80,44 @@ CString FileOpText(UINT id, ...)
     text.FormatV(format, args);
     va_end(args);
     return text;
+}
+
+CString FolderOfPath(const wchar_t* path)
+{
+    CString folder;
+    GetFolderOfPath(path, folder);
+    RemoveTrailingBackslash(folder);
+    return folder.IsEmpty() ? CString(L"\\") : folder;
+}
+
+CString JoinPath(const wchar_t* folder, const wchar_t* name)
+{
+    CString path = folder;
+    AppendPathComponent(path, name);
+    return path;
+}
+
+UINT WalkFolder(const wchar_t* path, CString& folder, const std::function<UINT(const CString&, BOOL)>& visit)
+{
+    if (!path || !*path) return eFileOpNoSource;
+    folder = path;
+    RemoveTrailingBackslash(folder);
+    DWORD attributes = CeGetFileAttributes(folder);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return eFileOpNoSource;
+    WIN32_FIND_DATAW data;
+    HANDLE search = CeFindFirstFile(JoinPath(folder, L"*.*"), &data);
+    if (search == INVALID_HANDLE_VALUE) return eFileOpDone;
+    UINT result = eFileOpDone;
+    for (BOOL more = TRUE; more && result == eFileOpDone;) {
+        CString entry = JoinPath(folder, data.cFileName);
+        more = CeFindNextFile(search, &data);
+        DWORD entryAttributes = CeGetFileAttributes(entry);
+        result = visit(entry, entryAttributes != INVALID_FILE_ATTRIBUTES && (entryAttributes & FILE_ATTRIBUTE_DIRECTORY));
+    }
+    DWORD error = GetLastError();
+    CeFindClose(search);
+    SetLastError(error);
+    return result;
 }
 
 void ReportCannotDelete(const wchar_t* name)
@@ -271,7 +302,7 @@ UINT CFSGUI::_deleteFile(const wchar_t* path, CDlg_Progress* window)
     if (window && window->m_bCancel) return eFileOpCancelled;
     if (window) {
         window->SetFile(GetFileNamePart(path));
-        window->SetFrom(FolderOf(path));
+        window->SetFrom(FolderOfPath(path));
         window->SetTo(FormatFileSize((ULONGLONG)(LONGLONG)GetFileSize32(path)));
     }
     if (!DeleteFileItem(path)) return eFileOpNotDeleted;
@@ -281,45 +312,20 @@ UINT CFSGUI::_deleteFile(const wchar_t* path, CDlg_Progress* window)
 
 UINT CFSGUI::_deleteFolder(const wchar_t* folderPath, DWORD& deleted, DWORD total, CDlg_Progress* window)
 {
-    if (!folderPath || !*folderPath) return eFileOpNoSource;
-    CString folder = folderPath;
-    RemoveTrailingBackslash(folder);
-    DWORD attributes = CeGetFileAttributes(folder);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return eFileOpNoSource;
-    WIN32_FIND_DATAW data;
-    CString pattern = folder;
-    AppendPathComponent(pattern, L"*.*");
-    HANDLE search = CeFindFirstFile(pattern, &data);
-    if (search != INVALID_HANDLE_VALUE) {
-        BOOL more = TRUE;
-        while (more) {
-            // The next entry is fetched before this one goes, so the delete does not disturb the walk.
-            CString entry = folder;
-            AppendPathComponent(entry, data.cFileName);
-            more = CeFindNextFile(search, &data);
-            DWORD entryAttributes = CeGetFileAttributes(entry);
-            UINT r;
-            if (entryAttributes != INVALID_FILE_ATTRIBUTES && (entryAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-                r = _deleteFolder(entry, deleted, total, window);
-            } else {
-                r = _deleteFile(entry, window);
-                if (r == eFileOpDone) {
-                    ++deleted;
-                    if (window) {
-                        window->SetStatus(DeletedStatus(deleted, total));
-                        window->SetPos(deleted);
-                    }
-                }
-            }
-            if (r != eFileOpDone) {
-                DWORD error = GetLastError();
-                CeFindClose(search);
-                SetLastError(error);
-                return r;
+    CString folder;
+    UINT r = WalkFolder(folderPath, folder, [&](const CString& entry, BOOL isFolder) {
+        if (isFolder) return _deleteFolder(entry, deleted, total, window);
+        UINT result = _deleteFile(entry, window);
+        if (result == eFileOpDone) {
+            ++deleted;
+            if (window) {
+                window->SetStatus(DeletedStatus(deleted, total));
+                window->SetPos(deleted);
             }
         }
-        CeFindClose(search);
-    }
+        return result;
+    });
+    if (r != eFileOpDone) return r;
     LogNotice(L"delete %s", (const wchar_t*)folder);
     if (RemoveFolder(folder)) {
         NotifyFolderDeleted(folder);

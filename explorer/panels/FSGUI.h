@@ -8,6 +8,8 @@
 #include "explorer/core/ClipboardStore.h"
 #include "platform/classlib/CString.h"
 
+#include <functional>
+
 class CDlg_Progress;
 class CDlg_DualProgress;
 
@@ -95,7 +97,10 @@ private:
     // *error; cancelled tells a cancel apart.
     BOOL CopyData(const wchar_t* source, const wchar_t* target, class CTransferProgress* progress, BOOL* cancelled,
                   DWORD* error, BOOL* notCreated);
-    void ReportCopyFailure(const wchar_t* source, DWORD error);
+    // The result and the box of a copy that did not finish (nothing for a cancel).
+    UINT CopyFailed(const wchar_t* source, BOOL cancelled, BOOL notCreated, DWORD error);
+    // Deletes a moved file's source; a failure is reported (the copy is complete).
+    BOOL RemoveMovedSource(const wchar_t* source);
     // Overwrites the file in place with the shredder's passes; FALSE when it could not be opened or written.
     BOOL OverwriteFile(const wchar_t* path, class CTransferProgress* progress, DWORD* error);
     // Scrubs the name (when asked) and deletes the file; the name it last had is left in path.
@@ -106,6 +111,14 @@ CFSGUI* GetFSGUI();
 
 // A text of the string table formatted with the arguments.
 CString FileOpText(UINT id, ...);
+// The folder that holds a path, without a trailing backslash ("\" for an item of the root).
+CString FolderOfPath(const wchar_t* path);
+CString JoinPath(const wchar_t* folder, const wchar_t* name);
+// Calls visit with every entry of a folder (its full path and whether it is a folder by its attributes);
+// the next entry is fetched before visit runs, so visit may delete the entry. eFileOpNoSource when the path
+// is empty or no folder, else the first result of visit that is not 0 (the walk ends there). folder gets
+// the path without its trailing backslash.
+UINT WalkFolder(const wchar_t* path, CString& folder, const std::function<UINT(const CString&, BOOL)>& visit);
 // The warning that a file cannot be deleted because another program uses it.
 void ReportCannotDelete(const wchar_t* name);
 

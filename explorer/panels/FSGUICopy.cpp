@@ -9,6 +9,7 @@
 #include "explorer/core/ProgressDialog.h"
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/ResourceString.h"
+#include "explorer/panels/FileOpProgress.h"
 #include "explorer/panels/FileWrappers.h"
 #include "explorer/panels/FolderWalks.h"
 #include "explorer/panels/FreeNames.h"
@@ -28,21 +29,6 @@ namespace {
 constexpr UINT kCopyIcon = 359;
 constexpr UINT kCopyIconHiRes = 360;
 constexpr DWORD kFolderBytes = 1024;
-
-CString FolderOf(const wchar_t* path)
-{
-    CString folder;
-    GetFolderOfPath(path, folder);
-    RemoveTrailingBackslash(folder);
-    return folder.IsEmpty() ? CString(L"\\") : folder;
-}
-
-CString Join(const wchar_t* folder, const wchar_t* name)
-{
-    CString path = folder;
-    AppendPathComponent(path, name);
-    return path;
-}
 
 BOOL IsDirectory(const wchar_t* path)
 {
@@ -65,50 +51,6 @@ CString FilesWord(DWORD count)
 {
     return LoadResourceString(count == 1 ? IDS_WORD_FILE : IDS_WORD_FILES);
 }
-
-// Progress of one file in the one-bar window of a single copy.
-class COneFileProgress : public CTransferProgress {
-public:
-    COneFileProgress(CDlg_Progress& window, DWORD size) : m_window(window), m_size(size) {}
-    BOOL OnChunk(DWORD bytes) override
-    {
-        if (m_window.m_bCancel) return FALSE;
-        m_done += bytes;
-        m_window.SetPos(m_done);
-        m_window.SetStatus(FileOpText(IDS_FO_COPIED_BYTES, m_done, m_size));
-        return TRUE;
-    }
-
-private:
-    CDlg_Progress& m_window;
-    DWORD m_size, m_done = 0;
-};
-
-// Progress of one file of a selection in the two-bar window.
-class CSelectionProgress : public CTransferProgress {
-public:
-    CSelectionProgress(CDlg_DualProgress* window, DWORD& bytes, DWORD total, DWORD size)
-        : m_window(window), m_bytes(bytes), m_total(total), m_size(size)
-    {
-    }
-    BOOL OnChunk(DWORD n) override
-    {
-        if (!m_window) return TRUE;
-        if (m_window->m_bCancel) return FALSE;
-        m_item += n;
-        m_bytes += n;
-        m_window->SetTotalPos(m_bytes);
-        m_window->SetItemPos(m_item);
-        m_window->SetTotalStatus(FileOpText(IDS_FO_COPIED_BYTES_TOTAL, m_bytes, m_total));
-        m_window->SetItemStatus(FileOpText(IDS_FO_COPIED_BYTES, m_item, m_size));
-        return TRUE;
-    }
-
-private:
-    CDlg_DualProgress* m_window;
-    DWORD& m_bytes;
-    DWORD m_total, m_size, m_item = 0;
-};
 
 int AskReplaceFile(const wchar_t* folder, const wchar_t* name, BOOL withAll)
 {
@@ -147,7 +89,7 @@ BOOL CFSGUI::CopyData(const wchar_t* source, const wchar_t* target, CTransferPro
     HANDLE to = INVALID_HANDLE_VALUE;
     if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY)) {
         SetLastError(ERROR_ACCESS_DENIED);
-    } else if (GetTempFileNameW(FolderOf(target), L"fvc", 0, temporary)) {
+    } else if (GetTempFileNameW(FolderOfPath(target), L"fvc", 0, temporary)) {
         to = CeCreateFile(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     }
     if (to == INVALID_HANDLE_VALUE) {
@@ -174,10 +116,29 @@ BOOL CFSGUI::CopyData(const wchar_t* source, const wchar_t* target, CTransferPro
     return FALSE;
 }
 
-void CFSGUI::ReportCopyFailure(const wchar_t* source, DWORD error)
+UINT CFSGUI::CopyFailed(const wchar_t* source, BOOL cancelled, BOOL notCreated, DWORD error)
 {
+    if (cancelled) return eFileOpCancelled;
+    if (notCreated) {
+        MsgBoxError(LoadResourceString(IDS_FO_CREATE_TARGET), LoadResourceString(IDS_FO_ERROR),
+                    LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
+        return eFileOpTargetNotCreated;
+    }
     MsgBoxError(FileOpText(IDS_FO_COPY_FAILED, source, (const wchar_t*)FormatErrorText(error)),
                 LoadResourceString(IDS_FO_ERROR), LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
+    return eFileOpTransferFailed;
+}
+
+BOOL CFSGUI::RemoveMovedSource(const wchar_t* source)
+{
+    if (DeleteFileItem(source)) {
+        NotifyFileDeleted(source);
+        return TRUE;
+    }
+    DWORD error = GetLastError();
+    MsgBoxWarning(FileOpText(IDS_FO_SOURCE_NOT_REMOVED, source, (const wchar_t*)FormatErrorText(error)),
+                  LoadResourceString(IDS_FO_FILE_COPY), CString(), 0);
+    return FALSE;
 }
 
 BOOL CFSGUI::CopySelection(const CArrayClip& items, const CString& destination, BOOL move)
@@ -226,7 +187,7 @@ UINT CFSGUI::CopySelectionResult(const CArrayClip& items, const wchar_t* destina
     DWORD bytes = 0, number = 0, done = 0;
     for (const ClipItem& item : items) {
         if (item.kind != eClipFile && item.kind != eClipFolder) continue;
-        CString folder = FolderOf(item.path), name = GetFileNamePart(item.path);
+        CString folder = FolderOfPath(item.path), name = GetFileNamePart(item.path);
         if (IsInFolder(item.path, destination)) {
             if (move) continue;
             name = MakeCopyName(name, folder);
@@ -252,7 +213,7 @@ UINT CFSGUI::CopySelectionResult(const CArrayClip& items, const wchar_t* destina
 
 UINT CFSGUI::CopyOneFile(const wchar_t* source, const wchar_t* destination, BOOL move)
 {
-    CString name = GetFileNamePart(source), folder = FolderOf(source), dest = destination;
+    CString name = GetFileNamePart(source), folder = FolderOfPath(source), dest = destination;
     RemoveTrailingBackslash(dest);
     if (dest.IsEmpty()) dest = L"\\";
     if (!folder.CompareNoCase(dest)) {
@@ -260,7 +221,7 @@ UINT CFSGUI::CopyOneFile(const wchar_t* source, const wchar_t* destination, BOOL
         name = MakeCopyName(name, folder);
     }
     if (CeGetFileAttributes(source) == INVALID_FILE_ATTRIBUTES) return eFileOpSourceNotOpened;
-    CString target = Join(dest, name);
+    CString target = JoinPath(dest, name);
     if (CeGetFileAttributes(target) != INVALID_FILE_ATTRIBUTES && AskReplaceFile(dest, name, FALSE) != IDYES)
         return eFileOpReplaceDeclined;
     DWORD size = (DWORD)GetFileSize32(source);
@@ -276,40 +237,23 @@ UINT CFSGUI::CopyOneFile(const wchar_t* source, const wchar_t* destination, BOOL
     window.SetRange(size);
     window.SetPos(0);
     window.EnableCancel(TRUE);
-    COneFileProgress progress(window, size);
+    COneBarProgress progress(window, size, IDS_FO_COPIED_BYTES, TRUE);
     BOOL cancelled = FALSE, notCreated = FALSE;
     DWORD error = 0;
     BOOL copied = CopyData(source, target, &progress, &cancelled, &error, &notCreated);
     window.DestroyWindow();
-    if (cancelled) return eFileOpCancelled;
-    if (!copied) {
-        if (notCreated) {
-            MsgBoxError(LoadResourceString(IDS_FO_CREATE_TARGET), LoadResourceString(IDS_FO_ERROR),
-                        LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
-            return eFileOpTargetNotCreated;
-        }
-        ReportCopyFailure(source, error);
-        return eFileOpTransferFailed;
-    }
+    if (!copied) return CopyFailed(source, cancelled, notCreated, error);
     NotifyFileCreated(target);
-    if (move) {
-        if (DeleteFileItem(source)) {
-            NotifyFileDeleted(source);
-        } else {
-            error = GetLastError();
-            MsgBoxWarning(FileOpText(IDS_FO_SOURCE_NOT_REMOVED, source, (const wchar_t*)FormatErrorText(error)),
-                          LoadResourceString(IDS_FO_FILE_COPY), CString(), 0);
-        }
-    }
+    if (move) RemoveMovedSource(source);
     return eFileOpDone;
 }
 
 UINT CFSGUI::_copyFile(const wchar_t* source, const wchar_t* destination, const wchar_t* name, DWORD& bytes,
                        DWORD total, BOOL move, UINT& state, CDlg_DualProgress* window, DWORD number, DWORD count)
 {
-    CString sourceFolder = FolderOf(source);
+    CString sourceFolder = FolderOfPath(source);
     if (CeGetFileAttributes(source) == INVALID_FILE_ATTRIBUTES) return eFileOpSourceNotOpened;
-    CString target = Join(destination, name);
+    CString target = JoinPath(destination, name);
     if (CeGetFileAttributes(target) != INVALID_FILE_ATTRIBUTES) {
         if (state == eCopyNoToAll) return eFileOpSkippedAll;
         if (state != eCopyYesToAll) {
@@ -327,29 +271,13 @@ UINT CFSGUI::_copyFile(const wchar_t* source, const wchar_t* destination, const 
         window->SetFrom(sourceFolder);
         window->SetTo(destination);
     }
-    CSelectionProgress progress(window, bytes, total, size);
+    CTwoBarProgress progress(window, bytes, total, size, IDS_FO_COPIED_BYTES_TOTAL, IDS_FO_COPIED_BYTES, TRUE);
     BOOL cancelled = FALSE, notCreated = FALSE;
     DWORD error = 0;
-    if (!CopyData(source, target, &progress, &cancelled, &error, &notCreated)) {
-        if (cancelled) return eFileOpCancelled;
-        if (notCreated) {
-            MsgBoxError(LoadResourceString(IDS_FO_CREATE_TARGET), LoadResourceString(IDS_FO_ERROR),
-                        LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
-            return eFileOpTargetNotCreated;
-        }
-        ReportCopyFailure(source, error);
-        return eFileOpTransferFailed;
-    }
+    if (!CopyData(source, target, &progress, &cancelled, &error, &notCreated))
+        return CopyFailed(source, cancelled, notCreated, error);
     NotifyFileCreated(target);
-    if (!move) return eFileOpDone;
-    if (DeleteFileItem(source)) {
-        NotifyFileDeleted(source);
-        return eFileOpDone;
-    }
-    error = GetLastError();
-    MsgBoxWarning(FileOpText(IDS_FO_SOURCE_NOT_REMOVED, source, (const wchar_t*)FormatErrorText(error)),
-                  LoadResourceString(IDS_FO_FILE_COPY), CString(), 0);
-    return eFileOpNotDeleted;
+    return !move || RemoveMovedSource(source) ? eFileOpDone : eFileOpNotDeleted;
 }
 
 UINT CFSGUI::_copyFolder(const wchar_t* sourcePath, const wchar_t* destinationPath, const wchar_t* name, DWORD& bytes,
@@ -362,7 +290,7 @@ UINT CFSGUI::_copyFolder(const wchar_t* sourcePath, const wchar_t* destinationPa
     RemoveTrailingBackslash(destination);
     if (!IsDirectory(source)) return eFileOpNoSource;
     if (!destination.IsEmpty() && !IsDirectory(destination)) return eFileOpNoDestination;
-    CString target = Join(destination.IsEmpty() ? CString(L"\\") : destination, name);
+    CString target = JoinPath(destination.IsEmpty() ? CString(L"\\") : destination, name);
     if (IsDirectory(target)) {
         if (state == eCopyNoToAll) return eFileOpSkippedAll;
         if (state != eCopyYesToAll) {
@@ -377,10 +305,10 @@ UINT CFSGUI::_copyFolder(const wchar_t* sourcePath, const wchar_t* destinationPa
     NotifyFolderCreated(target);
     bytes += kFolderBytes;
     WIN32_FIND_DATAW data;
-    HANDLE search = CeFindFirstFile(Join(source, L"*.*"), &data);
+    HANDLE search = CeFindFirstFile(JoinPath(source, L"*.*"), &data);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            CString entry = Join(source, data.cFileName);
+            CString entry = JoinPath(source, data.cFileName);
             LogNotice(L"%s", (const wchar_t*)entry);
             UINT r;
             if (IsDirectory(entry)) {

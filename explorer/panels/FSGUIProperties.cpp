@@ -55,42 +55,24 @@ UINT CFSGUI::_applyItemAttributes(const wchar_t* path)
 
 UINT CFSGUI::_applyAttributesRecursive(const wchar_t* folderPath, DWORD& count, DWORD total, CDlg_Progress* window)
 {
-    if (!folderPath || !*folderPath) return eFileOpNoSource;
-    CString folder = folderPath;
-    RemoveTrailingBackslash(folder);
-    DWORD attributes = CeGetFileAttributes(folder);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return eFileOpNoSource;
-    CString pattern = folder;
-    AppendPathComponent(pattern, L"*.*");
-    WIN32_FIND_DATAW data;
-    HANDLE search = CeFindFirstFile(pattern, &data);
-    if (search == INVALID_HANDLE_VALUE) return eFileOpDone;
-    UINT result = eFileOpDone;
-    do {
-        CString entry = folder;
-        AppendPathComponent(entry, data.cFileName);
-        DWORD entryAttributes = CeGetFileAttributes(entry);
-        if (entryAttributes != INVALID_FILE_ATTRIBUTES && (entryAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            result = _applyAttributesRecursive(entry, count, total, window);
-        } else {
-            result = _applyItemAttributes(entry);
-            if (result == eFileOpAttributesNotSet) {
-                // The update stops at this file; the user learns which one.
-                DWORD error = GetLastError();
-                MsgBoxError(FileOpText(IDS_FO_ATTRIBUTES_FAILED, (const wchar_t*)entry,
-                                       (const wchar_t*)FormatErrorText(error)),
-                            LoadResourceString(IDS_FO_ERROR), CString(), 0);
-            } else if (window) {
-                ++count;
-                window->SetStatus(UpdatedStatus(count, total));
-                window->SetPos(count);
-            } else {
-                ++count;
-            }
+    CString folder;
+    return WalkFolder(folderPath, folder, [&](const CString& entry, BOOL isFolder) {
+        if (isFolder) return _applyAttributesRecursive(entry, count, total, window);
+        UINT result = _applyItemAttributes(entry);
+        if (result != eFileOpDone) {
+            // The update stops at this file; the user learns which one.
+            DWORD error = GetLastError();
+            MsgBoxError(FileOpText(IDS_FO_ATTRIBUTES_FAILED, (const wchar_t*)entry, (const wchar_t*)FormatErrorText(error)),
+                        LoadResourceString(IDS_FO_ERROR), CString(), 0);
+            return result;
         }
-    } while (result == eFileOpDone && CeFindNextFile(search, &data));
-    CeFindClose(search);
-    return result;
+        ++count;
+        if (window) {
+            window->SetStatus(UpdatedStatus(count, total));
+            window->SetPos(count);
+        }
+        return result;
+    });
 }
 
 BOOL CFSGUI::ApplyFileProperties(const wchar_t* path)

@@ -10,6 +10,7 @@
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/Settings.h"
+#include "explorer/panels/FileOpProgress.h"
 #include "explorer/panels/FileWrappers.h"
 #include "explorer/panels/FolderWalks.h"
 #include "explorer/panels/ItemTexts.h"
@@ -52,48 +53,6 @@ void ReportShredFailure(const wchar_t* path, DWORD error)
     MsgBoxError(FileOpText(IDS_FO_SHRED_FAILED, path, (const wchar_t*)FormatErrorText(error)), LoadResourceString(IDS_FO_SHRED),
                 CString(), 0);
 }
-
-// Position of the one-bar window of ShredFile.
-class COneShredProgress : public CTransferProgress {
-public:
-    COneShredProgress(CDlg_Progress& window, DWORD range) : m_window(window), m_range(range) {}
-    BOOL OnChunk(DWORD bytes) override
-    {
-        m_done += bytes;
-        m_window.SetPos(m_done);
-        m_window.SetStatus(FileOpText(IDS_FO_SHREDDED_BYTES, m_done, m_range));
-        return TRUE;
-    }
-
-private:
-    CDlg_Progress& m_window;
-    DWORD m_range, m_done = 0;
-};
-
-// Both bars of a selection's window.
-class CSelectionShredProgress : public CTransferProgress {
-public:
-    CSelectionShredProgress(CDlg_DualProgress* window, DWORD& bytes, DWORD total)
-        : m_window(window), m_bytes(bytes), m_total(total)
-    {
-    }
-    BOOL OnChunk(DWORD n) override
-    {
-        m_bytes += n;
-        m_file += n;
-        if (m_window) {
-            m_window->SetTotalPos(m_bytes);
-            m_window->SetItemPos(m_file);
-            m_window->SetTotalStatus(FileOpText(IDS_FO_SHREDDED_BYTES, m_bytes, m_total));
-        }
-        return TRUE;
-    }
-
-private:
-    CDlg_DualProgress* m_window;
-    DWORD& m_bytes;
-    DWORD m_total, m_file = 0;
-};
 
 } // namespace
 
@@ -194,7 +153,7 @@ UINT CFSGUI::ShredFile(const wchar_t* path)
     window.SetRange(range);
     window.SetPos(0);
     window.EnableCancel(FALSE);
-    COneShredProgress progress(window, range);
+    COneBarProgress progress(window, range, IDS_FO_SHREDDED_BYTES, FALSE);
     DWORD error = 0;
     BOOL written = OverwriteFile(path, &progress, &error);
     window.DestroyWindow();
@@ -294,7 +253,7 @@ UINT CFSGUI::_shredFile(const wchar_t* path, DWORD& bytes, DWORD total, CDlg_Dua
         window->SetItemPos(0);
         window->SetTotalStatus(FileOpText(IDS_FO_SHRED_FILE_LINE, path));
     }
-    CSelectionShredProgress progress(window, bytes, total);
+    CTwoBarProgress progress(window, bytes, total, 0, IDS_FO_SHREDDED_BYTES, 0, FALSE);
     DWORD error = 0;
     if (!OverwriteFile(path, &progress, &error)) {
         LogNotice(L"Error opening file: %s", path);
@@ -311,42 +270,20 @@ UINT CFSGUI::_shredFile(const wchar_t* path, DWORD& bytes, DWORD total, CDlg_Dua
 UINT CFSGUI::_shredFolder(const wchar_t* folderPath, DWORD& bytes, DWORD total, CDlg_DualProgress* window, DWORD& done)
 {
     LogTrace(L"CFSGUI::_shredFolder: %s", folderPath);
-    if (!folderPath || !*folderPath) return eFileOpNoSource;
-    CString folder = folderPath;
-    RemoveTrailingBackslash(folder);
-    DWORD attributes = CeGetFileAttributes(folder);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return eFileOpNoSource;
-    CString pattern = folder;
-    AppendPathComponent(pattern, L"*.*");
-    WIN32_FIND_DATAW data;
-    HANDLE search = CeFindFirstFile(pattern, &data);
-    if (search != INVALID_HANDLE_VALUE) {
-        BOOL more = TRUE;
-        while (more) {
-            CString entry = folder;
-            AppendPathComponent(entry, data.cFileName);
-            more = CeFindNextFile(search, &data);
-            DWORD entryAttributes = CeGetFileAttributes(entry);
-            UINT r;
-            if (entryAttributes != INVALID_FILE_ATTRIBUTES && (entryAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-                r = _shredFolder(entry, bytes, total, window, done);
-            } else {
-                r = _shredFile(entry, bytes, total, window);
-                if (r == eFileOpDone) {
-                    ++done;
-                    NotifyFileDeleted(entry);
-                } else {
-                    // The folder stays; the user learns which file stopped it.
-                    ReportCannotDelete(entry);
-                }
-            }
-            if (r != eFileOpDone) {
-                CeFindClose(search);
-                return r;
-            }
+    CString folder;
+    UINT r = WalkFolder(folderPath, folder, [&](const CString& entry, BOOL isFolder) {
+        if (isFolder) return _shredFolder(entry, bytes, total, window, done);
+        UINT result = _shredFile(entry, bytes, total, window);
+        if (result == eFileOpDone) {
+            ++done;
+            NotifyFileDeleted(entry);
+        } else {
+            // The folder stays; the user learns which file stopped it.
+            ReportCannotDelete(entry);
         }
-        CeFindClose(search);
-    }
+        return result;
+    });
+    if (r != eFileOpDone) return r;
     LogNotice(L"delete %s", (const wchar_t*)folder);
     if (RemoveFolder(folder)) return eFileOpDone;
     LogNotice(L"!!! %s", (const wchar_t*)FormatErrorText(GetLastError()));

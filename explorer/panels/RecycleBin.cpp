@@ -7,6 +7,8 @@
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/Settings.h"
+#include "explorer/panels/FileOpProgress.h"
+#include "explorer/panels/FSGUI.h"
 #include "explorer/panels/FileWrappers.h"
 #include "explorer/panels/FolderWalks.h"
 #include "explorer/panels/ItemTexts.h"
@@ -30,23 +32,9 @@ constexpr UINT kIconNormal = 476;
 constexpr UINT kIconHiRes = 477;
 constexpr int kNameAttempts = 100;
 
-CString FolderOf(const wchar_t* path)
-{
-    CString folder;
-    GetFolderOfPath(path, folder);
-    return folder;
-}
-
 CString BinFolder()
 {
     return GetProfileSettings().m_strRecycleBinPath;
-}
-
-CString Join(const wchar_t* folder, const wchar_t* name)
-{
-    CString path = folder;
-    AppendPathComponent(path, name);
-    return path;
 }
 
 CString FilesWord(DWORD count)
@@ -63,44 +51,6 @@ BOOL FreshName(const wchar_t* folder, CString& name)
     name = temp;
     return TRUE;
 }
-
-// Progress of the data copied into an item: the one-bar window of RecycleFile or the two bars of a
-// selection; FALSE from OnChunk when Cancel was pressed.
-class CItemProgress : public CTransferProgress {
-public:
-    CItemProgress(CDlg_Progress* one, CDlg_DualProgress* dual, DWORD& total, DWORD* itemPos, DWORD size)
-        : m_one(one), m_dual(dual), m_total(total), m_itemPos(itemPos), m_size(size)
-    {
-    }
-    BOOL OnChunk(DWORD bytes) override
-    {
-        m_pos += bytes;
-        m_total += bytes;
-        if (m_itemPos) *m_itemPos = m_pos;
-        CString status;
-        FormatResourceString(status, IDS_RB_MOVED_BYTES, m_pos, m_size);
-        if (m_one) {
-            if (m_one->m_bCancel) return FALSE;
-            m_one->SetPos(m_pos);
-            m_one->SetStatus(status);
-        }
-        if (m_dual) {
-            if (m_dual->m_bCancel) return FALSE;
-            m_dual->SetTotalPos(m_total);
-            m_dual->SetItemPos(m_pos);
-            m_dual->SetItemStatus(status);
-        }
-        return TRUE;
-    }
-
-private:
-    CDlg_Progress* m_one;
-    CDlg_DualProgress* m_dual;
-    DWORD& m_total;
-    DWORD* m_itemPos;
-    DWORD m_size;
-    DWORD m_pos = 0;
-};
 
 // A fresh descriptor with the find data of the path as found now and the path as its source.
 BOOL DescribeSource(const wchar_t* path, RBITEMDESCR* descriptor)
@@ -205,28 +155,48 @@ BOOL CRecycleBin::PrepareFileItem(const wchar_t* path)
 }
 
 // Copies the source into the open item; the item stays open, the source is closed.
-UINT CRecycleBin::CopyDataIn(HANDLE item, CDlg_Progress* window, CDlg_DualProgress* dual, DWORD& bytesMoved,
-                             DWORD* itemPos)
+UINT CRecycleBin::CopyDataIn(HANDLE item, CTransferProgress& progress)
 {
-    const wchar_t* source = m_fileDescriptor.sourcePath;
-    HANDLE from = CeCreateFile(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE from =
+        CeCreateFile(m_fileDescriptor.sourcePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (from == INVALID_HANDLE_VALUE) {
         m_lastError = GetLastError();
         return eRecycleUnreadable;
     }
-    DWORD size = m_fileDescriptor.findData.nFileSizeLow;
-    if (window) {
-        window->SetFile(m_fileDescriptor.findData.cFileName);
-        window->SetFrom(FolderOf(source));
-        window->SetTo(FormatFileSize(size));
-        window->SetRange(size);
-        window->SetPos(0);
-    }
-    CItemProgress progress(window, dual, bytesMoved, itemPos, size);
     TransferResult result = TransferFileData(from, item, &progress, &m_lastError);
     CeCloseHandle(from);
     if (result == TransferResult::Cancelled) return eRecycleCancelled;
     return result == TransferResult::Done ? eRecycleDone : eRecycleCopyFailed;
+}
+
+// Writes the prepared item (header, descriptor, data through fill) into a new item file of the folder, and
+// deletes the source once the item is whole and closed; anything less removes the item again.
+template <class Fill>
+UINT CRecycleBin::WriteItem(const wchar_t* path, const wchar_t* folder, Fill fill)
+{
+    CString itemPath;
+    HANDLE item = CreateRecycleItemFile(folder, itemPath);
+    if (item == INVALID_HANDLE_VALUE) {
+        m_lastError = GetLastError();
+        return eRecycleNoItem;
+    }
+    UINT result = eRecycleCopyFailed;
+    if (WriteItemHeader(item, m_header) && WriteItemDescriptor(item, m_fileDescriptor)) result = fill(item);
+    else m_lastError = GetLastError();
+    if (!CeCloseHandle(item) && result == eRecycleDone) {
+        m_lastError = GetLastError();
+        result = eRecycleCopyFailed;
+    }
+    if (result != eRecycleDone) {
+        DeleteFileW(itemPath);
+        return result;
+    }
+    if (!CeDeleteFile(path)) {
+        m_lastError = GetLastError();
+        return eRecycleSourceKept;
+    }
+    NotifyFileDeleted(path);
+    return eRecycleDone;
 }
 
 UINT CRecycleBin::RecycleFile(const wchar_t* path, BOOL refuseSystem, BOOL refuseReadOnly, BOOL refuseRom)
@@ -241,44 +211,25 @@ UINT CRecycleBin::RecycleFile(const wchar_t* path, BOOL refuseSystem, BOOL refus
     }
     CeCloseHandle(probe);
     if (!PrepareFileItem(path)) return eRecycleMissing;
-    CString itemPath;
-    HANDLE item = CreateRecycleItemFile(BinFolder(), itemPath);
-    if (item == INVALID_HANDLE_VALUE) {
-        m_lastError = GetLastError();
-        return eRecycleNoItem;
-    }
-    UINT result = eRecycleCopyFailed;
-    if (WriteItemHeader(item, m_header) && WriteItemDescriptor(item, m_fileDescriptor)) {
+    return WriteItem(path, BinFolder(), [&](HANDLE item) {
+        DWORD size = m_fileDescriptor.findData.nFileSizeLow;
         CDlg_Progress window;
         window.SetLabels(LoadResourceString(IDS_PRG_FILE), LoadResourceString(IDS_PRG_FROM),
                          LoadResourceString(IDS_PRG_SIZE));
         window.SetIcon(kIconNormal, kIconHiRes);
         window.Show();
         window.SetTitle(LoadResourceString(IDS_RB_MOVING));
-        CString subtitle;
-        FormatResourceString(subtitle, IDS_RB_MOVING_FILE, (const wchar_t*)GetFileNamePart(path));
-        window.SetSubtitle(subtitle);
-        DWORD moved = 0;
-        result = CopyDataIn(item, &window, nullptr, moved, nullptr);
+        window.SetSubtitle(FileOpText(IDS_RB_MOVING_FILE, (const wchar_t*)GetFileNamePart(path)));
+        window.SetFile(m_fileDescriptor.findData.cFileName);
+        window.SetFrom(FolderOfPath(path));
+        window.SetTo(FormatFileSize(size));
+        window.SetRange(size);
+        window.SetPos(0);
+        COneBarProgress progress(window, size, IDS_RB_MOVED_BYTES, TRUE);
+        UINT r = CopyDataIn(item, progress);
         window.DestroyWindow();
-    } else {
-        m_lastError = GetLastError();
-    }
-    // The item counts only when it was written whole and closed; anything less is removed again.
-    if (!CeCloseHandle(item) && result == eRecycleDone) {
-        m_lastError = GetLastError();
-        result = eRecycleCopyFailed;
-    }
-    if (result != eRecycleDone) {
-        DeleteFileW(itemPath);
-        return result;
-    }
-    if (!CeDeleteFile(path)) {
-        m_lastError = GetLastError();
-        return eRecycleSourceKept;
-    }
-    NotifyFileDeleted(path);
-    return eRecycleDone;
+        return r;
+    });
 }
 
 UINT CRecycleBin::MoveFileToBin(const wchar_t* path, const wchar_t* destination, DWORD& bytesMoved,
@@ -288,52 +239,25 @@ UINT CRecycleBin::MoveFileToBin(const wchar_t* path, const wchar_t* destination,
     UINT check = CheckSource(path, TRUE, TRUE, TRUE);
     if (check != eRecycleDone) return check;
     if (!PrepareFileItem(path)) return eRecycleIsFolder;
-    CString itemPath;
-    HANDLE item = CreateRecycleItemFile(destination, itemPath);
-    if (item == INVALID_HANDLE_VALUE) {
-        m_lastError = GetLastError();
-        return eRecycleNoItem;
-    }
-    UINT result = eRecycleCopyFailed;
-    if (WriteItemHeader(item, m_header) && WriteItemDescriptor(item, m_fileDescriptor)) {
-        DWORD size = m_fileDescriptor.findData.nFileSizeLow, itemPos = 0;
+    return WriteItem(path, destination, [&](HANDLE item) {
+        DWORD size = m_fileDescriptor.findData.nFileSizeLow;
         if (window) {
             window->SetItemRange(size);
             BOOL oneChunk = size <= kTransferBufferSize;
             window->SetItemPos(oneChunk ? size : 0);
-            CString status, file;
-            FormatResourceString(status, IDS_RB_MOVED_BYTES, oneChunk ? size : 0, size);
-            window->SetItemStatus(status);
+            window->SetItemStatus(FileOpText(IDS_RB_MOVED_BYTES, oneChunk ? size : 0, size));
             window->EnableCancel(TRUE);
-            FormatResourceString(file, IDS_OF_N_OF_M, filesMoved, filesTotal);
-            window->SetFile(CString(m_fileDescriptor.findData.cFileName) + file);
-            window->SetFrom(FolderOf(path));
+            window->SetFile(CString(m_fileDescriptor.findData.cFileName) + FileOpText(IDS_OF_N_OF_M, filesMoved, filesTotal));
+            window->SetFrom(FolderOfPath(path));
         }
-        result = CopyDataIn(item, nullptr, window, bytesMoved, &itemPos);
-        if (result == eRecycleCancelled) result = eRecycleMoveCancelled;
-        if (result == eRecycleUnreadable) result = eRecycleIsFolder;
-    } else {
-        m_lastError = GetLastError();
-    }
-    if (!CeCloseHandle(item) && result == eRecycleDone) {
-        m_lastError = GetLastError();
-        result = eRecycleCopyFailed;
-    }
-    if (result != eRecycleDone) {
-        DeleteFileW(itemPath);
-        return result;
-    }
-    if (window) {
-        CString status;
-        FormatResourceString(status, IDS_RB_MOVED_FILES, filesMoved, (const wchar_t*)FilesWord(filesMoved), filesTotal);
-        window->SetTotalStatus(status);
-    }
-    if (!CeDeleteFile(path)) {
-        m_lastError = GetLastError();
-        return eRecycleSourceKept;
-    }
-    NotifyFileDeleted(path);
-    return eRecycleDone;
+        CTwoBarProgress progress(window, bytesMoved, 0, size, 0, IDS_RB_MOVED_BYTES, TRUE);
+        UINT r = CopyDataIn(item, progress);
+        if (r == eRecycleCancelled) return (UINT)eRecycleMoveCancelled;
+        if (r == eRecycleUnreadable) return (UINT)eRecycleIsFolder;
+        if (r == eRecycleDone && window)
+            window->SetTotalStatus(FileOpText(IDS_RB_MOVED_FILES, filesMoved, (const wchar_t*)FilesWord(filesMoved), filesTotal));
+        return r;
+    });
 }
 
 void CRecycleBin::Refuse(const wchar_t* path, UINT code)
@@ -352,11 +276,11 @@ UINT CRecycleBin::MoveFolderToBin(const wchar_t* folder, const wchar_t* destinat
         RemoveDirectoryW(recycled);
         return eRecycleNoItem;
     }
-    HANDLE search = CeFindFirstFile(Join(folder, L"*.*"), &data);
+    HANDLE search = CeFindFirstFile(JoinPath(folder, L"*.*"), &data);
     if (search == INVALID_HANDLE_VALUE) return eRecycleDone;
     UINT result = eRecycleDone;
     do {
-        CString entry = Join(folder, data.cFileName);
+        CString entry = JoinPath(folder, data.cFileName);
         UINT r;
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             r = MoveFolderToBin(entry, recycled, bytesMoved, window, filesMoved, filesTotal);
@@ -441,10 +365,10 @@ void CRecycleBin::Enumerate(CPanel* pane)
         return;
     }
     WIN32_FIND_DATAW data;
-    HANDLE search = CeFindFirstFile(Join(bin, L"*.*"), &data);
+    HANDLE search = CeFindFirstFile(JoinPath(bin, L"*.*"), &data);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
-        CString path = Join(bin, data.cFileName);
+        CString path = JoinPath(bin, data.cFileName);
         RBITEMDESCR descriptor;
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (ReadFolderDescriptor(path, &descriptor) && wcslen(descriptor.sourcePath) >= 2)
@@ -476,7 +400,7 @@ UINT CRecycleBin::Restore(const wchar_t* itemPath, const wchar_t* destination)
         return eRestoreBadItem;
     }
     CString name = descriptor.findData.cFileName;
-    CString target = Join(destination, name);
+    CString target = JoinPath(destination, name);
     if (FileExists(target)) {
         CString title;
         FormatResourceString(title, IDS_RB_LAST_MODIFIED, (const wchar_t*)FormatFileTime(descriptor.findData.ftLastWriteTime));
@@ -499,13 +423,13 @@ UINT CRecycleBin::Restore(const wchar_t* itemPath, const wchar_t* destination)
     window.Show();
     window.SetTitle(LoadResourceString(IDS_RB_RESTORE));
     window.SetSubtitle(LoadResourceString(IDS_RB_RESTORING_WAIT));
-    DWORD size = descriptor.findData.nFileSizeLow, moved = 0;
+    DWORD size = descriptor.findData.nFileSizeLow;
     window.SetFile(name);
     window.SetFrom(descriptor.sourcePath);
     window.SetTo(FormatFileSize(size));
     window.SetRange(size);
     window.SetPos(0);
-    CItemProgress progress(&window, nullptr, moved, nullptr, size);
+    COneBarProgress progress(window, size, IDS_RB_RESTORED_BYTES, TRUE);
     TransferResult result = TransferFileData(item, out, &progress, &m_lastError);
     CeCloseHandle(item);
     BOOL closed = CeCloseHandle(out);

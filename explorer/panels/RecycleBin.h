@@ -66,7 +66,9 @@ public:
 private:
     UINT CheckSource(const wchar_t* path, BOOL refuseSystem, BOOL refuseReadOnly, BOOL refuseRom);
     BOOL PrepareFileItem(const wchar_t* path);
-    UINT CopyDataIn(HANDLE item, CDlg_Progress* window, CDlg_DualProgress* dual, DWORD& bytesMoved, DWORD* itemPos);
+    UINT CopyDataIn(HANDLE item, class CTransferProgress& progress);
+    template <class Fill>
+    UINT WriteItem(const wchar_t* path, const wchar_t* folder, Fill fill);
     void Refuse(const wchar_t* path, UINT code);
 
     RBITEMHEADER m_header;

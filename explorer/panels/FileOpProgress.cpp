@@ -1,0 +1,39 @@
+#include "explorer/panels/FileOpProgress.h"
+
+#include "explorer/core/DualProgressDialog.h"
+#include "explorer/core/ProgressDialog.h"
+#include "explorer/panels/FSGUI.h"
+
+COneBarProgress::COneBarProgress(CDlg_Progress& window, DWORD range, UINT statusId, BOOL cancellable)
+    : m_window(window), m_range(range), m_statusId(statusId), m_bCancellable(cancellable)
+{
+}
+
+BOOL COneBarProgress::OnChunk(DWORD bytes)
+{
+    if (m_bCancellable && m_window.m_bCancel) return FALSE;
+    m_done += bytes;
+    m_window.SetPos(m_done);
+    m_window.SetStatus(FileOpText(m_statusId, m_done, m_range));
+    return TRUE;
+}
+
+CTwoBarProgress::CTwoBarProgress(CDlg_DualProgress* window, DWORD& bytes, DWORD total, DWORD size,
+                                 UINT totalStatusId, UINT itemStatusId, BOOL cancellable)
+    : m_window(window), m_bytes(bytes), m_total(total), m_size(size), m_totalStatusId(totalStatusId),
+      m_itemStatusId(itemStatusId), m_bCancellable(cancellable)
+{
+}
+
+BOOL CTwoBarProgress::OnChunk(DWORD n)
+{
+    if (m_window && m_bCancellable && m_window->m_bCancel) return FALSE;
+    m_item += n;
+    m_bytes += n;
+    if (!m_window) return TRUE;
+    m_window->SetTotalPos(m_bytes);
+    m_window->SetItemPos(m_item);
+    if (m_totalStatusId) m_window->SetTotalStatus(FileOpText(m_totalStatusId, m_bytes, m_total));
+    if (m_itemStatusId) m_window->SetItemStatus(FileOpText(m_itemStatusId, m_item, m_size));
+    return TRUE;
+}

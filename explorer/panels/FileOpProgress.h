@@ -1,0 +1,36 @@
+// Progress windows fed by a data transfer: after each chunk the position grows and the "... %d of %d ..."
+// status lines follow; Cancel (when the window offers it) stops the transfer.
+#pragma once
+#include "explorer/storage/FileTransfer.h"
+
+class CDlg_Progress;
+class CDlg_DualProgress;
+
+// One bar: position and status (statusId with the bytes so far and the range).
+class COneBarProgress : public CTransferProgress {
+public:
+    COneBarProgress(CDlg_Progress& window, DWORD range, UINT statusId, BOOL cancellable);
+    BOOL OnChunk(DWORD bytes) override;
+
+private:
+    CDlg_Progress& m_window;
+    DWORD m_range, m_done = 0;
+    UINT m_statusId;
+    BOOL m_bCancellable;
+};
+
+// Two bars: the upper one over all bytes (bytes grows), the lower one over the current item; a status id of
+// 0 leaves that line alone. No window: only bytes grows.
+class CTwoBarProgress : public CTransferProgress {
+public:
+    CTwoBarProgress(CDlg_DualProgress* window, DWORD& bytes, DWORD total, DWORD size, UINT totalStatusId,
+                    UINT itemStatusId, BOOL cancellable);
+    BOOL OnChunk(DWORD bytes) override;
+
+private:
+    CDlg_DualProgress* m_window;
+    DWORD& m_bytes;
+    DWORD m_total, m_size, m_item = 0;
+    UINT m_totalStatusId, m_itemStatusId;
+    BOOL m_bCancellable;
+};
