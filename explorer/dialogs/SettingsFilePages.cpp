@@ -28,11 +28,12 @@ const SettingsCheckField kBinChecks[] = {
     {IDC_SETT_BIN_COMPRESS, PROFILE(m_bRecycleBinCompress), nullptr, eChangeRecycleBin, FALSE},
     {IDC_SETT_BIN_DISABLE, PROFILE(m_bUseRecycleBin), nullptr, eChangeRecycleBin, TRUE},
 };
+// The landscape and square label is wider than 35 units, which wrapped "Store recycle bin in:".
 const SettingsRow kBinRows[] = {
-    {IDC_SETT_BIN_LABEL, {5, 20, 80, 9}, {5, 21, 35, 9}, {5, 21, 35, 9}},
-    {IDC_SETT_FOLDER, {5, 29, 128, 12}, {40, 19, 142, 12}, {40, 19, 95, 12}},
-    {IDC_SETT_BIN_COMPRESS, {5, 43, 128, 10}, {5, 33, 128, 10}, {5, 33, 128, 10}},
-    {IDC_SETT_BIN_DISABLE, {5, 53, 128, 10}, {5, 43, 128, 10}, {5, 43, 128, 10}},
+    {IDC_SETT_BIN_LABEL, {5, 20, 80, 9}, {5, 21, 70, 9}, {5, 21, 128, 9}},
+    {IDC_SETT_FOLDER, {5, 29, 128, 12}, {76, 19, 106, 12}, {5, 30, 128, 12}},
+    {IDC_SETT_BIN_COMPRESS, {5, 43, 128, 10}, {5, 33, 128, 10}, {5, 44, 128, 10}},
+    {IDC_SETT_BIN_DISABLE, {5, 53, 128, 10}, {5, 43, 128, 10}, {5, 54, 128, 10}},
 };
 const SettingsPageInfo kBin = {IDD_SETT_RECYCLE_BIN, IDS_SETT_BIN_TITLE, IDS_SETT_BIN_SUBTITLE, IDI_SETT_BIN,
                                IDI_SETT_BIN_HR, kBinChecks, 2, kBinRows, 4, TRUE};
@@ -48,18 +49,20 @@ const SettingsCheckField kDebugChecks[] = {
     {1134, GLOBAL(m_bLogInfo), nullptr, eChangeLogFolder, FALSE},
     {1135, GLOBAL(m_bLogDebug), nullptr, eChangeLogFolder, FALSE},
 };
+// Landscape and square: the label beside the field, the boxes 9 units high so that the last row stays above
+// the buttons at 82.
 const SettingsRow kDebugRows[] = {
-    {IDC_SETT_LOG_LABEL, {5, 20, 80, 9}, {5, 21, 35, 9}, {5, 21, 35, 9}},
-    {IDC_SETT_FOLDER, {5, 29, 128, 12}, {40, 19, 142, 12}, {40, 19, 95, 12}},
-    {IDC_SETT_LOG_TRUNCATE, {5, 43, 128, 10}, {5, 33, 128, 10}, {5, 33, 128, 10}},
-    {1128, {5, 56, 65, 10}, {5, 44, 65, 10}, {5, 44, 65, 10}},
-    {1129, {5, 66, 65, 10}, {5, 54, 65, 10}, {5, 54, 65, 10}},
-    {1130, {5, 76, 65, 10}, {5, 64, 65, 10}, {5, 64, 65, 10}},
-    {1131, {5, 86, 65, 10}, {5, 74, 65, 10}, {5, 74, 65, 10}},
-    {1132, {72, 56, 65, 10}, {75, 44, 65, 10}, {72, 44, 65, 10}},
-    {1133, {72, 66, 65, 10}, {75, 54, 65, 10}, {72, 54, 65, 10}},
-    {1134, {72, 76, 65, 10}, {75, 64, 65, 10}, {72, 64, 65, 10}},
-    {1135, {72, 86, 65, 10}, {75, 74, 65, 10}, {72, 74, 65, 10}},
+    {IDC_SETT_LOG_LABEL, {5, 20, 80, 9}, {5, 21, 55, 9}, {5, 21, 50, 9}},
+    {IDC_SETT_FOLDER, {5, 29, 128, 12}, {60, 19, 122, 12}, {55, 19, 80, 12}},
+    {IDC_SETT_LOG_TRUNCATE, {5, 43, 128, 10}, {5, 33, 128, 9}, {5, 33, 128, 9}},
+    {1128, {5, 56, 65, 10}, {5, 44, 65, 9}, {5, 44, 65, 9}},
+    {1129, {5, 66, 65, 10}, {5, 53, 65, 9}, {5, 53, 65, 9}},
+    {1130, {5, 76, 65, 10}, {5, 62, 65, 9}, {5, 62, 65, 9}},
+    {1131, {5, 86, 65, 10}, {5, 71, 65, 9}, {5, 71, 65, 9}},
+    {1132, {72, 56, 65, 10}, {75, 44, 65, 9}, {72, 44, 65, 9}},
+    {1133, {72, 66, 65, 10}, {75, 53, 65, 9}, {72, 53, 65, 9}},
+    {1134, {72, 76, 65, 10}, {75, 62, 65, 9}, {72, 62, 65, 9}},
+    {1135, {72, 86, 65, 10}, {75, 71, 65, 9}, {72, 71, 65, 9}},
 };
 const SettingsPageInfo kDebug = {IDD_SETT_DEBUG, IDS_SETT_DEBUG_TITLE, IDS_SETT_DEBUG_SUBTITLE, IDI_SETT_DEBUG,
                                  IDI_SETT_DEBUG_HR, kDebugChecks, 9, kDebugRows, 11, TRUE};

@@ -23,7 +23,6 @@ protected:
     }
     void TearDown() override
     {
-        GetProfileSettings().m_bPersonalizeFolderIcons = 1;
         CFSUtil::Finalize();
         CDsk::Finalize();
     }
