@@ -23,6 +23,7 @@ protected:
     }
     void TearDown() override
     {
+        GetProfileSettings().m_bPersonalizeFolderIcons = 1;
         CFSUtil::Finalize();
         CDsk::Finalize();
     }
