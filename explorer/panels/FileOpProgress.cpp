@@ -9,12 +9,17 @@ COneBarProgress::COneBarProgress(CDlg_Progress& window, DWORD range, UINT status
 {
 }
 
+// The status line repaints the whole window, so it follows at most every 100 ms, and at the end.
 BOOL COneBarProgress::OnChunk(DWORD bytes)
 {
     if (m_bCancellable && m_window.m_bCancel) return FALSE;
     m_done += bytes;
     m_window.SetPos(m_done);
-    m_window.SetStatus(FileOpText(m_statusId, m_done, m_range));
+    DWORD now = GetTickCount();
+    if (m_dwLastStatus == 0 || now - m_dwLastStatus >= kStatusInterval || m_done >= m_range) {
+        m_window.SetStatus(FileOpText(m_statusId, m_done, m_range));
+        m_dwLastStatus = now;
+    }
     return TRUE;
 }
 

@@ -13,8 +13,9 @@ public:
     BOOL OnChunk(DWORD bytes) override;
 
 private:
+    static constexpr DWORD kStatusInterval = 100;
     CDlg_Progress& m_window;
-    DWORD m_range, m_done = 0;
+    DWORD m_range, m_done = 0, m_dwLastStatus = 0;
     UINT m_statusId;
     BOOL m_bCancellable;
 };
