@@ -2,6 +2,7 @@
 #include "explorer/panels/ListCtrlEx.h"
 
 #include "explorer/core/AppLog.h"
+#include "explorer/core/PopupMenu.h"
 #include "explorer/storage/StorageErrors.h"
 #include "platform/shell/AygShell.h"
 
@@ -259,15 +260,8 @@ void CListCtrlEx::OnContextMenu(const POINT& screenPoint)
     ::ScreenToClient(m_hWnd, &hit.pt);
     m_nTappedRow = HitTest(&hit);
     UINT menuId = m_nTappedRow >= 0 ? m_nRowMenu : m_nEmptyMenu;
-    if (!menuId) return;
-    HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(menuId));
-    if (!menu) return;
-    if (HMENU popup = GetSubMenu(menu, 0)) {
-        m_bHoldMenuShown = TRUE;
-        HWND target = m_pCommandTarget ? m_pCommandTarget->m_hWnd : m_hWnd;
-        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN, screenPoint.x, screenPoint.y, 0, target, nullptr);
-    }
-    DestroyMenu(menu);
+    HWND target = m_pCommandTarget ? m_pCommandTarget->m_hWnd : m_hWnd;
+    if (menuId && ShowPopupMenu(target, menuId, screenPoint.x, screenPoint.y)) m_bHoldMenuShown = TRUE;
 }
 
 BOOL CListCtrlEx::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* result)

@@ -7,8 +7,18 @@ target_sources(explorer_panels PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ItemFilters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemTexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListCtrlEx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListPanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListPanelDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListPanelFileOps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListPanelFS.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListPanelFSCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListPanelInput.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListPanelModes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListPanelShell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListPanelWork.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListWorker.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ThreadWorker.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ThreadWorker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TimeText.cpp)
 target_link_libraries(explorer_panels PUBLIC platform_screen oleaut32)
 
 # The list pane's other modes, each built once its source is there.
@@ -21,3 +31,9 @@ foreach(mode Registry:REGISTRY RecycleBin:RECYCLE Zip:ZIP)
     target_compile_definitions(explorer_panels PRIVATE FV_LIST_${flag})
   endif()
 endforeach()
+
+# The fill and sort benchmark against a plain list view (run by bench/bench-listpane, not by ctest).
+add_executable(ListPaneBench bench/ListPaneBench.cpp tests/ListPaneHost.cpp)
+set_target_properties(ListPaneBench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/bench)
+target_compile_options(ListPaneBench PRIVATE ${FV_WARNINGS})
+target_link_libraries(ListPaneBench PRIVATE explorer_panels explorer_resources platform_testing -municode)

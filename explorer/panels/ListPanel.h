@@ -20,6 +20,9 @@
 class CZipFile;
 class CZipNode;
 
+// Sets the extended list-view style of the window; FALSE when there is no window.
+BOOL SetListExStyle(HWND list, DWORD extendedStyle);
+
 // A folder's total size before the worker has measured it.
 constexpr ULONGLONG kFolderSizeUnknown = ~0ull;
 
@@ -222,6 +225,8 @@ private:
     BOOL OnModeCommand(UINT id);
     BOOL ActivateModeItem(int row, LISTITEM* item);
     BOOL ShowModeTreeNode(TREEITEMDATA* node);
+    BOOL AddRecycledModeRow(ItemKind kind, const wchar_t* itemPath, const wchar_t* sourcePath,
+                            const WIN32_FIND_DATAW& findData);
 
     // File-system mode helpers.
     LISTITEM* MakeFSRow(const WIN32_FIND_DATAW& entry);

@@ -23,6 +23,8 @@ TEST(ColumnSort, CellsCompareByTheirColumnType)
     const SortCase cases[] = {
         {"names ignore case", eColumnText, L"alpha", L"ALPHA", 0},
         {"names in alphabetical order", eColumnText, L"apple", L"Banana", -1},
+        {"attribute letters as text: a dot before a letter", eColumnText, L".a.......", L"d........", -1},
+        {"attribute letters: archive before read-only archive", eColumnText, L".a.......", L".a...r...", -1},
         {"integers: the greater first", eColumnInteger, L"10", L"9", -1},
         {"integers equal", eColumnInteger, L"42", L"42", 0},
         {"integers beyond 32 bits", eColumnInteger, L"5000000000", L"4000000000", -1},

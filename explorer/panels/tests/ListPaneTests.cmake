@@ -1,4 +1,18 @@
 # The list pane's tests: sort keys, file item helpers, worker threads, the typed-column list.
 fv_add_test(explorer_listpane_test
   SOURCES ColumnSort_test.cpp DeviceChangeRelay_test.cpp ItemFilters_test.cpp ItemTexts_test.cpp ListCtrlEx_test.cpp ListWorker_test.cpp
+          TimeText_test.cpp
   LIBS explorer_panels explorer_resources platform_testing)
+
+# The pane in a real window, driven with the stylus: it needs the screen to itself.
+fv_add_test(explorer_listpanel_test
+  SOURCES ListPanel_test.cpp ListPaneHost.cpp
+  LIBS explorer_panels explorer_resources platform_testing
+  SCREEN)
+add_test(NAME explorer_listpanel_480x640_test
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-on-screen 480x640 $<TARGET_FILE:explorer_listpanel_test>
+          --gtest_filter=ListPanel.Screenshots:ListPanel.RowsAreColouredByKindAndStriped:ListPanel.StorageCardListsParentFoldersThenFilesWithTheirTexts)
+# The extra device runs its programs in its own virtual desktop of the screen size.
+set_tests_properties(explorer_listpanel_480x640_test PROPERTIES FIXTURES_REQUIRED device
+  ENVIRONMENT "${FV_TEST_ENV};FV_DEFAULT_DESKTOP=1"
+  TIMEOUT 300 RUN_SERIAL TRUE)

@@ -1,0 +1,216 @@
+// The list pane's input: its messages and reflected notifications, the d-pad keys, taps and double taps,
+// the keyboard focus, tap-and-hold menus and in-place renaming.
+#include "explorer/panels/ListPanel.h"
+
+#include "explorer/core/PopupMenu.h"
+#include "explorer/core/Settings.h"
+#include "platform/shell/AygShell.h"
+
+LRESULT CListPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const POINT at = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+    switch (message) {
+    case WM_LISTWORKER_ICON:
+        if (IsCurrentResult()) SetRowIcon((int)wParam, (int)lParam);
+        return 0;
+    case WM_LISTWORKER_FOLDERSIZE:
+        if (IsCurrentResult()) SetFolderSize((int)wParam, (ULONGLONG)lParam);
+        return 0;
+    case WM_LISTWORKER_SIZESDONE:
+        if (IsCurrentResult() && GetProfileSettings().m_bListAutoSizeColumn) AutoSizeColumns();
+        return 0;
+    case WM_KEYUP:
+        OnKeyUp((UINT)wParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnButtonDown((UINT)wParam, at);
+        return 0;
+    case WM_LBUTTONUP:
+        OnButtonUp((UINT)wParam, at);
+        return 0;
+    case WM_ERASEBKGND:
+        if (GetProfileSettings().m_bListDoubleBuffer) return 1;
+        break;
+    case WM_PAINT:
+        if (GetProfileSettings().m_bListDoubleBuffer && OnPaintBuffered()) return 0;
+        break;
+    case WM_SIZE:
+        if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) m_offscreen.Release();
+        break;
+    case WM_SETFOCUS: {
+        LRESULT result = Default();
+        if (m_pOwner) m_pOwner->SetActivePanel(m_nPaneId);
+        return result;
+    }
+    case WM_DESTROY:
+        // Results need the window: the worker ends with it, before the shared icon lists can go.
+        if (m_pWorker) m_pWorker->Stop();
+        break;
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN: {
+        LRESULT result = Default();
+        RowsScrolled();
+        return result;
+    }
+    default:
+        break;
+    }
+    return CListCtrl::WindowProc(message, wParam, lParam);
+}
+
+BOOL CListPanel::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* result)
+{
+    if (message != WM_NOTIFY) return FALSE;
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    *result = 0;
+    switch (header->code) {
+    case LVN_GETDISPINFOW:
+        GetModeDispInfo(reinterpret_cast<NMLVDISPINFOW*>(lParam));
+        return TRUE;
+    case NM_CUSTOMDRAW:
+        *result = OnCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+        return TRUE;
+    case LVN_COLUMNCLICK:
+        if (m_bHeaderSort) SortByColumn(reinterpret_cast<NMLISTVIEW*>(lParam)->iSubItem, TRUE);
+        return TRUE;
+    case NM_DBLCLK:
+        OnDoubleTap();
+        return TRUE;
+    case GN_CONTEXTMENU:
+        OnContextMenu(reinterpret_cast<NMRGINFO*>(lParam)->ptAction);
+        *result = 1;
+        return TRUE;
+    case LVN_BEGINLABELEDITW: {
+        LISTITEM* item = GetListItem(reinterpret_cast<NMLVDISPINFOW*>(lParam)->item.iItem);
+        const BOOL editable = item && IsLabelEditable(item->kind);
+        if (editable) SipShowIM(SIPF_OFF);
+        *result = editable ? FALSE : TRUE;
+        return TRUE;
+    }
+    case LVN_ENDLABELEDITW:
+        *result = EndLabelEdit(reinterpret_cast<NMLVDISPINFOW*>(lParam));
+        return TRUE;
+    case LVN_ENDSCROLL:
+        RowsScrolled();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CListPanel::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
+{
+    if (OnModeCommand(id)) return TRUE;
+    return CListCtrl::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+void CListPanel::OnKeyUp(UINT key)
+{
+    if (GetProfileSettings().m_bListDPadSupport) {
+        if (key == VK_LEFT && m_eState == eListFS) {
+            m_bNotify = TRUE;
+            GoUpFolder();
+            m_bNotify = FALSE;
+            return;
+        }
+        if (key == VK_RETURN) {
+            if (GetSelectedCount() == 1) {
+                const int row = GetNextItem(-1, LVNI_SELECTED);
+                m_bNotify = TRUE;
+                ActivateItem(row, GetListItem(row));
+                m_bNotify = FALSE;
+            }
+            return;
+        }
+    }
+    Default();
+}
+
+void CListPanel::AskGesture(POINT at)
+{
+    SHRGINFO gesture = {sizeof(gesture), m_hWnd, at, SHRG_RETURNCMD};
+    if (SHRecognizeGesture(&gesture) != GN_CONTEXTMENU) return;
+    POINT screen = at;
+    ::ClientToScreen(m_hWnd, &screen);
+    OnContextMenu(screen);
+}
+
+void CListPanel::OnButtonDown(UINT, POINT at)
+{
+    m_bHoldMenuShown = FALSE;
+    if (GetProfileSettings().m_bDoubleClickActivation) {
+        Default();
+        return;
+    }
+    SetFocus();
+    // A hold opens the menu at once; the button-up that ends it then does nothing.
+    AskGesture(at);
+    if (m_bHoldMenuShown) return;
+    LVHITTESTINFO hit = {};
+    hit.pt = at;
+    const int row = HitTest(&hit);
+    if (row < 0) {
+        Default();
+    } else if (!(GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED)) {
+        SetItemState(-1, 0, LVIS_SELECTED);
+        SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+    UpdateEditPermissions();
+}
+
+void CListPanel::OnButtonUp(UINT, POINT at)
+{
+    Default();
+    UpdateEditPermissions();
+    if (m_bHoldMenuShown) {
+        m_bHoldMenuShown = FALSE;
+        return;
+    }
+    LVHITTESTINFO hit = {};
+    hit.pt = at;
+    const int row = HitTest(&hit);
+    if (row < 0 || GetProfileSettings().m_bDoubleClickActivation) return;
+    m_bNotify = TRUE;
+    ActivateItem(row, GetListItem(row));
+    m_bNotify = FALSE;
+}
+
+void CListPanel::OnDoubleTap()
+{
+    SetFocus();
+    if (!GetProfileSettings().m_bDoubleClickActivation) return;
+    const DWORD position = GetMessagePos();
+    LVHITTESTINFO hit = {};
+    hit.pt = {(short)LOWORD(position), (short)HIWORD(position)};
+    ::ScreenToClient(m_hWnd, &hit.pt);
+    const int row = HitTest(&hit);
+    if (row < 0) return;
+    m_bNotify = TRUE;
+    ActivateItem(row, GetListItem(row));
+    m_bNotify = FALSE;
+}
+
+void CListPanel::OnContextMenu(const POINT& screenPoint)
+{
+    LVHITTESTINFO hit = {};
+    hit.pt = screenPoint;
+    ::ScreenToClient(m_hWnd, &hit.pt);
+    const int row = HitTest(&hit);
+    m_nTappedRow = row;
+    LISTITEM* item = (row >= 0 && (hit.flags & LVHT_ONITEMLABEL)) ? GetListItem(row) : nullptr;
+    if (item) {
+        // The held row becomes the selection, as a tap would make it, so the menu acts on it.
+        if (!(GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED)) {
+            SetItemState(-1, 0, LVIS_SELECTED);
+            SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        }
+        m_pContextRow = item;
+        if (ShowModeContextMenu(row, item, screenPoint)) return;
+    } else if (ShowModeContextMenu(-1, nullptr, screenPoint)) {
+        return;
+    }
+    HWND target = m_pCommandTarget ? m_pCommandTarget->m_hWnd : m_hWnd;
+    if (m_nEmptyAreaMenu && ShowPopupMenu(target, m_nEmptyAreaMenu, screenPoint.x, screenPoint.y))
+        m_bHoldMenuShown = TRUE;
+}

@@ -1,0 +1,144 @@
+// The list pane's shell-change handling: single rows of a folder listing follow the changes announced by
+// the hub, without a new fill. Only paths directly in the shown folder count, compared without case.
+#include "explorer/panels/ListPanel.h"
+
+#include "explorer/core/AppLog.h"
+#include "explorer/core/PathHelpers.h"
+#include "explorer/panels/ItemTexts.h"
+#include "explorer/panels/PanelPaths.h"
+#include "platform/wince/DeviceFind.h"
+
+namespace {
+
+// The directory entry of a path, as a folder search finds it.
+BOOL FindEntry(const wchar_t* path, WIN32_FIND_DATAW& entry)
+{
+    HANDLE search = CeFindFirstFile(path, &entry);
+    if (search == INVALID_HANDLE_VALUE) return FALSE;
+    CeFindClose(search);
+    return TRUE;
+}
+
+} // namespace
+
+void CListPanel::FileRenamed(const wchar_t* oldPath, const wchar_t* newPath)
+{
+    if (m_eState != eListFS) return;
+    const BOOL fromHere = IsDirectChildOf(oldPath, m_strFolder);
+    const BOOL toHere = IsDirectChildOf(newPath, m_strFolder);
+    if (fromHere && toHere) {
+        const int row = FindFileRow(GetFileNamePart(oldPath));
+        if (row < 0) {
+            FileCreated(newPath);
+            return;
+        }
+        RenameRow(row, GetFileNamePart(newPath));
+        RefreshRowIcon(row);
+    } else if (fromHere) {
+        // Moved out of the folder: its row would name a file that is not here.
+        const int row = FindFileRow(GetFileNamePart(oldPath));
+        if (row >= 0) RemoveRow(row);
+    } else if (toHere) {
+        FileCreated(newPath);
+    }
+}
+
+void CListPanel::FileCreated(const wchar_t* path)
+{
+    if (m_eState != eListFS || !IsDirectChildOf(path, m_strFolder)) return;
+    const CString name = GetFileNamePart(path);
+    if (name.IsEmpty() || FindFileRow(name) >= 0 || FindFolderRow(name) >= 0) return;
+    WIN32_FIND_DATAW entry;
+    if (!FindEntry(path, entry) || (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    if (!AddFSEntry(entry)) return;
+    SetItemCountFromRows();
+    RedrawItems(m_rows.GetCount() - 1, m_rows.GetCount() - 1);
+}
+
+int CListPanel::FindChangedFileRow(const wchar_t* path) const
+{
+    if (m_eState != eListFS) {
+        LogNotice(L"bad list state: %d", (int)m_eState);
+        return -1;
+    }
+    if (!IsDirectChildOf(path, m_strFolder)) return -1;
+    const CString name = GetFileNamePart(path);
+    if (name.IsEmpty()) {
+        LogNotice(L"empty file name");
+        return -1;
+    }
+    const int row = FindFileRow(name);
+    if (row < 0) LogNotice(L"missing file in the current list");
+    return row;
+}
+
+void CListPanel::FileDeleted(const wchar_t* path)
+{
+    const int row = FindChangedFileRow(path);
+    if (row >= 0) RemoveRow(row);
+}
+
+void CListPanel::FileChanged(const wchar_t* path)
+{
+    const int row = FindChangedFileRow(path);
+    if (row >= 0) RefreshRow(row);
+}
+
+void CListPanel::FolderRenamed(const wchar_t* oldPath, const wchar_t* newPath)
+{
+    if (m_eState != eListFS) return;
+    const BOOL fromHere = IsDirectChildOfFolder(oldPath, m_strFolder);
+    const BOOL toHere = IsDirectChildOfFolder(newPath, m_strFolder);
+    CString oldName, newName;
+    GetLastPathComponent(oldPath, oldName);
+    GetLastPathComponent(newPath, newName);
+    const int row = fromHere ? FindFolderRow(oldName) : -1;
+    if (fromHere && toHere) {
+        if (row >= 0) RenameRow(row, newName);
+        else FolderCreated(newPath);
+    } else if (fromHere) {
+        if (row >= 0) RemoveRow(row);
+    } else if (toHere) {
+        FolderCreated(newPath);
+    }
+}
+
+void CListPanel::FolderCreated(const wchar_t* path)
+{
+    if (m_eState != eListFS || !IsDirectChildOfFolder(path, m_strFolder)) return;
+    CString name;
+    GetLastPathComponent(path, name);
+    if (name.IsEmpty() || FindFolderRow(name) >= 0 || FindFileRow(name) >= 0) return;
+    WIN32_FIND_DATAW entry;
+    CString exact = path;
+    RemoveTrailingBackslash(exact);
+    if (!FindEntry(exact, entry) || !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    if (!AddFSEntry(entry)) return;
+    SetItemCountFromRows();
+    RedrawItems(m_rows.GetCount() - 1, m_rows.GetCount() - 1);
+    QueueVisibleIcons(FALSE);
+}
+
+int CListPanel::FindChangedFolderRow(const wchar_t* path) const
+{
+    if (m_eState != eListFS) {
+        LogNotice(L"bad list state: %d", (int)m_eState);
+        return -1;
+    }
+    if (!IsDirectChildOfFolder(path, m_strFolder)) return -1;
+    CString name;
+    GetLastPathComponent(path, name);
+    return FindFolderRow(name);
+}
+
+void CListPanel::FolderDeleted(const wchar_t* path)
+{
+    const int row = FindChangedFolderRow(path);
+    if (row >= 0) RemoveRow(row);
+}
+
+void CListPanel::FolderChanged(const wchar_t* path)
+{
+    const int row = FindChangedFolderRow(path);
+    if (row >= 0) RefreshRow(row);
+}

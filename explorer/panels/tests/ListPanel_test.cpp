@@ -1,0 +1,477 @@
+// The list pane in a real window on the test device, driven with the stylus and keys: listing order and
+// texts, folder sizes, header sorting, taps, "..", keys, tap-and-hold menus, colours, show options, changes
+// made by others, bad input, and screenshots.
+#include "explorer/core/Cfg.h"
+#include "explorer/core/CfgAccess.h"
+#include "explorer/core/ScreenClass.h"
+#include "explorer/core/Settings.h"
+#include "explorer/panels/ItemTexts.h"
+#include "explorer/panels/ListPanelFileOps.h"
+#include "explorer/panels/tests/ListPaneHost.h"
+#include "platform/testing/GuiDriver.h"
+#include "platform/testing/ScreenCapture.h"
+#include "platform/wince/DeviceFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace testing_support;
+
+const wchar_t kCard[] = L"\\Storage Card";
+const wchar_t kWork[] = L"\\Temp\\listpane";
+
+void WriteFileOf(const std::wstring& path, size_t bytes, DWORD attributes = FILE_ATTRIBUTE_NORMAL)
+{
+    CeSetFileAttributes(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, f) << path;
+    std::string data(bytes, 'x');
+    DWORD written = 0;
+    WriteFile(f, data.data(), (DWORD)data.size(), &written, nullptr);
+    // 5 March 2024, 14:30 UTC.
+    SYSTEMTIME st = {2024, 3, 2, 5, 14, 30, 0, 0};
+    FILETIME ft;
+    SystemTimeToFileTime(&st, &ft);
+    SetFileTime(f, &ft, &ft, &ft);
+    CloseHandle(f);
+    if (attributes != FILE_ATTRIBUTE_NORMAL) CeSetFileAttributes(path.c_str(), attributes);
+}
+
+void RemoveTree(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring path = folder + L"\\" + name;
+            CeSetFileAttributes(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(path);
+            else DeleteFileW(path.c_str());
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
+{
+    DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) return false;
+        PumpMessagesFor(20);
+    }
+    return true;
+}
+
+// What a popup menu held when it opened, item by item ("-" for separators, "(greyed)" marks).
+std::vector<std::wstring> g_menuItems;
+
+// Closes the next popup menu of this process after noting its items (Escape), or picks the item with the
+// text given; runs on its own thread while the menu's loop runs on the test's.
+class MenuWatcher {
+public:
+    explicit MenuWatcher(std::wstring pick = std::wstring()) : m_pick(std::move(pick))
+    {
+        g_menuItems.clear();
+        m_thread = std::thread([this] { Watch(); });
+    }
+    ~MenuWatcher()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    void Watch()
+    {
+        DWORD start = GetTickCount();
+        while (!m_stop && GetTickCount() - start < 8000) {
+            HWND popup = FindWindowW(L"#32768", nullptr);
+            if (popup && IsWindowVisible(popup)) {
+                Sleep(100);
+                auto menu = (HMENU)SendMessageW(popup, MN_GETHMENU, 0, 0);
+                int pickIndex = -1;
+                for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+                    wchar_t text[128] = {};
+                    GetMenuStringW(menu, i, text, 128, MF_BYPOSITION);
+                    UINT state = GetMenuState(menu, i, MF_BYPOSITION);
+                    std::wstring item = (state & MF_SEPARATOR) ? L"-" : text;
+                    if (state & MF_GRAYED) item += L" (greyed)";
+                    if (!m_pick.empty() && m_pick == text) pickIndex = i;
+                    g_menuItems.push_back(item);
+                }
+                if (pickIndex >= 0) {
+                    for (int i = 0; i <= pickIndex; ++i) Key(VK_DOWN);
+                    Key(VK_RETURN);
+                } else {
+                    Key(VK_ESCAPE);
+                }
+                return;
+            }
+            Sleep(30);
+        }
+    }
+    static void Key(BYTE key)
+    {
+        keybd_event(key, 0, 0, 0);
+        keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+        Sleep(60);
+    }
+    std::wstring m_pick;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+class ListPanel : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SetProfileDefaults();
+        LoadFormatStrings();
+        RemoveTree(kWork);
+        CreateDirectoryW(L"\\Temp", nullptr);
+        CreateDirectoryW(kWork, nullptr);
+        WriteFileOf(std::wstring(kCard) + L"\\size1536.bin", 1536);
+    }
+    static void TearDownTestSuite()
+    {
+        DeleteFileW((std::wstring(kCard) + L"\\size1536.bin").c_str());
+        RemoveTree(kWork);
+    }
+    void SetUp() override
+    {
+        m_saved = GetProfileSettings();
+        ASSERT_TRUE(m_host.Open());
+        Pane().Show(TRUE);
+    }
+    void TearDown() override { GetProfileSettings() = m_saved; }
+
+    CListPanel& Pane() { return m_host.Pane(); }
+    HWND List() { return Pane().m_hWnd; }
+    std::wstring Cell(int row, int column) { return (const wchar_t*)Pane().GetItemText(row, column); }
+    std::vector<std::wstring> Names()
+    {
+        std::vector<std::wstring> names;
+        for (int row = 0; row < Pane().GetItemCount(); ++row) names.push_back(Cell(row, 0));
+        return names;
+    }
+    int RowOf(const std::wstring& name)
+    {
+        for (int row = 0; row < Pane().GetItemCount(); ++row)
+            if (Cell(row, 0) == name) return row;
+        return -1;
+    }
+    POINT RowPoint(int row)
+    {
+        RECT r = {};
+        Pane().GetItemRect(row, &r, LVIR_LABEL);
+        return {r.left + 8, (r.top + r.bottom) / 2};
+    }
+    void TapRow(int row)
+    {
+        POINT at = RowPoint(row);
+        StylusTap(List(), at.x, at.y);
+    }
+    void TapHeader(int column)
+    {
+        // Two taps within the double-tap time would be one double tap.
+        PumpMessagesFor(GetDoubleClickTime() + 100);
+        RECT r = {};
+        HWND header = Pane().GetHeaderCtrl();
+        Header_GetItemRect(header, column, &r);
+        StylusTap(header, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+
+    ProfileSettings m_saved;
+    CListPaneHost m_host;
+};
+
+TEST_F(ListPanel, StorageCardListsParentFoldersThenFilesWithTheirTexts)
+{
+    Pane().OpenFolder(kCard);
+    ASSERT_EQ(eListFS, Pane().GetState());
+    // The first listing runs from Z to A, ".." first, folders before files.
+    EXPECT_EQ((std::vector<std::wstring>{L"..", L"Pictures", L"Documents", L"size1536.bin", L"readme.txt"}), Names());
+    const int row = RowOf(L"size1536.bin");
+    EXPECT_EQ(L"1.50 KB", Cell(row, 1));
+    EXPECT_EQ(L"3/5/2024", Cell(row, 2)) << "the short date of the pinned locale";
+    EXPECT_EQ(L".a.......", Cell(row, 3));
+    EXPECT_EQ(L"Parent Folder", Cell(0, 4));
+    EXPECT_EQ(L"", Cell(0, 1)) << "the parent row has no size";
+    EXPECT_EQ(L"File folder", Cell(RowOf(L"Documents"), 4));
+    // Folder totals come from the worker after the list is shown: 40,000 + 33 bytes.
+    ASSERT_TRUE(WaitFor([&] { return !Cell(RowOf(L"Documents"), 1).empty(); })) << "folder size never arrived";
+    EXPECT_EQ(L"39.09 KB", Cell(RowOf(L"Documents"), 1));
+}
+
+TEST_F(ListPanel, HeaderTapsSortAndReverse)
+{
+    Pane().OpenFolder(kCard);
+    TapHeader(0);
+    EXPECT_EQ(0, Pane().GetSortColumn());
+    EXPECT_EQ(L"Pictures", Cell(1, 0)) << "a new sort column keeps the first order (greatest first)";
+    TapHeader(0);
+    EXPECT_EQ((std::vector<std::wstring>{L"..", L"Documents", L"Pictures", L"readme.txt", L"size1536.bin"}), Names());
+    TapHeader(1);
+    EXPECT_EQ(L"size1536.bin", Cell(3, 0)) << "sizes: the greater first";
+    TapHeader(1);
+    EXPECT_EQ(L"readme.txt", Cell(3, 0)) << "a second tap reverses";
+    EXPECT_EQ(L"..", Cell(0, 0)) << "the parent row stays first in every sort";
+}
+
+TEST_F(ListPanel, TapsOpenFoldersAndFilesAndParentGoesUp)
+{
+    Pane().OpenFolder(kCard);
+    m_host.m_calls.clear();
+    TapRow(RowOf(L"Documents"));
+    EXPECT_EQ(CString(L"\\Storage Card\\Documents"), Pane().GetFolder());
+    ASSERT_FALSE(m_host.m_calls.empty());
+    EXPECT_EQ(L"ListLocationChanged(3,\\Storage Card\\Documents)", m_host.m_calls.back());
+    TapRow(RowOf(L"Report for the quarter.csv"));
+    EXPECT_EQ(L"OpenFile(\\Storage Card\\Documents\\Report for the quarter.csv)", m_host.m_calls.back());
+    TapRow(RowOf(L".."));
+    EXPECT_EQ(CString(kCard), Pane().GetFolder());
+    EXPECT_TRUE(Pane().CanGoBack());
+    // Left goes up; Return opens the selected row.
+    PressKey(List(), VK_LEFT);
+    EXPECT_EQ(CString(L"\\"), Pane().GetFolder());
+    EXPECT_FALSE(Pane().CanGoUp());
+    EXPECT_EQ(-1, RowOf(L"..")) << "the root has no parent row";
+    const int temp = RowOf(L"Temp");
+    ASSERT_GE(temp, 0);
+    Pane().SetItemState(temp, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    PressKey(List(), VK_RETURN);
+    EXPECT_EQ(CString(L"\\Temp"), Pane().GetFolder());
+    Pane().GoBack();
+    EXPECT_EQ(CString(L"\\"), Pane().GetFolder());
+}
+
+TEST_F(ListPanel, WithDoubleTapActivationATapOnlySelects)
+{
+    GetProfileSettings().m_bDoubleClickActivation = 1;
+    Pane().OpenFolder(kCard);
+    const int row = RowOf(L"Documents");
+    TapRow(row);
+    EXPECT_EQ(CString(kCard), Pane().GetFolder());
+    EXPECT_TRUE(Pane().GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED);
+}
+
+TEST_F(ListPanel, HoldOnAFileShowsTheFileMenuAndOnEmptySpaceTheBackgroundMenu)
+{
+    Pane().OpenFolder(kCard);
+    {
+        MenuWatcher watcher;
+        POINT at = RowPoint(RowOf(L"readme.txt"));
+        Hold(List(), at.x, at.y);
+    }
+    ASSERT_FALSE(g_menuItems.empty()) << "no menu on a hold";
+    EXPECT_EQ(L"Cut", g_menuItems[0]);
+    EXPECT_EQ(L"Copy", g_menuItems[1]);
+    EXPECT_NE(g_menuItems.end(), std::find(g_menuItems.begin(), g_menuItems.end(), L"Properties" +
+                                           std::wstring(CanShowProperties() ? L"" : L" (greyed)")));
+    EXPECT_EQ(CString(kCard), Pane().GetFolder()) << "the button-up that ends a hold opens nothing";
+    {
+        MenuWatcher watcher;
+        RECT client;
+        GetClientRect(List(), &client);
+        Hold(List(), client.right / 2, client.bottom - 10);
+    }
+    ASSERT_FALSE(g_menuItems.empty()) << "no menu on empty space";
+    EXPECT_EQ(L"New Folder" + std::wstring(CanRunFileOps() ? L"" : L" (greyed)"), g_menuItems[0]);
+    EXPECT_EQ(L"Paste (greyed)", g_menuItems[1]) << "nothing to paste";
+    EXPECT_EQ(L"Refresh", g_menuItems.back());
+}
+
+TEST_F(ListPanel, NewFolderIsNamedFreeAndRenamedInPlace)
+{
+    if (!CanRunFileOps()) GTEST_SKIP() << "the program's file operations are not in this build";
+    const std::wstring folder = std::wstring(kWork) + L"\\newfolder";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    Pane().OpenFolder(folder.c_str());
+    Pane().NewFolder();
+    EXPECT_GE(RowOf(L"New Folder"), 0);
+    EXPECT_TRUE(Pane().GetEditControl() != nullptr) << "renaming starts on the new folder";
+    SendMessageW(Pane().GetEditControl(), WM_KEYDOWN, VK_ESCAPE, 0);
+    Pane().NewFolder();
+    EXPECT_GE(RowOf(L"New Folder (2)"), 0);
+}
+
+TEST_F(ListPanel, RowsAreColouredByKindAndStriped)
+{
+    const std::wstring folder = std::wstring(kWork) + L"\\colours";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CreateDirectoryW((folder + L"\\sub").c_str(), nullptr);
+    WriteFileOf(folder + L"\\plain.txt", 10);
+    WriteFileOf(folder + L"\\system.txt", 10, FILE_ATTRIBUTE_SYSTEM);
+    WriteFileOf(folder + L"\\locked.txt", 10, FILE_ATTRIBUTE_READONLY);
+    Pane().OpenFolder(folder.c_str());
+    EXPECT_EQ(0u, Pane().GetRowTextColor(RowOf(L"sub")));
+    EXPECT_EQ(0xFF0000u, Pane().GetRowTextColor(RowOf(L"plain.txt")));
+    EXPECT_EQ(0x8000FFu, Pane().GetRowTextColor(RowOf(L"system.txt")));
+    EXPECT_EQ(0x808080u, Pane().GetRowTextColor(RowOf(L"locked.txt")));
+    EXPECT_EQ((COLORREF)CLR_DEFAULT, Pane().GetRowTextColor(RowOf(L"..")));
+    // The drawn background: odd rows 0xFFF3DF, even rows white, at the right end of each row.
+    UpdateWindow(List());
+    PumpMessagesFor(100);
+    HDC dc = GetDC(List());
+    RECT client;
+    GetClientRect(List(), &client);
+    for (int row : {1, 2}) {
+        RECT r = {};
+        Pane().GetItemRect(row, &r, LVIR_BOUNDS);
+        COLORREF drawn = GetPixel(dc, std::min((LONG)client.right - 4, r.right - 4), (r.top + r.bottom) / 2);
+        EXPECT_EQ(row & 1 ? 0xFFF3DFu : 0xFFFFFFu, drawn) << "row " << row;
+    }
+    ReleaseDC(List(), dc);
+    CaptureWindowToPng(m_host.m_hWnd, ScreenshotPath(L"listpane-colours-" + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) +
+                                                     L"x" + std::to_wstring(GetSystemMetrics(SM_CYSCREEN))));
+}
+
+TEST_F(ListPanel, HiddenFilesFollowTheSettingAndTheRecycleBinIsNeverListed)
+{
+    const std::wstring folder = std::wstring(kWork) + L"\\hidden";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    WriteFileOf(folder + L"\\seen.txt", 1);
+    WriteFileOf(folder + L"\\secret.txt", 1, FILE_ATTRIBUTE_HIDDEN);
+    Pane().OpenFolder(folder.c_str());
+    EXPECT_GE(RowOf(L"secret.txt"), 0);
+    GetProfileSettings().m_bListShowHidden = 0;
+    Pane().Refresh();
+    EXPECT_EQ(-1, RowOf(L"secret.txt"));
+    EXPECT_GE(RowOf(L"seen.txt"), 0);
+
+    CreateDirectoryW(L"\\RecycleBin", nullptr);
+    Pane().OpenFolder(L"\\");
+    EXPECT_GE(RowOf(L"Temp"), 0);
+    EXPECT_EQ(-1, RowOf(L"RecycleBin"));
+}
+
+TEST_F(ListPanel, ChangesByOthersAppearWithoutARefresh)
+{
+    const std::wstring folder = std::wstring(kWork) + L"\\changes";
+    const std::wstring other = std::wstring(kWork) + L"\\elsewhere";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CreateDirectoryW(other.c_str(), nullptr);
+    WriteFileOf(folder + L"\\keep.txt", 1);
+    // Opened in another case: the device's names do not care.
+    CString shown = folder.c_str();
+    shown.MakeUpper();
+    Pane().OpenFolder(shown);
+    WriteFileOf(folder + L"\\fresh.txt", 5);
+    EXPECT_TRUE(WaitFor([&] { return RowOf(L"fresh.txt") >= 0; })) << "a created file appears";
+    MoveFileW((folder + L"\\fresh.txt").c_str(), (folder + L"\\renamed.txt").c_str());
+    EXPECT_TRUE(WaitFor([&] { return RowOf(L"renamed.txt") >= 0 && RowOf(L"fresh.txt") < 0; })) << "a rename";
+    MoveFileW((folder + L"\\renamed.txt").c_str(), (other + L"\\moved.txt").c_str());
+    EXPECT_TRUE(WaitFor([&] { return RowOf(L"renamed.txt") < 0; })) << "a file moved away leaves";
+    EXPECT_EQ(-1, RowOf(L"moved.txt"));
+    MoveFileW((other + L"\\moved.txt").c_str(), (folder + L"\\back.txt").c_str());
+    EXPECT_TRUE(WaitFor([&] { return RowOf(L"back.txt") >= 0; })) << "a file moved in arrives";
+    CreateDirectoryW((folder + L"\\made").c_str(), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return RowOf(L"made") >= 0; })) << "a created folder appears";
+    DeleteFileW((folder + L"\\keep.txt").c_str());
+    EXPECT_TRUE(WaitFor([&] { return RowOf(L"keep.txt") < 0; })) << "a deleted file goes";
+    WriteFileOf(other + L"\\notours.txt", 1);
+    PumpMessagesFor(600);
+    EXPECT_EQ(-1, RowOf(L"notours.txt")) << "changes elsewhere leave the listing alone";
+}
+
+TEST_F(ListPanel, BadInputGivesAnEmptyListNotACrash)
+{
+    const std::wstring folder = std::wstring(kWork) + L"\\bad";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring longName = std::wstring(251, L'n') + L".txt";
+    WriteFileOf(folder + L"\\" + longName, 3);
+    WriteFileOf(folder + L"\\odd;name,[1]=+%s%n.txt", 3);
+    Pane().OpenFolder(folder.c_str());
+    EXPECT_GE(RowOf(longName), 0) << "a name of 255 characters";
+    EXPECT_GE(RowOf(L"odd;name,[1]=+%s%n.txt"), 0);
+
+    // A label edit that would move the file elsewhere is refused and leaves the file.
+    NMLVDISPINFOW edit = {};
+    edit.hdr.hwndFrom = List();
+    edit.hdr.idFrom = 1;
+    edit.hdr.code = LVN_ENDLABELEDITW;
+    edit.item.iItem = RowOf(L"odd;name,[1]=+%s%n.txt");
+    for (const wchar_t* bad : {L"..\\escaped.txt", L"x\\y.txt", L"a/b.txt", L".."}) {
+        edit.item.pszText = const_cast<wchar_t*>(bad);
+        EXPECT_EQ(0, SendMessageW(m_host.m_hWnd, WM_NOTIFY, 1, (LPARAM)&edit)) << bad;
+    }
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((folder + L"\\odd;name,[1]=+%s%n.txt").c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((std::wstring(kWork) + L"\\escaped.txt").c_str()));
+
+    // A folder that vanishes while listed, and one that never was.
+    RemoveTree(folder);
+    Pane().Refresh();
+    EXPECT_EQ((std::vector<std::wstring>{L".."}), Names());
+    Pane().OpenFolder(L"\\No Such Folder");
+    EXPECT_EQ((std::vector<std::wstring>{L".."}), Names());
+}
+
+TEST_F(ListPanel, HistoryKeepsOrDropsForwardEntries)
+{
+    std::vector<std::wstring> folders;
+    for (const wchar_t* name : {L"h1", L"h2", L"h3", L"h4"}) {
+        folders.push_back(std::wstring(kWork) + L"\\" + name);
+        CreateDirectoryW(folders.back().c_str(), nullptr);
+    }
+    auto paths = [&] {
+        std::vector<std::wstring> out;
+        for (const NAVRECORD& record : Pane().GetHistory()) out.push_back((const wchar_t*)record.path);
+        return out;
+    };
+    for (int i = 0; i < 3; ++i) Pane().OpenFolder(folders[i].c_str());
+    EXPECT_FALSE(Pane().CanGoForward());
+    Pane().GoBack();
+    Pane().GoBack();
+    EXPECT_EQ(CString(folders[0].c_str()), Pane().GetFolder());
+    EXPECT_TRUE(Pane().CanGoForward());
+    Pane().OpenFolder(folders[1].c_str());
+    EXPECT_EQ((std::vector<std::wstring>{folders[0], folders[1], folders[2]}), paths()) << "the next entry is kept";
+    EXPECT_TRUE(Pane().CanGoForward());
+    Pane().OpenFolder(folders[3].c_str());
+    EXPECT_EQ((std::vector<std::wstring>{folders[0], folders[1], folders[3]}), paths()) << "the rest is dropped";
+    EXPECT_FALSE(Pane().CanGoForward());
+    Pane().Refresh();
+    EXPECT_EQ(4, Pane().GetHistoryPos()) << "a refresh stands twice";
+    Pane().GoForward();
+    EXPECT_EQ(4, Pane().GetHistoryPos()) << "nothing past the end";
+}
+
+TEST_F(ListPanel, ColumnWidthsAreSavedPerModeAndRaisedToOnePixel)
+{
+    Pane().OpenFolder(kCard);
+    Pane().SetColumnWidth(1, 77);
+    Pane().Close();
+    DWORD width = 0;
+    EXPECT_TRUE(CfgReadDword(width, L"PanelListA_FS_1", 0));
+    EXPECT_EQ(77u, width);
+    Pane().Reset(eListNone);
+    CfgWriteDword(L"PanelListA_FS_2", 0);
+    Pane().OpenFolder(kCard);
+    EXPECT_EQ(77, Pane().GetColumnWidth(1));
+    EXPECT_EQ(ScaleForDpi(1), Pane().GetColumnWidth(2)) << "a stored 0 is raised";
+    Pane().SetColumnWidth(2, ScaleForDpi(80));
+    Pane().Close();
+}
+
+TEST_F(ListPanel, Screenshots)
+{
+    Pane().OpenFolder(kCard);
+    WaitFor([&] { return !Cell(RowOf(L"Documents"), 1).empty(); });
+    PumpMessagesFor(200);
+    const std::wstring screen = std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" +
+                                std::to_wstring(GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(L"listpane-storagecard-" + screen)));
+}
+
+} // namespace
