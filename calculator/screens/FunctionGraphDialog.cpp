@@ -70,12 +70,6 @@ void FunctionGraphDialog::CommitSelected()
     if (SelectedField() < int(fields_.size())) fields_[size_t(SelectedField())].value = expression;
 }
 
-void FunctionGraphDialog::PaintFields(HDC dc)
-{
-    CommitSelected();
-    WorksheetDialog::PaintFields(dc);
-}
-
 void FunctionGraphDialog::OnKey(UINT key)
 {
     if (key != VK_UP && key != VK_DOWN) {

@@ -20,10 +20,9 @@ protected:
     void InitButtons() override;
     void LayoutButtons(int width, int height) override;
     void InitFields() override;
-    void PaintFields(HDC dc) override;
     void PaintButtons(HDC dc, const RECT& clip) override;
-    // The selected row shows the expression as typed: nothing to take from the formatted display.
-    void TakeDisplayValue() override {}
+    // The selected row shows the expression as typed, not the formatted display.
+    void TakeDisplayValue() override { CommitSelected(); }
     void SaveToRegistry() override;
     int OnButtonDown(POINT p) override;
     int OnButtonUp(POINT p) override;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <cwctype>
 
 int GraphRange::ZoomIn()
@@ -114,8 +115,13 @@ std::wstring FormatRangeLabel(double value)
     if (e == std::wstring::npos) {
         const size_t sign = text[0] == L'-' ? 1 : 0;
         const bool oneDigit = text.size() > sign + 1 && std::iswdigit(text[sign]) && text[sign + 1] == L'.';
-        if (oneDigit && text.size() >= 7) text.resize(6 + sign);
-        return text;
+        if (!oneDigit || text.size() < 7) return text;
+        const std::wstring cut = text.substr(0, 6 + sign);
+        // A small value would be cut to zeros: it is written with an exponent instead.
+        if (cut.find_first_of(L"123456789") != std::wstring::npos) return cut;
+        wchar_t scientific[32] = {};
+        swprintf(scientific, 32, L"%.4e", value);
+        text = scientific;
     }
     if (text.size() < 6) return text;
     for (size_t at = text.find(L'e'); text.size() > 10 && at > 0 && std::iswdigit(text[at - 1]); at = text.find(L'e'))

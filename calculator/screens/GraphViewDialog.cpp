@@ -317,7 +317,7 @@ void GraphViewDialog::Paint(HDC target)
 
 void GraphViewDialog::PublishText()
 {
-    // The four edge labels (top, bottom, left, right), then the gaps of each function: for readers of the screen.
+    // The four edge labels (top, bottom, left, right), the gaps of each function and the mode.
     std::wstring text = FormatRangeLabel(range_.height - range_.originY) + L"|" + FormatRangeLabel(-range_.originY) +
                         L"|" + FormatRangeLabel(-range_.originX) + L"|" +
                         FormatRangeLabel(range_.width - range_.originX) + L"|gaps";
@@ -327,7 +327,8 @@ void GraphViewDialog::PublishText()
         text += L" " + std::to_wstring(s.empty() ? -1 : gaps);
     }
     text += L"|mode " + std::to_wstring(mode_);
-    if (CWnd::GetWindowTextOf(m_hWnd) != text.c_str()) ::SetWindowTextW(m_hWnd, text.c_str());
+    HWND state = GetDlgItem(IDC_GRAPH_STATE);
+    if (state && CWnd::GetWindowTextOf(state) != text.c_str()) ::SetWindowTextW(state, text.c_str());
 }
 
 void GraphViewDialog::OnKeyRelease(UINT key)

@@ -57,6 +57,7 @@ void RegressionDialog::Redraw()
     const int i = SelectedField();
     const int stored = i % 2 == 0 ? model_.SetX(v, i / 2) : model_.SetY(v, i / 2);
     if (!stored) SetNote(fields_[size_t(i)].label + L": fill the pairs in order");
+    PublishText();
 }
 
 std::wstring RegressionDialog::CurveText(const RegressionModel& constModel)

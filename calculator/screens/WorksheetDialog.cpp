@@ -4,7 +4,7 @@
 #include "AbacorResources.h"
 #include "CalculatorCore.h"
 #include "DisplayWindow.h"
-#include "Language.h"
+#include "HelpFile.h"
 #include "MainDialog.h"
 #include "ScreenState.h"
 #include "SysUtil.h"
@@ -116,6 +116,7 @@ void WorksheetDialog::Redraw()
 {
     note_.clear();
     Invalidate(FALSE);
+    PublishText();
 }
 
 void WorksheetDialog::OnKey(UINT key)
@@ -136,6 +137,7 @@ void WorksheetDialog::OnKey(UINT key)
         }
         ShowOnDisplay(fields_[size_t(SelectedField())].value);
         Invalidate(FALSE);
+        PublishText();
         return;
     }
     Redraw();
@@ -179,18 +181,7 @@ int WorksheetDialog::HitTestFields(POINT p)
     return 1;
 }
 
-void WorksheetDialog::ShowHelp()
-{
-    static const struct {
-        uint32_t language;
-        const wchar_t* file;
-    } kFiles[] = {{3, L"file:AbacorCt.htm#"},  {7, L"file:AbacorDe.htm#"},  {10, L"file:AbacorSp.htm#"},
-                  {12, L"file:AbacorFr.htm#"}, {16, L"file:AbacorIt.htm#"}, {22, L"file:AbacorPt.htm#"}};
-    const wchar_t* line = L"file:AbacorEn.htm#";
-    for (const auto& f : kFiles)
-        if (GetLanguage() && f.language == GetLanguage()->GetLanguage()) line = f.file;
-    sys_->StartHelp(line);
-}
+void WorksheetDialog::ShowHelp() { sys_->StartHelp(HelpLine(L"").c_str()); }
 
 int WorksheetDialog::OnButtonDown(POINT p)
 {
@@ -299,6 +290,7 @@ void WorksheetDialog::PaintStatus(HDC dc)
 
 void WorksheetDialog::PublishText()
 {
+    TakeDisplayValue();
     std::wstring text;
     for (size_t i = 0; i < fields_.size(); ++i) {
         if (i) text += L"|";
@@ -352,6 +344,7 @@ LRESULT WorksheetDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_KEYPAD_KEY:
         OnCommand(int(wParam), int(lParam));
+        PublishText();
         return 0;
     case WM_DESTROY:
         // Close keeps what was typed into the selected row.

@@ -97,12 +97,13 @@ protected:
     SysUtil* sys_;
     std::wstring note_;
 
+    // The rows as "label=value" joined by "|" (the selected one marked "*"), then the note, as the window's
+    // text: for readers of the screen.
+    void PublishText();
+
 private:
     void Paint(HDC target, const RECT& paintRect);
     void LayoutSkin();
-    // The rows as "label=value" joined by "|" (the selected one marked "*"), then the note: for readers of
-    // the screen.
-    void PublishText();
 
     SkinFrame frame_;
 };

@@ -1,4 +1,18 @@
 # The worksheets end to end on the test device (the program built first).
-fv_add_test(calc_Worksheets_test SOURCES tests/Worksheets_test.cpp tests/ProgramFixture.cpp
+fv_add_test(calc_Worksheets_test SOURCES tests/Worksheets_test.cpp tests/ProgramFixture.cpp tests/HostPython.cpp
             LIBS platform_testing SERIAL SCREEN)
 add_dependencies(calc_Worksheets_test Abacor)
+
+# The worksheets' pieces without a window: row texts, quadratic roots, graph range, CSV files, regression curves.
+fv_add_test(calc_WorksheetPieces_test
+  SOURCES tests/WorksheetField_test.cpp tests/QuadraticSolution_test.cpp tests/GraphRange_test.cpp
+          tests/StatisticsCsv_test.cpp tests/RegressionDialog_test.cpp tests/HostPython.cpp
+  LIBS calc_screens calc_resources)
+
+# The same on a 480x640 device (192 dpi) and a landscape one, for their screenshots and sizes.
+foreach(screen 480x640 320x240)
+  add_test(NAME calc_Worksheets_${screen}_test
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-on-screen ${screen} $<TARGET_FILE:calc_Worksheets_test>)
+  set_tests_properties(calc_Worksheets_${screen}_test PROPERTIES FIXTURES_REQUIRED device
+    ENVIRONMENT "${FV_TEST_ENV}" TIMEOUT 900 RUN_SERIAL TRUE RESOURCE_LOCK device_registry)
+endforeach()

@@ -1,6 +1,7 @@
 // End to end: the worksheets of the real Abacor.exe on the test device: keys typed through the main dialog, the
 // worksheets' own keys, their rows as the worksheet's window text, the results list, the graph view, the CSV
 // files read back by python3's csv module, and the registry values kept across a restart.
+#include "HostPython.h"
 #include "ProgramFixture.h"
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/ScreenCapture.h"
@@ -21,7 +22,6 @@ using namespace program_fixture;
 
 namespace {
 
-const wchar_t kFolder[] = L"\\Program Files\\Abacor\\";
 const wchar_t kSheetsKey[] = L"SOFTWARE\\Zantrel\\Abacor\\Worksheets";
 constexpr UINT kKeypadKey = WM_USER + 1;
 constexpr UINT kMenuPick = WM_USER + 3;
@@ -97,59 +97,13 @@ std::vector<unsigned char> ReadBinary(const wchar_t* name)
     return data;
 }
 
-// The host path of a device path (the device's root is DEVICE_HOME/device).
-std::string HostPath(const std::string& devicePath)
-{
-    char home[512] = {};
-    GetEnvironmentVariableA("DEVICE_HOME", home, sizeof home);
-    std::string path = std::string(home) + "/device" + devicePath;
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    return path;
-}
-
-// Runs python3 on the host with the script; its standard output.
-std::string Python(const std::string& script)
-{
-    const std::wstring scriptFile = L"\\Temp\\worksheets-check.py";
-    const std::wstring outFile = L"\\Temp\\worksheets-check.out";
-    CreateDirectoryW(L"\\Temp", nullptr);
-    DeleteFileW(outFile.c_str());
-    FILE* f = _wfopen(scriptFile.c_str(), L"wb");
-    if (!f) return "";
-    std::fwrite(script.data(), 1, script.size(), f);
-    std::fclose(f);
-    std::wstring command = L"Z:\\usr\\bin\\python3 " + std::wstring(L"Z:") +
-                           [&] {
-                               std::string p = HostPath("\\Temp\\worksheets-check.py");
-                               return std::wstring(p.begin(), p.end());
-                           }();
-    for (wchar_t& c : command)
-        if (c == L'/') c = L'\\';
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return "";
-    WaitForSingleObject(process.hProcess, 20000);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    bool exists = false;
-    return ReadFileBytes(outFile, &exists);
-}
-
 class Worksheets : public ::testing::Test {
 protected:
     void SetUp() override
     {
         RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
-        const std::wstring built = BuildFolder() + L"\\calculator\\screens";
-        exe_ = InstallProgram(built + L"\\Abacor.exe", L"Abacor");
+        exe_ = InstallCalculator();
         ASSERT_FALSE(exe_.empty());
-        for (const wchar_t* file : {L"imgdecmp.dll", L"Vorsket.dll"})
-            CopyFileW((built + L"\\" + file).c_str(), (std::wstring(kFolder) + file).c_str(), FALSE);
-        CopyTree(built + L"\\Skins", std::wstring(kFolder) + L"Skins");
-        CopyTree(built + L"\\Layouts", std::wstring(kFolder) + L"Layouts");
         WriteDword(L"General", L"Scrolling", 3);
         WriteDword(L"General", L"PlaySounds", 0);
         WriteDword(L"Currency", L"AutoDownload", 0);
@@ -249,39 +203,43 @@ protected:
         const std::wstring text = WindowText(list);
         if (all) *all = text;
         if (!shotName_.empty()) {
-            CaptureWindowToPng(nullptr, ScreenshotPath(shotName_));
+            PumpMessagesFor(800);
+            CaptureWindowToPng(nullptr, ShotPath(shotName_));
             shotName_.clear();
         }
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        PumpMessagesFor(300);
+        for (int i = 0; i < 50 && IsWindow(box); ++i) PumpMessagesFor(100);
+        PumpMessagesFor(500);
         return ResultRows(text);
     }
 
+    // The graph view's state text (edges, gaps, mode); the view itself goes to view_.
     HWND GraphView()
     {
         HWND view = nullptr;
         for (int i = 0; i < 50 && !view; ++i) {
             PumpMessagesFor(100);
-            EnumWindows(
-                [](HWND w, LPARAM out) {
-                    if (WindowText(w).find(L"|gaps") != std::wstring::npos && IsWindowVisible(w)) {
-                        *reinterpret_cast<HWND*>(out) = w;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&view));
+            view = FindWindowW(L"#32770", L"Graph");
         }
         PumpMessagesFor(300);
-        return view;
+        view_ = view;
+        return view ? GetDlgItem(view, 1055) : nullptr;
     }
 
-    void Shot(const std::wstring& name) { EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(name))); }
+    // The device screen, with the main dialog's width and bottom (the device screen's size) in the name.
+    std::wstring ShotPath(const std::wstring& name) const
+    {
+        RECT r = {};
+        GetWindowRect(dialog_, &r);
+        return ScreenshotPath(name + L"-" + std::to_wstring(r.right) + L"x" + std::to_wstring(r.bottom));
+    }
+    void Shot(const std::wstring& name) { EXPECT_TRUE(CaptureWindowToPng(nullptr, ShotPath(name))); }
 
     std::wstring exe_;
     PROCESS_INFORMATION process_ = {};
     HWND dialog_ = nullptr;
     HWND sheet_ = nullptr;
+    HWND view_ = nullptr;
     std::wstring shotName_;
 };
 
@@ -475,6 +433,247 @@ TEST_F(Worksheets, CashFlowAndQuadraticListTheirRows)
     HWND view = GraphView();
     ASSERT_NE(nullptr, view);
     EXPECT_NE(std::wstring::npos, WindowText(view).find(L"|gaps 0 -1 -1 -1")) << WindowText(view);
-    PostMessageW(view, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    PostMessageW(view_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     PumpMessagesFor(300);
+}
+
+namespace {
+
+// Answers the program's file dialog of the title with the path, as a user typing it and pressing OK would.
+bool AnswerFileDialog(const wchar_t* title, const std::wstring& path)
+{
+    HWND box = nullptr;
+    for (int i = 0; i < 200 && !box; ++i) {
+        PumpMessagesFor(100);
+        box = FindWindowW(L"#32770", title);
+    }
+    if (!box) {
+        EnumWindows(
+            [](HWND w, LPARAM) {
+                wchar_t cls[64] = {};
+                GetClassNameW(w, cls, 64);
+                if (IsWindowVisible(w)) fprintf(stderr, "window %ls '%ls'\n", cls, WindowText(w).c_str());
+                return TRUE;
+            },
+            0);
+        return false;
+    }
+    PumpMessagesFor(1500);
+    // The file name field: the dialog's only edit control, inside its name combo box.
+    HWND name = nullptr;
+    EnumChildWindows(
+        box,
+        [](HWND w, LPARAM out) {
+            wchar_t cls[16] = {};
+            GetClassNameW(w, cls, 16);
+            if (lstrcmpiW(cls, L"Edit") != 0) return TRUE;
+            *reinterpret_cast<HWND*>(out) = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&name));
+    if (!name) return false;
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+    for (int i = 0; i < 50 && IsWindow(box); ++i) PumpMessagesFor(100);
+    PumpMessagesFor(500);
+    return !IsWindow(box);
+}
+
+void WriteDeviceFile(const wchar_t* path, const std::string& text)
+{
+    CreateDirectoryW(L"\\Temp", nullptr);
+    FILE* f = _wfopen(path, L"wb");
+    ASSERT_NE(nullptr, f);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+} // namespace
+
+TEST_F(Worksheets, StatisticsFitsPlotsAndKeepsItsPairsInCsvFiles)
+{
+    Start();
+    ASSERT_NE(nullptr, Open(kStat));
+    const wchar_t* const values[] = {L"1", L"2", L"2", L"4", L"3", L"6"};
+    for (int i = 0; i < 6; ++i) {
+        if (i) Sheet(kDown);
+        Type(values[i]);
+    }
+    auto rows = State();
+    EXPECT_EQ(L"3", rows[L"x2"]);
+    EXPECT_EQ(L"6", rows[L"y2"]);
+    Shot(L"Worksheet-statistics");
+    Sheet(kCalc);
+    shotName_ = L"Worksheet-statistics-results";
+    auto results = Results();
+    EXPECT_EQ(L"2", results[L"Slope"]);
+    EXPECT_EQ(L"0", results[L"Y Int"]);
+    EXPECT_EQ(L"1", results[L"Regression"]);
+    EXPECT_EQ(L"2", results[L"Mean x"]);
+    EXPECT_EQ(L"56", results[L"Sum y\x00B2"]);
+
+    // A pair beyond the next free place is refused.
+    Sheet(kDown);
+    Sheet(kDown);
+    Sheet(kDown);
+    Type(L"9");
+    rows = State();
+    EXPECT_EQ(L"x4", rows[L"*"]);
+    EXPECT_EQ(L"0", rows[L"x4"]);
+    EXPECT_EQ(L"x4: fill the pairs in order", rows[L"!"]);
+
+    // The points with the fitted line, the view fitted to them.
+    Sheet(kPlot);
+    HWND view = GraphView();
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(0u, WindowText(view).find(L"6.18|1.78|0.89|3.09|gaps 0 -1 -1 -1")) << WindowText(view);
+    Shot(L"Worksheet-statistics-graph");
+    PostMessageW(view_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    PumpMessagesFor(300);
+
+    // Saved with full precision to a name without extension; python3's csv module reads the same numbers.
+    DeleteFileW(L"\\Temp\\pairs.CSV");
+    Sheet(kSave);
+    ASSERT_TRUE(AnswerFileDialog(L"Save to CSV File", L"\\Temp\\pairs"));
+    // The program writes once its dialog has gone.
+    bool exists = false;
+    for (int i = 0; i < 50 && !exists; ++i) {
+        PumpMessagesFor(100);
+        ReadFileBytes(L"\\Temp\\pairs.CSV", &exists);
+    }
+    ASSERT_TRUE(exists);
+    EXPECT_EQ("1.0,2.0\n2.0,4.0\n3.0,6.0\n",
+              host_python::Run("import csv\nfor row in csv.reader(open('" + host_python::HostPath("\\Temp\\pairs.CSV") +
+                               "', newline='')):\n    print(','.join(repr(float(v)) for v in row))\n"));
+
+    // A file with a header line and garbage loads its pairs only.
+    WriteDeviceFile(L"\\Temp\\header.csv", "x,y\r\n0.5,1e-7\r\n\xff\xfe garbage\r\n2.25,-3\r\n");
+    Sheet(kLoad);
+    ASSERT_TRUE(AnswerFileDialog(L"Open CSV File", L"\\Temp\\header.csv"));
+    rows = State();
+    EXPECT_EQ(L"0.5", rows[L"x0"]);
+    EXPECT_EQ(L"0.0000001", rows[L"y0"]);
+    EXPECT_EQ(L"2.25", rows[L"x1"]);
+    EXPECT_EQ(L"-3", rows[L"y1"]);
+    EXPECT_EQ(L"0", rows[L"x2"]);
+
+    // 100,000 lines: the first fifty pairs, at once.
+    std::string huge;
+    for (int i = 0; i < 100000; ++i) huge += std::to_string(i) + "," + std::to_string(i * 3) + "\n";
+    WriteDeviceFile(L"\\Temp\\huge.csv", huge);
+    const DWORD start = GetTickCount();
+    Sheet(kLoad);
+    ASSERT_TRUE(AnswerFileDialog(L"Open CSV File", L"\\Temp\\huge.csv"));
+    rows = State();
+    EXPECT_LT(GetTickCount() - start, 15000u);
+    EXPECT_EQ(L"24", rows[L"x24"]);
+    EXPECT_EQ(L"72", rows[L"y24"]);
+    for (const wchar_t* file : {L"\\Temp\\pairs.CSV", L"\\Temp\\header.csv", L"\\Temp\\huge.csv"}) DeleteFileW(file);
+}
+
+TEST_F(Worksheets, FunctionGraphPlotsWithGapsZoomsAndRestoresTheEntryMode)
+{
+    WriteDword(L"Calculator", L"CalcMode", 1);  // algebraic
+    HKEY key;
+    RegCreateKeyExW(HKEY_CURRENT_USER, kSheetsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+    const wchar_t* const functions[] = {L"sin(X)", L"1/X", L"sqrt(X", L""};
+    for (int i = 0; i < 4; ++i)
+        RegSetValueExW(key, (L"WSGraph_" + std::to_wstring(i)).c_str(), 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>(functions[i]), DWORD((wcslen(functions[i]) + 1) * 2));
+    RegCloseKey(key);
+    Start();
+    ASSERT_NE(nullptr, Open(kGraph));
+    auto rows = State();
+    EXPECT_EQ(L"sqrt(X", rows[L"F3(X)"]);
+    EXPECT_EQ(L"", rows[L"F4(X)"]);
+    Shot(L"Worksheet-function-graph");
+    Sheet(kNext);
+    Shot(L"Worksheet-function-graph-page2");
+    Sheet(kNext);
+    Sheet(kNext);
+
+    Sheet(kPlot);
+    HWND view = GraphView();
+    ASSERT_NE(nullptr, view);
+    std::wstring text = WindowText(view);
+    EXPECT_EQ(0u, text.find(L"5|-5|-5|5|gaps 0 ")) << text;
+    EXPECT_NE(std::wstring::npos, text.find(L" 1 -1|")) << "sqrt(X) has no value left of 0: " << text;
+    Shot(L"Worksheet-graph-view");
+
+    SendCommand(view_, 32792);  // Zoom in
+    PumpMessagesFor(300);
+    EXPECT_EQ(0u, WindowText(view).find(L"2.5|-2.5|-2.5|2.5|")) << WindowText(view);
+    // A short drag does not zoom; a long one zooms to its rectangle.
+    RECT client;
+    GetClientRect(view_, &client);
+    const int cx = client.right / 2, cy = client.bottom / 2;
+    auto drag = [&](int dx, int dy) {
+        PostMessageW(view_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cx - dx, cy - dy));
+        PostMessageW(view_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(cx + dx, cy + dy));
+        PostMessageW(view_, WM_LBUTTONUP, 0, MAKELPARAM(cx + dx, cy + dy));
+        PumpMessagesFor(400);
+    };
+    drag(20, 20);
+    EXPECT_EQ(0u, WindowText(view).find(L"2.5|-2.5|-2.5|2.5|")) << "a 40-pixel drag: " << WindowText(view);
+    drag(client.right / 4, client.bottom / 4);
+    EXPECT_EQ(0u, WindowText(view).find(L"1.25|-1.25|-1.25|1.25|")) << WindowText(view);
+
+    ASSERT_TRUE(PickMenuItem(view_, L"Mode", L"Translate"));
+    PumpMessagesFor(300);
+    EXPECT_NE(std::wstring::npos, WindowText(view).find(L"|mode 1"));
+    EXPECT_TRUE(GetMenuItemState(view_, L"Mode", L"Translate").checked);
+    EXPECT_FALSE(GetMenuItemState(view_, L"Mode", L"Zoom").checked);
+    EXPECT_TRUE(GetMenuItemState(view_, L"Graph", L"sin(X)").checked) << "the lowest function is traced";
+    SendCommand(view_, 32789);  // Reset
+    PumpMessagesFor(300);
+    EXPECT_EQ(0u, WindowText(view).find(L"5|-5|-5|5|")) << WindowText(view);
+    PostMessageW(view_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    PumpMessagesFor(400);
+    EXPECT_EQ(L"sqrt(X)", State()[L"F3(X)"]) << "the row keeps the added bracket";
+
+    Key(13, kClose);
+    EXPECT_EQ(0, Exit());
+    DWORD mode = 9, size = sizeof(mode);
+    RegGetValueW(HKEY_CURRENT_USER, (std::wstring(kAppKey) + L"\\Calculator").c_str(), L"CalcMode", RRF_RT_REG_DWORD,
+                 nullptr, &mode, &size);
+    EXPECT_EQ(1u, mode) << "Close gives the calculator its entry mode back";
+    wchar_t saved[64] = {};
+    DWORD bytes = sizeof(saved);
+    RegGetValueW(HKEY_CURRENT_USER, kSheetsKey, L"WSGraph_2", RRF_RT_REG_SZ, nullptr, saved, &bytes);
+    EXPECT_STREQ(L"sqrt(X)", saved);
+}
+
+TEST_F(Worksheets, KeysGoToTheWorksheetInFront)
+{
+    Start();
+    HWND tvm = Open(kTvm);
+    HWND date = Open(kDate);
+    ASSERT_NE(nullptr, tvm);
+    ASSERT_NE(nullptr, date);
+    PostMessageW(dialog_, WM_KEYUP, VK_DOWN, 0);
+    PumpMessagesFor(300);
+    EXPECT_EQ(L"SMnth", Rows(WindowText(date))[L"*"]);
+    EXPECT_EQ(L"NTrm", Rows(WindowText(tvm))[L"*"]);
+    EXPECT_EQ(tvm, Open(kTvm)) << "the same worksheet again";
+    // A backward turn of the wheel is Down.
+    PostMessageW(dialog_, WM_MOUSEWHEEL, MAKEWPARAM(0, 0x10000 - WHEEL_DELTA), 0);
+    PumpMessagesFor(300);
+    EXPECT_EQ(L"I/Yr", Rows(WindowText(tvm))[L"*"]);
+    EXPECT_EQ(L"SMnth", Rows(WindowText(date))[L"*"]);
+    // Numbers typed go to the worksheet in front; letters change nothing.
+    Type(L"5");
+    PostMessageW(dialog_, WM_CHAR, L'q', 0);
+    PumpMessagesFor(200);
+    EXPECT_EQ(L"5", Rows(WindowText(tvm))[L"I/Yr"]);
+    // A number too large for a double reaches the row as "infinity", which is refused.
+    Select(L"PVal");
+    Key(8, 0);
+    Key(0, 9);
+    Key(1, 4);
+    for (int i = 0; i < 3; ++i) Key(0, 9);
+    Key(5, 0);
+    Sheet(kDown);
+    auto rows = State();
+    EXPECT_EQ(L"0", rows[L"PVal"]);
+    EXPECT_EQ(L"PVal: a number", rows[L"!"]);
 }

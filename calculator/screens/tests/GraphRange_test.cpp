@@ -1,0 +1,86 @@
+// The graph view's range: zoom limits, pans, rectangle zoom, fit and the edge labels.
+#include "GraphRange.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+std::wstring Labels(const GraphRange& r)
+{
+    return FormatRangeLabel(r.height - r.originY) + L" " + FormatRangeLabel(-r.originY) + L" " +
+           FormatRangeLabel(-r.originX) + L" " + FormatRangeLabel(r.width - r.originX);
+}
+
+TEST(GraphRange, NewViewAndZoomSteps)
+{
+    GraphRange r;
+    EXPECT_EQ(L"5 -5 -5 5", Labels(r));
+    ASSERT_TRUE(r.ZoomIn());
+    EXPECT_EQ(5, r.width);
+    EXPECT_EQ(L"2.5 -2.5 -2.5 2.5", Labels(r));
+    for (int i = 0; i < 18; ++i) ASSERT_TRUE(r.ZoomIn()) << i;
+    EXPECT_NEAR(1.9e-5, r.width, 0.1e-5);
+    const GraphRange before = r;
+    EXPECT_FALSE(r.ZoomIn());
+    EXPECT_EQ(before.width, r.width);
+    r.Reset();
+    int outs = 0;
+    while (r.ZoomOut()) ++outs;
+    EXPECT_EQ(16, outs) << "10 x 2^16 is the last extent within 10^6";
+    EXPECT_LE(r.width, GraphRange::kMaxExtent);
+}
+
+TEST(GraphRange, TapsDragsAndEdges)
+{
+    GraphRange r;
+    r.Recentre(120, 150, 240, 300);
+    EXPECT_EQ(L"5 -5 -5 5", Labels(r)) << "a tap at the middle";
+    EXPECT_TRUE(r.AutoScroll(228, 150, 240, 300)) << "0.95 w pans right by a tenth";
+    EXPECT_DOUBLE_EQ(4, r.originX);
+    EXPECT_FALSE(r.AutoScroll(120, 150, 240, 300));
+    r.Reset();
+    EXPECT_FALSE(r.ZoomToRectangle(100, 100, 140, 140, 240, 300)) << "a 40-pixel rectangle";
+    EXPECT_EQ(10, r.width);
+    EXPECT_TRUE(r.ZoomToRectangle(60, 75, 180, 225, 240, 300));
+    EXPECT_EQ(5, r.width);
+    EXPECT_EQ(5, r.height);
+    EXPECT_EQ(L"2.5 -2.5 -2.5 2.5", Labels(r));
+}
+
+TEST(GraphRange, FitPutsTheMinimaInsideAndNeverMakesAnEmptyExtent)
+{
+    GraphRange r;
+    r.Fit(1, 11, 0, 10);
+    EXPECT_DOUBLE_EQ(11, r.width);
+    EXPECT_DOUBLE_EQ(-0.45, r.originX);
+    r.Fit(3, 3, 0, 0);
+    EXPECT_GT(r.width, 0);
+    EXPECT_GT(r.height, 0);
+    EXPECT_LT(-r.originX, 3);
+    EXPECT_GT(r.width - r.originX, 3);
+}
+
+TEST(GraphRange, SamplesWithoutANumberAreGapsAndFarOnesAreHeld)
+{
+    GraphRange r;
+    EXPECT_EQ(GraphRange::kGap, r.SampleRow(std::numeric_limits<double>::quiet_NaN(), 300));
+    EXPECT_EQ(GraphRange::kGap, r.SampleRow(std::numeric_limits<double>::infinity(), 300));
+    EXPECT_EQ(150, r.SampleRow(0, 300));
+    EXPECT_EQ(-600, r.SampleRow(1e300, 300));
+    EXPECT_EQ(900, r.SampleRow(-1e300, 300));
+}
+
+TEST(GraphRange, LabelsAreShortened)
+{
+    const struct {
+        double value;
+        const wchar_t* label;
+    } cases[] = {{5, L"5"}, {-2.5, L"-2.5"}, {1.23456789, L"1.2345"}, {-1.23456789, L"-1.2345"},
+                 {12.3456789, L"12.3456789"}, {1.23456789e-20, L"1.234e-20"}, {1e-7, L"1.0000e-7"}, {-0.0000123456, L"-1.23e-5"}};
+    for (const auto& c : cases) EXPECT_EQ(c.label, FormatRangeLabel(c.value)) << c.value;
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+// How worksheet rows draw their values, and which value texts are numbers.
+#include "WorksheetField.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DrawCase {
+    const char* what;
+    const wchar_t* value;
+    int type;
+    const wchar_t* drawn;
+};
+
+const DrawCase kDrawCases[] = {
+    {"integer cut at the point", L"1234.5", kFieldInteger, L"1234"},
+    {"integer with an exponent unchanged", L"1.5e+015", kFieldInteger, L"1.5e+015"},
+    {"money without decimals", L"12", kFieldMoney, L"12.00"},
+    {"money ending in a point", L"12.", kFieldMoney, L"12.00"},
+    {"money with one decimal", L"12.3", kFieldMoney, L"12.30"},
+    {"money cut, not rounded", L"12.3456", kFieldMoney, L"12.34"},
+    {"negative money", L"-1199.10105245", kFieldMoney, L"-1199.10"},
+    {"money with an exponent unchanged", L"1.2e-007", kFieldMoney, L"1.2e-007"},
+    {"percent", L"8.25", kFieldPercent, L"8.25%"},
+    {"percent of a point-ended number", L"8.", kFieldPercent, L"8%"},
+    {"percent of 15 digits: 11 characters, then drawn whole", L"123456789012345", kFieldPercent, L"12345678901%"},
+    {"plain of 15 characters is shortened", L"123456789012345", kFieldPlain, L"123456789012..."},
+    {"plain of 14 characters stays", L"12345678901234", kFieldPlain, L"12345678901234"},
+    {"empty", L"", kFieldPlain, L""},
+};
+
+TEST(WorksheetField, DrawnTextFollowsTheDisplayType)
+{
+    for (const DrawCase& c : kDrawCases) EXPECT_EQ(c.drawn, DrawnFieldText(c.value, c.type)) << c.what;
+}
+
+struct ParseCase {
+    const wchar_t* text;
+    bool number;
+    double value;
+};
+
+TEST(WorksheetField, OnlyFiniteDecimalNumbersAreNumbers)
+{
+    const ParseCase cases[] = {
+        {L"12", true, 12},         {L"-0.5", true, -0.5},   {L"0.4167", true, 0.4167}, {L"1.5e+015", true, 1.5e15},
+        {L"12.", true, 12},        {L".5", true, 0.5},      {L"", false, 0},           {L"syntax error", false, 0},
+        {L"infinity", false, 0},   {L"-infinity", false, 0}, {L"nan", false, 0},       {L"12abc", false, 0},
+        {L"1e999", false, 0},      {L"-", false, 0},
+    };
+    for (const ParseCase& c : cases) {
+        double value = -7;
+        EXPECT_EQ(c.number, ParseFieldNumber(c.text, &value) == 1) << std::string(c.text, c.text + wcslen(c.text));
+        if (c.number) {
+            EXPECT_EQ(c.value, value);
+        }
+    }
+}
+
+TEST(WorksheetField, WholeNumbersBeyondThirtyTwoBitsAreNone)
+{
+    int n = 0;
+    EXPECT_TRUE(ParseFieldInteger(L"70000", &n));
+    EXPECT_EQ(70000, n) << "no 16-bit cut: the model decides";
+    EXPECT_TRUE(ParseFieldInteger(L"-12.9", &n));
+    EXPECT_EQ(-12, n);
+    EXPECT_FALSE(ParseFieldInteger(L"3e10", &n));
+    EXPECT_FALSE(ParseFieldInteger(L"letters", &n));
+}
+
+} // namespace
