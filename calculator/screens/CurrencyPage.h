@@ -22,6 +22,8 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnTimer(UINT_PTR id) override;
     void OnSize(UINT type, int cx, int cy) override;
+    // The list takes the page's height: the page never scrolls.
+    int ContentBottom() const override { return 0; }
 
 private:
     void FillRateList();

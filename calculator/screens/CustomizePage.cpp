@@ -254,6 +254,14 @@ LRESULT CustomizePage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+int CustomizePage::ContentBottom() const { return origin_.y + S(80) + S(2); }
+
+void CustomizePage::OnScrolled(int dy)
+{
+    origin_.y -= dy;
+    DescribePreview();
+}
+
 void CustomizePage::OnDestroy()
 {
     DestroyPreview();

@@ -19,6 +19,8 @@ protected:
     BOOL OnControl(int id, int code) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
+    int ContentBottom() const override;
+    void OnScrolled(int dy) override;
 
 private:
     int Group();

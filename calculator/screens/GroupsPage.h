@@ -30,6 +30,8 @@ protected:
     BOOL OnControl(int id, int code) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnSize(UINT type, int cx, int cy) override;
+    // The list takes the page's height: the page never scrolls.
+    int ContentBottom() const override { return 0; }
 
 private:
     void FillList();

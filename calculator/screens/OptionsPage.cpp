@@ -13,7 +13,8 @@ std::wstring LocalText(unsigned id)
 }
 
 OptionsPage::OptionsPage(UINT templateId, unsigned tabString)
-    : CPropertyPage(templateId, tabString ? GetLanguage()->LocalizeStringId(tabString) : 0), created_(false)
+    : CPropertyPage(templateId, tabString ? GetLanguage()->LocalizeStringId(tabString) : 0), created_(false),
+      contentBottom_(0), scroll_(0), pageHeight_(0)
 {
 }
 
@@ -22,6 +23,63 @@ BOOL OptionsPage::OnInitDialog()
     CPropertyPage::OnInitDialog();
     created_ = true;
     return TRUE;
+}
+
+int OptionsPage::ContentBottom() const
+{
+    int bottom = 0;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!(::GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE)) continue;
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+        if (r.bottom + scroll_ > bottom) bottom = r.bottom + scroll_;
+    }
+    return bottom + ScaleDesign(2);
+}
+
+void OptionsPage::OnSize(UINT type, int cx, int cy)
+{
+    CPropertyPage::OnSize(type, cx, cy);
+    if (!created_ || cy <= 0) return;
+    pageHeight_ = cy;
+    if (!contentBottom_) contentBottom_ = ContentBottom();
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.nMax = contentBottom_ > cy ? contentBottom_ - 1 : 0;
+    info.nPage = contentBottom_ > cy ? UINT(cy) : 0;
+    ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
+    ::ShowScrollBar(m_hWnd, SB_VERT, contentBottom_ > cy);
+    ScrollTo(contentBottom_ > cy ? scroll_ : 0);
+}
+
+void OptionsPage::ScrollTo(int position)
+{
+    const int most = contentBottom_ > pageHeight_ ? contentBottom_ - pageHeight_ : 0;
+    position = position < 0 ? 0 : (position > most ? most : position);
+    const int dy = position - scroll_;
+    if (!dy) return;
+    scroll_ = position;
+    ::ScrollWindowEx(m_hWnd, 0, -dy, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    ::SetScrollPos(m_hWnd, SB_VERT, position, TRUE);
+    OnScrolled(dy);
+}
+
+LRESULT OptionsPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_VSCROLL) return CPropertyPage::WindowProc(message, wParam, lParam);
+    const int line = ScaleDesign(12);
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP: ScrollTo(scroll_ - line); break;
+    case SB_LINEDOWN: ScrollTo(scroll_ + line); break;
+    case SB_PAGEUP: ScrollTo(scroll_ - pageHeight_); break;
+    case SB_PAGEDOWN: ScrollTo(scroll_ + pageHeight_); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: ScrollTo(HIWORD(wParam)); break;
+    default: break;
+    }
+    return 0;
 }
 
 BOOL OptionsPage::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)

@@ -29,6 +29,13 @@ public:
 protected:
 
     BOOL OnInitDialog() override;
+    // A page taller than the sheet's page area (landscape) scrolls up and down.
+    void OnSize(UINT type, int cx, int cy) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The lowest point of the page's content, at scroll position 0; the base takes its lowest control.
+    virtual int ContentBottom() const;
+    // The content moved up by dy pixels (down for a negative dy).
+    virtual void OnScrolled(int) {}
     // A control's command (BN_CLICKED, CBN_SELCHANGE, LBN_SELCHANGE); TRUE when handled.
     virtual BOOL OnControl(int id, int code) = 0;
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
@@ -55,5 +62,10 @@ protected:
     }
 
 private:
+    void ScrollTo(int position);
+
     bool created_;
+    int contentBottom_;
+    int scroll_;
+    int pageHeight_;
 };

@@ -9,6 +9,8 @@
 
 #include <commctrl.h>
 
+#include <climits>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -210,9 +212,10 @@ TEST_F(OptionsDialog, SevenTabsGeneralFirstAndEveryPageShown)
     for (int page = 0; page < kPages; ++page) {
         HWND shown = Show(Page(page));
         EXPECT_EQ(page, PageOf(shown)) << "tab " << page;
-        // Every control of the page lies inside the page, above the tabs.
+        // Every control of the page lies inside the page, above the tabs, or the page scrolls to it.
         RECT area;
         GetWindowRect(shown, &area);
+        if (GetWindowLongPtrW(shown, GWL_STYLE) & WS_VSCROLL) area.bottom = LONG_MAX;
         for (HWND control = GetWindow(shown, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
             if (!IsWindowVisible(control)) continue;
             RECT r;
@@ -423,4 +426,19 @@ TEST_F(OptionsDialog, CancelLeavesTheRegistryAsItWas)
     EXPECT_EQ(L"Abacor - Basic", WindowText(dialog_));
     EXPECT_EQ(0, Exit());
     EXPECT_EQ(before, RegistryDump());
+}
+
+TEST_F(OptionsDialog, FromAWorksheetOnTheCurrencyScreenOnlyTheAdvancedPage)
+{
+    ASSERT_NE(nullptr, Start(2));
+    // The time-value-of-money worksheet (open-worksheet key 0), then Options as its Options key asks for it.
+    PostMessageW(dialog_, WM_USER + 1, 13, 0);
+    PumpMessagesFor(800);
+    ASSERT_NE(nullptr, Open());
+    HWND tabs = FindWindowExW(sheet_, nullptr, WC_TABCONTROLW, nullptr);
+    EXPECT_EQ(1, int(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)));
+    EXPECT_EQ(kAdvanced, PageOf(VisiblePage(sheet_))) << "not blank, not the currency page";
+    Shot(L"Abacor-options-from-worksheet");
+    Close(IDOK);
+    EXPECT_EQ(0, Exit());
 }
