@@ -1,0 +1,181 @@
+// The ZIP options dialog.
+#include "explorer/dialogs/ZipOptionsDialog.h"
+
+#include "explorer/core/DialogHeader.h"
+#include "explorer/core/ResourceString.h"
+#include "explorer/core/StandardButton.h"
+#include "explorer/resources/ZipIds.h"
+#include "platform/shell/AygShell.h"
+
+namespace {
+
+struct LevelEntry {
+    UINT textId;
+    DWORD level;
+};
+constexpr LevelEntry kLevels[] = {
+    {IDS_ZIP_LEVEL_MAX_ENHANCED, 8}, {IDS_ZIP_LEVEL_MAX_PORTABLE, 6}, {IDS_ZIP_LEVEL_NORMAL, 4},
+    {IDS_ZIP_LEVEL_FAST, 3},         {IDS_ZIP_LEVEL_SUPER_FAST, 2},   {IDS_ZIP_LEVEL_NONE, 1},
+};
+
+// Check boxes in the order of the record's flags.
+struct FlagBox {
+    UINT id;
+    DWORD ZIPOPTIONS::*flag;
+};
+constexpr FlagBox kFlagBoxes[] = {
+    {IDC_ZIP_ENCRYPT, &ZIPOPTIONS::encrypt},
+    {IDC_ZIP_FULL_PATH, &ZIPOPTIONS::fullPath},
+    {IDC_ZIP_ARCHIVE_ONLY, &ZIPOPTIONS::archiveOnly},
+};
+
+void FillCombo(HWND combo, UINT textId, DWORD data)
+{
+    LRESULT at = ::SendMessageW(combo, CB_ADDSTRING, 0, (LPARAM)LoadResourceString(textId).GetString());
+    if (at >= 0) ::SendMessageW(combo, CB_SETITEMDATA, at, data);
+}
+
+}  // namespace
+
+CDlg_ZipOptions::CDlg_ZipOptions(CWnd* parent) : CDialog(IDD_ZIP_OPTIONS, parent)
+{
+    m_options.level = 0;
+}
+
+BOOL CDlg_ZipOptions::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_btnOK.Attach(IDC_ZIP_OK, this);
+    m_btnCancel.Attach(IDC_ZIP_CANCEL, this);
+    const DWORD_PTR ok = reinterpret_cast<DWORD_PTR>(&m_btnOK), cancel = reinterpret_cast<DWORD_PTR>(&m_btnCancel);
+    static DlgLayoutEntry portrait[] = {
+        {IDC_ZIP_NAME_LABEL, 6, 19, 124, 8, 0, 0, 0},   {IDC_ZIP_NAME, 6, 27, 124, 12, 0, 0, 0},
+        {IDC_ZIP_FOLDER_LABEL, 6, 41, 124, 8, 0, 0, 0}, {IDC_ZIP_FOLDER, 6, 49, 124, 80, 0, 0, 0},
+        {IDC_ZIP_ACTION_LABEL, 6, 63, 124, 8, 0, 0, 0}, {IDC_ZIP_ACTION, 6, 71, 124, 60, 0, 0, 0},
+        {IDC_ZIP_LEVEL_LABEL, 6, 85, 124, 8, 0, 0, 0},  {IDC_ZIP_LEVEL, 6, 93, 124, 80, 0, 0, 0},
+        {IDC_ZIP_ENCRYPT, 6, 108, 124, 10, 0, 0, 0},    {IDC_ZIP_FULL_PATH, 6, 118, 124, 10, 0, 0, 0},
+        {IDC_ZIP_ARCHIVE_ONLY, 6, 127, 124, 17, 0, 0, 0}, {IDC_ZIP_OK, 23, 147, 43, 13, eButtonOk, 0, 0},
+        {IDC_ZIP_CANCEL, 70, 147, 43, 13, eButtonCancel, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
+    static DlgLayoutEntry landscape[] = {
+        {IDC_ZIP_NAME_LABEL, 5, 23, 44, 8, 0, 0, 0},     {IDC_ZIP_NAME, 50, 21, 132, 11, 0, 0, 0},
+        {IDC_ZIP_FOLDER_LABEL, 5, 34, 40, 8, 0, 0, 0},   {IDC_ZIP_FOLDER, 50, 32, 132, 80, 0, 0, 0},
+        {IDC_ZIP_ACTION_LABEL, 5, 46, 40, 8, 0, 0, 0},   {IDC_ZIP_ACTION, 50, 44, 132, 60, 0, 0, 0},
+        {IDC_ZIP_LEVEL_LABEL, 5, 58, 40, 8, 0, 0, 0},    {IDC_ZIP_LEVEL, 50, 56, 132, 80, 0, 0, 0},
+        {IDC_ZIP_ENCRYPT, 5, 70, 80, 10, 0, 0, 0},       {IDC_ZIP_FULL_PATH, 85, 70, 80, 10, 0, 0, 0},
+        {IDC_ZIP_ARCHIVE_ONLY, 5, 80, 100, 10, 0, 0, 0}, {IDC_ZIP_OK, 48, 93, 43, 13, eButtonOk, 0, 0},
+        {IDC_ZIP_CANCEL, 94, 93, 43, 13, eButtonCancel, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
+    static DlgLayoutEntry square[] = {
+        {IDC_ZIP_NAME_LABEL, 5, 23, 30, 8, 0, 0, 0},     {IDC_ZIP_NAME, 35, 21, 85, 11, 0, 0, 0},
+        {IDC_ZIP_FOLDER_LABEL, 5, 34, 30, 8, 0, 0, 0},   {IDC_ZIP_FOLDER, 35, 32, 100, 80, 0, 0, 0},
+        {IDC_ZIP_ACTION_LABEL, 5, 46, 30, 8, 0, 0, 0},   {IDC_ZIP_ACTION, 35, 44, 100, 60, 0, 0, 0},
+        {IDC_ZIP_LEVEL_LABEL, 5, 58, 30, 8, 0, 0, 0},    {IDC_ZIP_LEVEL, 35, 56, 100, 80, 0, 0, 0},
+        {IDC_ZIP_ENCRYPT, 5, 70, 65, 10, 0, 0, 0},       {IDC_ZIP_FULL_PATH, 72, 70, 65, 10, 0, 0, 0},
+        {IDC_ZIP_ARCHIVE_ONLY, 5, 79, 130, 17, 0, 0, 0}, {IDC_ZIP_OK, 23, 97, 43, 13, eButtonOk, 0, 0},
+        {IDC_ZIP_CANCEL, 70, 97, 43, 13, eButtonCancel, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
+    for (DlgLayoutEntry* table : {portrait, landscape, square}) {
+        table[11].button = ok;
+        table[12].button = cancel;
+    }
+    m_layout.Init(m_hWnd, eLayoutExplorerDialog, IDI_ZIP_HEADER, IDI_ZIP_HEADER_HIRES, portrait, landscape, nullptr,
+                  nullptr, square);
+
+    HWND action = ::GetDlgItem(m_hWnd, IDC_ZIP_ACTION), level = ::GetDlgItem(m_hWnd, IDC_ZIP_LEVEL);
+    ::SendMessageW(action, CB_RESETCONTENT, 0, 0);
+    ::SendMessageW(level, CB_RESETCONTENT, 0, 0);
+    FillCombo(action, IDS_ZIP_ACTION_ADD, 0);
+    for (const LevelEntry& entry : kLevels) FillCombo(level, entry.textId, entry.level);
+    ::SetDlgItemTextW(m_hWnd, IDC_ZIP_FOLDER, m_options.folder);
+    ::SetDlgItemTextW(m_hWnd, IDC_ZIP_NAME, m_options.name);
+    SelectByData(IDC_ZIP_ACTION, m_options.action);
+    SelectByData(IDC_ZIP_LEVEL, m_options.level);
+    for (const FlagBox& box : kFlagBoxes)
+        ::CheckDlgButton(m_hWnd, box.id, m_options.*box.flag ? BST_CHECKED : BST_UNCHECKED);
+    ::SetFocus(::GetDlgItem(m_hWnd, IDC_ZIP_CANCEL));
+    return FALSE;
+}
+
+void CDlg_ZipOptions::SelectByData(UINT comboId, DWORD value)
+{
+    HWND combo = ::GetDlgItem(m_hWnd, comboId);
+    int count = (int)::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    ::SendMessageW(combo, CB_SETCURSEL, (WPARAM)-1, 0);
+    for (int i = 0; i < count; ++i) {
+        if ((DWORD)::SendMessageW(combo, CB_GETITEMDATA, i, 0) == value) {
+            ::SendMessageW(combo, CB_SETCURSEL, i, 0);
+            return;
+        }
+    }
+}
+
+DWORD CDlg_ZipOptions::SelectedData(UINT comboId) const
+{
+    HWND combo = ::GetDlgItem(m_hWnd, comboId);
+    LRESULT at = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    return at < 0 ? (DWORD)-1 : (DWORD)::SendMessageW(combo, CB_GETITEMDATA, at, 0);
+}
+
+// OK, Enter and the navigation bar's ok: the fields go into the record as they stand.
+void CDlg_ZipOptions::OnOK()
+{
+    wchar_t text[MAX_PATH + 1];
+    ::GetDlgItemTextW(m_hWnd, IDC_ZIP_FOLDER, text, MAX_PATH);
+    m_options.folder = text;
+    ::GetDlgItemTextW(m_hWnd, IDC_ZIP_NAME, text, MAX_PATH);
+    m_options.name = text;
+    m_options.action = SelectedData(IDC_ZIP_ACTION);
+    m_options.level = SelectedData(IDC_ZIP_LEVEL);
+    for (const FlagBox& box : kFlagBoxes) m_options.*box.flag = ::IsDlgButtonChecked(m_hWnd, box.id) == BST_CHECKED;
+    EndDialog(IDOK);
+}
+
+void CDlg_ZipOptions::ShowInputPanel()
+{
+    if (m_nFocusCount == 0) return;
+    SipShowIM(SIPF_ON);
+    ++m_nFocusCount;
+}
+
+BOOL CDlg_ZipOptions::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
+{
+    if (code == BN_CLICKED && id == IDC_ZIP_OK) {
+        OnOK();
+        return TRUE;
+    }
+    if (code == BN_CLICKED && id == IDC_ZIP_CANCEL) {
+        OnCancel();
+        return TRUE;
+    }
+    if ((id == IDC_ZIP_NAME && code == EN_SETFOCUS) || (id == IDC_ZIP_FOLDER && code == CBN_SETFOCUS)) {
+        ShowInputPanel();
+        return TRUE;
+    }
+    return CDialog::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+LRESULT CDlg_ZipOptions::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        PaintDialogHeader(m_hWnd, LoadResourceString(IDS_ZIP_TITLE), LoadResourceString(IDS_ZIP_SUBTITLE),
+                          m_layout.GetHeaderIcon(), 2);
+        return 0;
+    case WM_SIZE: {
+        LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+        if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) m_layout.Apply();
+        return result;
+    }
+    case WM_DESTROY:
+        m_layout.ReleaseImages();
+        break;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+BOOL RunZipOptionsDialog(ZIPOPTIONS& options)
+{
+    CDlg_ZipOptions dialog;
+    dialog.SetOptions(options);
+    if (dialog.DoModal() != IDOK) return FALSE;
+    dialog.GetOptions(options);
+    return TRUE;
+}
