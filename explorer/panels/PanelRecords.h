@@ -66,17 +66,19 @@ struct FSITEMINFO {
     CString typeText;
 };
 
-// Detail of a tree folder node.
+// Detail of a tree folder node (kind 2): the full path (no trailing backslash except "\") and the folder's
+// own name (the device name for the device node).
 struct TREEFOLDERINFO {
-    CString path; // full path
-    CString name;
+    CString strFullPath;
+    CString strName;
 };
 
-// Detail of a tree file node.
+// Detail of a tree file node (kind 4): extension class (0 none, 1 other, 2 ".zip"), the folder that holds
+// the file, the file name.
 struct TREEFILEINFO {
-    DWORD extensionClass = 0; // 0 no extension, 1 another, 2 ".zip"
-    CString folder;           // the folder that holds the file
-    CString name;
+    int nExtClass = 0;
+    CString strFullPath;
+    CString strFileName;
 };
 
 // The data of a tree node, owned by the tree pane.
