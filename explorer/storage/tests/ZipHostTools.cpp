@@ -1,25 +1,14 @@
-// The outside tools the ZIP tests check against, run as host programs through Wine's start of Unix binaries.
+// The outside tools the ZIP tests check against, run as host programs, and the tests' files.
 #include "explorer/storage/tests/ZipHostTools.h"
 
 #include "explorer/storage/ZipTimes.h"
-
-#include <fstream>
-#include <sstream>
+#include "platform/testing/HostCommand.h"
 
 namespace zip_test {
 
 namespace {
 
 using UnixNameFn = char*(CDECL*)(const wchar_t*);
-
-// The Windows name of a host path, through the drive Wine maps to the host's root.
-std::wstring HostName(const std::string& unixPath)
-{
-    std::wstring wide = L"Z:" + std::wstring(unixPath.begin(), unixPath.end());
-    for (auto& ch : wide)
-        if (ch == L'/') ch = L'\\';
-    return wide;
-}
 
 void DeleteTree(const std::wstring& folder)
 {
@@ -64,32 +53,8 @@ std::string Quote(const std::string& text)
 
 int RunHost(const std::string& command, std::string* output)
 {
-    static int serial = 0;
-    std::string base = "/tmp/fv-zip-host-" + std::to_string(GetCurrentProcessId()) + "-" +
-                       std::to_string(GetTickCount64()) + "-" + std::to_string(++serial);
-    // The script goes through a file: Wine splits a command line by the Windows rules, which know no
-    // single quotes.
-    WriteFileBytes(HostName(base + ".sh"), "TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8; export TZ LANG LC_ALL\n(" + command + "\n) > " + base + ".out 2>&1\necho $? > " +
-                                              base + ".rc\n");
-    std::string line = "/bin/sh " + base + ".sh";
-    std::wstring wide(line.begin(), line.end());
-    STARTUPINFOW start{};
-    start.cb = sizeof start;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(L"Z:\\bin\\sh", &wide[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process))
-        return -1;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    // Wine signals a host process's handle as soon as it starts; the status file, written last, tells the end.
-    std::string rc;
-    for (DWORD waited = 0; waited < 600000; waited += 20) {
-        rc = ReadFileBytes(HostName(base + ".rc"));
-        if (!rc.empty() && rc.back() == '\n') break;
-        Sleep(20);
-    }
-    if (output) *output = ReadFileBytes(HostName(base + ".out"));
-    for (const char* suffix : {".sh", ".rc", ".out"}) DeleteFileW(HostName(base + suffix).c_str());
-    return rc.empty() ? -1 : atoi(rc.c_str());
+    return testing_support::RunHostCommand("TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8; export TZ LANG LC_ALL\n" + command,
+                                           output);
 }
 
 std::wstring FreshFolder(const std::wstring& name)
