@@ -158,7 +158,7 @@ void CListPanel::ShowTreeNode(TREEITEMDATA* node)
     if (!node) return;
     switch (node->kind) {
     case eItemFolder:
-        if (auto* folder = static_cast<TREEFOLDERINFO*>(node->data)) ShowFolder(folder->strFullPath);
+        if (auto* folder = static_cast<TREEFOLDERINFO*>(node->data)) ShowFolder(folder->path);
         break;
     case eItemFile:
         ShowFileFolder(node);

@@ -297,7 +297,7 @@ void CListPanel::ShowFileFolder(TREEITEMDATA* fileNode)
 {
     auto* file = fileNode ? static_cast<TREEFILEINFO*>(fileNode->data) : nullptr;
     if (!file) return;
-    CString folder = file->strFullPath;
+    CString folder = file->folder;
     RemoveTrailingBackslash(folder);
     if (m_eState == eListFS && m_strFolder.CompareNoCase(folder) == 0) return;
     OpenFolder(folder);

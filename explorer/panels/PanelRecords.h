@@ -66,19 +66,17 @@ struct FSITEMINFO {
     CString typeText;
 };
 
-// Detail of a tree folder node (kind 2): the full path (no trailing backslash except "\") and the folder's
-// own name (the device name for the device node).
+// Detail of a tree folder node.
 struct TREEFOLDERINFO {
-    CString strFullPath;
-    CString strName;
+    CString path; // full path
+    CString name;
 };
 
-// Detail of a tree file node (kind 4): extension class (0 none, 1 other, 2 ".zip"), the folder that holds
-// the file, the file name.
+// Detail of a tree file node.
 struct TREEFILEINFO {
-    int nExtClass = 0;
-    CString strFullPath;
-    CString strFileName;
+    DWORD extensionClass = 0; // 0 no extension, 1 another, 2 ".zip"
+    CString folder;           // the folder that holds the file
+    CString name;
 };
 
 // The data of a tree node, owned by the tree pane.
