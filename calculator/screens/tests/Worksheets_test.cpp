@@ -226,12 +226,18 @@ protected:
         return view ? GetDlgItem(view, 1055) : nullptr;
     }
 
-    // The device screen, with the main dialog's width and bottom (the device screen's size) in the name.
-    std::wstring ShotPath(const std::wstring& name) const
+    // The device screen, the device's screen size in the name: a device of another size (run-on-screen) has
+    // it at the end of its folder's name, the test device is 240x320.
+    static std::wstring ShotPath(const std::wstring& name)
     {
-        RECT r = {};
-        GetWindowRect(dialog_, &r);
-        return ScreenshotPath(name + L"-" + std::to_wstring(r.right) + L"x" + std::to_wstring(r.bottom));
+        wchar_t home[512] = {};
+        GetEnvironmentVariableW(L"DEVICE_HOME", home, 512);
+        const std::wstring folder = home;
+        const size_t dash = folder.rfind(L'-');
+        std::wstring screen = dash == std::wstring::npos ? L"" : folder.substr(dash + 1);
+        if (screen.find(L'x') == std::wstring::npos || screen.find_first_not_of(L"0123456789x") != std::wstring::npos)
+            screen = L"240x320";
+        return ScreenshotPath(name + L"-" + screen);
     }
     void Shot(const std::wstring& name) { EXPECT_TRUE(CaptureWindowToPng(nullptr, ShotPath(name))); }
 
