@@ -1,6 +1,7 @@
 // The profile block: defaults, load with its validated values, save, current profile at start-up.
 #include "explorer/core/Cfg.h"
 
+#include "explorer/core/AppLog.h"
 #include "explorer/core/CfgAccess.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/ScreenClass.h"
@@ -121,7 +122,10 @@ void LoadDword(ProfileSettings& p, const ProfileDword& v)
     if (v.kind == LoadDefault::HiRes) loadDefault = IsHiResScreen() ? 1 : 0;
     DWORD value = 0;
     CfgReadDword(value, v.name, loadDefault);
-    if (!v.valid || v.valid(value)) field = value;
+    if (!v.valid || v.valid(value))
+        field = value;
+    else
+        LogWarn(L"Profile value \"%s\" = %u is out of range; %u is used", v.name, value, field);
 }
 
 bool NavKindValid(DWORD kind)

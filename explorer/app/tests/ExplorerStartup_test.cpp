@@ -81,6 +81,8 @@ TEST_F(ExplorerStartup, StartsOnceLogsAndSavesTheProfileOnExit)
     PROCESS_INFORMATION first = {};
     HWND frame = Start(first);
     ASSERT_TRUE(frame) << "the frame window appears";
+    // The main view finishes its start-up (and its records) after its first paint.
+    testing_support::PumpMessagesFor(2000);
     testing_support::CaptureWindowToPng(frame, testing_support::ScreenshotPath(L"explorer-startup"));
     std::string logBefore = testing_support::ReadFileBytes(kLogPath);
     ASSERT_FALSE(logBefore.empty());

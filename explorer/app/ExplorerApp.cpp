@@ -1,13 +1,15 @@
 // Start-up and shut-down of the explorer.
-#include "explorer/core/ExplorerApp.h"
+#include "explorer/app/ExplorerApp.h"
 
+#include "explorer/app/MainFrame.h"
 #include "explorer/core/AppLog.h"
 #include "explorer/core/Cfg.h"
 #include "explorer/core/FontMgr.h"
-#include "explorer/core/MainFrame.h"
+#include "explorer/core/MenuCache.h"
 #include "explorer/core/ProductInfo.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/WaitCursor.h"
+#include "explorer/panels/ItemTexts.h"
 #include "explorer/resources/ExplorerIds.h"
 #include "explorer/storage/Dsk.h"
 #include "explorer/storage/FSUtil.h"
@@ -38,6 +40,7 @@ BOOL CExplorerApp::InitInstance()
     StartupSequence();
     CDsk::Initialize();
     CFSUtil::Initialize();
+    LoadFormatStrings();
     CFontMgr::Init();
     InitScreenClass();
     LoadProfileSettings();
@@ -63,6 +66,7 @@ void CExplorerApp::Shutdown()
         delete m_pMainWnd;
         m_pMainWnd = nullptr;
     }
+    FreeCachedMenus();
     CFontMgr::Finish();
     CFSUtil::Finalize();
     CDsk::Finalize();

@@ -1,4 +1,4 @@
 // The program's one application object.
-#include "explorer/core/ExplorerApp.h"
+#include "explorer/app/ExplorerApp.h"
 
 CExplorerApp theApp;

@@ -1,0 +1,184 @@
+// The address bar: path field, Go button and the busy animation's icons.
+#include "explorer/app/AddressBar.h"
+
+#include "explorer/app/MainView.h"
+#include "explorer/core/FontCache.h"
+#include "explorer/core/ResourceString.h"
+#include "explorer/core/ScreenClass.h"
+#include "explorer/panels/ItemFilters.h"
+#include "explorer/resources/MainWindowIds.h"
+
+namespace {
+
+constexpr DWORD kComboStyle = 0x50A10040;  // child, visible, border, vertical scroll, tab stop, auto scroll
+constexpr int kMaxAddress = 512;
+
+DWORD ComboFontId()
+{
+    return IsHiResScreen() ? 7 : 8;
+}
+
+DWORD GoFontId()
+{
+    return IsHiResScreen() ? 134 : 135;
+}
+
+} // namespace
+
+int ClassifyAddress(const wchar_t* text)
+{
+    CString path = text;
+    path.Trim();
+    if (path.IsEmpty()) return 0;
+    if (path == L"\\") return 2;
+    if (path.GetLength() < 2 || path[0] != L'\\') return 0;
+    if (path[1] == L'\\') return 17;
+    return GetPathKind(path);
+}
+
+CAddressBar::CAddressBar() = default;
+
+CAddressBar::~CAddressBar()
+{
+    if (m_go.m_hWnd) m_go.DestroyWindow();
+    if (m_combo.m_hWnd) m_combo.DestroyWindow();
+    for (HICON icon : m_busyIcons)
+        if (icon) DestroyIcon(icon);
+    if (m_hIdleIcon) DestroyIcon(m_hIdleIcon);
+}
+
+BOOL CAddressBar::Create(CWnd* parent, UINT id)
+{
+    const wchar_t* cls = RegisterWindowClass(L"FvAddressBar", 0, LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr);
+    return CreateEx(0, cls, L"AddressBarControl", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN, 0, 0, 10, 10, parent, id);
+}
+
+HICON CAddressBar::LoadBarIcon(UINT hiResId, UINT id) const
+{
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IsHiResScreen() ? hiResId : id),
+                                         IMAGE_ICON, 0, 0, 0));
+}
+
+int CAddressBar::OnCreate(CREATESTRUCTW* cs)
+{
+    if (CWnd::OnCreate(cs) == -1) return -1;
+    m_nHeight = ScaleForDpi(18);
+    m_nIconWidth = ScaleForDpi(16);
+    m_nButtonWidth = ScaleForDpi(34);
+    m_background = GetSysColor(COLOR_BTNFACE);
+    RECT client = {};
+    GetClientRect(&client);
+    m_combo.Create(kComboStyle, client, this, kAddressComboId);
+    SetCachedFont(ComboFontId(), m_combo.m_hWnd);
+    m_combo.SendMessage(CB_LIMITTEXT, kMaxAddress);
+    HWND go = CreateWindowExW(0, L"Button", LoadResourceString(IDS_GO), WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 10, 10,
+                              m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kAddressGoId)),
+                              GetModuleHandleW(nullptr), nullptr);
+    if (go) {
+        m_go.Attach(kAddressGoId, this);
+        SetCachedFont(GoFontId(), go);
+        int size = ScaleForDpi(16);
+        UINT iconId = IsHiResScreen() ? IDI_ADDR_GO_HR : IDI_ADDR_GO;
+        HINSTANCE module = GetModuleHandleW(nullptr);
+        auto load = [&] { return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(iconId), IMAGE_ICON, size, size, 0)); };
+        m_go.SetIcons(load(), size, size, load(), size, size, load(), size, size);
+        m_go.SetFlat(TRUE);
+        m_go.SetAlign(eAlignIconLeft);
+    }
+    m_hIdleIcon = LoadBarIcon(IDI_ADDR_IDLE_HR, IDI_ADDR_IDLE);
+    m_hCurrentIcon = m_hIdleIcon;
+    const UINT busy[4][2] = {{IDI_ADDR_BUSY1_HR, IDI_ADDR_BUSY1},
+                             {IDI_ADDR_BUSY2_HR, IDI_ADDR_BUSY2},
+                             {IDI_ADDR_BUSY3_HR, IDI_ADDR_BUSY3},
+                             {IDI_ADDR_BUSY4_HR, IDI_ADDR_BUSY4}};
+    for (int i = 0; i < 4; ++i) m_busyIcons[i] = LoadBarIcon(busy[i][0], busy[i][1]);
+    m_nTimer = SetTimer(kAddressTimer, 200);
+    return 0;
+}
+
+void CAddressBar::SetAddress(const wchar_t* text)
+{
+    m_combo.SetWindowText(text);
+}
+
+CString CAddressBar::GetAddress() const
+{
+    return m_combo.GetWindowText();
+}
+
+void CAddressBar::ApplyFonts()
+{
+    SetCachedFont(ComboFontId(), m_combo.m_hWnd);
+    SetCachedFont(GoFontId(), m_go.m_hWnd);
+}
+
+void CAddressBar::OnGo()
+{
+    CString text = GetAddress();
+    // The text is opened as it was classified: trimmed, so " \Windows" opens "\Windows".
+    text.Trim();
+    CMainView* view = GetMainView();
+    if (!view) return;
+    switch (ClassifyAddress(text)) {
+    case 2: view->NavigateTo(text, TRUE); break;
+    case 4: view->OpenFile(text); break;
+    default: break;
+    }
+}
+
+void CAddressBar::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    RECT r = {};
+    GetClientRect(&r);
+    ::MoveWindow(m_combo.m_hWnd, r.left + m_nIconWidth, r.top + ScaleForDpi(-1),
+                 (r.right - m_nButtonWidth + ScaleForDpi(1)) - (r.left + m_nIconWidth),
+                 (r.bottom + ScaleForDpi(-1) + ScaleForDpi(100)) - (r.top + ScaleForDpi(-1)), TRUE);
+    m_combo.SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), ScaleForDpi(15));
+    ::MoveWindow(m_go.m_hWnd, r.right - m_nButtonWidth, r.top - 2, m_nButtonWidth + ScaleForDpi(1),
+                 (r.bottom + ScaleForDpi(2) - 1) - (r.top - 2), TRUE);
+}
+
+void CAddressBar::OnTimer(UINT_PTR id)
+{
+    if (id == kAddressTimer && m_bBusy) AnimateBusy();
+}
+
+void CAddressBar::AnimateBusy()
+{
+    m_hCurrentIcon = m_busyIcons[m_nStep];
+    m_nStep = (m_nStep + 1) % 4;
+    HDC dc = GetDC(m_hWnd);
+    if (m_hCurrentIcon) DrawIconEx(dc, 0, 0, m_hCurrentIcon, 0, 0, 0, nullptr, DI_NORMAL);
+    ReleaseDC(m_hWnd, dc);
+}
+
+void CAddressBar::OnPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(m_hWnd, &ps);
+    if (m_hCurrentIcon) DrawIconEx(dc, 0, 0, m_hCurrentIcon, 0, 0, 0, nullptr, DI_NORMAL);
+    EndPaint(m_hWnd, &ps);
+}
+
+LRESULT CAddressBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ERASEBKGND) {
+        RECT r = {};
+        GetClientRect(&r);
+        HBRUSH brush = CreateSolidBrush(m_background);
+        FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
+        DeleteObject(brush);
+        return TRUE;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+BOOL CAddressBar::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
+{
+    if (id == kAddressGoId && code == BN_CLICKED) {
+        OnGo();
+        return TRUE;
+    }
+    return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
+}

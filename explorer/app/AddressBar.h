@@ -1,0 +1,55 @@
+// CAddressBar: the one-line strip under the header bar: an icon, an editable combo box with the active
+// pane's path, and a "Go" button that opens the typed folder in the active pane or the typed file.
+#pragma once
+#include "explorer/core/OwnerButton.h"
+#include "platform/classlib/CComboBox.h"
+
+constexpr UINT kAddressBarId = 1007;
+constexpr UINT kAddressComboId = 6001;
+constexpr UINT kAddressGoId = 6002;
+constexpr UINT_PTR kAddressTimer = 21792;
+
+// What Go does with a text: 0 nothing, 2 open the folder, 4 open the file, 5 a ".zip" file and 17 a
+// "\\" path do nothing either.
+int ClassifyAddress(const wchar_t* text);
+
+class CAddressBar : public CWnd {
+public:
+    CAddressBar();
+    ~CAddressBar() override;
+
+    BOOL Create(CWnd* parent, UINT id);
+    void SetAddress(const wchar_t* text);
+    CString GetAddress() const;
+    void ApplyFonts();
+    // Opens what the combo box holds, by ClassifyAddress of its trimmed text.
+    void OnGo();
+    int GetBarHeight() const { return m_nHeight; }
+    HWND GetComboWindow() const { return m_combo.m_hWnd; }
+    HWND GetGoWindow() const { return m_go.m_hWnd; }
+
+protected:
+    int OnCreate(CREATESTRUCTW* cs) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnPaint() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+
+private:
+    void AnimateBusy();
+    HICON LoadBarIcon(UINT hiResId, UINT id) const;
+
+    COLORREF m_background = 0xFFFFFF;
+    int m_nHeight = 18;
+    HICON m_hCurrentIcon = nullptr;
+    int m_nIconWidth = 16;
+    int m_nButtonWidth = 34;
+    HICON m_busyIcons[4] = {};
+    HICON m_hIdleIcon = nullptr;
+    UINT_PTR m_nTimer = 0;
+    int m_nStep = 0;
+    BOOL m_bBusy = FALSE;
+    CComboBox m_combo;
+    COwnerButton m_go;
+};

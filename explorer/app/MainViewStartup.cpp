@@ -1,0 +1,131 @@
+// The main view's deferred start-up at its first paint, the restoring of the trees' last locations, the
+// start-up timer and the re-application of a switched profile.
+#include "explorer/app/MainView.h"
+
+#include "explorer/core/AppLog.h"
+#include "explorer/core/CmdLine.h"
+#include "explorer/core/Favorites.h"
+#include "explorer/core/ScreenClass.h"
+#include "explorer/core/Settings.h"
+#include "explorer/core/StartupOffer.h"
+#include "explorer/resources/MainWindowIds.h"
+#include "platform/shell/AygShell.h"
+
+namespace {
+
+constexpr int kHeaderImages = 6;
+
+// A remembered location that can no longer be shown (a folder gone, a key deleted) gives way to the
+// fallback; FALSE with a log record then.
+BOOL RememberedLocationExists(const NAVRECORD& nav)
+{
+    if (nav.kind == eItemFolder) {
+        DWORD attributes = GetFileAttributesW(nav.path);
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+    if (nav.kind == eItemRegKey) {
+        HKEY key = nullptr;
+        HKEY root = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<unsigned>(nav.param)));
+        if (RegOpenKeyExW(root, nav.path, 0, KEY_READ, &key) != ERROR_SUCCESS) return FALSE;
+        RegCloseKey(key);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+void CMainView::RunStartup()
+{
+    m_bStartupDone = TRUE;
+    SipShowIM(SIPF_ON);
+    Sleep(1);
+    SipShowIM(SIPF_OFF);
+    RECT client = {};
+    GetClientRect(&client);
+    ::MoveWindow(m_headerBar.m_hWnd, client.left, client.top, client.right - client.left, client.bottom - client.top,
+                 TRUE);
+    BOOL hiRes = IsHiResScreen();
+    m_headerBar.AddBitmapStrip(kHeaderImages, hiRes ? IDB_HEADER_HR : IDB_HEADER, FALSE);
+    m_headerBar.AddBitmapStrip(kHeaderImages, hiRes ? IDB_HEADER_OFF_HR : IDB_HEADER_OFF, TRUE);
+    const struct {
+        int image;
+        UINT command;
+    } left[] = {{2, ID_HEADER_BACK}, {4, ID_HEADER_FORWARD}, {5, ID_HEADER_UP}, {3, ID_HEADER_REFRESH},
+                {0, ID_HEADER_MENU}};
+    for (const auto& b : left) m_headerBar.AddLeftButton(b.image, -1, b.command, BTNS_AUTOSIZE, 0);
+    m_headerBar.AddRightButton(1, m_headerBar.AddString(IDS_NAVIGATE), ID_HEADER_NAVIGATE,
+                               BTNS_AUTOSIZE | BTNS_DROPDOWN, 0);
+    m_headerBar.AutoSize();
+    RecalcLayout();
+    m_headerBar.LayoutButtons();
+    SetLayoutMode(GetLayoutMode());
+    InitPanes();
+    SetActivePanel(static_cast<int>(GetProfileSettings().m_dwActivePane));
+    PostMessage(kRestoreFoldersMessage);
+    CCmdLine::ParseCommandLine();
+    m_nStartupTimer = SetTimer(kStartupTimer, kStartupDelayMs);
+}
+
+void CMainView::InitPanes()
+{
+    LogNotice(L"MainList init done");
+    m_panes->InitPanes(this);
+    LoadFavorites();
+}
+
+void CMainView::OnRestoreFolders()
+{
+    RestoreTreeA(L"\\");
+    RestoreTreeB(L"\\");
+}
+
+void CMainView::RestoreTree(int tree, const wchar_t* fallback)
+{
+    CPanel* pane = m_panes->Pane(tree);
+    if (!pane) return;
+    ProfileSettings& profile = GetProfileSettings();
+    const NAVRECORD& nav = tree == ePaneTreeA ? profile.m_navTreeA : profile.m_navTreeB;
+    if (!profile.m_bRememberLastFolder) {
+        pane->OpenFolder(fallback);
+        return;
+    }
+    if (!RememberedLocationExists(nav)) {
+        LogWarn(L"Remembered location \"%s\" of tree %c no longer exists; showing \"%s\"", nav.path.GetString(),
+                tree == ePaneTreeA ? L'A' : L'B', fallback);
+        pane->OpenFolder(fallback);
+        return;
+    }
+    HKEY root = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<unsigned>(nav.param)));
+    switch (nav.kind) {
+    case eItemFolder: pane->OpenFolder(nav.path); break;
+    case eItemRegRoot: pane->ShowRegistryRoot(); break;
+    case eItemHKey: pane->ShowHKeyRoot(root); break;
+    case eItemRegKey: {
+        CString path = nav.path;
+        pane->ShowRegistryKey(root, path);
+        break;
+    }
+    default: break;
+    }
+}
+
+void CMainView::ApplyProfile()
+{
+    m_headerBar.ShowWindow(GetProfileSettings().m_bShowHeaderBar ? SW_SHOW : SW_HIDE);
+    SetLayoutMode(GetLayoutMode());
+    ApplyFonts();
+    for (int p = ePaneTreeA; p <= ePaneListB; ++p)
+        if (CPanel* pane = m_panes->Pane(p)) pane->ReloadSettings();
+    for (int tree = ePaneTreeA; tree <= ePaneTreeB; ++tree) {
+        CString folder;
+        if (m_panes->GetSelectedFolder(tree, folder)) RestoreTree(tree, folder);
+    }
+}
+
+void CMainView::OnTimer(UINT_PTR id)
+{
+    if (id != kStartupTimer) return;
+    if (m_nStartupTimer) KillTimer(m_nStartupTimer);
+    m_nStartupTimer = 0;
+    RunStartupChecks();
+}

@@ -1,0 +1,401 @@
+// End to end: the real Ferrovane.exe on the test device: bars, menus and their registry values, layouts and
+// the layout buttons, the splitter, Go in the address bar, text keys in the address field, the favourites
+// menu, the About box, minimising, the orderly exit and bad remembered values.
+#include "explorer/core/RegistryHelpers.h"
+#include "platform/testing/GuiDriver.h"
+#include "platform/testing/Printers.h"
+#include "platform/testing/ScreenCapture.h"
+#include "platform/testing/TestDevice.h"
+#include "platform/wince/DeviceRegistry.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testing_support;
+
+const wchar_t* const kProfileKey = L"Software\\Kessrow\\Ferrovane\\Default";
+const wchar_t* const kFrameClass = L"FerrovaneMainFrame";
+const wchar_t* const kLogFolder = L"\\Temp\\mainwin";
+const wchar_t* const kLogPath = L"\\Temp\\mainwin\\ferrovane.log";
+const wchar_t* const kStartedLog = L"\\Temp\\started-programs.log";
+constexpr UINT kExitCommand = 32783;
+constexpr UINT kViewId = 0xE900;
+constexpr UINT kToolBarId = 0xE801;
+constexpr UINT kHeaderBarId = 1005;
+constexpr UINT kAddressBarId = 1007;
+constexpr UINT kComboId = 6001;
+constexpr UINT kGoId = 6002;
+
+DWORD ProfileDword(const wchar_t* name, DWORD fallback = 0xDEAD)
+{
+    DWORD value = fallback;
+    ReadRegDword(value, kProfileKey, name, HKEY_LOCAL_MACHINE);
+    return value;
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
+        CreateDirectoryW(L"\\Temp", nullptr);
+        CreateDirectoryW(kLogFolder, nullptr);
+        DeleteFileW(kLogPath);
+        WriteRegDword(IDNO, kProfileKey, L"DS2", HKEY_LOCAL_MACHINE);
+        WriteRegDword(1, kProfileKey, L"AppLog_LogNotice", HKEY_LOCAL_MACHINE);
+        WriteRegDword(1, kProfileKey, L"AppLog_LogWarn", HKEY_LOCAL_MACHINE);
+        WriteRegDword(1, kProfileKey, L"AppLog_TruncateLog", HKEY_LOCAL_MACHINE);
+        WriteRegString(kLogFolder, kProfileKey, L"AppLog_Folder", HKEY_LOCAL_MACHINE);
+        m_exe = InstallProgram(BuildFolder() + L"\\explorer\\Ferrovane.exe", L"Ferrovane");
+        ASSERT_FALSE(m_exe.empty());
+    }
+
+    void TearDown() override
+    {
+        if (m_process.hProcess) {
+            TerminateProcess(m_process.hProcess, 1);
+            CloseHandle(m_process.hProcess);
+            CloseHandle(m_process.hThread);
+        }
+    }
+
+    HWND Start()
+    {
+        if (!StartProgram(m_exe, L"", &m_process)) return nullptr;
+        m_frame = WaitForWindow(kFrameClass, nullptr, 30000);
+        if (m_frame) PumpMessagesFor(1000);
+        return m_frame;
+    }
+
+    long Exit()
+    {
+        PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kExitCommand, 0), 0);
+        long code = WaitForExit(m_process, 30000);
+        CloseHandle(m_process.hProcess);
+        CloseHandle(m_process.hThread);
+        m_process = {};
+        return code;
+    }
+
+    HWND View() const { return GetDlgItem(m_frame, kViewId); }
+    HWND Child(UINT id) const { return GetDlgItem(View(), id); }
+    HWND Combo() const { return GetDlgItem(Child(kAddressBarId), kComboId); }
+
+    void Command(UINT id)
+    {
+        SendMessageW(m_frame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        PumpMessagesFor(200);
+    }
+
+    bool ToolButtonChecked(UINT id) const
+    {
+        return SendMessageW(GetDlgItem(m_frame, kToolBarId), TB_ISBUTTONCHECKED, id, 0) != 0;
+    }
+
+    void Shot(const wchar_t* name) { CaptureWindowToPng(nullptr, ScreenshotPath(name)); }
+
+    std::string Log() const { return ReadFileBytes(kLogPath); }
+
+    std::wstring m_exe;
+    PROCESS_INFORMATION m_process = {};
+    HWND m_frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainWindow, BarsMenusAndTheirRegistryValues)
+{
+    ASSERT_TRUE(Start());
+    HWND header = Child(kHeaderBarId);
+    ASSERT_NE(nullptr, header);
+    EXPECT_TRUE(IsWindowVisible(header)) << "the header bar is on by default";
+    EXPECT_FALSE(IsWindowVisible(Child(kAddressBarId))) << "the address bar is off by default";
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(m_frame, kToolBarId))) << "the toolbar is off by default";
+    Shot(L"mainwin-default-240x320");
+
+    struct Toggle {
+        const wchar_t* item;
+        const wchar_t* value;
+        bool startsOn;
+    };
+    const Toggle toggles[] = {
+        {L"Header bar", L"MainViewHeaderbar", true},
+        {L"Address bar", L"MainViewAddressbar", false},
+        {L"Toolbar", L"MainViewToolbar", false},
+    };
+    for (const Toggle& t : toggles) {
+        SCOPED_TRACE(t.item);
+        EXPECT_EQ(t.startsOn, GetMenuItemState(m_frame, L"View", t.item).checked);
+        ASSERT_TRUE(PickMenuItem(m_frame, L"View", t.item));
+        PumpMessagesFor(300);
+        EXPECT_EQ(!t.startsOn, GetMenuItemState(m_frame, L"View", t.item).checked);
+        EXPECT_EQ(t.startsOn ? 0u : 1u, ProfileDword(t.value));
+    }
+    EXPECT_FALSE(IsWindowVisible(header));
+    EXPECT_TRUE(IsWindowVisible(Child(kAddressBarId)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(m_frame, kToolBarId)));
+    ASSERT_TRUE(PickMenuItem(m_frame, L"View", L"Header bar"));
+    PumpMessagesFor(300);
+    RECT headerRect = {}, addressRect = {};
+    GetWindowRect(header, &headerRect);
+    GetWindowRect(Child(kAddressBarId), &addressRect);
+    EXPECT_EQ(headerRect.bottom, addressRect.top) << "the address bar sits right under the header bar";
+    Shot(L"mainwin-all-bars-240x320");
+
+    // Left pane view styles: one value each, one check mark.
+    struct Style {
+        const wchar_t* item;
+        DWORD value;
+    };
+    const Style styles[] = {{L"Large icons", 0}, {L"Small icons", 2}, {L"List", 3}, {L"Details", 1}};
+    for (const Style& s : styles) {
+        SCOPED_TRACE(s.item);
+        ASSERT_TRUE(PickMenuItem(m_frame, L"View", s.item));
+        PumpMessagesFor(100);
+        EXPECT_EQ(s.value, ProfileDword(L"MainListModeListViewA"));
+        for (const Style& other : styles)
+            EXPECT_EQ(&other == &s, GetMenuItemState(m_frame, L"View", other.item).checked) << other.item;
+    }
+    ASSERT_TRUE(PickMenuItem(m_frame, L"View", L"Largest"));
+    PumpMessagesFor(100);
+    EXPECT_EQ(4u, ProfileDword(L"MainViewFontSize"));
+    EXPECT_TRUE(GetMenuItemState(m_frame, L"View", L"Largest").checked);
+    EXPECT_FALSE(GetMenuItemState(m_frame, L"View", L"Normal").checked);
+
+    // The first "Multi selection" is the left pane's.
+    EXPECT_FALSE(GetMenuItemState(m_frame, L"View", L"Multi selection").checked);
+    ASSERT_TRUE(PickMenuItem(m_frame, L"View", L"Multi selection"));
+    PumpMessagesFor(100);
+    EXPECT_EQ(1u, ProfileDword(L"MainListMultiSelectA"));
+    EXPECT_TRUE(GetMenuItemState(m_frame, L"View", L"Multi selection").checked);
+
+    EXPECT_TRUE(GetMenuItemState(m_frame, L"File", L"Default").checked) << "the current profile is checked";
+    EXPECT_TRUE(GetMenuItemState(m_frame, L"Edit", L"Undo").greyed);
+    EXPECT_TRUE(GetMenuItemState(m_frame, L"Edit", L"Paste").greyed) << "nothing to paste";
+    EXPECT_FALSE(GetMenuItemState(m_frame, L"Help", L"About").greyed);
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(MainWindow, LayoutButtonsCycleAndShowPressed)
+{
+    WriteRegDword(1, kProfileKey, L"MainViewToolbar", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    const UINT buttons[] = {342, 32772, 32771, 32773};  // single, vertical, horizontal, quadro
+    struct Press {
+        UINT button;
+        int mode;   // the layout it leads to
+        int group;  // index into buttons of the button shown pressed
+    };
+    // A group's first press from another group shows the group's mode last used; presses inside the group
+    // move on and wrap.
+    const Press presses[] = {{32772, 4, 1}, {32772, 5, 1}, {32772, 0, 1}, {342, 6, 0}, {342, 7, 0},
+                             {32771, 3, 2}, {32771, 1, 2}, {32773, 9, 3}, {32772, 0, 1}, {342, 7, 0}};
+    EXPECT_TRUE(ToolButtonChecked(32772)) << "layout 0 belongs to the vertical group";
+    for (const Press& p : presses) {
+        SCOPED_TRACE(testing::Message() << "press " << p.button << " to mode " << p.mode);
+        Command(p.button);
+        for (int g = 0; g < 4; ++g) EXPECT_EQ(g == p.group, ToolButtonChecked(buttons[g])) << buttons[g];
+    }
+    Shot(L"mainwin-single-list-240x320");
+    EXPECT_EQ(0, Exit());
+    EXPECT_EQ(7u, ProfileDword(L"MainViewConfig")) << "the last layout is saved at exit";
+    EXPECT_EQ(3u, ProfileDword(L"MainViewActive")) << "the single list made list A active";
+}
+
+TEST_F(MainWindow, ModeMenuItemsSetTheirLayouts)
+{
+    ASSERT_TRUE(Start());
+    struct Item {
+        const wchar_t* text;
+        DWORD mode;
+    };
+    const Item items[] = {{L"Single tree", 6}, {L"Quadro vertical", 9}, {L"Vertical browser", 0},
+                          {L"Single list", 7}};
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.text);
+        ASSERT_TRUE(PickMenuItem(m_frame, L"View", item.text));
+        PumpMessagesFor(200);
+    }
+    EXPECT_TRUE(GetMenuItemState(m_frame, L"View", L"Horizontal browser").greyed);
+    EXPECT_EQ(0, Exit());
+    EXPECT_EQ(7u, ProfileDword(L"MainViewConfig"));
+}
+
+TEST_F(MainWindow, ReleasingTheSplitterStoresItsPercentages)
+{
+    WriteRegDword(9, kProfileKey, L"MainViewConfig", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    HWND view = View();
+    RECT client = {}, header = {};
+    GetClientRect(view, &client);
+    GetWindowRect(Child(kHeaderBarId), &header);
+    int top = header.bottom - header.top;
+    int areaHeight = client.bottom + 1 - top;
+    int splitterY = top + areaHeight * 50 / 100 + 2;
+    int splitterX = client.right * 50 / 100 + 2;
+    Drag(view, 20, splitterY, 20, top + areaHeight / 4 + 2);
+    EXPECT_EQ(25u, ProfileDword(L"MainViewSplitterPercentY", 0));
+    Drag(view, splitterX, top + 10, client.right * 3 / 4 + 2, top + 10);
+    EXPECT_EQ(75u, ProfileDword(L"MainViewSplitterPercentX", 0));
+    // Dragged onto the left edge the splitter stops one pixel inside the pane area.
+    Drag(view, client.right * 3 / 4 + 2, top + 10, -30, top + 10);
+    EXPECT_EQ(0u, ProfileDword(L"MainViewSplitterPercentX", 99));
+    Shot(L"mainwin-quadro-240x320");
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(MainWindow, GoOpensTrimmedFoldersAndFilesOnly)
+{
+    WriteRegDword(1, kProfileKey, L"MainViewAddressbar", HKEY_LOCAL_MACHINE);
+    CreateDirectoryW(L"\\Temp\\go", nullptr);
+    HANDLE file = CreateFileW(L"\\Temp\\go\\note.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    CloseHandle(file);
+    file = CreateFileW(L"\\Temp\\go\\pack.zip", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(file);
+    DeleteFileW(kStartedLog);
+    ASSERT_TRUE(Start());
+    HWND combo = Combo();
+    HWND go = GetDlgItem(Child(kAddressBarId), kGoId);
+    ASSERT_NE(nullptr, combo);
+    ASSERT_NE(nullptr, go);
+    struct Case {
+        const wchar_t* text;
+        bool startsProgram;
+    };
+    const Case cases[] = {{L"\\\\x", false},           {L"\\Temp\\go\\pack.zip", false},
+                          {L"\\Temp\\go\\missing", false}, {L"Temp\\go\\note.txt", false},
+                          {L"  \\Temp\\go\\note.txt ", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Go with \"" << std::string(c.text, c.text + wcslen(c.text)) << "\"");
+        DeleteFileW(kStartedLog);
+        SendMessageW(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.text));
+        PostMessageW(go, BM_CLICK, 0, 0);
+        PumpMessagesFor(1500);
+        bool exists = false;
+        std::string started = ReadFileBytes(kStartedLog, &exists);
+        EXPECT_EQ(c.startsProgram, exists && started.find("note.txt") != std::string::npos) << started;
+    }
+    Shot(L"mainwin-address-bar-240x320");
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(MainWindow, CtrlKeysInTheAddressFieldCutCopyAndPasteText)
+{
+    WriteRegDword(1, kProfileKey, L"MainViewAddressbar", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    HWND combo = Combo();
+    HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
+    ASSERT_NE(nullptr, edit);
+    SendMessageW(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"\\Windows"));
+    SetForegroundWindow(m_frame);
+    PumpMessagesFor(200);
+    DWORD thread = GetWindowThreadProcessId(m_frame, nullptr);
+    AttachThreadInput(GetCurrentThreadId(), thread, TRUE);
+    SetFocus(edit);
+    AttachThreadInput(GetCurrentThreadId(), thread, FALSE);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    auto chord = [](WORD key) {
+        INPUT in[4] = {};
+        for (INPUT& i : in) i.type = INPUT_KEYBOARD;
+        in[0].ki.wVk = VK_CONTROL;
+        in[1].ki.wVk = key;
+        in[2].ki.wVk = key;
+        in[2].ki.dwFlags = KEYEVENTF_KEYUP;
+        in[3].ki.wVk = VK_CONTROL;
+        in[3].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(4, in, sizeof(INPUT));
+        PumpMessagesFor(300);
+    };
+    chord('X');
+    EXPECT_EQ(L"", WindowText(combo)) << "Ctrl+X cut the text";
+    chord('V');
+    chord('V');
+    EXPECT_EQ(L"\\Windows\\Windows", WindowText(combo)) << "Ctrl+V pasted it twice";
+    SendMessageW(edit, EM_SETSEL, 0, 8);
+    chord('C');
+    SendMessageW(edit, EM_SETSEL, 16, 16);
+    chord('V');
+    EXPECT_EQ(L"\\Windows\\Windows\\Windows", WindowText(combo)) << "Ctrl+C copied the selection";
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(MainWindow, NavigateShowsTheFavouritesMenu)
+{
+    ASSERT_TRUE(Start());
+    PostMessageW(View(), WM_COMMAND, MAKEWPARAM(45013, 0), 0);
+    HWND popup = nullptr;
+    for (DWORD start = GetTickCount(); !popup && GetTickCount() - start < 5000; PumpMessagesFor(50)) {
+        popup = FindWindowW(L"#32768", nullptr);
+        if (popup && !IsWindowVisible(popup)) popup = nullptr;
+    }
+    ASSERT_NE(nullptr, popup) << "the favourites menu opened";
+    PumpMessagesFor(300);
+    Shot(L"mainwin-favourites-240x320");
+    PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpMessagesFor(300);
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(MainWindow, AboutBoxAnimatesAndCloses)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(PickMenuItem(m_frame, L"Help", L"About"));
+    HWND about = nullptr;
+    for (DWORD start = GetTickCount(); !about && GetTickCount() - start < 5000; PumpMessagesFor(50)) {
+        HWND found = FindWindowW(nullptr, L"About");
+        if (found && IsWindowVisible(found) && found != m_frame) about = found;
+    }
+    ASSERT_NE(nullptr, about);
+    HWND credits = GetDlgItem(about, 1079);
+    ASSERT_NE(nullptr, credits);
+    PumpMessagesFor(1500);
+    Shot(L"mainwin-about-240x320");
+    std::wstring first = ScreenshotPath(L"mainwin-credits-a"), second = ScreenshotPath(L"mainwin-credits-b");
+    ASSERT_TRUE(CaptureWindowToPng(credits, first));
+    PumpMessagesFor(400);
+    ASSERT_TRUE(CaptureWindowToPng(credits, second));
+    EXPECT_NE(ReadFileBytes(first), ReadFileBytes(second)) << "the credits move";
+    PostMessageW(GetDlgItem(about, 1078), BM_CLICK, 0, 0);
+    for (DWORD start = GetTickCount(); IsWindow(about) && GetTickCount() - start < 5000;) PumpMessagesFor(50);
+    EXPECT_FALSE(IsWindow(about)) << "OK closed the box";
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(MainWindow, MinimiseHidesAndASecondStartBringsItBack)
+{
+    ASSERT_TRUE(Start());
+    Command(33003);
+    EXPECT_FALSE(IsWindowVisible(m_frame));
+    PROCESS_INFORMATION second = {};
+    ASSERT_TRUE(StartProgram(m_exe, L"", &second));
+    EXPECT_EQ(0, WaitForExit(second, 30000));
+    CloseHandle(second.hProcess);
+    CloseHandle(second.hThread);
+    PumpMessagesFor(500);
+    EXPECT_TRUE(IsWindowVisible(m_frame));
+    EXPECT_FALSE(IsIconic(m_frame));
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(MainWindow, ExitWritesTheProfileAndTheLogEndsFinished)
+{
+    WriteRegDword(42, kProfileKey, L"MainViewConfig", HKEY_LOCAL_MACHINE);
+    WriteRegDword(7, kProfileKey, L"MainViewActive", HKEY_LOCAL_MACHINE);
+    WriteRegDword(1, kProfileKey, L"MainViewToolbar", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(ToolButtonChecked(32772)) << "a layout out of range starts as the vertical browser";
+    EXPECT_EQ(0, Exit());
+    std::string log = Log();
+    EXPECT_NE(std::string::npos, log.find("\"MainViewConfig\" = 42 is out of range")) << log;
+    EXPECT_NE(std::string::npos, log.find("\"MainViewActive\" = 7 is out of range")) << log;
+    const std::string finished = "Finished.\r\n";
+    ASSERT_GE(log.size(), finished.size());
+    EXPECT_EQ(finished, log.substr(log.size() - finished.size()));
+    EXPECT_EQ(0u, ProfileDword(L"MainViewConfig"));
+    EXPECT_EQ(1u, ProfileDword(L"MainViewToolbar"));
+}

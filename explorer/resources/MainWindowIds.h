@@ -1,0 +1,94 @@
+// Resource ids of the explorer's main window: command bar, bottom toolbar, header bar, address bar,
+// favourites menu and the About box.
+#pragma once
+
+// Command-bar buttons and their strips
+#define ID_CMDBAR_CUT 32776
+#define ID_CMDBAR_COPY 32777
+#define ID_CMDBAR_PASTE 32778
+#define ID_CMDBAR_DELETE 32779
+#define ID_DELETE_CMD 32973
+#define IDR_CMDBAR_BUTTONS 298
+#define IDR_CMDBAR_BUTTONS_HR 299
+#define IDB_CMDBAR 471
+#define IDB_CMDBAR_HR 470
+
+// Bottom toolbar (toolbar and bitmap of the same id)
+#define IDR_MAIN_TOOLBAR 300
+#define IDR_MAIN_TOOLBAR_HR 301
+#define ID_LAYOUT_SINGLE 342
+#define ID_LAYOUT_VERTICAL 32772
+#define ID_LAYOUT_HORIZONTAL 32771
+#define ID_LAYOUT_QUADRO 32773
+#define ID_SPARE_OPERATION_1 32999
+#define ID_SPARE_OPERATION_2 33000
+#define ID_PANE_PROPERTIES 33001
+#define ID_PANE_NEW_FOLDER 33002
+#define ID_FRAME_MINIMIZE 33003
+#define ID_GO_BACK_ACTIVE 366
+#define ID_GO_FORWARD_ACTIVE 367
+
+// Header bar: strips of six images, normal and disabled
+#define IDB_HEADER 395
+#define IDB_HEADER_HR 394
+#define IDB_HEADER_OFF 398
+#define IDB_HEADER_OFF_HR 397
+#define IDR_HEADER_MENU_LIST 396
+#define IDR_HEADER_MENU_TREE 397
+#define ID_HEADER_MENU 45012
+#define ID_HEADER_NAVIGATE 45013
+#define ID_HEADER_REFRESH 45014
+#define ID_HEADER_BACK 45015
+#define ID_HEADER_FORWARD 45016
+#define ID_HEADER_UP 45017
+
+// Favourites menu
+#define ID_FAVORITES_EDIT 62464
+#define ID_FAVORITE_FIRST 62465
+#define ID_FAVORITE_LAST 62474
+
+// Address bar icons
+#define IDI_ADDR_GO_HR 426
+#define IDI_ADDR_GO 427
+#define IDI_ADDR_IDLE_HR 428
+#define IDI_ADDR_IDLE 429
+#define IDI_ADDR_BUSY1_HR 430
+#define IDI_ADDR_BUSY1 434
+#define IDI_ADDR_BUSY2_HR 437
+#define IDI_ADDR_BUSY2 433
+#define IDI_ADDR_BUSY3_HR 436
+#define IDI_ADDR_BUSY3 432
+#define IDI_ADDR_BUSY4_HR 435
+#define IDI_ADDR_BUSY4 431
+
+// About box
+#define IDD_ABOUT 100
+#define IDI_ABOUT 379
+#define IDI_ABOUT_HR 380
+#define IDC_ABOUT_LINE3 381
+#define IDC_ABOUT_NAME 382
+#define IDC_ABOUT_VERSION 383
+#define IDC_ABOUT_BUILD1 384
+#define IDC_ABOUT_BUILD2 385
+#define IDC_ABOUT_OK 1078
+#define IDC_ABOUT_CREDITS 1079
+#define IDC_ABOUT_GROUP 1080
+
+// Strings
+#define IDS_CMD_CUT 55099
+#define IDS_CMD_COPY 55100
+#define IDS_CMD_PASTE 55101
+#define IDS_CMD_DELETE 55108
+#define IDS_FAVORITES_EDIT 55184
+#define IDS_FAV_MY_DOCUMENTS 55185
+#define IDS_FAV_PROGRAMS 55187
+#define IDS_FAV_STARTUP 55188
+#define IDS_FAV_WINDOWS 55189
+#define IDS_NAVIGATE 55194
+#define IDS_CLEARTYPE_TEXT 55205
+#define IDS_CLEARTYPE_TITLE 55206
+#define IDS_CLEARTYPE_SUBTITLE 55207
+#define IDS_GO 55210
+#define IDS_ABOUT_TITLE 55211
+#define IDS_ABOUT_SUBTITLE 55212
+#define IDS_SETTINGS_CAPTION 55263
