@@ -28,11 +28,14 @@ CDlg_PasswordBase::Layout CDlg_EncryptPassword::GetLayout() const
 {
     const DWORD_PTR ok = ButtonOf(IDC_PWD_OK), cancel = ButtonOf(IDC_PWD_CANCEL);
     static DlgLayoutEntry portrait[] = {PASSWORD_ROWS(124), {IDC_PWD_OK, 23, 139, 43, 13, eButtonOk, 0, 0},
-                                        {IDC_PWD_CANCEL, 70, 139, 43, 13, eButtonCancel, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
+                                        {IDC_PWD_CANCEL, 70, 139, 43, 13, eButtonCancel, 0, 0},
+                                        {0, 0, 0, 0, 0, 0, 0, 0}};
     static DlgLayoutEntry landscape[] = {PASSWORD_ROWS(170), {IDC_PWD_OK, 48, 93, 43, 13, eButtonOk, 0, 0},
-                                         {IDC_PWD_CANCEL, 94, 93, 43, 13, eButtonCancel, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
+                                         {IDC_PWD_CANCEL, 94, 93, 43, 13, eButtonCancel, 0, 0},
+                                         {0, 0, 0, 0, 0, 0, 0, 0}};
     static DlgLayoutEntry square[] = {PASSWORD_ROWS(124), {IDC_PWD_OK, 48, 94, 43, 13, eButtonOk, 0, 0},
-                                      {IDC_PWD_CANCEL, 94, 94, 43, 13, eButtonCancel, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
+                                      {IDC_PWD_CANCEL, 94, 94, 43, 13, eButtonCancel, 0, 0},
+                                      {0, 0, 0, 0, 0, 0, 0, 0}};
     for (DlgLayoutEntry* table : {portrait, landscape, square}) {
         table[5].button = ok;
         table[6].button = cancel;

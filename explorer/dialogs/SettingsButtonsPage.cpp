@@ -6,12 +6,12 @@
 namespace {
 
 const SettingsCheckField kChecks[] = {
-    {IDC_SETT_FLAT, [] () -> DWORD& { return GetGlobalSettings().m_bBtnIsFlat; }, nullptr, eChangeButtons, FALSE},
-    {IDC_SETT_FLAT_BORDER, [] () -> DWORD& { return GetGlobalSettings().m_bBtnDrawFlatBorder; }, nullptr,
+    {IDC_SETT_FLAT, GLOBAL_SETTING(m_bBtnIsFlat), nullptr, eChangeButtons, FALSE},
+    {IDC_SETT_FLAT_BORDER, GLOBAL_SETTING(m_bBtnDrawFlatBorder), nullptr,
      eChangeButtons, FALSE},
-    {IDC_SETT_FLAT_FOCUS, [] () -> DWORD& { return GetGlobalSettings().m_bBtnDrawFlatFocus; }, nullptr,
+    {IDC_SETT_FLAT_FOCUS, GLOBAL_SETTING(m_bBtnDrawFlatFocus), nullptr,
      eChangeButtons, FALSE},
-    {IDC_SETT_BUTTON_ICONS, [] () -> DWORD& { return GetGlobalSettings().m_bBtnHasIcons; }, nullptr, eChangeButtons, FALSE},
+    {IDC_SETT_BUTTON_ICONS, GLOBAL_SETTING(m_bBtnHasIcons), nullptr, eChangeButtons, FALSE},
 };
 const SettingsRow kRows[] = {{IDC_SETT_FLAT, {5, 21, 120, 10}, {}, {}},
                              {IDC_SETT_FLAT_BORDER, {15, 31, 120, 10}, {}, {}},

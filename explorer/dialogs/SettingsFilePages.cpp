@@ -6,14 +6,11 @@
 
 namespace {
 
-#define PROFILE(field) [] () -> DWORD& { return GetProfileSettings().field; }
-#define GLOBAL(field) [] () -> DWORD& { return GetGlobalSettings().field; }
-
 constexpr int kMaxPasses = 16;
 
 const SettingsCheckField kShredChecks[] = {
-    {IDC_SETT_SHRED_STRONG, PROFILE(m_bShredZeroFillOnly), nullptr, eChangeShredder, TRUE},
-    {IDC_SETT_SHRED_NAMES, PROFILE(m_bShredFileNames), nullptr, eChangeShredder, FALSE},
+    {IDC_SETT_SHRED_STRONG, PROFILE_SETTING(m_bShredZeroFillOnly), nullptr, eChangeShredder, TRUE},
+    {IDC_SETT_SHRED_NAMES, PROFILE_SETTING(m_bShredFileNames), nullptr, eChangeShredder, FALSE},
 };
 const SettingsRow kShredRows[] = {
     {IDC_SETT_SHRED_STRONG, {5, 21, 120, 10}, {}, {}},
@@ -25,8 +22,8 @@ const SettingsPageInfo kShred = {IDD_SETT_SHRED, IDS_SETT_SHRED_TITLE, IDS_SETT_
                                  IDI_SETT_SHRED_HR, kShredChecks, 2, kShredRows, 4, TRUE};
 
 const SettingsCheckField kBinChecks[] = {
-    {IDC_SETT_BIN_COMPRESS, PROFILE(m_bRecycleBinCompress), nullptr, eChangeRecycleBin, FALSE},
-    {IDC_SETT_BIN_DISABLE, PROFILE(m_bUseRecycleBin), nullptr, eChangeRecycleBin, TRUE},
+    {IDC_SETT_BIN_COMPRESS, PROFILE_SETTING(m_bRecycleBinCompress), nullptr, eChangeRecycleBin, FALSE},
+    {IDC_SETT_BIN_DISABLE, PROFILE_SETTING(m_bUseRecycleBin), nullptr, eChangeRecycleBin, TRUE},
 };
 // The landscape and square label is wider than 35 units, which wrapped "Store recycle bin in:".
 const SettingsRow kBinRows[] = {
@@ -39,15 +36,15 @@ const SettingsPageInfo kBin = {IDD_SETT_RECYCLE_BIN, IDS_SETT_BIN_TITLE, IDS_SET
                                IDI_SETT_BIN_HR, kBinChecks, 2, kBinRows, 4, TRUE};
 
 const SettingsCheckField kDebugChecks[] = {
-    {IDC_SETT_LOG_TRUNCATE, GLOBAL(m_bAppLogTruncate), nullptr, eChangeLogFolder, FALSE},
-    {1128, GLOBAL(m_bLogEmerg), nullptr, eChangeLogFolder, FALSE},
-    {1129, GLOBAL(m_bLogAlert), nullptr, eChangeLogFolder, FALSE},
-    {1130, GLOBAL(m_bLogCrit), nullptr, eChangeLogFolder, FALSE},
-    {1131, GLOBAL(m_bLogErr), nullptr, eChangeLogFolder, FALSE},
-    {1132, GLOBAL(m_bLogWarn), nullptr, eChangeLogFolder, FALSE},
-    {1133, GLOBAL(m_bLogNotice), nullptr, eChangeLogFolder, FALSE},
-    {1134, GLOBAL(m_bLogInfo), nullptr, eChangeLogFolder, FALSE},
-    {1135, GLOBAL(m_bLogDebug), nullptr, eChangeLogFolder, FALSE},
+    {IDC_SETT_LOG_TRUNCATE, GLOBAL_SETTING(m_bAppLogTruncate), nullptr, eChangeLogFolder, FALSE},
+    {1128, GLOBAL_SETTING(m_bLogEmerg), nullptr, eChangeLogFolder, FALSE},
+    {1129, GLOBAL_SETTING(m_bLogAlert), nullptr, eChangeLogFolder, FALSE},
+    {1130, GLOBAL_SETTING(m_bLogCrit), nullptr, eChangeLogFolder, FALSE},
+    {1131, GLOBAL_SETTING(m_bLogErr), nullptr, eChangeLogFolder, FALSE},
+    {1132, GLOBAL_SETTING(m_bLogWarn), nullptr, eChangeLogFolder, FALSE},
+    {1133, GLOBAL_SETTING(m_bLogNotice), nullptr, eChangeLogFolder, FALSE},
+    {1134, GLOBAL_SETTING(m_bLogInfo), nullptr, eChangeLogFolder, FALSE},
+    {1135, GLOBAL_SETTING(m_bLogDebug), nullptr, eChangeLogFolder, FALSE},
 };
 // Landscape and square: the label beside the field, the boxes 9 units high so that the last row stays above
 // the buttons at 82.

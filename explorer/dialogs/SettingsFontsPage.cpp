@@ -10,9 +10,9 @@ namespace {
 constexpr int kFirstFontBase = 4, kFontBaseCount = 8, kLargestFontSize = 4;
 
 const SettingsCheckField kChecks[] = {
-    {IDC_SETT_BOLD, [] () -> DWORD& { return GetProfileSettings().m_bFontBold; }, nullptr, eChangeFont, FALSE},
-    {IDC_SETT_ITALIC, [] () -> DWORD& { return GetProfileSettings().m_bFontItalic; }, nullptr, eChangeFont, FALSE},
-    {IDC_SETT_CLEARTYPE, [] () -> DWORD& { return GetGlobalSettings().m_bUseClearType; }, nullptr,
+    {IDC_SETT_BOLD, PROFILE_SETTING(m_bFontBold), nullptr, eChangeFont, FALSE},
+    {IDC_SETT_ITALIC, PROFILE_SETTING(m_bFontItalic), nullptr, eChangeFont, FALSE},
+    {IDC_SETT_CLEARTYPE, GLOBAL_SETTING(m_bUseClearType), nullptr,
      eChangeFont | eChangeClearType, FALSE},
 };
 // The same rows in every shape but the landscape group box; the lists are wider than 27 units and the size

@@ -18,6 +18,10 @@ struct SettingsCheckField {
     BOOL inverted;
 };
 
+// The setting of a check field: one of the current profile's or of the global block.
+#define PROFILE_SETTING(field) [] () -> DWORD& { return GetProfileSettings().field; }
+#define GLOBAL_SETTING(field) [] () -> DWORD& { return GetGlobalSettings().field; }
+
 // A control row of a page in dialog units (left, top, width, height) for the portrait, landscape and square
 // screens; an empty landscape or square rectangle means the portrait one.
 struct SettingsRow {

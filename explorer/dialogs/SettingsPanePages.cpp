@@ -5,15 +5,17 @@
 
 namespace {
 
-#define PROFILE(field) [] () -> DWORD& { return GetProfileSettings().field; }
-
 const SettingsCheckField kBrowserChecks[] = {
-    {IDC_SETT_HIDE_SYSTEM, PROFILE(m_bTreeShowSystem), PROFILE(m_bListShowSystem), eChangeDisplayFilters, TRUE},
-    {IDC_SETT_HIDE_HIDDEN, PROFILE(m_bTreeShowHidden), PROFILE(m_bListShowHidden), eChangeDisplayFilters, TRUE},
-    {IDC_SETT_HIDE_ROM, PROFILE(m_bTreeShowInRom), PROFILE(m_bListShowInRom), eChangeDisplayFilters, TRUE},
-    {IDC_SETT_HIDE_READ_ONLY, PROFILE(m_bTreeShowRO), PROFILE(m_bListShowRO), eChangeDisplayFilters, TRUE},
-    {IDC_SETT_HIDE_EXT, PROFILE(m_bTreeShowExt), PROFILE(m_bListShowExt), eChangeDisplayFilters, TRUE},
-    {IDC_SETT_FOLDER_SIZES, PROFILE(m_bShowFolderTotalSizes), nullptr, eChangeDisplayFilters, FALSE},
+    {IDC_SETT_HIDE_SYSTEM, PROFILE_SETTING(m_bTreeShowSystem), PROFILE_SETTING(m_bListShowSystem),
+     eChangeDisplayFilters, TRUE},
+    {IDC_SETT_HIDE_HIDDEN, PROFILE_SETTING(m_bTreeShowHidden), PROFILE_SETTING(m_bListShowHidden),
+     eChangeDisplayFilters, TRUE},
+    {IDC_SETT_HIDE_ROM, PROFILE_SETTING(m_bTreeShowInRom), PROFILE_SETTING(m_bListShowInRom), eChangeDisplayFilters,
+     TRUE},
+    {IDC_SETT_HIDE_READ_ONLY, PROFILE_SETTING(m_bTreeShowRO), PROFILE_SETTING(m_bListShowRO), eChangeDisplayFilters,
+     TRUE},
+    {IDC_SETT_HIDE_EXT, PROFILE_SETTING(m_bTreeShowExt), PROFILE_SETTING(m_bListShowExt), eChangeDisplayFilters, TRUE},
+    {IDC_SETT_FOLDER_SIZES, PROFILE_SETTING(m_bShowFolderTotalSizes), nullptr, eChangeDisplayFilters, FALSE},
 };
 const SettingsRow kBrowserRows[] = {
     {IDC_SETT_HIDE_SYSTEM, {5, 21, 120, 10}, {5, 21, 65, 10}, {5, 21, 60, 10}},
@@ -27,16 +29,17 @@ const SettingsPageInfo kBrowser = {IDD_SETT_BROWSER, IDS_SETT_BROWSER_TITLE, IDS
                                    IDI_SETT_PAGE_HR, kBrowserChecks, 6, kBrowserRows, 6, FALSE};
 
 const SettingsCheckField kListChecks[] = {
-    {IDC_SETT_LIST_FOLDERS, PROFILE(m_bListShowFolders), nullptr, eChangeDisplayFilters, FALSE},
-    {IDC_SETT_LIST_PARENT, PROFILE(m_bListShowParent), nullptr, eChangeDisplayFilters, FALSE},
-    {IDC_SETT_LIST_STRIPES, PROFILE(m_bListShowStripes), nullptr, eChangeListOptions, FALSE},
-    {IDC_SETT_LIST_MULTI, PROFILE(m_bListMultiSelectOption), nullptr, 0, FALSE},
-    {IDC_SETT_LIST_FULL_ROW, PROFILE(m_bListFullRowSelect), nullptr, eChangeListOptions, FALSE},
-    {IDC_SETT_LIST_AUTO_SIZE, PROFILE(m_bListAutoSizeColumn), nullptr, eChangeDisplayFilters | eChangeListOptions,
+    {IDC_SETT_LIST_FOLDERS, PROFILE_SETTING(m_bListShowFolders), nullptr, eChangeDisplayFilters, FALSE},
+    {IDC_SETT_LIST_PARENT, PROFILE_SETTING(m_bListShowParent), nullptr, eChangeDisplayFilters, FALSE},
+    {IDC_SETT_LIST_STRIPES, PROFILE_SETTING(m_bListShowStripes), nullptr, eChangeListOptions, FALSE},
+    {IDC_SETT_LIST_MULTI, PROFILE_SETTING(m_bListMultiSelectOption), nullptr, 0, FALSE},
+    {IDC_SETT_LIST_FULL_ROW, PROFILE_SETTING(m_bListFullRowSelect), nullptr, eChangeListOptions, FALSE},
+    {IDC_SETT_LIST_AUTO_SIZE, PROFILE_SETTING(m_bListAutoSizeColumn), nullptr,
+     eChangeDisplayFilters | eChangeListOptions,
      FALSE},
-    {IDC_SETT_HIRES_ICONS, PROFILE(m_bListBigIconsA), PROFILE(m_bListBigIconsB),
+    {IDC_SETT_HIRES_ICONS, PROFILE_SETTING(m_bListBigIconsA), PROFILE_SETTING(m_bListBigIconsB),
      eChangeDisplayFilters | eChangeListOptions, FALSE},
-    {IDC_SETT_LIST_HEADER_DRAG, PROFILE(m_bListHeaderDrag), nullptr, eChangeListOptions, FALSE},
+    {IDC_SETT_LIST_HEADER_DRAG, PROFILE_SETTING(m_bListHeaderDrag), nullptr, eChangeListOptions, FALSE},
 };
 const SettingsRow kListRows[] = {
     {IDC_SETT_LIST_FOLDERS, {5, 21, 120, 10}, {}, {}},
@@ -52,13 +55,14 @@ const SettingsPageInfo kList = {IDD_SETT_LIST, IDS_SETT_LIST_TITLE, IDS_SETT_LIS
                                 IDI_SETT_PAGE_HR, kListChecks, 8, kListRows, 8, FALSE};
 
 const SettingsCheckField kTreeChecks[] = {
-    {IDC_SETT_TREE_FILES, PROFILE(m_bTreeShowFiles), nullptr, eChangeDisplayFilters | eChangeTreeOptions, FALSE},
-    {IDC_SETT_HIRES_ICONS, PROFILE(m_bTreeBigIconsA), PROFILE(m_bTreeBigIconsB),
+    {IDC_SETT_TREE_FILES, PROFILE_SETTING(m_bTreeShowFiles), nullptr, eChangeDisplayFilters | eChangeTreeOptions,
+     FALSE},
+    {IDC_SETT_HIRES_ICONS, PROFILE_SETTING(m_bTreeBigIconsA), PROFILE_SETTING(m_bTreeBigIconsB),
      eChangeDisplayFilters | eChangeTreeOptions, FALSE},
-    {IDC_SETT_TREE_SINGLE, PROFILE(m_bTreeSingleExpand), nullptr, eChangeTreeOptions, FALSE},
-    {IDC_SETT_TREE_BUTTONS, PROFILE(m_bTreeHasButtons), nullptr, eChangeTreeOptions, FALSE},
-    {IDC_SETT_TREE_LINES, PROFILE(m_bTreeHasLines), nullptr, eChangeTreeOptions, FALSE},
-    {IDC_SETT_TREE_ROOT_LINES, PROFILE(m_bTreeShowLinesAtRoot), nullptr, eChangeTreeOptions, FALSE},
+    {IDC_SETT_TREE_SINGLE, PROFILE_SETTING(m_bTreeSingleExpand), nullptr, eChangeTreeOptions, FALSE},
+    {IDC_SETT_TREE_BUTTONS, PROFILE_SETTING(m_bTreeHasButtons), nullptr, eChangeTreeOptions, FALSE},
+    {IDC_SETT_TREE_LINES, PROFILE_SETTING(m_bTreeHasLines), nullptr, eChangeTreeOptions, FALSE},
+    {IDC_SETT_TREE_ROOT_LINES, PROFILE_SETTING(m_bTreeShowLinesAtRoot), nullptr, eChangeTreeOptions, FALSE},
 };
 const SettingsRow kTreeRows[] = {
     {IDC_SETT_TREE_FILES, {5, 21, 120, 10}, {}, {5, 21, 60, 10}},
@@ -72,8 +76,8 @@ const SettingsPageInfo kTree = {IDD_SETT_TREE, IDS_SETT_TREE_TITLE, IDS_SETT_TRE
                                 IDI_SETT_PAGE_HR, kTreeChecks, 6, kTreeRows, 6, FALSE};
 
 const SettingsCheckField kAdvancedChecks[] = {
-    {IDC_SETT_FATFS, PROFILE(m_bUseFATFS), nullptr, 0, FALSE},
-    {IDC_SETT_DOUBLE_BUFFER, PROFILE(m_bListDoubleBuffer), nullptr, eChangeDoubleBuffering, FALSE},
+    {IDC_SETT_FATFS, PROFILE_SETTING(m_bUseFATFS), nullptr, 0, FALSE},
+    {IDC_SETT_DOUBLE_BUFFER, PROFILE_SETTING(m_bListDoubleBuffer), nullptr, eChangeDoubleBuffering, FALSE},
 };
 const SettingsRow kAdvancedRows[] = {
     {IDC_SETT_FATFS, {5, 21, 120, 10}, {}, {}},

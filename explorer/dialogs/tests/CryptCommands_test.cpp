@@ -68,7 +68,8 @@ protected:
     static void Answer(Script& script, const wchar_t* title, const wchar_t* password, bool deleteSource)
     {
         bool encrypt = wcscmp(title, L"Encrypt File") == 0;
-        script.OnDialog(title, [=](HWND d) { FillPassword(d, password, encrypt ? password : nullptr, deleteSource, 1014); });
+        const wchar_t* confirm = encrypt ? password : nullptr;
+        script.OnDialog(title, [=](HWND d) { FillPassword(d, password, confirm, deleteSource, 1014); });
     }
 };
 

@@ -179,7 +179,8 @@ TEST(PasswordDialogs, LaidOutForEveryShape)
                 GetWindowRect(GetDlgItem(d, 1029), &box);
                 GetWindowRect(GetDlgItem(d, 1014), &ok);
                 GetWindowRect(GetDlgItem(d, 1015), &cancel);
-                testing_support::CaptureWindowToPng(d, Shot(encrypt ? L"encrypt-password" : L"decrypt-password", shape.name));
+                const wchar_t* name = encrypt ? L"encrypt-password" : L"decrypt-password";
+                testing_support::CaptureWindowToPng(d, Shot(name, shape.name));
                 PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
             });
             if (encrypt) {

@@ -1,6 +1,11 @@
 // Scripted answers to the explorer's dialogs and boxes.
 #include "DialogScript.h"
 
+#include "explorer/core/Cfg.h"
+#include "platform/wince/DeviceRegistry.h"
+
+#include <commctrl.h>
+
 namespace dialog_script {
 
 namespace {
@@ -124,6 +129,22 @@ void CALLBACK ClickWhenShown::Fire(HWND window, UINT, UINT_PTR id, DWORD)
     if (s_clicked) return;
     s_clicked = true;
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(s_buttonId, BN_CLICKED), (LPARAM)GetDlgItem(window, s_buttonId));
+}
+
+void ResetSettings()
+{
+    CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
+    LoadCurrentProfile();
+    LoadProfileSettings();
+    SaveProfileSettings();
+}
+
+void ShowSheetPage(HWND sheet, int index)
+{
+    HWND tabs = FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr);
+    SendMessageW(tabs, TCM_SETCURSEL, index, 0);
+    NMHDR notify = {tabs, (UINT_PTR)GetDlgCtrlID(tabs), (UINT)TCN_SELCHANGE};
+    SendMessageW(sheet, WM_NOTIFY, notify.idFrom, (LPARAM)&notify);
 }
 
 void FillPassword(HWND dialog, const wchar_t* password, const wchar_t* confirm, bool deleteSource, int button)

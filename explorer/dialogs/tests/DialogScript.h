@@ -48,6 +48,12 @@ private:
     HHOOK m_hook;
 };
 
+// A fresh explorer registry whose current profile holds every value, as the program leaves it at exit.
+void ResetSettings();
+
+// Shows the sheet's page of the index as a tap on its tab does.
+void ShowSheetPage(HWND sheet, int index);
+
 // Types a password into the dialog's fields (empty confirm: left alone) and presses the button.
 void FillPassword(HWND dialog, const wchar_t* password, const wchar_t* confirm, bool deleteSource, int button);
 

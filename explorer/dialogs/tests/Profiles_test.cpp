@@ -38,13 +38,7 @@ std::wstring AppString(const wchar_t* name)
 
 class ProfilesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
-        LoadCurrentProfile();
-        LoadProfileSettings();
-        SaveProfileSettings();
-    }
+    void SetUp() override { ResetSettings(); }
     void TearDown() override
     {
         SetMessageBoxPresenter(nullptr);
@@ -64,7 +58,8 @@ TEST_F(ProfilesTest, NamesAreChecked)
                  {L"WORK", -1, IDS_PROF_EXISTS}, {L"default", -1, IDS_PROF_EXISTS}, {L"DEFAULT", 0, IDS_PROF_EXISTS},
                  {L"work", 0, 0},                {L"Home", -1, 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(c.refusal, CProfileStore::CheckName(profiles, c.name, c.self)) << testing::PrintToString(std::wstring(c.name));
+        EXPECT_EQ(c.refusal, CProfileStore::CheckName(profiles, c.name,
+            c.self)) << testing::PrintToString(std::wstring(c.name));
     EXPECT_EQ((UINT)IDS_PROF_EXISTS, CProfileStore::Add(L"wORK", L""));
     EXPECT_EQ(1u, CProfileStore::Load().size());
 }
@@ -189,7 +184,8 @@ TEST_F(ProfilesTest, NewFromTheDialogTrimsTheNameAndRefusesTakenNames)
     EXPECT_EQ(2, rows);
     EXPECT_EQ(L"Work", firstRow);
     ASSERT_EQ(1u, Boxes().size());
-    EXPECT_EQ(L"The profile \"DEFAULT\" already exists. Please choose another name or delete the existing profile first.",
+    EXPECT_EQ(L"The profile \"DEFAULT\" already exists. Please choose another name or delete the existing profile "
+              L"first.",
               Boxes()[0].text);
     EXPECT_EQ(L"Profile already exists", Boxes()[0].title);
 }

@@ -1,13 +1,11 @@
 // Every settings page on the screen the device has (240x320 turned to 320x240 on one device, 480x640 on
 // another): nothing outside the page or under the tabs, the pages laid out again on a turn; screenshots.
 #include "DialogScript.h"
-#include "explorer/core/Cfg.h"
 #include "explorer/dialogs/SettingsSheet.h"
 #include "platform/shell/DeviceScreen.h"
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/wince/DeviceDisplay.h"
-#include "platform/wince/DeviceRegistry.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -27,14 +25,6 @@ HWND ShownPage(HWND sheet)
     return nullptr;
 }
 
-void ShowPage(HWND sheet, int index)
-{
-    HWND tabs = FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr);
-    SendMessageW(tabs, TCM_SETCURSEL, index, 0);
-    NMHDR notify = {tabs, (UINT_PTR)GetDlgCtrlID(tabs), (UINT)TCN_SELCHANGE};
-    SendMessageW(sheet, WM_NOTIFY, notify.idFrom, (LPARAM)&notify);
-}
-
 std::wstring ScreenName()
 {
     return std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" + std::to_wstring(GetSystemMetrics(SM_CYSCREEN));
@@ -43,7 +33,7 @@ std::wstring ScreenName()
 // Every control of the shown page lies inside the page and above the tabs.
 void CheckAndCapture(HWND sheet, int index)
 {
-    ShowPage(sheet, index);
+    ShowSheetPage(sheet, index);
     testing_support::PumpMessagesFor(150);
     HWND page = ShownPage(sheet);
     ASSERT_NE(nullptr, page) << kPages[index];
@@ -78,9 +68,7 @@ LONG Turn(DWORD orientation)
 
 TEST(SettingsScreens, EveryPageOnThisScreenAndTurned)
 {
-    CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
-    LoadCurrentProfile();
-    LoadProfileSettings();
+    ResetSettings();
     // As the program's frame does: navigation bar, menu bar band, work area between them.
     CeStartDeviceScreen();
     const bool portrait = GetSystemMetrics(SM_CXSCREEN) < GetSystemMetrics(SM_CYSCREEN);

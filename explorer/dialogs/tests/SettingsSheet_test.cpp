@@ -44,19 +44,12 @@ HWND PageWith(HWND sheet, int controlId)
     return nullptr;
 }
 
-void ShowPage(HWND sheet, int index)
-{
-    HWND tabs = FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr);
-    SendMessageW(tabs, TCM_SETCURSEL, index, 0);
-    NMHDR notify = {tabs, (UINT_PTR)GetDlgCtrlID(tabs), (UINT)TCN_SELCHANGE};
-    SendMessageW(sheet, WM_NOTIFY, notify.idFrom, (LPARAM)&notify);
-}
-
 // Toggles a check box as a tap does.
 void Tick(HWND page, int id)
 {
     HWND box = GetDlgItem(page, id);
-    SendMessageW(box, BM_SETCHECK, SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+    BOOL ticked = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    SendMessageW(box, BM_SETCHECK, ticked ? BST_UNCHECKED : BST_CHECKED, 0);
     SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)box);
 }
 
@@ -65,19 +58,14 @@ void Press(HWND page, int id)
     PostMessageW(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(page, id));
 }
 
-enum Page { eGeneral, eDebug, eBrowser, eRecycleBin, eFonts, eTree, eList, eStyle, eSounds, eButtons, eAdvanced, eShred };
+enum Page {
+    eGeneral, eDebug, eBrowser, eRecycleBin, eFonts, eTree, eList, eStyle, eSounds, eButtons, eAdvanced, eShred
+};
 constexpr int kOk = 1068, kCancel = 1015;
 
 class SettingsSheetTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
-        LoadCurrentProfile();
-        LoadProfileSettings();
-        // As the program leaves it at exit: every value stored.
-        SaveProfileSettings();
-    }
+    void SetUp() override { ResetSettings(); }
 
     // Runs the sheet; `act` works on the page of the index once it shows, then the button ends the sheet.
     static INT_PTR Run(int page, int checkId, std::function<void(HWND)> act, int button, DWORD& changes)
@@ -86,7 +74,7 @@ protected:
         script.Add([=]() {
             HWND sheet = FindOwnWindow(L"Settings");
             if (!sheet) return false;
-            ShowPage(sheet, page);
+            ShowSheetPage(sheet, page);
             HWND shown = PageWith(sheet, checkId);
             if (!shown) return false;
             act(shown);
@@ -171,11 +159,11 @@ TEST_F(SettingsSheetTest, FlatButtonsGreyTheIndentedBoxesAndRestyleTheOtherPages
                   greyed = !IsWindowEnabled(GetDlgItem(page, 1139)) && !IsWindowEnabled(GetDlgItem(page, 1140));
                   kept = IsDlgButtonChecked(page, 1139) == BST_CHECKED;
                   Tick(page, 1138);
-                  ShowPage(GetParent(page), eGeneral);
+                  ShowSheetPage(GetParent(page), eGeneral);
                   HWND general = PageWith(GetParent(page), 1086);
                   (void)general;
                   listPageFlat = GetGlobalSettings().m_bBtnIsFlat != 0;
-                  ShowPage(GetParent(page), eButtons);
+                  ShowSheetPage(GetParent(page), eButtons);
               }, kOk, changes));
     EXPECT_TRUE(greyed);
     EXPECT_TRUE(kept) << "the ticks stay";
@@ -340,8 +328,8 @@ TEST_F(SettingsSheetTest, DebugPageTakesTheLogFolderOnOkAndOnLeavingOnly)
     // Leaving the page for another tab takes it too.
     ASSERT_EQ(IDOK, Run(eDebug, 1136, [](HWND page) {
                   SetDlgItemTextW(page, 1122, L"\\Third");
-                  ShowPage(GetParent(page), eGeneral);
-                  ShowPage(GetParent(page), eDebug);
+                  ShowSheetPage(GetParent(page), eGeneral);
+                  ShowSheetPage(GetParent(page), eDebug);
               }, kOk, changes));
     EXPECT_EQ(CString(L"\\Third"), global.m_strAppLogFolder);
 }
