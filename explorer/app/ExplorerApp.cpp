@@ -10,6 +10,7 @@
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/WaitCursor.h"
 #include "explorer/panels/ItemTexts.h"
+#include "explorer/panels/VolumeCache.h"
 #include "explorer/resources/ExplorerIds.h"
 #include "explorer/storage/Dsk.h"
 #include "explorer/storage/FSUtil.h"
@@ -68,6 +69,7 @@ void CExplorerApp::Shutdown()
     }
     FreeCachedMenus();
     CFontMgr::Finish();
+    FreeVolumeList();
     CFSUtil::Finalize();
     CDsk::Finalize();
     CloseAppLog();
