@@ -1,0 +1,166 @@
+// CTreePanel: the explorer's tree pane. Top-level nodes: the device ("\", labelled with the device name), the
+// registry with its four root keys, and the Recycle Bin; below the device its folders, optionally files,
+// and ZIP archives. The main view drives it through CPanel; selections go to the owner. Everything runs on
+// the user-interface thread. The file-system nodes live in TreePanel*.cpp; the registry and archive nodes
+// in TreePanelRegistry.cpp and TreePanelArchive.cpp.
+#pragma once
+#include "explorer/panels/PanelInterfaces.h"
+#include "explorer/storage/FSEnumSink.h"
+#include "platform/classlib/CArray.h"
+#include "platform/classlib/CTreeCtrl.h"
+
+#include <vector>
+
+// Kind data of the registry nodes (kinds 9 to 11): root key (0 for the registry node) and key path.
+struct TREEKEYINFO {
+    HKEY hRoot = nullptr;
+    CString strPath;
+};
+
+class CTreePanel : public CTreeCtrl,
+                   public CFSEnumSink,
+                   public CPanel,
+                   public CShellListener,
+                   public CRegChangeListener,
+                   public CRegEnumSink {
+public:
+    explicit CTreePanel(int paneId);
+    ~CTreePanel() override;
+
+    // Creates the tree window (lines, buttons, label editing as the profile says) as a child of the parent.
+    BOOL CreatePane(CWnd* parent, const RECT& rect, UINT id);
+
+    // CPanel
+    void MoveWindow(const RECT& rect, BOOL repaint) override;
+    BOOL IsShown() override { return m_bShown; }
+    void Show(BOOL show) override;
+    void ApplySettings() override;
+    void ApplyFont() override;
+    void OpenFolder(const wchar_t* path) override;
+    void GoUp() override;
+    BOOL CanCut() override;
+    BOOL CanCopy() override;
+    BOOL CanDelete() override { return CanCut(); }
+    void Cut() override;
+    void Copy() override;
+    void Paste() override;
+    void Delete() override;
+    void PasteShortcut() override;
+    void Properties() override;
+    void NewFolder() override;
+    void Refresh() override;
+    BOOL CanGoUp() override;
+    BOOL CanGoBack() override { return m_nHistoryPos > 1; }
+    BOOL CanGoForward() override { return m_nHistoryPos < (int)m_history.size(); }
+
+    // CShellListener: the file-system changes.
+    void DeviceRenamed(const wchar_t* newName) override;
+    void FileRenamed(const wchar_t* oldPath, const wchar_t* newPath) override;
+    void FileCreated(const wchar_t* path) override;
+    void FileDeleted(const wchar_t* path) override;
+    void FolderRenamed(const wchar_t* oldPath, const wchar_t* newPath) override;
+    void FolderCreated(const wchar_t* path) override;
+    void FolderDeleted(const wchar_t* path) override;
+    void DriveAdded(const wchar_t* volumePath) override { FolderCreated(volumePath); }
+    void DriveRemoved(const wchar_t* volumePath) override { FolderDeleted(volumePath); }
+
+    // CRegEnumSink: one subkey of the key being expanded becomes a key node; values add nothing.
+    BOOL EnumRegKey(REGENUMITEM* item) override;
+    BOOL EnumRegValue(REGENUMITEM* item, DWORD registryType) override;
+
+    // CFSEnumSink: the entries of the folder being expanded become children of the current node.
+    BOOL EnumItemFATFS(FATFINDDATA* entry, const wchar_t* folder) override;
+    BOOL EnumItemFS(WIN32_FIND_DATAW* entry, const wchar_t* folder) override;
+
+    // Called by the main view.
+    void CreateRoots();
+    void StopWorker();
+    void SetActiveLook(BOOL active);
+    void GoBack();
+    void GoForward();
+    void ShowLocation(const NAVRECORD& location);
+    void GetSelectedFolder(int& kind, CString& path);
+
+    // Node lookups by path: GetFolderNode opens nodes on the way; the visible lookups only search nodes
+    // whose children exist. Zero when not found.
+    HTREEITEM GetFolderNode(const wchar_t* path);
+    HTREEITEM GetVisibleFolderInTree(const wchar_t* path);
+    HTREEITEM GetVisibleFileInTree(const wchar_t* path);
+    TREEITEMDATA* GetNodeRecord(HTREEITEM node) const;
+    HTREEITEM GetDeviceNode() const { return m_hDeviceNode; }
+    HTREEITEM GetCurrentNode() const { return m_hCurrentNode; }
+    // The full path of a folder or file node; empty for other kinds.
+    CString GetNodePath(HTREEITEM node) const;
+    COLORREF GetBackgroundColor() const { return m_crBackground; }
+
+    // Node filling.
+    void FillNode(HTREEITEM node);
+    void ExpandFolder(HTREEITEM node);
+    void CollapseFolder(HTREEITEM node);
+    HTREEITEM OpenFolderChild(HTREEITEM node, const wchar_t* name);
+    void SortChildren(HTREEITEM node);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+    // Roots and nodes (TreePanelFill.cpp).
+    void CreateDeviceRoot();
+    void CreateRecycleBinRoot();
+    HTREEITEM InsertNode(HTREEITEM parent, TREEITEMDATA* record, BOOL mayHaveChildren);
+    void AddEntry(const CString& parent, const wchar_t* name, DWORD attributes);
+    HTREEITEM AddFolderNode(HTREEITEM parent, const CString& path);
+    HTREEITEM AddFileNode(HTREEITEM parent, const CString& path);
+    void EmptyNode(HTREEITEM node);
+    void FreeRecord(TREEITEMDATA* record);
+    void MarkNoChildren(HTREEITEM node);
+    HTREEITEM FindFolderChild(HTREEITEM node, const wchar_t* name) const;
+    HTREEITEM FindFileChild(HTREEITEM node, const wchar_t* name) const;
+    static int CALLBACK CompareNodes(LPARAM a, LPARAM b, LPARAM ignoreCase);
+    void DumpTreeNode(HTREEITEM node);
+
+
+    // Selection and history (TreePanel.cpp).
+    void OnSelChanged(HTREEITEM node);
+    void PushHistory(const NAVRECORD& location);
+    void ShowHistoryEntry(int index);
+    void SelectAndOpen(HTREEITEM node);
+
+    // Drawing (TreePanelDraw.cpp).
+    LRESULT OnCustomDraw(NMTVCUSTOMDRAW* draw);
+    void DrawAncestorLines(HDC dc, HTREEITEM node, RECT& rect);
+    void DrawItemLines(HDC dc, HTREEITEM node, const RECT& rect);
+    void DrawExpandButton(HDC dc, HTREEITEM node, const RECT& rect, BOOL expanded);
+
+    // Input and editing (TreePanelEdit.cpp).
+    void OnKeyUp(UINT key);
+    BOOL OnBeginLabelEdit(NMTVDISPINFOW* info);
+    BOOL OnEndLabelEdit(NMTVDISPINFOW* info);
+    void StartLabelEdit(HTREEITEM node);
+
+    BOOL m_bShown = TRUE;
+    NAVRECORD m_pending;
+    std::vector<NAVRECORD> m_history;
+    int m_nHistoryPos = 0;
+    BOOL m_bRecordHistory = TRUE;
+    BOOL m_bFirstSelection = TRUE;
+    BOOL m_bNotifyOwner = TRUE;
+    HBRUSH m_hBackgroundBrush = nullptr;
+    COLORREF m_crBackground = 0xf2f2f2;
+    COLORREF m_crLine = 0x000000;
+    COLORREF m_crSelectedRow = 0xc0c0c0;
+    DWORD m_dwStyle = 0;
+    int m_nIndent = 0;
+    HIMAGELIST m_hImageList = nullptr;
+    HTREEITEM m_hDeviceNode = nullptr;
+    HTREEITEM m_hCurrentNode = nullptr;
+    HTREEITEM m_hRegistryNode = nullptr;
+    HTREEITEM m_hRootKeyNodes[4] = {};
+    HTREEITEM m_hRecycleBinNode = nullptr;
+    CString m_strCurrentKeyPath;
+    HTREEITEM m_hCurrentKeyNode = nullptr;
+    HKEY m_hCurrentRoot = nullptr;
+    // The node records, each owned once: file-system nodes, registry nodes, other nodes.
+    std::vector<TREEITEMDATA*> m_fsNodes, m_regNodes, m_otherNodes;
+};

@@ -1,0 +1,132 @@
+// The tree pane's input: its messages and reflected notifications, the Return key, and renaming in place.
+#include "explorer/panels/TreePanel.h"
+
+#include "explorer/core/MessagePump.h"
+#include "explorer/core/PathHelpers.h"
+#include "explorer/core/SysInfo.h"
+#include "explorer/panels/FSGUI.h"
+#include "explorer/panels/ItemTexts.h"
+#include "explorer/panels/PanelPaths.h"
+#include "explorer/panels/ShellProcessor.h"
+#include "platform/shell/AygShell.h"
+
+LRESULT CTreePanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETFOCUS: {
+        LRESULT result = Default();
+        if (m_pOwner) m_pOwner->SetActivePanel(m_nPaneId);
+        return result;
+    }
+    case WM_ERASEBKGND: {
+        RECT client;
+        ::GetClientRect(m_hWnd, &client);
+        FillRect((HDC)wParam, &client, m_hBackgroundBrush);
+        return 1;
+    }
+    case WM_KEYUP:
+        if (wParam == VK_RETURN) {
+            OnKeyUp((UINT)wParam);
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return CTreeCtrl::WindowProc(message, wParam, lParam);
+}
+
+BOOL CTreePanel::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* result)
+{
+    if (message != WM_NOTIFY) return FALSE;
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    *result = 0;
+    switch (header->code) {
+    case NM_CUSTOMDRAW:
+        *result = OnCustomDraw(reinterpret_cast<NMTVCUSTOMDRAW*>(lParam));
+        return TRUE;
+    case TVN_ITEMEXPANDINGW: {
+        auto* view = reinterpret_cast<NMTREEVIEWW*>(lParam);
+        HTREEITEM node = view->itemNew.hItem;
+        if (view->action & TVE_EXPAND)
+            FillNode(node);
+        else if (view->action & TVE_COLLAPSE)
+            CollapseFolder(node);
+        if (GetProfileSettings().m_bTreeSingleExpand) SelectItem(node);
+        return TRUE;
+    }
+    case TVN_SELCHANGEDW:
+        OnSelChanged(reinterpret_cast<NMTREEVIEWW*>(lParam)->itemNew.hItem);
+        return TRUE;
+    case TVN_BEGINLABELEDITW:
+        *result = OnBeginLabelEdit(reinterpret_cast<NMTVDISPINFOW*>(lParam)) ? FALSE : TRUE;
+        return TRUE;
+    case TVN_ENDLABELEDITW:
+        *result = OnEndLabelEdit(reinterpret_cast<NMTVDISPINFOW*>(lParam));
+        return TRUE;
+    case GN_CONTEXTMENU: {
+        // The held node becomes the current one; the file and folder menus come with the file operations.
+        TVHITTESTINFO hit = {};
+        hit.pt = reinterpret_cast<NMRGINFO*>(lParam)->ptAction;
+        ScreenToClient(m_hWnd, &hit.pt);
+        if (HTREEITEM node = (HTREEITEM)::SendMessageW(m_hWnd, TVM_HITTEST, 0, (LPARAM)&hit)) {
+            SelectItem(node);
+            m_hCurrentNode = node;
+        }
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+void CTreePanel::OnKeyUp(UINT key)
+{
+    TREEITEMDATA* record = GetNodeRecord(m_hCurrentNode);
+    if (key == VK_RETURN && record && record->kind == eItemFile && m_pOwner) m_pOwner->OpenFile(GetNodePath(m_hCurrentNode));
+}
+
+void CTreePanel::StartLabelEdit(HTREEITEM node)
+{
+    SetActiveLook(TRUE);
+    PumpWaitingMessages();
+    SipShowIM(SIPF_ON);
+    ::SendMessageW(m_hWnd, TVM_ENSUREVISIBLE, 0, (LPARAM)node);
+    EditLabel(node);
+}
+
+BOOL CTreePanel::OnBeginLabelEdit(NMTVDISPINFOW* info)
+{
+    TREEITEMDATA* record = GetNodeRecord(info->item.hItem);
+    if (!record) return FALSE;
+    return record->kind == eItemFolder || record->kind == eItemFile || record->kind == eItemZip ||
+           record->kind == eItemRegKey;
+}
+
+BOOL CTreePanel::OnEndLabelEdit(NMTVDISPINFOW* info)
+{
+    HTREEITEM node = info->item.hItem;
+    TREEITEMDATA* record = GetNodeRecord(node);
+    if (!info->item.pszText || !record) return FALSE;
+    const CString text = info->item.pszText;
+    if (node == m_hDeviceNode) {
+        if (!text.IsEmpty()) {
+            CSysInfo::SetDeviceName(text);
+            NotifyDeviceRenamed(text);
+        }
+    } else if ((record->kind == eItemFolder || record->kind == eItemFile) && !IsBadItemName(text)) {
+        // A name holding "\" or "/", or "." and "..", would move the item elsewhere: refused.
+        CFSGUI* gui = GetFSGUI();
+        const CString oldPath = GetNodePath(node);
+        CString target;
+        GetParentFolder(oldPath, target);
+        AppendPathComponent(target, text);
+        if (gui && record->kind == eItemFolder)
+            gui->RenameFolder(oldPath, target);
+        else if (gui)
+            gui->RenameFile(oldPath, target);
+    }
+    SipShowIM(SIPF_OFF);
+    // The label follows the change notifications, not the edit.
+    return FALSE;
+}
