@@ -5,6 +5,7 @@
 #include "ConverterResources.h"
 #include "Language.h"
 #include "StringUtil.h"
+#include "platform/shell/AygShell.h"
 
 #include <string>
 
@@ -30,6 +31,9 @@ ClothingSizeDialog::ClothingSizeDialog(CWnd* parent) : CDialog(IDD_CLOTHING, par
 BOOL ClothingSizeDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // Full screen above an empty menu bar, so nothing of the unit screen shows below it; "ok" closes it.
+    SHINITDLGINFO init = {SHIDIM_FLAGS, m_hWnd, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_EMPTYMENU};
+    SHInitDialog(&init);
     static const int kTexts[] = {IDC_CLOTHING_TITLE,  IDC_CLOTHING_TYPE_LABEL, IDC_CLOTHING_US_BOX,
                                  IDC_CLOTHING_EUROPE_BOX, IDC_CLOTHING_UK_BOX, IDC_CLOTHING_JAPAN_BOX};
     for (int i = 0; i < 6; ++i)

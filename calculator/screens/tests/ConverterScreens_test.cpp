@@ -2,6 +2,7 @@
 // device; rates come from the local HTTP server.
 #include "LocalHttpServer.h"
 #include "ProgramFixture.h"
+#include "platform/shell/ScreenBands.h"
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/testing/TestDevice.h"
@@ -190,6 +191,15 @@ TEST_F(ConverterScreens, ClothingSizesFollowTheChosenRowAndClosingReturnsToDista
     ASSERT_NE(nullptr, dialog);
     PumpMessagesFor(300);
     Shot(L"Abacor-clothing");
+    // Full screen down to its own empty menu bar: no key of the unit screen shows below it.
+    HDC screenDc = GetDC(nullptr);
+    const ScreenBands bands = ComputeScreenBands(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                                 GetDeviceCaps(screenDc, LOGPIXELSY));
+    ReleaseDC(nullptr, screenDc);
+    RECT placed = {};
+    GetWindowRect(dialog, &placed);
+    EXPECT_EQ(bands.workArea.bottom, placed.bottom);
+    EXPECT_EQ(bands.workArea.top, placed.top);
     HWND type = GetDlgItem(dialog, 203);
     SendMessageW(type, CB_SETCURSEL, 5, 0);
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(203, CBN_CLOSEUP), LPARAM(type));
