@@ -260,7 +260,7 @@ void CMainFrame::ListLocationChanged(int paneId, NAVRECORD* location)
 
 void CMainFrame::OpenFile(const wchar_t* path)
 {
-    ShellOpenFile(path);
+    m_mainView.OpenFile(path);
 }
 
 void CMainFrame::SetActivePanel(int paneId)

@@ -9,6 +9,7 @@
 #include "explorer/app/MainView.h"
 #include "explorer/core/ClipboardStore.h"
 #include "explorer/core/FontMgr.h"
+#include "explorer/dialogs/OpenFileHook.h"
 #include "explorer/panels/RegChangeList.h"
 #include "explorer/panels/ShellProcessor.h"
 #include "platform/classlib/CFrameWnd.h"
@@ -60,6 +61,7 @@ private:
     BOOL OnUpdateCommand(UINT id, void* extra);
     void SwitchProfile(int index);
     void ManageProfiles();
+    void EditSettings();
     void ToggleToolbar();
     HMENU GetBarSubMenu(UINT buttonId, const wchar_t* missing);
     void RebuildProfileMenu(HMENU file);
@@ -69,6 +71,7 @@ private:
     CShellProcessor m_shellProcessor;
     CRegChangeList m_regChangeList;
     CClipboardStore m_clipboard;
+    COpenFileHook m_openFileHook;
     CFontMgr m_fontMgr;
     CMainToolBar m_toolBar;
     CMainView m_mainView;

@@ -147,6 +147,7 @@ BOOL CMainFrame::OnCommand(UINT id)
     switch (id) {
     case ID_APP_EXIT_FRAME: DestroyWindow(); return TRUE;
     case ID_PROFILES_MANAGE: ManageProfiles(); return TRUE;
+    case ID_EDIT_SETTINGS: EditSettings(); return TRUE;
     case ID_VIEW_REFRESH: m_mainView.RefreshAll(); return TRUE;
     case ID_HELP_ABOUT: ShowAboutBox(this); return TRUE;
     case ID_LAYOUT_SINGLE: m_mainView.CycleSingleLayout(); return TRUE;

@@ -6,6 +6,9 @@
 #include "explorer/core/CfgAccess.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/ScreenRotation.h"
+#include "explorer/core/Settings.h"
+#include "explorer/dialogs/ProfilesDialog.h"
+#include "explorer/dialogs/SettingsSheet.h"
 #include "explorer/resources/ExplorerIds.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/shell/AygShell.h"
@@ -132,6 +135,24 @@ void CMainFrame::SwitchProfile(int index)
 
 void CMainFrame::ManageProfiles()
 {
-    // The profile manager belongs to the dialogs, which this program does not carry yet.
-    LogNotice(L"Manage profiles: no profile manager in this build");
+    SaveProfileSettings();
+    CDlg_Profiles dialog(this);
+    dialog.DoModal();
+    if (!dialog.IsProfileChanged()) return;
+    LoadProfileSettings();
+    ApplyBars();
+    m_mainView.ApplyProfile();
+    UpdateMenu();
+}
+
+void CMainFrame::EditSettings()
+{
+    DWORD changes = 0;
+    if (RunSettingsSheet(this, changes) != IDOK) return;
+    const DWORD paneChanges = eChangeFont | eChangeClearType | eChangeListOptions | eChangeTreeOptions |
+                              eChangeDoubleBuffering | eChangeDisplayFilters;
+    if (changes & paneChanges) m_mainView.ApplyProfile();
+    // The filters decide which rows are listed: the panes list their folders again.
+    if (changes & eChangeDisplayFilters) m_mainView.RefreshAll();
+    ApplyPaneOptions();
 }

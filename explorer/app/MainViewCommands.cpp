@@ -5,6 +5,7 @@
 #include "explorer/core/Favorites.h"
 #include "explorer/core/MenuCache.h"
 #include "explorer/core/ScreenClass.h"
+#include "explorer/dialogs/OpenFileHook.h"
 #include "explorer/panels/FileWrappers.h"
 #include "explorer/resources/ExplorerIds.h"
 #include "explorer/resources/MainWindowIds.h"
@@ -69,7 +70,8 @@ void CMainView::RefreshAll()
 
 void CMainView::OpenFile(const wchar_t* path)
 {
-    ShellOpenFile(path);
+    COpenFileHook* hook = GetOpenFileHook();
+    if (!hook || !hook->OpenFile(path)) ShellOpenFile(path);
 }
 
 void CMainView::OpenFavoriteLocation(const FavoriteItem& favorite)

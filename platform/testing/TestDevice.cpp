@@ -114,6 +114,17 @@ std::wstring InstallProgram(const std::wstring& builtExe, const std::wstring& na
     CreateDirectoryW(folder.c_str(), nullptr);
     std::wstring target = folder + L"\\" + name + L".exe";
     if (!CopyFileW(builtExe.c_str(), target.c_str(), FALSE)) return std::wstring();
+    // The libraries built or copied beside the program go with it.
+    std::wstring source = builtExe.substr(0, builtExe.find_last_of(L"\\/") + 1);
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((source + L"*.dll").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (!CopyFileW((source + found.cFileName).c_str(), (folder + L"\\" + found.cFileName).c_str(), FALSE))
+                target.clear();
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
     return target;
 }
 

@@ -10,8 +10,8 @@ std::wstring DeviceDataFolder();
 // Wine path of the build folder (FV_BUILD_DIR), where the built programs are.
 std::wstring BuildFolder();
 
-// Copies a built program to "\Program Files\<name>\<name>.exe" on the device; returns its device path or
-// an empty string on failure.
+// Copies a built program to "\Program Files\<name>\<name>.exe" on the device, with the DLLs beside it;
+// returns its device path or an empty string on failure.
 std::wstring InstallProgram(const std::wstring& builtExe, const std::wstring& name);
 
 // Starts a program with the device root as its current folder; false on failure.

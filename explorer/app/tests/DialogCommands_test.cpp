@@ -1,0 +1,162 @@
+// End to end: the real Ferrovane.exe reaches its dialogs: Edit > Settings opens the settings sheet and Cancel
+// leaves the profile as it was; a ".enc" file opened from a list pane asks for the decryption password.
+#include "explorer/core/RegistryHelpers.h"
+#include "platform/testing/GuiDriver.h"
+#include "platform/testing/Printers.h"
+#include "platform/testing/ScreenCapture.h"
+#include "platform/testing/TestDevice.h"
+#include "platform/wince/DeviceRegistry.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testing_support;
+
+const wchar_t* const kProfileKey = L"Software\\Kessrow\\Ferrovane\\Default";
+const wchar_t* const kFrameClass = L"FerrovaneMainFrame";
+const wchar_t* const kDialogClass = L"#32770";
+constexpr UINT kExitCommand = 32783;
+constexpr UINT kSettingsCommand = 32945;
+constexpr UINT kViewId = 0xE900;
+constexpr UINT kAddressBarId = 1007;
+constexpr UINT kComboId = 6001;
+constexpr UINT kGoId = 6002;
+
+// Profile values the sheet's pages write.
+const wchar_t* const kWatchedValues[] = {L"MainListShowHidden", L"MainTreeShowHidden", L"MainListDPadSupport",
+                                         L"MainViewFontSize", L"MainListShowStripes"};
+
+std::vector<DWORD> WatchedValues()
+{
+    std::vector<DWORD> values;
+    for (const wchar_t* name : kWatchedValues) {
+        DWORD value = 0xDEAD;
+        ReadRegDword(value, kProfileKey, name, HKEY_LOCAL_MACHINE);
+        values.push_back(value);
+    }
+    return values;
+}
+
+BOOL CALLBACK FindShownList(HWND window, LPARAM found)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (wcscmp(name, WC_LISTVIEWW) != 0 || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// Waits for a window to go away; true when it did.
+bool WaitGone(HWND window, DWORD timeoutMs)
+{
+    for (DWORD waited = 0; IsWindow(window) && waited < timeoutMs; waited += 100) PumpMessagesFor(100);
+    return !IsWindow(window);
+}
+
+class DialogCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
+        CreateDirectoryW(L"\\Temp", nullptr);
+        WriteRegDword(IDNO, kProfileKey, L"DS2", HKEY_LOCAL_MACHINE);
+        m_exe = InstallProgram(BuildFolder() + L"\\explorer\\Ferrovane.exe", L"Ferrovane");
+        ASSERT_FALSE(m_exe.empty());
+    }
+
+    void TearDown() override
+    {
+        if (!m_process.hProcess) return;
+        TerminateProcess(m_process.hProcess, 1);
+        WaitForExit(m_process, 10000);
+        CloseHandle(m_process.hProcess);
+        CloseHandle(m_process.hThread);
+    }
+
+    HWND Start()
+    {
+        if (!StartProgram(m_exe, L"", &m_process)) return nullptr;
+        m_frame = WaitForWindow(kFrameClass, nullptr, 30000);
+        if (m_frame) PumpMessagesFor(1000);
+        return m_frame;
+    }
+
+    std::wstring m_exe;
+    PROCESS_INFORMATION m_process = {};
+    HWND m_frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(DialogCommands, SettingsOpensTheSheetAndCancelKeepsTheProfile)
+{
+    ASSERT_TRUE(Start());
+    const std::vector<DWORD> before = WatchedValues();
+    PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kSettingsCommand, 0), 0);
+    HWND sheet = WaitForWindow(kDialogClass, L"Settings", 15000);
+    ASSERT_NE(nullptr, sheet) << "Edit > Settings opens the settings sheet";
+    PumpMessagesFor(500);
+    EXPECT_NE(nullptr, FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr)) << "the sheet shows its page tabs";
+    CaptureWindowToPng(nullptr, ScreenshotPath(L"explorer-settings-from-menu-240x320"));
+    PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_TRUE(WaitGone(sheet, 10000)) << "Cancel closes the sheet";
+    EXPECT_EQ(before, WatchedValues()) << "Cancel leaves the profile's values as they were";
+    EXPECT_TRUE(IsWindowEnabled(m_frame)) << "the frame takes input again";
+}
+
+TEST_F(DialogCommands, OpeningAnEncryptedFileFromTheListAsksForThePassword)
+{
+    WriteRegDword(1, kProfileKey, L"MainViewAddressbar", HKEY_LOCAL_MACHINE);
+    CreateDirectoryW(L"\\Temp\\wire", nullptr);
+    HANDLE file = CreateFileW(L"\\Temp\\wire\\secret.ENC", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    DWORD written = 0;
+    WriteFile(file, "not really encrypted", 20, &written, nullptr);
+    CloseHandle(file);
+
+    ASSERT_TRUE(Start());
+    HWND view = GetDlgItem(m_frame, kViewId);
+    HWND list = nullptr;
+    EnumChildWindows(view, FindShownList, reinterpret_cast<LPARAM>(&list));
+    ASSERT_NE(nullptr, list) << "a list pane is shown";
+    // A tap below the rows makes the list the active pane, the one Go opens the folder in.
+    RECT area = {};
+    GetClientRect(list, &area);
+    StylusTap(list, area.right / 2, area.bottom - 4);
+    HWND bar = GetDlgItem(view, kAddressBarId);
+    HWND combo = GetDlgItem(bar, kComboId);
+    ASSERT_NE(nullptr, combo);
+    SendMessageW(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"\\Temp\\wire"));
+    PostMessageW(GetDlgItem(bar, kGoId), BM_CLICK, 0, 0);
+
+    // The folder's rows: ".." and the file.
+    const int row = 1;
+    LRESULT count = 0;
+    for (DWORD waited = 0; count != 2 && waited < 15000; waited += 200) {
+        PumpMessagesFor(200);
+        count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+    }
+    ASSERT_EQ(2, count) << "the folder is listed";
+    // End selects the file's row, Return opens it.
+    PostMessageW(list, WM_KEYDOWN, VK_END, 1);
+    PostMessageW(list, WM_KEYUP, VK_END, 0xC0000001);
+    PumpMessagesFor(300);
+    ASSERT_EQ(row, SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    PostMessageW(list, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(list, WM_KEYUP, VK_RETURN, 0xC0000001);
+
+    HWND password = WaitForWindow(kDialogClass, L"Decrypt File", 15000);
+    ASSERT_NE(nullptr, password) << "opening the .enc file asks for its password";
+    PumpMessagesFor(800);
+    CaptureWindowToPng(nullptr, ScreenshotPath(L"explorer-decrypt-from-list-240x320"));
+    PostMessageW(password, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_TRUE(WaitGone(password, 10000));
+    bool exists = true;
+    ReadFileBytes(L"\\Temp\\wire\\secret", &exists);
+    EXPECT_FALSE(exists) << "a cancelled password makes no plain file";
+    EXPECT_EQ("not really encrypted", ReadFileBytes(L"\\Temp\\wire\\secret.ENC")) << "the source is kept";
+}
