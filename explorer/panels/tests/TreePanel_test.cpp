@@ -25,6 +25,8 @@ class TreePanel : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The profile's defaults, "\RecycleBin" made and named as the bin folder, whatever tests before left.
+        SetProfileDefaults();
         InitScreenClass();
         CDsk::Initialize();
         CFSUtil::Initialize();
