@@ -1,7 +1,6 @@
 // The ZIP options dialog.
 #include "explorer/dialogs/ZipOptionsDialog.h"
 
-#include "explorer/core/DialogHeader.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/StandardButton.h"
 #include "explorer/resources/ZipIds.h"
@@ -37,17 +36,15 @@ void FillCombo(HWND combo, UINT textId, DWORD data)
 
 }  // namespace
 
-CDlg_ZipOptions::CDlg_ZipOptions(CWnd* parent) : CDialog(IDD_ZIP_OPTIONS, parent)
+CDlg_ZipOptions::CDlg_ZipOptions(CWnd* parent)
+    : CDlg_LayoutDialog(IDD_ZIP_OPTIONS, parent,
+                        {IDS_ZIP_TITLE, IDS_ZIP_SUBTITLE, IDI_ZIP_HEADER, IDI_ZIP_HEADER_HIRES})
 {
     m_options.level = 0;
 }
 
-BOOL CDlg_ZipOptions::OnInitDialog()
+CDlg_LayoutDialog::Layout CDlg_ZipOptions::GetLayout() const
 {
-    CDialog::OnInitDialog();
-    m_btnOK.Attach(IDC_ZIP_OK, this);
-    m_btnCancel.Attach(IDC_ZIP_CANCEL, this);
-    const DWORD_PTR ok = reinterpret_cast<DWORD_PTR>(&m_btnOK), cancel = reinterpret_cast<DWORD_PTR>(&m_btnCancel);
     static DlgLayoutEntry portrait[] = {
         {IDC_ZIP_NAME_LABEL, 6, 19, 124, 8, 0, 0, 0},   {IDC_ZIP_NAME, 6, 27, 124, 12, 0, 0, 0},
         {IDC_ZIP_FOLDER_LABEL, 6, 41, 124, 8, 0, 0, 0}, {IDC_ZIP_FOLDER, 6, 49, 124, 80, 0, 0, 0},
@@ -73,12 +70,15 @@ BOOL CDlg_ZipOptions::OnInitDialog()
         {IDC_ZIP_ARCHIVE_ONLY, 5, 79, 130, 17, 0, 0, 0}, {IDC_ZIP_OK, 23, 97, 43, 13, eButtonOk, 0, 0},
         {IDC_ZIP_CANCEL, 70, 97, 43, 13, eButtonCancel, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
     for (DlgLayoutEntry* table : {portrait, landscape, square}) {
-        table[11].button = ok;
-        table[12].button = cancel;
+        table[11].button = ButtonOf(IDC_ZIP_OK);
+        table[12].button = ButtonOf(IDC_ZIP_CANCEL);
     }
-    m_layout.Init(m_hWnd, eLayoutExplorerDialog, IDI_ZIP_HEADER, IDI_ZIP_HEADER_HIRES, portrait, landscape, nullptr,
-                  nullptr, square);
+    return {portrait, landscape, square};
+}
 
+BOOL CDlg_ZipOptions::OnInitDialog()
+{
+    CDlg_LayoutDialog::OnInitDialog();
     HWND action = ::GetDlgItem(m_hWnd, IDC_ZIP_ACTION), level = ::GetDlgItem(m_hWnd, IDC_ZIP_LEVEL);
     ::SendMessageW(action, CB_RESETCONTENT, 0, 0);
     ::SendMessageW(level, CB_RESETCONTENT, 0, 0);
@@ -137,38 +137,11 @@ void CDlg_ZipOptions::ShowInputPanel()
 
 BOOL CDlg_ZipOptions::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 {
-    if (code == BN_CLICKED && id == IDC_ZIP_OK) {
-        OnOK();
-        return TRUE;
-    }
-    if (code == BN_CLICKED && id == IDC_ZIP_CANCEL) {
-        OnCancel();
-        return TRUE;
-    }
     if ((id == IDC_ZIP_NAME && code == EN_SETFOCUS) || (id == IDC_ZIP_FOLDER && code == CBN_SETFOCUS)) {
         ShowInputPanel();
         return TRUE;
     }
-    return CDialog::OnCmdMsg(id, code, extra, handlerInfo);
-}
-
-LRESULT CDlg_ZipOptions::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_PAINT:
-        PaintDialogHeader(m_hWnd, LoadResourceString(IDS_ZIP_TITLE), LoadResourceString(IDS_ZIP_SUBTITLE),
-                          m_layout.GetHeaderIcon(), 2);
-        return 0;
-    case WM_SIZE: {
-        LRESULT result = CDialog::WindowProc(message, wParam, lParam);
-        if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) m_layout.Apply();
-        return result;
-    }
-    case WM_DESTROY:
-        m_layout.ReleaseImages();
-        break;
-    }
-    return CDialog::WindowProc(message, wParam, lParam);
+    return CDlg_LayoutDialog::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 BOOL RunZipOptionsDialog(ZIPOPTIONS& options)

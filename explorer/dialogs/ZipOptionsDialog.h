@@ -1,12 +1,10 @@
 // The ZIP options dialog: target folder, archive name, action, compression level and three options of a
 // new archive, edited on a copy of the caller's proposal.
 #pragma once
-#include "explorer/core/DlgLayoutTables.h"
-#include "explorer/core/OwnerButton.h"
+#include "explorer/dialogs/LayoutDialog.h"
 #include "explorer/storage/ZipOptions.h"
-#include "platform/classlib/CDialog.h"
 
-class CDlg_ZipOptions : public CDialog {
+class CDlg_ZipOptions : public CDlg_LayoutDialog {
 public:
     explicit CDlg_ZipOptions(CWnd* parent = nullptr);
 
@@ -14,10 +12,10 @@ public:
     void GetOptions(ZIPOPTIONS& options) const { options = m_options; }
 
 protected:
+    Layout GetLayout() const override;
     BOOL OnInitDialog() override;
     void OnOK() override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     // Selects the first entry whose item data is the value; none when no entry has it.
@@ -25,8 +23,6 @@ private:
     DWORD SelectedData(UINT comboId) const;
     void ShowInputPanel();
 
-    COwnerButton m_btnOK, m_btnCancel;
-    DlgLayoutTables m_layout;
     int m_nFocusCount = 1;
     ZIPOPTIONS m_options;
 };
