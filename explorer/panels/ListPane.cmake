@@ -21,17 +21,6 @@ target_sources(explorer_panels PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TimeText.cpp)
 target_link_libraries(explorer_panels PUBLIC platform_screen oleaut32)
 
-# The list pane's other modes, each built once its source is there.
-foreach(mode Registry:REGISTRY RecycleBin:RECYCLE Zip:ZIP)
-  string(REPLACE ":" ";" parts ${mode})
-  list(GET parts 0 file)
-  list(GET parts 1 flag)
-  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/ListPanel${file}.cpp)
-    target_sources(explorer_panels PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ListPanel${file}.cpp)
-    target_compile_definitions(explorer_panels PRIVATE FV_LIST_${flag})
-  endif()
-endforeach()
-
 # The fill and sort benchmark against a plain list view (run by bench/bench-listpane, not by ctest).
 add_executable(ListPaneBench bench/ListPaneBench.cpp tests/ListPaneHost.cpp)
 set_target_properties(ListPaneBench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/bench)

@@ -1,11 +1,9 @@
 // CListPanel: the list pane. One list-view control (owner data: it asks the pane for every cell) that shows
-// a file-system folder, a registry key or the root keys, the recycle bin, or a folder inside a ZIP archive,
-// switched by its ListState. The main view drives it through CPanel; the shell-change hub through
+// a file-system folder; its ListState also names the registry, recycle-bin and ZIP modes, which are not built. The main view drives it through CPanel; the shell-change hub through
 // CShellListener. Sources by concern: ListPanel.cpp (object, modes, columns, history, selection),
 // ListPanelModes.cpp (what each mode does), ListPanelFS.cpp (folder listings), ListPanelFSCommands.cpp
 // (folder menus and commands), ListPanelShell.cpp (shell changes), ListPanelWork.cpp (the worker's
-// queue and results), ListPanelDraw.cpp (drawing), ListPanelInput.cpp (keys, taps, menus, renaming);
-// the other modes in ListPanelRegistry.cpp, ListPanelRecycleBin.cpp and ListPanelZip.cpp.
+// queue and results), ListPanelDraw.cpp (drawing), ListPanelInput.cpp (keys, taps, menus, renaming).
 #pragma once
 #include "explorer/core/OffscreenDC.h"
 #include "explorer/core/RegEnumSink.h"
@@ -16,9 +14,6 @@
 #include "platform/classlib/CListCtrl.h"
 
 #include <memory>
-
-class CZipFile;
-class CZipNode;
 
 // Sets the extended list-view style of the window; FALSE when there is no window.
 BOOL SetListExStyle(HWND list, DWORD extendedStyle);
@@ -50,9 +45,6 @@ public:
     void SelectAll() override;
     void UnselectAll() override;
     void InvertSelection() override;
-    BOOL AddRecycledFile(const wchar_t* itemPath, const wchar_t* sourcePath, const WIN32_FIND_DATAW& findData) override;
-    BOOL AddRecycledFolder(const wchar_t* itemPath, const wchar_t* sourcePath,
-                           const WIN32_FIND_DATAW& findData) override;
     void ApplySettings() override;
     void ApplyFont() override;
     void OpenFolder(const wchar_t* path) override;
@@ -82,8 +74,7 @@ public:
     void FolderDeleted(const wchar_t* path) override;
     void FolderChanged(const wchar_t* path) override;
 
-    // CRegChangeListener, CRegEnumSink: the registry mode.
-    void RegistryChanged() override;
+    // CRegEnumSink: the registry mode, which this pane does not show; it adds no rows.
     BOOL EnumRegKey(REGENUMITEM* item) override;
     BOOL EnumRegValue(REGENUMITEM* item, DWORD registryType) override;
 
@@ -144,54 +135,6 @@ public:
     // The full path of a row: the current folder joined with the row's name.
     CString GetRowPath(int row) const;
 
-    // Registry mode (ListPanelRegistry.cpp).
-    void ResetRegistry(BOOL newColumns);
-    void ShowRegistryRoots();
-    void ShowRegistryKey(const NAVRECORD& location);
-    void RegistryGoUp();
-    void RefreshRegistry();
-    void SortRegistryRows();
-    void EditValueRow(int row);
-    void ActivateRegistryRow(int row);
-    void ShowRegistryTreeNode(TREEITEMDATA* node);
-    BOOL AddRegistryKeyRow(REGENUMITEM* item);
-    BOOL AddRegistryValueRow(REGENUMITEM* item, DWORD registryType);
-    void GetRegistryDispInfo(NMLVDISPINFOW* info);
-    BOOL OnRegistryContextMenu(int row, const POINT& screenPoint);
-    BOOL OnRegistryCommand(UINT id);
-    void FreeRegistryRow(LISTITEM* item);
-
-    // Recycle-bin mode (ListPanelRecycleBin.cpp).
-    void ShowRecycleBin();
-    void RefreshRecycle();
-    void ResetRecycle(BOOL newColumns);
-    void FillRecycle();
-    void SortRecycleRows();
-    void GetRecycleDispInfo(NMLVDISPINFOW* info);
-    BOOL OnRecycleContextMenu(const POINT& screenPoint);
-    BOOL OnRecycleCommand(UINT id);
-    void OnRecycleRestore();
-    void OnRecycleDelete();
-    void RestoreRecycledRow(int row);
-    BOOL AddRecycledRow(ItemKind kind, const wchar_t* itemPath, const wchar_t* sourcePath,
-                        const WIN32_FIND_DATAW& findData);
-    void FreeRecycleRow(LISTITEM* item);
-
-    // ZIP mode (ListPanelZip.cpp).
-    void ResetZIP(BOOL newColumns);
-    void FillFromArchive(CZipFile* archive);
-    void FillFromZipNode(CZipNode* node);
-    void FillFromZipParentOf(CZipNode* node);
-    void OpenArchiveRow(int row);
-    void ActivateZipParentRow(int row);
-    void ActivateZipFolderRow(int row);
-    void SortZip();
-    void GetZipDispInfo(NMLVDISPINFOW* info);
-    BOOL OnZipContextMenu(int row, const POINT& screenPoint);
-    BOOL OnZipCommand(UINT id);
-    void ShowZipTreeNode(TREEITEMDATA* node);
-    void FreeZipRow(LISTITEM* item);
-
     ListState GetState() const { return m_eState; }
     const CString& GetFolder() const { return m_strFolder; }
     int GetRowCount() const { return m_rows.GetCount(); }
@@ -225,8 +168,6 @@ private:
     BOOL OnModeCommand(UINT id);
     BOOL ActivateModeItem(int row, LISTITEM* item);
     BOOL ShowModeTreeNode(TREEITEMDATA* node);
-    BOOL AddRecycledModeRow(ItemKind kind, const wchar_t* itemPath, const wchar_t* sourcePath,
-                            const WIN32_FIND_DATAW& findData);
 
     // File-system mode helpers.
     LISTITEM* MakeFSRow(const WIN32_FIND_DATAW& entry);
@@ -293,12 +234,8 @@ private:
     std::unique_ptr<CListWorker> m_pWorker;
     ListState m_eState = eListNone;
     CString m_strFolder;
-    void* m_pArchive = nullptr;
     BOOL m_bNotify = TRUE;
     CArray<LISTITEM*> m_rows;
     LISTITEM* m_pContextRow = nullptr;
     DWORD m_dwListing = 0;
-    // Registry mode: the shown root key and key path.
-    HKEY m_hRegRoot = nullptr;
-    CString m_strRegPath;
 };

@@ -172,7 +172,6 @@ void CListPanel::FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHist
     PushPaneWaitCursor();
     NormalizePath(folder);
     m_strFolder = folder;
-    m_pArchive = nullptr;
     const ProfileSettings& settings = GetProfileSettings();
     if (settings.m_bListShowParent && m_strFolder.GetLength() >= 2 && !IsNetworkVolumeRoot(m_strFolder)) AddParentRow();
 
