@@ -164,22 +164,28 @@ void CTreePanel::Copy()
     ToClipboard(GetNodeRecord(GetSelectedItem()), GetNodePath(GetSelectedItem()), FALSE);
 }
 
+BOOL CTreePanel::GetPasteFolder(CString* folder) const
+{
+    TREEITEMDATA* record = GetNodeRecord(GetSelectedItem());
+    if (!record) return FALSE;
+    if (record->kind == eItemFolder) *folder = GetNodePath(GetSelectedItem());
+    else if (record->kind == eItemFile) *folder = static_cast<TREEFILEINFO*>(record->data)->folder;
+    else return FALSE;
+    return TRUE;
+}
+
 void CTreePanel::Paste()
 {
     CClipboardStore* store = GetClipboardStore();
-    TREEITEMDATA* record = GetNodeRecord(GetSelectedItem());
-    if (!store || !record) return;
-    if (record->kind == eItemFolder) store->Paste(GetNodePath(GetSelectedItem()));
-    if (record->kind == eItemFile) store->Paste(static_cast<TREEFILEINFO*>(record->data)->folder);
+    CString folder;
+    if (store && GetPasteFolder(&folder)) store->Paste(folder);
 }
 
 void CTreePanel::PasteShortcut()
 {
     CClipboardStore* store = GetClipboardStore();
-    TREEITEMDATA* record = GetNodeRecord(GetSelectedItem());
-    if (!store || !record) return;
-    if (record->kind == eItemFolder) store->PasteShortcuts(GetNodePath(GetSelectedItem()));
-    if (record->kind == eItemFile) store->PasteShortcuts(static_cast<TREEFILEINFO*>(record->data)->folder);
+    CString folder;
+    if (store && GetPasteFolder(&folder)) store->PasteShortcuts(folder);
 }
 
 void CTreePanel::Delete()
