@@ -1,24 +1,14 @@
 // The default bodies of the panel interfaces: what a pane that overrides only the required operations answers.
-#include "explorer/panels/PanelInterfaces.h"
+#include "explorer/panels/tests/StubPane.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // A pane with only the operations every pane must implement.
-class MinimalPane : public CPanel {
+class MinimalPane : public CStubPane {
 public:
-    MinimalPane() : CPanel(ePaneListB) {}
-    void MoveWindow(const RECT&, BOOL) override {}
-    BOOL IsShown() override { return FALSE; }
-    void Show(BOOL) override {}
-    void Cut() override {}
-    void Copy() override {}
-    void Paste() override {}
-    void Delete() override {}
-    void PasteShortcut() override {}
-    void Properties() override {}
-    void NewFolder() override {}
+    MinimalPane() : CStubPane(ePaneListB) {}
     void ApplySettings() override { ++applied; }
 
     int applied = 0;

@@ -1,8 +1,8 @@
 // The recycle bin on the device: an item's bytes, a recycled folder's shape, the listing, restores that
 // bring back identical bytes or change nothing, refusals and failures told to the user.
 #include "FileOpsFixture.h"
+#include "explorer/panels/tests/StubPane.h"
 
-#include "explorer/panels/PanelInterfaces.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceIo.h"
@@ -17,19 +17,9 @@ namespace {
 const std::wstring kBin = L"\\Temp\\fo-bin";
 
 // Lists what the bin hands a pane.
-class ListingPane : public CPanel {
+class ListingPane : public CStubPane {
 public:
-    ListingPane() : CPanel(0) {}
-    void MoveWindow(const RECT&, BOOL) override {}
-    BOOL IsShown() override { return FALSE; }
-    void Show(BOOL) override {}
-    void Cut() override {}
-    void Copy() override {}
-    void Paste() override {}
-    void Delete() override {}
-    void PasteShortcut() override {}
-    void Properties() override {}
-    void NewFolder() override {}
+    ListingPane() : CStubPane(0) {}
     BOOL AddRecycledFile(const wchar_t* item, const wchar_t* source, const WIN32_FIND_DATAW& data) override
     {
         files.push_back({item, source, data.cFileName});
