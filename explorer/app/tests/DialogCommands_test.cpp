@@ -1,7 +1,6 @@
 // End to end: the real Ferrovane.exe reaches its dialogs: Edit > Settings opens the settings sheet and Cancel
 // leaves the profile as it was; a ".enc" file opened from a list pane asks for the decryption password.
-#include "explorer/core/RegistryHelpers.h"
-#include "platform/testing/GuiDriver.h"
+#include "explorer/app/tests/FerrovaneProgramTest.h"
 #include "platform/testing/Printers.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/testing/TestDevice.h"
@@ -16,10 +15,8 @@ namespace {
 
 using namespace testing_support;
 
-const wchar_t* const kProfileKey = L"Software\\Kessrow\\Ferrovane\\Default";
-const wchar_t* const kFrameClass = L"FerrovaneMainFrame";
+const wchar_t* const kProfileKey = FerrovaneProgramTest::kFerrovaneProfile;
 const wchar_t* const kDialogClass = L"#32770";
-constexpr UINT kExitCommand = 32783;
 constexpr UINT kSettingsCommand = 32945;
 constexpr UINT kViewId = 0xE900;
 constexpr UINT kAddressBarId = 1007;
@@ -57,38 +54,7 @@ bool WaitGone(HWND window, DWORD timeoutMs)
     return !IsWindow(window);
 }
 
-class DialogCommands : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
-        CreateDirectoryW(L"\\Temp", nullptr);
-        WriteRegDword(IDNO, kProfileKey, L"DS2", HKEY_LOCAL_MACHINE);
-        m_exe = InstallProgram(BuildFolder() + L"\\explorer\\Ferrovane.exe", L"Ferrovane");
-        ASSERT_FALSE(m_exe.empty());
-    }
-
-    void TearDown() override
-    {
-        if (!m_process.hProcess) return;
-        TerminateProcess(m_process.hProcess, 1);
-        WaitForExit(m_process, 10000);
-        CloseHandle(m_process.hProcess);
-        CloseHandle(m_process.hThread);
-    }
-
-    HWND Start()
-    {
-        if (!StartProgram(m_exe, L"", &m_process)) return nullptr;
-        m_frame = WaitForWindow(kFrameClass, nullptr, 30000);
-        if (m_frame) PumpMessagesFor(1000);
-        return m_frame;
-    }
-
-    std::wstring m_exe;
-    PROCESS_INFORMATION m_process = {};
-    HWND m_frame = nullptr;
-};
+class DialogCommands : public FerrovaneProgramTest {};
 
 } // namespace
 

@@ -1,7 +1,6 @@
 // End to end: the real Ferrovane.exe started on the test device, a second start, the orderly exit,
 // and start-up with bad registry values and an unusable log folder.
-#include "explorer/core/RegistryHelpers.h"
-#include "platform/testing/GuiDriver.h"
+#include "explorer/app/tests/FerrovaneProgramTest.h"
 #include "platform/testing/Printers.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/testing/TestDevice.h"
@@ -13,41 +12,18 @@
 namespace {
 
 const wchar_t* const kAppKey = L"Software\\Kessrow\\Ferrovane";
-const wchar_t* const kProfileKey = L"Software\\Kessrow\\Ferrovane\\Default";
-const wchar_t* const kFrameClass = L"FerrovaneMainFrame";
+const wchar_t* const kProfileKey = FerrovaneProgramTest::kFerrovaneProfile;
+const wchar_t* const kFrameClass = FerrovaneProgramTest::kFerrovaneFrame;
 const wchar_t* const kLogFolder = L"\\Temp\\e2e";
 const wchar_t* const kLogPath = L"\\Temp\\e2e\\ferrovane.log";
-constexpr UINT kExitCommand = 32783;
 
-class ExplorerStartup : public ::testing::Test {
+class ExplorerStartup : public FerrovaneProgramTest {
 protected:
     void SetUp() override
     {
-        CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
-        CreateDirectoryW(L"\\Temp", nullptr);
+        FerrovaneProgramTest::SetUp();
         CreateDirectoryW(kLogFolder, nullptr);
         DeleteFileW(kLogPath);
-        // The Start-menu question stays away: it is answered as if "Don't show again" had been ticked.
-        WriteRegDword(IDNO, kProfileKey, L"DS2", HKEY_LOCAL_MACHINE);
-        m_exe = testing_support::InstallProgram(testing_support::BuildFolder() + L"\\explorer\\Ferrovane.exe",
-                                                L"Ferrovane");
-        ASSERT_FALSE(m_exe.empty()) << "Ferrovane.exe is built and installed";
-    }
-
-    // Starts the program and waits for its frame.
-    HWND Start(PROCESS_INFORMATION& process)
-    {
-        if (!testing_support::StartProgram(m_exe, L"", &process)) return nullptr;
-        return testing_support::WaitForWindow(kFrameClass, nullptr, 30000);
-    }
-
-    static long ExitTheOrderlyWay(HWND frame, const PROCESS_INFORMATION& process)
-    {
-        PostMessageW(frame, WM_COMMAND, MAKEWPARAM(kExitCommand, 0), 0);
-        long code = testing_support::WaitForExit(process, 30000);
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
-        return code;
     }
 
     static std::vector<std::string> LogLines()
@@ -66,8 +42,6 @@ protected:
         std::smatch m;
         return std::regex_match(line, m, record) ? m[1].str() : "<not a record: " + line + ">";
     }
-
-    std::wstring m_exe;
 };
 
 } // namespace
@@ -78,8 +52,7 @@ TEST_F(ExplorerStartup, StartsOnceLogsAndSavesTheProfileOnExit)
     WriteRegDword(1, kProfileKey, L"AppLog_TruncateLog", HKEY_LOCAL_MACHINE);
     WriteRegString(kLogFolder, kProfileKey, L"AppLog_Folder", HKEY_LOCAL_MACHINE);
 
-    PROCESS_INFORMATION first = {};
-    HWND frame = Start(first);
+    HWND frame = Start();
     ASSERT_TRUE(frame) << "the frame window appears";
     // The main view finishes its start-up (and its records) after its first paint.
     testing_support::PumpMessagesFor(2000);
@@ -96,7 +69,7 @@ TEST_F(ExplorerStartup, StartsOnceLogsAndSavesTheProfileOnExit)
     EXPECT_EQ(frame, GetForegroundWindow()) << "and was brought forward";
     EXPECT_EQ(logBefore, testing_support::ReadFileBytes(kLogPath)) << "the second start wrote no log record";
 
-    EXPECT_EQ(0, ExitTheOrderlyWay(frame, first));
+    EXPECT_EQ(0, Exit());
 
     CString registered;
     ASSERT_TRUE(ReadRegString(registered, L"Software\\Kessrow", L"FERROVANE_APP", HKEY_LOCAL_MACHINE));
@@ -132,10 +105,8 @@ TEST_F(ExplorerStartup, BadValuesAndAnUnusableLogFolderStillStart)
     WriteRegDword(1, badProfile, L"AppLog_LogNotice", HKEY_LOCAL_MACHINE);
     WriteRegString(L"\\No Such Folder\\deeper", badProfile, L"AppLog_Folder", HKEY_LOCAL_MACHINE);
 
-    PROCESS_INFORMATION process = {};
-    HWND frame = Start(process);
-    ASSERT_TRUE(frame);
-    EXPECT_EQ(0, ExitTheOrderlyWay(frame, process));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(0, Exit());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"\\No Such Folder")) << "the log creates no folders";
 
     CString registered;

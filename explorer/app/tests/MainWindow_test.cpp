@@ -1,8 +1,7 @@
 // End to end: the real Ferrovane.exe on the test device: bars, menus and their registry values, layouts and
 // the layout buttons, the splitter, Go in the address bar, text keys in the address field, the favourites
 // menu, the About box, minimising, the orderly exit and bad remembered values.
-#include "explorer/core/RegistryHelpers.h"
-#include "platform/testing/GuiDriver.h"
+#include "explorer/app/tests/FerrovaneProgramTest.h"
 #include "platform/testing/Printers.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/testing/TestDevice.h"
@@ -17,12 +16,10 @@ namespace {
 
 using namespace testing_support;
 
-const wchar_t* const kProfileKey = L"Software\\Kessrow\\Ferrovane\\Default";
-const wchar_t* const kFrameClass = L"FerrovaneMainFrame";
+const wchar_t* const kProfileKey = FerrovaneProgramTest::kFerrovaneProfile;
 const wchar_t* const kLogFolder = L"\\Temp\\mainwin";
 const wchar_t* const kLogPath = L"\\Temp\\mainwin\\ferrovane.log";
 const wchar_t* const kStartedLog = L"\\Temp\\started-programs.log";
-constexpr UINT kExitCommand = 32783;
 constexpr UINT kViewId = 0xE900;
 constexpr UINT kToolBarId = 0xE801;
 constexpr UINT kHeaderBarId = 1005;
@@ -37,48 +34,17 @@ DWORD ProfileDword(const wchar_t* name, DWORD fallback = 0xDEAD)
     return value;
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public FerrovaneProgramTest {
 protected:
     void SetUp() override
     {
-        CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
-        CreateDirectoryW(L"\\Temp", nullptr);
+        FerrovaneProgramTest::SetUp();
         CreateDirectoryW(kLogFolder, nullptr);
         DeleteFileW(kLogPath);
-        WriteRegDword(IDNO, kProfileKey, L"DS2", HKEY_LOCAL_MACHINE);
         WriteRegDword(1, kProfileKey, L"AppLog_LogNotice", HKEY_LOCAL_MACHINE);
         WriteRegDword(1, kProfileKey, L"AppLog_LogWarn", HKEY_LOCAL_MACHINE);
         WriteRegDword(1, kProfileKey, L"AppLog_TruncateLog", HKEY_LOCAL_MACHINE);
         WriteRegString(kLogFolder, kProfileKey, L"AppLog_Folder", HKEY_LOCAL_MACHINE);
-        m_exe = InstallProgram(BuildFolder() + L"\\explorer\\Ferrovane.exe", L"Ferrovane");
-        ASSERT_FALSE(m_exe.empty());
-    }
-
-    void TearDown() override
-    {
-        if (m_process.hProcess) {
-            TerminateProcess(m_process.hProcess, 1);
-            CloseHandle(m_process.hProcess);
-            CloseHandle(m_process.hThread);
-        }
-    }
-
-    HWND Start()
-    {
-        if (!StartProgram(m_exe, L"", &m_process)) return nullptr;
-        m_frame = WaitForWindow(kFrameClass, nullptr, 30000);
-        if (m_frame) PumpMessagesFor(1000);
-        return m_frame;
-    }
-
-    long Exit()
-    {
-        PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kExitCommand, 0), 0);
-        long code = WaitForExit(m_process, 30000);
-        CloseHandle(m_process.hProcess);
-        CloseHandle(m_process.hThread);
-        m_process = {};
-        return code;
     }
 
     HWND View() const { return GetDlgItem(m_frame, kViewId); }
@@ -99,10 +65,6 @@ protected:
     void Shot(const wchar_t* name) { CaptureWindowToPng(nullptr, ScreenshotPath(name)); }
 
     std::string Log() const { return ReadFileBytes(kLogPath); }
-
-    std::wstring m_exe;
-    PROCESS_INFORMATION m_process = {};
-    HWND m_frame = nullptr;
 };
 
 } // namespace

@@ -1,0 +1,67 @@
+// The real Ferrovane.exe on the test device: a fresh profile that never asks the Start-menu question, the
+// program installed, started and waited for, ended the orderly way, or killed when a test stops early.
+#pragma once
+#include "explorer/core/RegistryHelpers.h"
+#include "platform/testing/GuiDriver.h"
+#include "platform/testing/TestDevice.h"
+#include "platform/wince/DeviceRegistry.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+class FerrovaneProgramTest : public ::testing::Test {
+public:
+    static constexpr const wchar_t* kFerrovaneProfile = L"Software\\Kessrow\\Ferrovane\\Default";
+    static constexpr const wchar_t* kFerrovaneFrame = L"FerrovaneMainFrame";
+    static constexpr UINT kFerrovaneExit = 32783;
+
+protected:
+    void SetUp() override
+    {
+        CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
+        CreateDirectoryW(L"\\Temp", nullptr);
+        // Answered as if "Don't show again" had been ticked.
+        WriteRegDword(IDNO, kFerrovaneProfile, L"DS2", HKEY_LOCAL_MACHINE);
+        m_exe = testing_support::InstallProgram(testing_support::BuildFolder() + L"\\explorer\\Ferrovane.exe",
+                                                L"Ferrovane");
+        ASSERT_FALSE(m_exe.empty()) << "Ferrovane.exe is built and installed";
+    }
+
+    void TearDown() override
+    {
+        if (!m_process.hProcess) return;
+        TerminateProcess(m_process.hProcess, 1);
+        testing_support::WaitForExit(m_process, 10000);
+        CloseProcess();
+    }
+
+    // Starts the program and waits for its frame.
+    HWND Start()
+    {
+        if (!testing_support::StartProgram(m_exe, L"", &m_process)) return nullptr;
+        m_frame = testing_support::WaitForWindow(kFerrovaneFrame, nullptr, 30000);
+        if (m_frame) testing_support::PumpMessagesFor(1000);
+        return m_frame;
+    }
+
+    // File > Exit; the program's exit code.
+    long Exit()
+    {
+        PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kFerrovaneExit, 0), 0);
+        long code = testing_support::WaitForExit(m_process, 30000);
+        CloseProcess();
+        return code;
+    }
+
+    std::wstring m_exe;
+    PROCESS_INFORMATION m_process = {};
+    HWND m_frame = nullptr;
+
+private:
+    void CloseProcess()
+    {
+        CloseHandle(m_process.hProcess);
+        CloseHandle(m_process.hThread);
+        m_process = {};
+    }
+};
