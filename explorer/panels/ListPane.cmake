@@ -22,7 +22,7 @@ target_sources(explorer_panels PRIVATE
 target_link_libraries(explorer_panels PUBLIC platform_screen oleaut32)
 
 # The fill and sort benchmark against a plain list view (run by bench/bench-listpane, not by ctest).
-add_executable(ListPaneBench bench/ListPaneBench.cpp tests/ListPaneHost.cpp)
+add_executable(ListPaneBench bench/ListPaneBench.cpp tests/ListPaneHost.cpp tests/PaneHost.cpp)
 set_target_properties(ListPaneBench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/bench)
 target_compile_options(ListPaneBench PRIVATE ${FV_WARNINGS})
 target_link_libraries(ListPaneBench PRIVATE explorer_panels explorer_resources platform_testing -municode)

@@ -1,6 +1,6 @@
 # The tree pane in a real window, driven on the test device: it needs the screen to itself.
 fv_add_test(explorer_treepanel_test
-  SOURCES TreePanel_test.cpp TreePaneHost.cpp TempFolder.cpp
+  SOURCES TreePanel_test.cpp TreePaneHost.cpp PaneHost.cpp TempFolder.cpp
   LIBS explorer_panels explorer_resources platform_testing
   SCREEN)
 add_test(NAME explorer_treepanel_480x640_test
