@@ -3,11 +3,14 @@
 #include "DialogScript.h"
 #include "explorer/dialogs/CryptCommands.h"
 #include "explorer/dialogs/OpenFileHook.h"
+#include "explorer/storage/tests/CryptTestFiles.h"
 #include "platform/testing/TestDevice.h"
 
 #include <gtest/gtest.h>
 
 using namespace dialog_script;
+using crypt_test_files::FolderFiles;
+using crypt_test_files::WriteBytes;
 using testing_support::ReadFileBytes;
 
 namespace {
@@ -24,42 +27,11 @@ bool Exists(const std::wstring& path)
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-void WriteBytes(const std::wstring& path, const std::string& bytes)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
-    CloseHandle(file);
-}
-
-size_t FileCount()
-{
-    size_t count = 0;
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW((std::wstring(kFolder) + L"\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return 0;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    return count;
-}
-
 class CryptCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CreateDirectoryW(L"\\Temp", nullptr);
-        CreateDirectoryW(kFolder, nullptr);
-        WIN32_FIND_DATAW found;
-        HANDLE find = FindFirstFileW((std::wstring(kFolder) + L"\\*").c_str(), &found);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW(PathOf(found.cFileName).c_str());
-            } while (FindNextFileW(find, &found));
-            FindClose(find);
-        }
+        crypt_test_files::EmptyFolder(kFolder);
         RecordBoxes(IDYES);
     }
     void TearDown() override { SetMessageBoxPresenter(nullptr); }
@@ -99,7 +71,7 @@ TEST_F(CryptCommandsTest, EncryptAndDecryptWithTheDeleteBoxes)
     EXPECT_TRUE(Exists(PathOf(L"a.txt.enc"))) << "delete box not ticked";
     EXPECT_NE(std::string::npos, ReadFileBytes(L"\\DecryptLog.txt").find("]: Decryption:\r\n"));
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(2u, FileCount());
+    EXPECT_EQ(2u, FolderFiles(kFolder).size());
 }
 
 TEST_F(CryptCommandsTest, WrongPasswordKeepsEveryFile)
@@ -121,7 +93,7 @@ TEST_F(CryptCommandsTest, WrongPasswordKeepsEveryFile)
     EXPECT_EQ(L"", Boxes()[0].subtitle);
     EXPECT_EQ("a newer plain file", ReadFileBytes(PathOf(L"w.txt")));
     EXPECT_TRUE(ReadFileBytes(PathOf(L"w.txt.enc")) == encrypted);
-    EXPECT_EQ(2u, FileCount());
+    EXPECT_EQ(2u, FolderFiles(kFolder).size());
 }
 
 TEST_F(CryptCommandsTest, CancelDuringALargeFileLeavesNoOutput)
@@ -141,7 +113,7 @@ TEST_F(CryptCommandsTest, CancelDuringALargeFileLeavesNoOutput)
     EXPECT_TRUE(Boxes().empty()) << "a cancelled encryption ends silently";
     EXPECT_FALSE(Exists(PathOf(L"big.bin.enc")));
     EXPECT_TRUE(ReadFileBytes(PathOf(L"big.bin")) == plain) << "delete box honoured only after success";
-    EXPECT_EQ(1u, FileCount());
+    EXPECT_EQ(1u, FolderFiles(kFolder).size());
     EXPECT_EQ(nullptr, GetCryptProgressState().window);
 }
 
@@ -205,7 +177,7 @@ TEST_F(CryptCommandsTest, DecryptionErrorsNameTheFileAndCode)
         EXPECT_EQ(c.subtitle, Boxes()[0].subtitle);
         EXPECT_TRUE(Exists(PathOf(c.file)));
     }
-    EXPECT_EQ(5u, FileCount());
+    EXPECT_EQ(5u, FolderFiles(kFolder).size());
 
     Script script;
     Answer(script, L"Decrypt File", L"upper-case", true);

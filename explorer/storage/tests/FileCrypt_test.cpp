@@ -3,12 +3,15 @@
 // every stage, the log, and that an existing destination survives every failed run.
 #include "explorer/storage/BlowfishCipher.h"
 #include "explorer/storage/FileCrypt.h"
+#include "explorer/storage/tests/CryptTestFiles.h"
 #include "platform/testing/TestDevice.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+using crypt_test_files::FolderFiles;
+using crypt_test_files::WriteBytes;
 using testing_support::ReadFileBytes;
 
 namespace {
@@ -18,16 +21,6 @@ const wchar_t* const kFolder = L"\\Temp\\crypttest";
 std::wstring PathOf(const wchar_t* name)
 {
     return std::wstring(kFolder) + L"\\" + name;
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
-    CloseHandle(file);
-    ASSERT_EQ(bytes.size(), written);
 }
 
 std::string Pattern(size_t size, unsigned seed)
@@ -51,20 +44,6 @@ std::string Hex(const std::string& bytes)
     return text;
 }
 
-// Every file of the test folder, to see that no temporary output is left behind.
-std::vector<std::wstring> FolderFiles()
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW((std::wstring(kFolder) + L"\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    return names;
-}
-
 struct StageRecord {
     DWORD stage, value;
 };
@@ -81,13 +60,7 @@ class FileCryptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CreateDirectoryW(L"\\Temp", nullptr);
-        CreateDirectoryW(kFolder, nullptr);
-        for (const std::wstring& name : FolderFiles()) {
-            std::wstring path = PathOf(name.c_str());
-            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            DeleteFileW(path.c_str());
-        }
+        crypt_test_files::EmptyFolder(kFolder);
         g_stages.clear();
         g_stopAt = 0xFFFFFFFF;
     }
@@ -285,7 +258,7 @@ TEST_F(FileCryptTest, FailedDecryptionsLeaveAnExistingFileAlone)
         EXPECT_EQ(c.result, Run(false, PathOf(L"in.enc"), PathOf(L"in"), c.password));
         EXPECT_EQ("an existing plain file", ReadFileBytes(PathOf(L"in")));
         EXPECT_TRUE(ReadFileBytes(PathOf(L"in.enc")) == c.file);
-        EXPECT_EQ(4u, FolderFiles().size());
+        EXPECT_EQ(4u, FolderFiles(kFolder).size());
     }
 }
 
@@ -321,7 +294,7 @@ TEST_F(FileCryptTest, StopAtEveryStageLeavesNothing)
             EXPECT_EQ(eCryptoErrStopped,
                       Run(encrypt, PathOf(encrypt ? L"stop.bin" : L"stop.ref"), PathOf(L"stop.out"), L"stopping"));
             EXPECT_EQ("kept", ReadFileBytes(PathOf(L"stop.out")));
-            EXPECT_EQ(3u, FolderFiles().size());
+            EXPECT_EQ(3u, FolderFiles(kFolder).size());
         }
     }
 }
@@ -344,7 +317,7 @@ TEST_F(FileCryptTest, ParametersAndFilesThatCannotBeUsed)
     SetFileAttributesW(PathOf(L"ro.enc").c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(eCryptoErrOpen, Run(true, PathOf(L"p.bin"), PathOf(L"ro.enc"), L"password"));
     EXPECT_EQ("read-only", ReadFileBytes(PathOf(L"ro.enc")));
-    EXPECT_EQ(2u, FolderFiles().size());
+    EXPECT_EQ(2u, FolderFiles(kFolder).size());
 }
 
 TEST_F(FileCryptTest, LogRecordsTheRunWithoutPasswordOrDataValues)
