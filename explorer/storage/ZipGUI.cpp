@@ -206,11 +206,7 @@ BOOL CZipGUI::WriteArchive(const ZIPOPTIONS& options, CZipAddPlan& plan, BOOL on
     ZipWriterSetProgress(writer, this);
 
     CloseProgress();
-    m_nTotalBytes = plan.GetTotalBytes();
-    m_nTotalItems = plan.GetFileCount();
-    m_nBytesDone = 0;
-    m_nItemsDone = 0;
-    m_nCurrentDone = 0;
+    StartCounts(plan.GetTotalBytes(), plan.GetFileCount());
     if (oneFile) {
         m_pProgress = new CDlg_Progress;
         m_pProgress->SetLabels(LoadResourceString(IDS_ZIP_PRG_FILE), LoadResourceString(IDS_ZIP_PRG_FROM),
@@ -291,13 +287,18 @@ void CZipGUI::ShowCounts()
     m_pDualProgress->SetTotalStatus(status);
 }
 
-void CZipGUI::OnExtractBegin(ULONGLONG totalBytes, int count)
+void CZipGUI::StartCounts(ULONGLONG totalBytes, int totalItems)
 {
+    m_nTotalBytes = totalBytes;
+    m_nTotalItems = totalItems;
     m_nBytesDone = 0;
     m_nItemsDone = 0;
     m_nCurrentDone = 0;
-    m_nTotalBytes = totalBytes;
-    m_nTotalItems = count;
+}
+
+void CZipGUI::OnExtractBegin(ULONGLONG totalBytes, int count)
+{
+    StartCounts(totalBytes, count);
     if (!m_pDualProgress) return;
     m_pDualProgress->SetTitle(LoadResourceString(IDS_ZIP_EXTRACTING));
     m_pDualProgress->SetSubtitle(LoadResourceString(IDS_ZIP_EXTRACTING_SUB));
@@ -355,11 +356,7 @@ int CZipGUI::OnFileEnd()
 
 void CZipGUI::OnTestBegin(ULONGLONG totalBytes, int count)
 {
-    m_nBytesDone = 0;
-    m_nItemsDone = 0;
-    m_nCurrentDone = 0;
-    m_nTotalBytes = totalBytes;
-    m_nTotalItems = count;
+    StartCounts(totalBytes, count);
     if (!m_pDualProgress) return;
     CString status;
     FormatResourceString(status, IDS_ZIP_TESTED_COUNT, 0, WordFor(0).GetString(), count);

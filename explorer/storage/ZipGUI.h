@@ -58,6 +58,8 @@ private:
     // Checks the plan, asks before replacing, writes the archive to its work file and puts it in place.
     BOOL WriteArchive(const ZIPOPTIONS& options, CZipAddPlan& plan, BOOL oneFile, const CString& from);
     void ShowCounts();
+    // A new run over this many bytes and items: nothing done yet.
+    void StartCounts(ULONGLONG totalBytes, int totalItems);
 
     CDlg_Progress* m_pProgress = nullptr;
     CDlg_DualProgress* m_pDualProgress = nullptr;
