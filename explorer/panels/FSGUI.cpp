@@ -6,6 +6,7 @@
 #include "explorer/core/ProgressDialog.h"
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/ResourceString.h"
+#include "explorer/panels/FileOpProgress.h"
 #include "explorer/panels/FileWrappers.h"
 #include "explorer/panels/FolderWalks.h"
 #include "explorer/panels/FreeNames.h"
@@ -254,12 +255,8 @@ BOOL CFSGUI::DeleteSelection(const CArrayClip& items)
     }
     DWORD total = folders + files, deleted = 0;
     CDlg_Progress window;
-    window.SetLabels(LoadResourceString(IDS_PRG_FILE), LoadResourceString(IDS_PRG_FROM),
-                     LoadResourceString(IDS_PRG_SIZE));
-    window.SetIcon(kIconNormal, kIconHiRes);
-    window.Show();
-    window.SetTitle(LoadResourceString(IDS_DELETING));
-    window.SetSubtitle(LoadResourceString(IDS_DELETING_WAIT));
+    OpenFileProgress(window, IDS_PRG_SIZE, kIconNormal, kIconHiRes, LoadResourceString(IDS_DELETING),
+                     LoadResourceString(IDS_DELETING_WAIT));
     window.SetRange(total);
     window.SetStatus(DeletedStatus(0, total));
     window.SetPos(0);

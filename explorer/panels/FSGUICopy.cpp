@@ -172,10 +172,8 @@ UINT CFSGUI::CopySelectionResult(const CArrayClip& items, const wchar_t* destina
     }
     DWORD total = (DWORD)totalBytes, items_ = folders + files;
     CDlg_DualProgress window;
-    window.SetIcon(kCopyIcon, kCopyIconHiRes);
-    window.Show();
-    window.SetTitle(LoadResourceString(IDS_FO_FILE_COPY));
-    window.SetSubtitle(LoadResourceString(items.GetSize() == 1 ? IDS_FO_COPY_FOLDER_WAIT : IDS_FO_COPY_ITEMS_WAIT));
+    OpenProgressWindow(window, kCopyIcon, kCopyIconHiRes, LoadResourceString(IDS_FO_FILE_COPY),
+                       LoadResourceString(items.GetSize() == 1 ? IDS_FO_COPY_FOLDER_WAIT : IDS_FO_COPY_ITEMS_WAIT));
     window.SetTotalStatus(FileOpText(IDS_FO_COPIED_N, 0, (const wchar_t*)FilesWord(0), items_));
     window.SetTotalPos(0);
     window.SetTotalRange(total);
@@ -226,11 +224,8 @@ UINT CFSGUI::CopyOneFile(const wchar_t* source, const wchar_t* destination, BOOL
         return eFileOpReplaceDeclined;
     DWORD size = (DWORD)GetFileSize32(source);
     CDlg_Progress window;
-    window.SetLabels(LoadResourceString(IDS_PRG_FILE), LoadResourceString(IDS_PRG_FROM), LoadResourceString(IDS_PRG_TO));
-    window.SetIcon(kCopyIcon, kCopyIconHiRes);
-    window.Show();
-    window.SetTitle(LoadResourceString(IDS_FO_FILE_COPY));
-    window.SetSubtitle(LoadResourceString(IDS_FO_COPY_FILE_WAIT));
+    OpenFileProgress(window, IDS_PRG_TO, kCopyIcon, kCopyIconHiRes, LoadResourceString(IDS_FO_FILE_COPY),
+                     LoadResourceString(IDS_FO_COPY_FILE_WAIT));
     window.SetFile(name);
     window.SetFrom(folder);
     window.SetTo(dest);

@@ -6,6 +6,7 @@
 #include "explorer/core/ProgressDialog.h"
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/ResourceString.h"
+#include "explorer/panels/FileOpProgress.h"
 #include "explorer/panels/FileProps.h"
 #include "explorer/panels/FileWrappers.h"
 #include "explorer/panels/FolderWalks.h"
@@ -110,10 +111,7 @@ BOOL CFSGUI::ApplyFolderProperties(const wchar_t* folder)
     CDlg_Progress window;
     CString file = LoadResourceString(IDS_PRG_FILE);
     window.SetLabels(file, LoadResourceString(IDS_PRG_FROM), LoadResourceString(IDS_PRG_SIZE));
-    window.SetIcon(kIconNormal, kIconHiRes);
-    window.Show();
-    window.SetTitle(file);
-    window.SetSubtitle(file);
+    OpenProgressWindow(window, kIconNormal, kIconHiRes, file, file);
     window.SetRange(total);
     window.SetStatus(UpdatedStatus(0, total));
     window.SetPos(0);

@@ -143,11 +143,8 @@ UINT CFSGUI::ShredFile(const wchar_t* path)
     LogTrace(L"CFSGUI::ShredFile filesize: %d", (DWORD)size);
     DWORD range = (DWORD)ShredBytesFor(size);
     CDlg_Progress window;
-    window.SetLabels(LoadResourceString(IDS_PRG_FILE), LoadResourceString(IDS_PRG_FROM), LoadResourceString(IDS_PRG_TO));
-    window.SetIcon(kIconNormal, kIconHiRes);
-    window.Show();
-    window.SetTitle(LoadResourceString(IDS_FO_SHREDDING));
-    window.SetSubtitle(LoadResourceString(IDS_FO_SHREDDING_WAIT));
+    OpenFileProgress(window, IDS_PRG_TO, kIconNormal, kIconHiRes, LoadResourceString(IDS_FO_SHREDDING),
+                     LoadResourceString(IDS_FO_SHREDDING_WAIT));
     window.SetFile(name);
     window.SetFrom(folder);
     window.SetRange(range);
@@ -198,11 +195,9 @@ UINT CFSGUI::ShredSelection(const CArrayClip& items)
     DWORD itemsTotal = folders + files, total = (DWORD)ShredBytesFor(bytes64);
     LogNotice(L"ShredSelection total items: %d,   total size: %d", itemsTotal, total);
     CDlg_DualProgress window;
-    window.SetIcon(kIconNormal, kIconHiRes);
-    window.Show();
-    window.SetTitle(LoadResourceString(IDS_FO_SHREDDING));
     BOOL oneFolder = items.GetSize() == 1;
-    window.SetSubtitle(LoadResourceString(oneFolder ? IDS_FO_SHRED_FOLDER_WAIT : IDS_FO_SHREDDING_WAIT));
+    OpenProgressWindow(window, kIconNormal, kIconHiRes, LoadResourceString(IDS_FO_SHREDDING),
+                       LoadResourceString(oneFolder ? IDS_FO_SHRED_FOLDER_WAIT : IDS_FO_SHREDDING_WAIT));
     window.SetTotalStatus(DeletedStatus(0, itemsTotal));
     window.SetTotalPos(0);
     window.SetTotalRange(total);

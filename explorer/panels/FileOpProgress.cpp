@@ -2,7 +2,26 @@
 
 #include "explorer/core/DualProgressDialog.h"
 #include "explorer/core/ProgressDialog.h"
+#include "explorer/core/ResourceString.h"
 #include "explorer/panels/FSGUI.h"
+#include "explorer/resources/DialogIds.h"
+
+void OpenProgressWindow(CDlg_ProgressBase& window, UINT iconId, UINT hiResIconId, const CString& title,
+                        const CString& subtitle)
+{
+    window.SetIcon(iconId, hiResIconId);
+    window.Show();
+    window.SetTitle(title);
+    window.SetSubtitle(subtitle);
+}
+
+void OpenFileProgress(CDlg_Progress& window, UINT thirdLabelId, UINT iconId, UINT hiResIconId, const CString& title,
+                      const CString& subtitle)
+{
+    window.SetLabels(LoadResourceString(IDS_PRG_FILE), LoadResourceString(IDS_PRG_FROM),
+                     LoadResourceString(thirdLabelId));
+    OpenProgressWindow(window, iconId, hiResIconId, title, subtitle);
+}
 
 COneBarProgress::COneBarProgress(CDlg_Progress& window, DWORD range, UINT statusId, BOOL cancellable)
     : m_window(window), m_range(range), m_statusId(statusId), m_bCancellable(cancellable)

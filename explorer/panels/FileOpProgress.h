@@ -5,6 +5,15 @@
 
 class CDlg_Progress;
 class CDlg_DualProgress;
+class CDlg_ProgressBase;
+class CString;
+
+// Shows a progress window with its header icons, title and subtitle.
+void OpenProgressWindow(CDlg_ProgressBase& window, UINT iconId, UINT hiResIconId, const CString& title,
+                        const CString& subtitle);
+// The same for a one-bar window whose lines are labelled "File", "From" and the third label.
+void OpenFileProgress(CDlg_Progress& window, UINT thirdLabelId, UINT iconId, UINT hiResIconId, const CString& title,
+                      const CString& subtitle);
 
 // One bar: position and status (statusId with the bytes so far and the range).
 class COneBarProgress : public CTransferProgress {

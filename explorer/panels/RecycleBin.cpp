@@ -214,12 +214,8 @@ UINT CRecycleBin::RecycleFile(const wchar_t* path, BOOL refuseSystem, BOOL refus
     return WriteItem(path, BinFolder(), [&](HANDLE item) {
         DWORD size = m_fileDescriptor.findData.nFileSizeLow;
         CDlg_Progress window;
-        window.SetLabels(LoadResourceString(IDS_PRG_FILE), LoadResourceString(IDS_PRG_FROM),
-                         LoadResourceString(IDS_PRG_SIZE));
-        window.SetIcon(kIconNormal, kIconHiRes);
-        window.Show();
-        window.SetTitle(LoadResourceString(IDS_RB_MOVING));
-        window.SetSubtitle(FileOpText(IDS_RB_MOVING_FILE, (const wchar_t*)GetFileNamePart(path)));
+        OpenFileProgress(window, IDS_PRG_SIZE, kIconNormal, kIconHiRes, LoadResourceString(IDS_RB_MOVING),
+                         FileOpText(IDS_RB_MOVING_FILE, (const wchar_t*)GetFileNamePart(path)));
         window.SetFile(m_fileDescriptor.findData.cFileName);
         window.SetFrom(FolderOfPath(path));
         window.SetTo(FormatFileSize(size));
@@ -316,10 +312,9 @@ UINT CRecycleBin::RecycleSelection(const CArrayClip& items)
         }
     }
     CDlg_DualProgress window;
-    window.SetIcon(kIconNormal, kIconHiRes);
-    window.Show();
-    window.SetTitle(LoadResourceString(items.GetSize() == 1 ? IDS_DELETING : IDS_DELETING_SEVERAL));
-    window.SetSubtitle(LoadResourceString(IDS_DELETING_WAIT));
+    OpenProgressWindow(window, kIconNormal, kIconHiRes,
+                       LoadResourceString(items.GetSize() == 1 ? IDS_DELETING : IDS_DELETING_SEVERAL),
+                       LoadResourceString(IDS_DELETING_WAIT));
     window.SetTo(LoadResourceString(IDS_RB_RECYCLE_BIN));
     CString status;
     FormatResourceString(status, IDS_RB_MOVED_FILES, 0, (const wchar_t*)FilesWord(0), filesTotal);
@@ -417,12 +412,8 @@ UINT CRecycleBin::Restore(const wchar_t* itemPath, const wchar_t* destination)
         return eRestoreNoTarget;
     }
     CDlg_Progress window;
-    window.SetLabels(LoadResourceString(IDS_PRG_FILE), LoadResourceString(IDS_PRG_FROM),
-                     LoadResourceString(IDS_PRG_SIZE));
-    window.SetIcon(kIconNormal, kIconHiRes);
-    window.Show();
-    window.SetTitle(LoadResourceString(IDS_RB_RESTORE));
-    window.SetSubtitle(LoadResourceString(IDS_RB_RESTORING_WAIT));
+    OpenFileProgress(window, IDS_PRG_SIZE, kIconNormal, kIconHiRes, LoadResourceString(IDS_RB_RESTORE),
+                     LoadResourceString(IDS_RB_RESTORING_WAIT));
     DWORD size = descriptor.findData.nFileSizeLow;
     window.SetFile(name);
     window.SetFrom(descriptor.sourcePath);
