@@ -119,17 +119,23 @@ struct ZipWriter {
         if (Seek(to) && SetEndOfFile(file)) position = flushed = to;
     }
 
+    // The run both headers share: flags, method, time, CRC, both sizes and the name's length.
+    static void EntryFields(const ZipEntryRecord& entry, BYTE* at)
+    {
+        Put16(at, entry.flags);
+        Put16(at + 2, entry.method);
+        Put32(at + 4, entry.dosDateTime);
+        Put32(at + 8, entry.crc);
+        Put32(at + 12, entry.compressedSize);
+        Put32(at + 16, entry.size);
+        Put16(at + 20, (WORD)entry.name.size());
+    }
+
     void LocalHeader(const ZipEntryRecord& entry, BYTE* header, BYTE* extra) const
     {
         Put32(header, kZipLocalSignature);
         Put16(header + 4, kZipVersionNeeded);
-        Put16(header + 6, entry.flags);
-        Put16(header + 8, entry.method);
-        Put32(header + 10, entry.dosDateTime);
-        Put32(header + 14, entry.crc);
-        Put32(header + 18, entry.compressedSize);
-        Put32(header + 22, entry.size);
-        Put16(header + 26, (WORD)entry.name.size());
+        EntryFields(entry, header + 6);
         Put16(header + 28, kZipLocalExtraSize);
         extra[0] = 'U';
         extra[1] = 'T';
@@ -154,13 +160,7 @@ struct ZipWriter {
         Put32(header, kZipCentralSignature);
         Put16(header + 4, kZipVersionMadeBy);
         Put16(header + 6, kZipVersionNeeded);
-        Put16(header + 8, entry.flags);
-        Put16(header + 10, entry.method);
-        Put32(header + 12, entry.dosDateTime);
-        Put32(header + 16, entry.crc);
-        Put32(header + 20, entry.compressedSize);
-        Put32(header + 24, entry.size);
-        Put16(header + 28, (WORD)entry.name.size());
+        EntryFields(entry, header + 8);
         Put16(header + 30, kZipCentralExtraSize);
         Put16(header + 36, entry.internalAttributes);
         Put32(header + 38, entry.externalAttributes);
