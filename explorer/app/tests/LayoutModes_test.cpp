@@ -3,6 +3,21 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// A 240x200 pane area below 40 pixels of bars, both splitters at 50%.
+SplitterGeometry HalvedArea()
+{
+    SplitterGeometry g = {};
+    g.area = {0, 40, 240, 240};
+    g.thickness = 4;
+    g.margin = 1;
+    PlaceSplitters(g, 50, 50);
+    return g;
+}
+
+} // namespace
+
 TEST(LayoutModes, EachModeFillsAndShowsItsQuadrants)
 {
     struct Case {
@@ -63,11 +78,7 @@ TEST(LayoutModes, GroupsCycleFromTheModeLastUsed)
 
 TEST(LayoutModes, SplittersSitAtTheirPercentagesAndStayInside)
 {
-    SplitterGeometry g = {};
-    g.area = {0, 40, 240, 240};
-    g.thickness = 4;
-    g.margin = 1;
-    PlaceSplitters(g, 50, 50);
+    SplitterGeometry g = HalvedArea();
     EXPECT_EQ(120, g.vertical.left);
     EXPECT_EQ(124, g.vertical.right);
     EXPECT_EQ(140, g.horizontal.top) << "half of the pane area below the bars";
@@ -93,11 +104,7 @@ TEST(LayoutModes, SplittersSitAtTheirPercentagesAndStayInside)
 
 TEST(LayoutModes, QuadrantsShareTheAreaAroundTheSplitters)
 {
-    SplitterGeometry g = {};
-    g.area = {0, 40, 240, 240};
-    g.thickness = 4;
-    g.margin = 1;
-    PlaceSplitters(g, 50, 50);
+    SplitterGeometry g = HalvedArea();
     const BOOL all[4] = {TRUE, TRUE, TRUE, TRUE};
     const RECT expectedAll[4] = {{0, 40, 120, 140}, {124, 40, 240, 140}, {0, 144, 120, 240}, {124, 144, 240, 240}};
     for (int q = 0; q < 4; ++q) {
