@@ -1,6 +1,7 @@
 // The device's change records become hub operations, each with its paths.
 #include "explorer/panels/DeviceChangeRelay.h"
 #include "explorer/panels/ShellProcessor.h"
+#include "explorer/panels/tests/RecordingListener.h"
 
 #include <gtest/gtest.h>
 
@@ -9,25 +10,11 @@
 
 namespace {
 
-class Recorder : public CShellListener {
+// Every hub operation the relay calls, as "<operation>(<paths>)".
+class Recorder : public CRecordingListener {
 public:
-    void FileRenamed(const wchar_t* o, const wchar_t* n) override { Add(L"FileRenamed", o, n); }
-    void FileCreated(const wchar_t* p) override { Add(L"FileCreated", p); }
-    void FileDeleted(const wchar_t* p) override { Add(L"FileDeleted", p); }
-    void FileChanged(const wchar_t* p) override { Add(L"FileChanged", p); }
-    void FolderRenamed(const wchar_t* o, const wchar_t* n) override { Add(L"FolderRenamed", o, n); }
-    void FolderCreated(const wchar_t* p) override { Add(L"FolderCreated", p); }
-    void FolderDeleted(const wchar_t* p) override { Add(L"FolderDeleted", p); }
-    void FolderChanged(const wchar_t* p) override { Add(L"FolderChanged", p); }
-    void DriveAdded(const wchar_t* p) override { Add(L"DriveAdded", p); }
-    void MediaRemoved(const wchar_t* p) override { Add(L"MediaRemoved", p); }
+    Recorder() : CRecordingListener(calls) {}
     std::vector<std::wstring> calls;
-
-private:
-    void Add(const wchar_t* op, const wchar_t* a, const wchar_t* b = nullptr)
-    {
-        calls.push_back(std::wstring(op) + L"(" + a + (b ? std::wstring(L",") + b : L"") + L")");
-    }
 };
 
 void NoReset() {}

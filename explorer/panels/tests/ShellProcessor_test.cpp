@@ -1,5 +1,6 @@
 // The shell-change hub: fan-out order, card changes after the volume reset, registration during a broadcast.
 #include "explorer/panels/ShellProcessor.h"
+#include "explorer/panels/tests/RecordingListener.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -15,32 +16,9 @@ void RecordReset()
 }
 
 // Writes "<name>.<operation>(<arguments>)" for every call.
-class RecordingPane : public CShellListener {
+class RecordingPane : public CRecordingListener {
 public:
-    explicit RecordingPane(const wchar_t* name) : m_name(name) {}
-    void DeviceRenamed(const wchar_t* n) override { Add(L"DeviceRenamed", n); }
-    void FileRenamed(const wchar_t* o, const wchar_t* n) override { Add(L"FileRenamed", o, n); }
-    void FileCreated(const wchar_t* p) override { Add(L"FileCreated", p); }
-    void FileDeleted(const wchar_t* p) override { Add(L"FileDeleted", p); }
-    void FileChanged(const wchar_t* p) override { Add(L"FileChanged", p); }
-    void FolderRenamed(const wchar_t* o, const wchar_t* n) override { Add(L"FolderRenamed", o, n); }
-    void FolderCreated(const wchar_t* p) override { Add(L"FolderCreated", p); }
-    void FolderDeleted(const wchar_t* p) override { Add(L"FolderDeleted", p); }
-    void FolderChanged(const wchar_t* p) override { Add(L"FolderChanged", p); }
-    void SpareNotify1() override { Add(L"SpareNotify1"); }
-    void SpareNotify2() override { Add(L"SpareNotify2"); }
-    void DriveAdded(const wchar_t* p) override { Add(L"DriveAdded", p); }
-    void DriveRemoved(const wchar_t* p) override { Add(L"DriveRemoved", p); }
-    void MediaInserted(const wchar_t* p) override { Add(L"MediaInserted", p); }
-    void MediaRemoved(const wchar_t* p) override { Add(L"MediaRemoved", p); }
-
-private:
-    void Add(const wchar_t* op, const wchar_t* a = nullptr, const wchar_t* b = nullptr)
-    {
-        std::wstring e = m_name + L"." + op + L"(" + (a ? a : L"") + (b ? std::wstring(L",") + b : L"") + L")";
-        g_events.push_back(e);
-    }
-    std::wstring m_name;
+    explicit RecordingPane(const wchar_t* name) : CRecordingListener(g_events, std::wstring(name) + L".") {}
 };
 
 class ShellProcessorTest : public ::testing::Test {
