@@ -7,8 +7,6 @@ constexpr DWORD kPartitionTableOffset = 446;
 constexpr DWORD kPartitionStartOffset = 8;  // within a 16-byte partition entry
 constexpr DWORD kSignatureOffset = 510;
 
-WORD Le16(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
-DWORD Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | ((DWORD)p[3] << 24); }
 
 bool LooksLikeBootSector(const BYTE* s)
 {

@@ -4,6 +4,10 @@
 
 constexpr DWORD kImageSectorSize = 512;
 
+// Little-endian fields of the sectors.
+inline WORD Le16(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
+inline DWORD Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | ((DWORD)p[3] << 24); }
+
 // Reads or writes size bytes at a byte offset; FALSE (with the last error set) on failure or short transfer.
 BOOL ReadImageBytes(HANDLE image, ULONGLONG offset, void* buffer, DWORD size);
 BOOL WriteImageBytes(HANDLE image, ULONGLONG offset, const void* buffer, DWORD size);

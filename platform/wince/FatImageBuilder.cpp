@@ -23,8 +23,6 @@ constexpr BYTE kAttrVolumeLabel = 0x08;
 constexpr DWORD kEntryAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                    FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE;
 
-WORD Le16(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
-DWORD Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | ((DWORD)p[3] << 24); }
 void Put16(BYTE* p, DWORD v)
 {
     p[0] = (BYTE)v;

@@ -33,8 +33,6 @@ constexpr DWORD kFat32ExtensionOffset = 36;
 constexpr DWORD kMaxFat12Clusters = 4084;
 constexpr DWORD kMaxFat16Clusters = 65524;
 
-WORD Le16(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
-DWORD Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | ((DWORD)p[3] << 24); }
 
 struct Volume {
     DWORD firstSector = 0;
