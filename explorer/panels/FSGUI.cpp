@@ -24,9 +24,6 @@ namespace {
 
 CFSGUI* g_pFSGUI = nullptr;
 
-constexpr UINT kIconNormal = 476;
-constexpr UINT kIconHiRes = 477;
-
 BOOL Confirm(UINT textId, const wchar_t* name, UINT titleId)
 {
     return MsgBoxWarningYesNo(FileOpText(textId, name), LoadResourceString(titleId), LoadResourceString(IDS_FO_CONFIRM_DELETE),
@@ -255,7 +252,7 @@ BOOL CFSGUI::DeleteSelection(const CArrayClip& items)
     }
     DWORD total = folders + files, deleted = 0;
     CDlg_Progress window;
-    OpenFileProgress(window, IDS_PRG_SIZE, kIconNormal, kIconHiRes, LoadResourceString(IDS_DELETING),
+    OpenFileProgress(window, IDS_PRG_SIZE, kFileOpIcon, kFileOpIconHiRes, LoadResourceString(IDS_DELETING),
                      LoadResourceString(IDS_DELETING_WAIT));
     window.SetRange(total);
     window.SetStatus(DeletedStatus(0, total));

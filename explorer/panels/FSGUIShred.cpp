@@ -28,9 +28,6 @@
 
 namespace {
 
-constexpr UINT kIconNormal = 476;
-constexpr UINT kIconHiRes = 477;
-
 DWORD Passes()
 {
     DWORD passes = GetProfileSettings().m_dwShredPasses;
@@ -143,7 +140,7 @@ UINT CFSGUI::ShredFile(const wchar_t* path)
     LogTrace(L"CFSGUI::ShredFile filesize: %d", (DWORD)size);
     DWORD range = (DWORD)ShredBytesFor(size);
     CDlg_Progress window;
-    OpenFileProgress(window, IDS_PRG_TO, kIconNormal, kIconHiRes, LoadResourceString(IDS_FO_SHREDDING),
+    OpenFileProgress(window, IDS_PRG_TO, kFileOpIcon, kFileOpIconHiRes, LoadResourceString(IDS_FO_SHREDDING),
                      LoadResourceString(IDS_FO_SHREDDING_WAIT));
     window.SetFile(name);
     window.SetFrom(folder);
@@ -196,7 +193,7 @@ UINT CFSGUI::ShredSelection(const CArrayClip& items)
     LogNotice(L"ShredSelection total items: %d,   total size: %d", itemsTotal, total);
     CDlg_DualProgress window;
     BOOL oneFolder = items.GetSize() == 1;
-    OpenProgressWindow(window, kIconNormal, kIconHiRes, LoadResourceString(IDS_FO_SHREDDING),
+    OpenProgressWindow(window, kFileOpIcon, kFileOpIconHiRes, LoadResourceString(IDS_FO_SHREDDING),
                        LoadResourceString(oneFolder ? IDS_FO_SHRED_FOLDER_WAIT : IDS_FO_SHREDDING_WAIT));
     window.SetTotalStatus(DeletedStatus(0, itemsTotal));
     window.SetTotalPos(0);

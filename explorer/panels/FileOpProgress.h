@@ -8,6 +8,10 @@ class CDlg_DualProgress;
 class CDlg_ProgressBase;
 class CString;
 
+// The header icons of the delete, shred and recycle-bin progress windows.
+constexpr UINT kFileOpIcon = 476;
+constexpr UINT kFileOpIconHiRes = 477;
+
 // Shows a progress window with its header icons, title and subtitle.
 void OpenProgressWindow(CDlg_ProgressBase& window, UINT iconId, UINT hiResIconId, const CString& title,
                         const CString& subtitle);

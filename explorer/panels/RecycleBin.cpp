@@ -28,8 +28,6 @@ namespace {
 
 CRecycleBin* g_pRecycleBin = nullptr;
 
-constexpr UINT kIconNormal = 476;
-constexpr UINT kIconHiRes = 477;
 constexpr int kNameAttempts = 100;
 
 CString BinFolder()
@@ -214,7 +212,7 @@ UINT CRecycleBin::RecycleFile(const wchar_t* path, BOOL refuseSystem, BOOL refus
     return WriteItem(path, BinFolder(), [&](HANDLE item) {
         DWORD size = m_fileDescriptor.findData.nFileSizeLow;
         CDlg_Progress window;
-        OpenFileProgress(window, IDS_PRG_SIZE, kIconNormal, kIconHiRes, LoadResourceString(IDS_RB_MOVING),
+        OpenFileProgress(window, IDS_PRG_SIZE, kFileOpIcon, kFileOpIconHiRes, LoadResourceString(IDS_RB_MOVING),
                          FileOpText(IDS_RB_MOVING_FILE, (const wchar_t*)GetFileNamePart(path)));
         window.SetFile(m_fileDescriptor.findData.cFileName);
         window.SetFrom(FolderOfPath(path));
@@ -312,7 +310,7 @@ UINT CRecycleBin::RecycleSelection(const CArrayClip& items)
         }
     }
     CDlg_DualProgress window;
-    OpenProgressWindow(window, kIconNormal, kIconHiRes,
+    OpenProgressWindow(window, kFileOpIcon, kFileOpIconHiRes,
                        LoadResourceString(items.GetSize() == 1 ? IDS_DELETING : IDS_DELETING_SEVERAL),
                        LoadResourceString(IDS_DELETING_WAIT));
     window.SetTo(LoadResourceString(IDS_RB_RECYCLE_BIN));
@@ -412,7 +410,7 @@ UINT CRecycleBin::Restore(const wchar_t* itemPath, const wchar_t* destination)
         return eRestoreNoTarget;
     }
     CDlg_Progress window;
-    OpenFileProgress(window, IDS_PRG_SIZE, kIconNormal, kIconHiRes, LoadResourceString(IDS_RB_RESTORE),
+    OpenFileProgress(window, IDS_PRG_SIZE, kFileOpIcon, kFileOpIconHiRes, LoadResourceString(IDS_RB_RESTORE),
                      LoadResourceString(IDS_RB_RESTORING_WAIT));
     DWORD size = descriptor.findData.nFileSizeLow;
     window.SetFile(name);
