@@ -11,12 +11,6 @@
 
 #include <vector>
 
-// Kind data of the registry nodes (kinds 9 to 11): root key (0 for the registry node) and key path.
-struct TREEKEYINFO {
-    HKEY hRoot = nullptr;
-    CString strPath;
-};
-
 class CTreePanel : public CTreeCtrl,
                    public CFSEnumSink,
                    public CPanel,
@@ -64,7 +58,7 @@ public:
     void DriveAdded(const wchar_t* volumePath) override { FolderCreated(volumePath); }
     void DriveRemoved(const wchar_t* volumePath) override { FolderDeleted(volumePath); }
 
-    // CRegEnumSink: one subkey of the key being expanded becomes a key node; values add nothing.
+    // CRegEnumSink: the tree shows no registry keys, so keys and values add nothing.
     BOOL EnumRegKey(REGENUMITEM* item) override;
     BOOL EnumRegValue(REGENUMITEM* item, DWORD registryType) override;
 
@@ -158,10 +152,7 @@ private:
     HIMAGELIST m_hImageList = nullptr;
     HTREEITEM m_hDeviceNode = nullptr;
     HTREEITEM m_hCurrentNode = nullptr;
-    HTREEITEM m_hRegistryNode = nullptr;
-    HTREEITEM m_hRootKeyNodes[4] = {};
     HTREEITEM m_hRecycleBinNode = nullptr;
-    CString m_strCurrentKeyPath;
     HTREEITEM m_hCurrentKeyNode = nullptr;
     HKEY m_hCurrentRoot = nullptr;
     // The node records, each owned once: file-system nodes, registry nodes, other nodes.

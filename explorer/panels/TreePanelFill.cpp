@@ -71,7 +71,6 @@ void CTreePanel::FreeRecord(TREEITEMDATA* record)
     if (!record) return;
     if (record->kind == eItemFolder) delete static_cast<TREEFOLDERINFO*>(record->data);
     if (record->kind == eItemFile) delete static_cast<TREEFILEINFO*>(record->data);
-    if (record->kind >= eItemRegRoot && record->kind <= eItemRegKey) delete static_cast<TREEKEYINFO*>(record->data);
     delete record;
 }
 
