@@ -38,6 +38,9 @@ std::string Utf8(const std::wstring& text)
     return bytes;
 }
 
+
+} // namespace
+
 void DeleteTree(const std::wstring& folder)
 {
     WIN32_FIND_DATAW data;
@@ -47,19 +50,17 @@ void DeleteTree(const std::wstring& folder)
             std::wstring name = data.cFileName;
             if (name == L"." || name == L"..") continue;
             std::wstring path = folder + L"\\" + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 DeleteTree(path);
-            } else {
-                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            else
                 DeleteFileW(path.c_str());
-            }
         } while (FindNextFileW(search, &data));
         FindClose(search);
     }
+    SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
     RemoveDirectoryW(folder.c_str());
 }
-
-} // namespace
 
 bool AttachCard(const std::wstring& folder, const std::wstring& rawDevice, const std::wstring& image,
                 const std::wstring& contentFrom)

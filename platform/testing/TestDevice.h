@@ -23,6 +23,9 @@ long WaitForExit(const PROCESS_INFORMATION& process, DWORD timeoutMs);
 // The whole content of a file as bytes; empty when it cannot be read. exists tells which.
 std::string ReadFileBytes(const std::wstring& path, bool* exists = nullptr);
 
+// Deletes a folder with everything in it, read-only and hidden entries included.
+void DeleteTree(const std::wstring& folder);
+
 // Attaches a storage card as the device does: its line joins device.cfg (folder at the root, raw device,
 // image file), then its folder appears at the root: empty, or the folder contentFrom (outside the device)
 // moved there whole. False when either cannot be written.

@@ -3,32 +3,13 @@
 
 #include "explorer/storage/ZipTimes.h"
 #include "platform/testing/HostCommand.h"
+#include "platform/testing/TestDevice.h"
 
 namespace zip_test {
 
 namespace {
 
 using UnixNameFn = char*(CDECL*)(const wchar_t*);
-
-void DeleteTree(const std::wstring& folder)
-{
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..") continue;
-            std::wstring path = folder + L"\\" + name;
-            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                DeleteTree(path);
-            else
-                DeleteFileW(path.c_str());
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryW(folder.c_str());
-}
 
 }  // namespace
 
@@ -62,7 +43,7 @@ std::wstring FreshFolder(const std::wstring& name)
     CreateDirectoryW(L"\\Temp", nullptr);
     CreateDirectoryW(L"\\Temp\\ZipTest", nullptr);
     std::wstring folder = L"\\Temp\\ZipTest\\" + name;
-    DeleteTree(folder);
+    testing_support::DeleteTree(folder);
     CreateDirectoryW(folder.c_str(), nullptr);
     return folder;
 }
