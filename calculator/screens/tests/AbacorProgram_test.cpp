@@ -20,7 +20,6 @@ const wchar_t kMainClass[] = L"AbacorMain";
 const wchar_t kFolder[] = L"\\Program Files\\Abacor\\";
 constexpr int kDisplayId = 1001;
 constexpr int kMainKeypadId = 1002;
-constexpr UINT kMenuPick = WM_USER + 3;
 constexpr UINT kKeypadKey = WM_USER + 1;
 
 // Presses the OK button of a message box.
@@ -56,9 +55,7 @@ protected:
     {
         RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
         // Keypad groups only: Basic, Scientific, Hyperbolic, Editing, Conversions, Custom 1 (Exit at 10).
-        const DWORD items[] = {6, 7, 8, 13, 12, 3};
-        WriteDword(L"Menu", L"NumberOfWindows", 6);
-        for (DWORD i = 0; i < 6; ++i) WriteDword(L"Menu", (L"MenuItem" + std::to_wstring(i)).c_str(), items[i]);
+        WriteMenu({6, 7, 8, 13, 12, 3});
         const std::wstring built = BuildFolder() + L"\\calculator\\screens";
         exe_ = InstallProgram(built + L"\\Abacor.exe", L"Abacor");
         ASSERT_FALSE(exe_.empty());
@@ -329,9 +326,7 @@ TEST_F(AbacorProgram, EachSkinDrawsTheDisplayInItsOwnColours)
 TEST_F(AbacorProgram, MenuItemsOfKindsWithoutAGroupAreLeftOut)
 {
     // Kind 25 is past every table, kind 17 is group 12 of a layout that has 8; kind 7 is Scientific.
-    const DWORD items[] = {25, 17, 7};
-    WriteDword(L"Menu", L"NumberOfWindows", 3);
-    for (DWORD i = 0; i < 3; ++i) WriteDword(L"Menu", (L"MenuItem" + std::to_wstring(i)).c_str(), items[i]);
+    WriteMenu({25, 17, 7});
     WriteDword(L"Menu", L"SelectedWindow", 2);
     exitPosition_ = 5;  // one group: separator, Options, Help, separator, Exit
     ASSERT_NE(nullptr, Start());

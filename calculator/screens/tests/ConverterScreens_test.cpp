@@ -19,7 +19,6 @@ namespace {
 
 const wchar_t kFolder[] = L"\\Program Files\\Abacor\\";
 const wchar_t kRates[] = L"\\Program Files\\Abacor\\Currency\\Currency.ini";
-constexpr UINT kMenuPick = WM_USER + 3;
 constexpr UINT kCategoryPick = WM_USER + 61;
 constexpr UINT kFromPick = WM_USER + 62;
 constexpr int kScreenId = 1100;  // + kind: 0 tip, 1 unit, 2 currency
@@ -50,58 +49,35 @@ std::wstring Today()
     return date;
 }
 
-class ConverterScreens : public ::testing::Test {
+class ConverterScreens : public ProgramTest {
 protected:
     void SetUp() override
     {
-        RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
-        exe_ = InstallCalculator();
-        ASSERT_FALSE(exe_.empty());
+        ProgramTest::SetUp();
+        if (HasFatalFailure()) return;
         WriteAll(kRates, kFixtureRates);
         // The three screens in the menu: Unit, Tip, Currency, then Options, Help and Exit.
-        const DWORD items[] = {kUnit, kTip, kCurrency};
-        WriteDword(L"Menu", L"NumberOfWindows", 3);
-        for (DWORD i = 0; i < 3; ++i) WriteDword(L"Menu", (L"MenuItem" + std::to_wstring(i)).c_str(), items[i]);
-        WriteDword(L"General", L"Scrolling", 3);
+        WriteMenu({kUnit, kTip, kCurrency});
         WriteDword(L"General", L"RegionalCurrency", 0);
-        WriteDword(L"Currency", L"AutoDownload", 0);
     }
     void TearDown() override
     {
-        if (process_.hProcess) Exit();
+        ProgramTest::TearDown();
         SetEnvironmentVariableW(L"CONNMGR_SCENARIO", nullptr);
-        RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
     }
 
     // Starts with the menu position selected (0 unit, 1 tip, 2 currency); the screen's window.
     HWND Start(int position)
     {
         WriteDword(L"Menu", L"SelectedWindow", DWORD(position));
-        EXPECT_TRUE(StartProgram(exe_, L"", &process_));
-        dialog_ = WaitForWindow(L"AbacorMain", nullptr, 30000);
-        PumpMessagesFor(1500);
         static const int kKinds[] = {kUnit, kTip, kCurrency};
-        return dialog_ ? GetDlgItem(dialog_, kScreenId + kKinds[position]) : nullptr;
+        return Launch() ? GetDlgItem(dialog_, kScreenId + kKinds[position]) : nullptr;
     }
 
-    long Exit()
-    {
-        PostMessageW(dialog_, kMenuPick, 7, 0);
-        const long code = WaitForExit(process_, 20000);
-        if (code == -1) TerminateProcess(process_.hProcess, 1);
-        CloseHandle(process_.hProcess);
-        CloseHandle(process_.hThread);
-        process_ = PROCESS_INFORMATION();
-        dialog_ = nullptr;
-        return code;
-    }
+    void PostExit() override { PostMessageW(dialog_, kMenuPick, 7, 0); }
 
     // Screenshots are named with the screen size: the test also runs on a 480x640 device.
     void Shot(const wchar_t* name) { EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(SizedName(name)))); }
-
-    std::wstring exe_;
-    PROCESS_INFORMATION process_ = {};
-    HWND dialog_ = nullptr;
 };
 
 } // namespace

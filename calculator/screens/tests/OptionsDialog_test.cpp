@@ -20,7 +20,6 @@ using namespace program_fixture;
 
 namespace {
 
-constexpr UINT kMenuPick = WM_USER + 3;
 constexpr int kDisplayId = 1001;
 constexpr int kCustomPreviewId = 1090;
 // The menu of the fixture: Basic, Scientific, Currency Converter, Custom 1; then Options (4 + 1), Help and Exit
@@ -118,45 +117,23 @@ std::wstring ReadText(const wchar_t* group, const wchar_t* name)
     return value;
 }
 
-class OptionsDialog : public ::testing::Test {
+class OptionsDialog : public ProgramTest {
 protected:
     void SetUp() override
     {
-        RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
-        exe_ = InstallCalculator();
-        ASSERT_FALSE(exe_.empty());
-        WriteDword(L"Menu", L"NumberOfWindows", 4);
-        for (DWORD i = 0; i < 4; ++i) WriteDword(L"Menu", (L"MenuItem" + std::to_wstring(i)).c_str(), kMenu[i]);
-        WriteDword(L"General", L"Scrolling", 3);
-        WriteDword(L"Currency", L"AutoDownload", 0);
+        ProgramTest::SetUp();
+        if (HasFatalFailure()) return;
+        WriteMenu(std::vector<DWORD>(std::begin(kMenu), std::end(kMenu)));
         WriteLocale(9);
-    }
-    void TearDown() override
-    {
-        if (process_.hProcess) Exit();
-        RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
     }
 
     HWND Start(int position)
     {
         WriteDword(L"Menu", L"SelectedWindow", DWORD(position));
-        EXPECT_TRUE(StartProgram(exe_, L"", &process_));
-        dialog_ = WaitForWindow(L"AbacorMain", nullptr, 30000);
-        PumpMessagesFor(1500);
-        return dialog_;
+        return Launch();
     }
 
-    long Exit()
-    {
-        PostMessageW(dialog_, kMenuPick, exitPosition_, 0);
-        const long code = WaitForExit(process_, 20000);
-        if (code == -1) TerminateProcess(process_.hProcess, 1);
-        CloseHandle(process_.hProcess);
-        CloseHandle(process_.hThread);
-        process_ = PROCESS_INFORMATION();
-        dialog_ = nullptr;
-        return code;
-    }
+    void PostExit() override { PostMessageW(dialog_, kMenuPick, exitPosition_, 0); }
 
     // Opens the options from the menu (after menuGroups groups); the sheet.
     HWND Open(int menuGroups = 4)
@@ -192,9 +169,6 @@ protected:
 
     void Shot(const std::wstring& name) { EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(SizedName(name)))); }
 
-    std::wstring exe_;
-    PROCESS_INFORMATION process_ = {};
-    HWND dialog_ = nullptr;
     HWND sheet_ = nullptr;
     int exitPosition_ = kExitPosition;
 };

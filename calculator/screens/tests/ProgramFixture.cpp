@@ -143,4 +143,45 @@ void HardwareKey(HWND window, WORD key)
     testing_support::PumpMessagesFor(300);
 }
 
+void WriteMenu(const std::vector<DWORD>& items)
+{
+    WriteDword(L"Menu", L"NumberOfWindows", DWORD(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) WriteDword(L"Menu", (L"MenuItem" + std::to_wstring(i)).c_str(), items[i]);
+}
+
+void ProgramTest::SetUp()
+{
+    RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
+    exe_ = InstallCalculator();
+    ASSERT_FALSE(exe_.empty());
+    WriteDword(L"General", L"Scrolling", 3);
+    WriteDword(L"Currency", L"AutoDownload", 0);
+}
+
+void ProgramTest::TearDown()
+{
+    if (process_.hProcess) Exit();
+    RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
+}
+
+HWND ProgramTest::Launch()
+{
+    EXPECT_TRUE(testing_support::StartProgram(exe_, L"", &process_));
+    dialog_ = testing_support::WaitForWindow(L"AbacorMain", nullptr, 30000);
+    testing_support::PumpMessagesFor(1500);
+    return dialog_;
+}
+
+long ProgramTest::Exit()
+{
+    PostExit();
+    const long code = testing_support::WaitForExit(process_, 20000);
+    if (code == -1) TerminateProcess(process_.hProcess, 1);
+    CloseHandle(process_.hProcess);
+    CloseHandle(process_.hThread);
+    process_ = PROCESS_INFORMATION();
+    dialog_ = nullptr;
+    return code;
+}
+
 } // namespace program_fixture

@@ -24,7 +24,6 @@ namespace {
 
 const wchar_t kSheetsKey[] = L"SOFTWARE\\Zantrel\\Abacor\\Worksheets";
 constexpr UINT kKeypadKey = WM_USER + 1;
-constexpr UINT kMenuPick = WM_USER + 3;
 constexpr int kWorksheetId = 1200;
 enum Code { kTvm = 0, kGraph = 1, kStat = 2, kClose = 3, kQuad = 4, kDep = 5, kCash = 6, kPercent = 7, kICon = 8,
             kDate = 9, kProfit = 10, kBreakEven = 11 };
@@ -97,45 +96,20 @@ std::vector<unsigned char> ReadBinary(const wchar_t* name)
     return data;
 }
 
-class Worksheets : public ::testing::Test {
+// Ends the program by closing its main dialog: the menu's Exit follows Options and Help, its position depends on
+// the layout's groups.
+class Worksheets : public ProgramTest {
 protected:
     void SetUp() override
     {
-        RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
-        exe_ = InstallCalculator();
-        ASSERT_FALSE(exe_.empty());
-        WriteDword(L"General", L"Scrolling", 3);
+        ProgramTest::SetUp();
+        if (HasFatalFailure()) return;
         WriteDword(L"General", L"PlaySounds", 0);
-        WriteDword(L"Currency", L"AutoDownload", 0);
         WriteDword(L"Menu", L"SelectedWindow", 0);
         RegDeleteTreeW(HKEY_CURRENT_USER, kSheetsKey);
     }
-    void TearDown() override
-    {
-        if (process_.hProcess) Exit();
-        RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
-    }
 
-    void Start()
-    {
-        ASSERT_TRUE(StartProgram(exe_, L"", &process_));
-        dialog_ = WaitForWindow(L"AbacorMain", nullptr, 30000);
-        ASSERT_NE(nullptr, dialog_);
-        PumpMessagesFor(1500);
-    }
-
-    long Exit()
-    {
-        // The menu's Exit follows Options and Help; its position depends on the layout's groups.
-        PostMessageW(dialog_, WM_CLOSE, 0, 0);
-        long code = WaitForExit(process_, 20000);
-        if (code == -1) TerminateProcess(process_.hProcess, 1);
-        CloseHandle(process_.hProcess);
-        CloseHandle(process_.hThread);
-        process_ = PROCESS_INFORMATION();
-        dialog_ = nullptr;
-        return code;
-    }
+    void Start() { ASSERT_NE(nullptr, Launch()); }
 
     void Key(int group, int code, HWND to = nullptr)
     {
@@ -241,9 +215,6 @@ protected:
     }
     void Shot(const std::wstring& name) { EXPECT_TRUE(CaptureWindowToPng(nullptr, ShotPath(name))); }
 
-    std::wstring exe_;
-    PROCESS_INFORMATION process_ = {};
-    HWND dialog_ = nullptr;
     HWND sheet_ = nullptr;
     HWND view_ = nullptr;
     std::wstring shotName_;
