@@ -44,7 +44,6 @@ public:
     virtual void CommitSelected() {}
 
     int SelectedField() const { return firstRow_ + selectedRow_; }
-    const std::vector<WorksheetField>& Fields() const { return fields_; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
