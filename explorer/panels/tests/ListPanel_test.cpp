@@ -10,6 +10,7 @@
 #include "explorer/panels/tests/ListPaneHost.h"
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/ScreenCapture.h"
+#include "platform/testing/TestDevice.h"
 #include "platform/wince/DeviceFiles.h"
 
 #include <gtest/gtest.h>
@@ -43,24 +44,6 @@ void WriteFileOf(const std::wstring& path, size_t bytes, DWORD attributes = FILE
     SetFileTime(f, &ft, &ft, &ft);
     CloseHandle(f);
     if (attributes != FILE_ATTRIBUTE_NORMAL) CeSetFileAttributes(path.c_str(), attributes);
-}
-
-void RemoveTree(const std::wstring& folder)
-{
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::wstring name = entry.cFileName;
-            if (name == L"." || name == L"..") continue;
-            std::wstring path = folder + L"\\" + name;
-            CeSetFileAttributes(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(path);
-            else DeleteFileW(path.c_str());
-        } while (FindNextFileW(search, &entry));
-        FindClose(search);
-    }
-    RemoveDirectoryW(folder.c_str());
 }
 
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
@@ -138,7 +121,7 @@ protected:
     {
         SetProfileDefaults();
         LoadFormatStrings();
-        RemoveTree(kWork);
+        DeleteTree(kWork);
         CreateDirectoryW(L"\\Temp", nullptr);
         CreateDirectoryW(kWork, nullptr);
         WriteFileOf(std::wstring(kCard) + L"\\size1536.bin", 1536);
@@ -146,7 +129,7 @@ protected:
     static void TearDownTestSuite()
     {
         DeleteFileW((std::wstring(kCard) + L"\\size1536.bin").c_str());
-        RemoveTree(kWork);
+        DeleteTree(kWork);
     }
     void SetUp() override
     {
@@ -410,7 +393,7 @@ TEST_F(ListPanel, BadInputGivesAnEmptyListNotACrash)
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((std::wstring(kWork) + L"\\escaped.txt").c_str()));
 
     // A folder that vanishes while listed, and one that never was.
-    RemoveTree(folder);
+    DeleteTree(folder);
     Pane().Refresh();
     EXPECT_EQ((std::vector<std::wstring>{L".."}), Names());
     Pane().OpenFolder(L"\\No Such Folder");

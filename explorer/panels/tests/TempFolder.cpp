@@ -1,6 +1,8 @@
 // A folder of the test's own under "\Temp" on the test device.
 #include "TempFolder.h"
 
+#include "platform/testing/TestDevice.h"
+
 TempFolder::TempFolder(const wchar_t* name)
 {
     m_path.Format(L"\\Temp\\%s-%lu", name, GetCurrentProcessId());
@@ -47,21 +49,5 @@ BOOL TempFolder::AddFile(const wchar_t* relative, ULONGLONG size, DWORD attribut
 
 void RemoveTree(const wchar_t* path)
 {
-    CString pattern = CString(path) + L"\\*";
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW(pattern, &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            if (!wcscmp(entry.cFileName, L".") || !wcscmp(entry.cFileName, L"..")) continue;
-            CString child = CString(path) + L"\\" + entry.cFileName;
-            SetFileAttributesW(child, FILE_ATTRIBUTE_NORMAL);
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(child);
-            else
-                DeleteFileW(child);
-        } while (FindNextFileW(search, &entry));
-        FindClose(search);
-    }
-    SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
-    RemoveDirectoryW(path);
+    testing_support::DeleteTree(path);
 }
