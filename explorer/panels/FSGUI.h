@@ -71,6 +71,15 @@ public:
     void ShredFolder(const wchar_t* path);
     UINT ShredSelection(const CArrayClip& items);
 
+    // Encrypt and Decrypt of the panes' menus. The commands (password dialog, progress window, run) live above
+    // the panes and are handed in with SetCryptCommands; until then CanCrypt is FALSE and both do nothing.
+    // TRUE when the encrypted or the plain file was made.
+    using CryptCommand = BOOL (*)(const wchar_t* path);
+    void SetCryptCommands(CryptCommand encrypt, CryptCommand decrypt);
+    BOOL CanCrypt() const { return m_encrypt && m_decrypt; }
+    BOOL Encrypt(const wchar_t* path);
+    BOOL Decrypt(const wchar_t* path);
+
     // What a confirmed properties sheet requested (GetFilePropChange): the attributes, then a rename
     // when the name was really changed. For a folder the attributes go also to every file below it, under a
     // progress window; a file that refuses them stops the update and is reported. FALSE on any failure.
@@ -105,6 +114,9 @@ private:
     BOOL OverwriteFile(const wchar_t* path, class CTransferProgress* progress, DWORD* error);
     // Scrubs the name (when asked) and deletes the file; the name it last had is left in path.
     BOOL FinishShred(wchar_t* path);
+
+    CryptCommand m_encrypt = nullptr;
+    CryptCommand m_decrypt = nullptr;
 };
 
 CFSGUI* GetFSGUI();

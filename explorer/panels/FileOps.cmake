@@ -2,6 +2,7 @@
 target_sources(explorer_panels PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FSGUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FSGUICopy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FSGUICrypt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FSGUIShred.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FSStats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileOpProgress.cpp

@@ -46,6 +46,11 @@ void CListPanel::TrackMenu(UINT menuId, const POINT& screenPoint, const UINT* sw
                             ID_LIST_FILE_DELETE, ID_LIST_FOLDER_DELETE, ID_LIST_NEW_FOLDER, ID_LIST_PARENT_NEW_FOLDER})
                 EnableMenuItem(popup, id, MF_BYCOMMAND | MF_GRAYED);
         }
+        // Encrypt takes files and archives, Decrypt files.
+        const LISTITEM* row = GetListItem(m_nTappedRow);
+        const BOOL crypt = CanRunCrypt() && row && (row->kind == eItemFile || row->kind == eItemZip);
+        EnableMenuItem(popup, ID_LIST_ENCRYPT, MF_BYCOMMAND | (crypt ? MF_ENABLED : MF_GRAYED));
+        EnableMenuItem(popup, ID_LIST_DECRYPT, MF_BYCOMMAND | (crypt && row->kind == eItemFile ? MF_ENABLED : MF_GRAYED));
         if (!CanShowProperties()) {
             for (UINT id : {ID_LIST_FILE_PROPERTIES, ID_LIST_FOLDER_PROPERTIES})
                 EnableMenuItem(popup, id, MF_BYCOMMAND | MF_GRAYED);
@@ -150,6 +155,12 @@ BOOL CListPanel::OnFSCommand(UINT id)
     case ID_LIST_FILE_PROPERTIES:
     case ID_LIST_FOLDER_PROPERTIES:
         if (tapped) PaneShowProperties(GetRowPath(m_nTappedRow), tapped->kind == eItemFolder, this);
+        return TRUE;
+    case ID_LIST_ENCRYPT:
+        if (tapped && (tapped->kind == eItemFile || tapped->kind == eItemZip)) PaneCryptFile(GetRowPath(m_nTappedRow), FALSE);
+        return TRUE;
+    case ID_LIST_DECRYPT:
+        if (tapped && tapped->kind == eItemFile) PaneCryptFile(GetRowPath(m_nTappedRow), TRUE);
         return TRUE;
     case ID_LIST_NEW_FOLDER:
     case ID_LIST_PARENT_NEW_FOLDER:

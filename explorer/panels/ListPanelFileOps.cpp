@@ -54,6 +54,20 @@ void PaneShredItem(const wchar_t* path, BOOL folder)
     else ops->ShredFile(path);
 }
 
+BOOL CanRunCrypt()
+{
+    CFSGUI* ops = GetFSGUI();
+    return ops && ops->CanCrypt();
+}
+
+void PaneCryptFile(const wchar_t* path, BOOL decrypt)
+{
+    CFSGUI* ops = GetFSGUI();
+    if (!ops) return;
+    if (decrypt) ops->Decrypt(path);
+    else ops->Encrypt(path);
+}
+
 // The property pages come with the dialogs; until then the entries stay greyed.
 BOOL CanShowProperties()
 {

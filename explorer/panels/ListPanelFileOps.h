@@ -13,6 +13,9 @@ BOOL PaneRenameItem(const wchar_t* oldPath, const wchar_t* newPath, BOOL folder)
 BOOL PaneCreateNewFolder(const wchar_t* folder, CString& name);
 void PaneDeleteItem(const wchar_t* path, BOOL folder, BOOL recycle);
 void PaneShredItem(const wchar_t* path, BOOL folder);
+// Encryption: the commands exist once the program handed them to the file operations.
+BOOL CanRunCrypt();
+void PaneCryptFile(const wchar_t* path, BOOL decrypt);
 BOOL CanShowProperties();
 void PaneShowProperties(const wchar_t* path, BOOL folder, CListPanel* pane);
 // Asks whether to delete the selected items; TRUE on Yes.

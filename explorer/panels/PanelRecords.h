@@ -66,6 +66,13 @@ struct FSITEMINFO {
     CString typeText;
 };
 
+// Detail of a recycle-bin row: the recycled item's find data, where the item lies in the bin and the full
+// path it came from.
+struct RBITEMINFO : FSITEMINFO {
+    CString itemPath;
+    CString sourcePath;
+};
+
 // Detail of a tree folder node.
 struct TREEFOLDERINFO {
     CString path; // full path
