@@ -18,7 +18,8 @@ target_sources(explorer_panels PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ListPanelWork.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListWorker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ThreadWorker.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TimeText.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/TimeText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZipPaneActions.cpp)
 target_link_libraries(explorer_panels PUBLIC platform_screen oleaut32)
 
 # The fill and sort benchmark against a plain list view (run by bench/bench-listpane, not by ctest).

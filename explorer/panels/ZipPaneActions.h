@@ -1,0 +1,28 @@
+// The ZIP commands as the list and the tree start them: archives looked up in the archive cache, the folder
+// that holds an archive, and "Extract To" through the folder picker that the frame installs (the picker is a
+// dialog, a layer above the panes). Each reports to the user through CZipGUI.
+#pragma once
+#include "explorer/storage/ZipFile.h"
+#include "platform/classlib/CArray.h"
+
+// Asks for a folder, starting at initial; TRUE and the chosen folder on OK.
+using ZipFolderPicker = BOOL (*)(HWND parent, const wchar_t* initial, CString& chosen);
+void SetZipFolderPicker(ZipFolderPicker picker);
+BOOL HasZipFolderPicker();
+
+// The cache's archive of the path when it opens and holds at least one entry, else NULL. The reader is
+// closed again: the tree stays and the file is free for others.
+CZipFile* OpenBrowsableArchive(const wchar_t* path);
+// The folder holding the archive a node belongs to ("\" for an archive in the root).
+CString GetArchiveFolder(const CZipFile* archive);
+CString GetArchiveFolderOfNode(const CZipNode* node);
+
+void PaneExtractArchive(CZipFile* archive, const wchar_t* target);
+void PaneTestArchive(CZipFile* archive);
+void PaneExtractItem(CZipNode* node, const wchar_t* target);
+// The picker opens at initial; nothing happens on Cancel or without a picker.
+void PaneExtractArchiveTo(HWND parent, CZipFile* archive, const wchar_t* initial);
+void PaneExtractItemTo(HWND parent, CZipNode* node);
+void PaneAddFileToArchive(const wchar_t* path);
+void PaneAddFolderToArchive(const wchar_t* path);
+void PaneAddSelectionToArchive(const CStringArray& names, const wchar_t* folder);
