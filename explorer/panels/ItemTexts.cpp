@@ -50,7 +50,7 @@ void StripInvalidNameChars(CString& name)
 {
     CString kept;
     for (int i = 0; i < name.GetLength(); ++i)
-        if (!wcschr(L"\\/:*?\"<>|'", name[i])) kept += name[i];
+        if (!wcschr(L"\\/:*?\"<>|", name[i]) && name[i] >= L' ') kept += name[i];
     name = kept;
 }
 

@@ -8,7 +8,7 @@ void NormalizePath(CString& path);
 CString GetFileNamePart(const wchar_t* path);
 // The text before the last "." of the whole path, or the whole text without one.
 CString StripExtension(const wchar_t* path);
-// Removes \ / : * ? " < > | and ' from a name.
+// Removes what the device refuses in a name: \ / : * ? " < > | and control characters (the apostrophe stays).
 void StripInvalidNameChars(CString& name);
 // TRUE when the name would leave its folder or is no name: empty, "." or "..", or holding "\" or "/".
 BOOL IsBadItemName(const wchar_t* name);

@@ -4,6 +4,8 @@
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/panels/FSGUI.h"
+#include "explorer/panels/ListPanel.h"
+#include "explorer/panels/PropertiesHook.h"
 #include "explorer/resources/ListPaneIds.h"
 
 BOOL PaneConfirmDelete(int count)
@@ -68,10 +70,12 @@ void PaneCryptFile(const wchar_t* path, BOOL decrypt)
     else ops->Encrypt(path);
 }
 
-// The property pages come with the dialogs; until then the entries stay greyed.
 BOOL CanShowProperties()
 {
-    return FALSE;
+    return CanShowItemProperties();
 }
 
-void PaneShowProperties(const wchar_t*, BOOL, CListPanel*) {}
+void PaneShowProperties(const wchar_t* path, BOOL folder, CListPanel* pane)
+{
+    ShowItemProperties(path, folder, pane);
+}

@@ -1,5 +1,5 @@
-# Path, volume and special-folder helpers, folder walks, free names and the icon provider; included from
-# CMakeLists.txt.
+# Path, volume and special-folder helpers, folder walks, free names, the icon provider and the properties
+# handler; included from CMakeLists.txt.
 target_sources(explorer_panels PRIVATE
   AttributeText.cpp
   IconProvider.cpp
@@ -7,5 +7,6 @@ target_sources(explorer_panels PRIVATE
   FolderWalks.cpp
   FreeNames.cpp
   PanelPaths.cpp
+  PropertiesHook.cpp
   SpecialFolders.cpp
   VolumeCache.cpp)

@@ -43,9 +43,9 @@ TEST(ItemTexts, PathStrings)
     EXPECT_EQ(CString(L"plain"), GetFileNamePart(L"plain"));
     EXPECT_EQ(CString(L"\\a.b\\c"), StripExtension(L"\\a.b\\c.txt"));
     EXPECT_EQ(CString(L"noext"), StripExtension(L"noext"));
-    CString name = L"a\\b/c:d*e?f\"g<h>i|j'k";
+    CString name = L"a\\b/c:d*e?f\"g<h>i|j'k\tl";
     StripInvalidNameChars(name);
-    EXPECT_EQ(CString(L"abcdefghijk"), name);
+    EXPECT_EQ(CString(L"abcdefghij'kl"), name);
 }
 
 TEST(ItemTexts, NamesThatWouldLeaveTheirFolderAreBad)
