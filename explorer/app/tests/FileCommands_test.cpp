@@ -1,0 +1,294 @@
+// End to end: the real Ferrovane.exe copies and pastes a file between folders through the Edit menu, moves
+// it to the recycle bin from the row menu, shows the bin in the list through the tree's Recycle Bin node,
+// restores it and empties the bin; and encrypts and decrypts a file from the list's row menu.
+#include "explorer/app/tests/FerrovaneProgramTest.h"
+#include "platform/testing/ScreenCapture.h"
+#include "platform/testing/TestDevice.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testing_support;
+
+const wchar_t* const kProfileKey = FerrovaneProgramTest::kFerrovaneProfile;
+const wchar_t kDialogClass[] = L"#32770";
+const wchar_t kBin[] = L"\\RecycleBin";
+constexpr UINT kViewId = 0xE900;
+constexpr UINT kAddressBarId = 1007;
+constexpr UINT kComboId = 6001;
+constexpr UINT kGoId = 6002;
+constexpr UINT kPasswordId = 1026;
+constexpr UINT kConfirmId = 1028;
+constexpr UINT kDeleteBoxId = 1029;
+constexpr UINT kPasswordOkId = 1014;
+
+// Positions in the file row's menu, counted as the keyboard moves (separators are skipped).
+constexpr int kFileMenuDelete = 5;
+constexpr int kFileMenuEncryption = 8;
+// In the recycle-bin row's menu.
+constexpr int kBinMenuRestore = 1;
+constexpr int kBinMenuDelete = 2;
+
+std::string Pattern(size_t size, unsigned seed)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = (char)((i * 131 + seed * 7 + (i >> 9)) & 0xFF);
+    return bytes;
+}
+
+void PutFile(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file) << path;
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+    CloseHandle(file);
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 15000)
+{
+    for (DWORD start = GetTickCount(); !done(); PumpMessagesFor(100))
+        if (GetTickCount() - start > timeoutMs) return false;
+    return true;
+}
+
+int CountEntries(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int count = 0;
+    do {
+        if (wcscmp(data.cFileName, L".") && wcscmp(data.cFileName, L"..")) ++count;
+    } while (FindNextFileW(search, &data));
+    FindClose(search);
+    return count;
+}
+
+BOOL CALLBACK FindShownChild(HWND window, LPARAM param)
+{
+    auto* found = reinterpret_cast<std::pair<const wchar_t*, HWND>*>(param);
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (wcscmp(name, found->first) != 0 || !IsWindowVisible(window)) return TRUE;
+    found->second = window;
+    return FALSE;
+}
+
+class FileCommands : public FerrovaneProgramTest {
+protected:
+    void SetUp() override
+    {
+        FerrovaneProgramTest::SetUp();
+        WriteRegDword(1, kProfileKey, L"MainViewAddressbar", HKEY_LOCAL_MACHINE);
+        DeleteTree(L"\\Temp\\filecmds");
+        DeleteTree(kBin);
+        CreateDirectoryW(L"\\Temp\\filecmds", nullptr);
+    }
+    void TearDown() override
+    {
+        FerrovaneProgramTest::TearDown();
+        DeleteTree(L"\\Temp\\filecmds");
+        DeleteTree(kBin);
+    }
+
+    HWND View() { return GetDlgItem(m_frame, kViewId); }
+    HWND Shown(const wchar_t* windowClass)
+    {
+        std::pair<const wchar_t*, HWND> found(windowClass, nullptr);
+        EnumChildWindows(View(), FindShownChild, reinterpret_cast<LPARAM>(&found));
+        return found.second;
+    }
+    LRESULT Rows() { return SendMessageW(m_list, LVM_GETITEMCOUNT, 0, 0); }
+
+    // The shown list becomes the active pane and opens the folder through the address bar's Go.
+    void Open(const std::wstring& folder, LRESULT rows)
+    {
+        m_list = Shown(WC_LISTVIEWW);
+        ASSERT_NE(nullptr, m_list) << "a list pane is shown";
+        RECT area = {};
+        GetClientRect(m_list, &area);
+        StylusTap(m_list, area.right / 2, area.bottom - 4);
+        HWND bar = GetDlgItem(View(), kAddressBarId);
+        SendMessageW(GetDlgItem(bar, kComboId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+        PostMessageW(GetDlgItem(bar, kGoId), BM_CLICK, 0, 0);
+        ASSERT_TRUE(WaitFor([&] { return Rows() == rows; })) << folder << " lists " << rows << " rows, not " << Rows();
+    }
+
+    void Key(HWND window, UINT key)
+    {
+        PostMessageW(window, WM_KEYDOWN, key, 1);
+        PostMessageW(window, WM_KEYUP, key, 0xC0000001);
+        PumpMessagesFor(150);
+    }
+
+    // The rectangle of a row's label, read in the program's own memory.
+    RECT RowRect(int row)
+    {
+        RECT r = {LVIR_LABEL, 0, 0, 0};
+        void* remote = VirtualAllocEx(m_process.hProcess, nullptr, sizeof(r), MEM_COMMIT, PAGE_READWRITE);
+        WriteProcessMemory(m_process.hProcess, remote, &r, sizeof(r), nullptr);
+        SendMessageW(m_list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(m_process.hProcess, remote, &r, sizeof(r), nullptr);
+        VirtualFreeEx(m_process.hProcess, remote, 0, MEM_RELEASE);
+        return r;
+    }
+
+    std::wstring RowText(int row)
+    {
+        struct Remote {
+            LVITEMW item;
+            wchar_t text[MAX_PATH];
+        } local = {};
+        auto* remote = static_cast<Remote*>(
+            VirtualAllocEx(m_process.hProcess, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE));
+        local.item.pszText = remote->text;
+        local.item.cchTextMax = MAX_PATH;
+        WriteProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);
+        SendMessageW(m_list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);
+        VirtualFreeEx(m_process.hProcess, remote, 0, MEM_RELEASE);
+        return local.text;
+    }
+
+    // Holds the row until its menu opens and picks the item that many Down presses reach (then Right for
+    // its submenu's first item, and Down for the next ones there).
+    void PickRowMenu(int row, int downs, int subDowns = -1)
+    {
+        const RECT r = RowRect(row);
+        Hold(m_list, r.left + 6, (r.top + r.bottom) / 2);
+        HWND popup = nullptr;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                popup = FindWindowW(L"#32768", nullptr);
+                return popup && IsWindowVisible(popup);
+            },
+            5000))
+            << "the row's menu opened";
+        PumpMessagesFor(200);
+        for (int i = 0; i < downs; ++i) Key(popup, VK_DOWN);
+        if (subDowns >= 0) {
+            Key(popup, VK_RIGHT);
+            for (int i = 0; i < subDowns; ++i) Key(popup, VK_DOWN);
+        }
+        Key(popup, VK_RETURN);
+    }
+
+    // End selects the last row.
+    void SelectLast()
+    {
+        Key(m_list, VK_END);
+        ASSERT_EQ(Rows() - 1, SendMessageW(m_list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    }
+
+    // The tree's last root is the Recycle Bin: End selects it and its list shows the bin.
+    void OpenBin(LRESULT rows)
+    {
+        HWND tree = Shown(WC_TREEVIEWW);
+        ASSERT_NE(nullptr, tree) << "a tree pane is shown";
+        Key(tree, VK_HOME);
+        Key(tree, VK_LEFT);
+        Key(tree, VK_END);
+        ASSERT_TRUE(WaitFor([&] { return Rows() == rows; })) << "the bin lists " << rows << " rows, not " << Rows();
+    }
+
+    HWND m_list = nullptr;
+};
+
+} // namespace
+
+TEST_F(FileCommands, CopyPasteRecycleRestoreAndEmptyTheBin)
+{
+    const std::wstring src = L"\\Temp\\filecmds\\src", dst = L"\\Temp\\filecmds\\dst";
+    CreateDirectoryW(src.c_str(), nullptr);
+    CreateDirectoryW(dst.c_str(), nullptr);
+    const std::string bytes = Pattern(300000, 1);
+    PutFile(src + L"\\data.bin", bytes);
+    ASSERT_TRUE(Start());
+
+    Open(src, 2);
+    SelectLast();
+    ASSERT_FALSE(GetMenuItemState(m_frame, L"Edit", L"Copy").greyed) << "Copy follows the selection";
+    ASSERT_TRUE(PickMenuItem(m_frame, L"Edit", L"Copy"));
+    Open(dst, 1);
+    ASSERT_TRUE(PickMenuItem(m_frame, L"Edit", L"Paste")) << "Paste is enabled with a file on the clipboard";
+    EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(dst + L"\\data.bin") == bytes; })) << "the copy arrived whole";
+    EXPECT_TRUE(WaitFor([&] { return Rows() == 2; })) << "the list shows the pasted file";
+    EXPECT_EQ(bytes, ReadFileBytes(src + L"\\data.bin")) << "the source stays";
+
+    // The row menu's Delete moves it to the recycle bin after a question.
+    SelectLast();
+    PickRowMenu(1, kFileMenuDelete);
+    ASSERT_TRUE(AnswerMessageBox(L"Yes", 10000)) << "the delete asks first";
+    bool exists = true;
+    EXPECT_TRUE(WaitFor([&] { ReadFileBytes(dst + L"\\data.bin", &exists); return !exists; })) << "the file left";
+    EXPECT_EQ(1, CountEntries(kBin)) << "one item in the bin";
+
+    OpenBin(1);
+    EXPECT_EQ(L"data.bin", RowText(0));
+    CaptureWindowToPng(nullptr, ScreenshotPath(L"explorer-recyclebin-240x320"));
+    SelectLast();
+    PickRowMenu(0, kBinMenuRestore);
+    EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(dst + L"\\data.bin") == bytes; })) << "restored, bytes equal";
+    EXPECT_TRUE(WaitFor([&] { return Rows() == 0; })) << "the row left the bin's list";
+    EXPECT_EQ(0, CountEntries(kBin));
+
+    // Two files into the bin, then every row deleted for good.
+    for (const std::wstring& folder : {dst, src}) {
+        Open(folder, 2);
+        SelectLast();
+        PickRowMenu(1, kFileMenuDelete);
+        ASSERT_TRUE(AnswerMessageBox(L"Yes", 10000));
+        ASSERT_TRUE(WaitFor([&] { return Rows() == 1; })) << folder;
+    }
+    OpenBin(2);
+    ASSERT_TRUE(PickMenuItem(m_frame, L"Edit", L"Select all"));
+    PickRowMenu(0, kBinMenuDelete);
+    ASSERT_TRUE(AnswerMessageBox(L"Yes", 10000)) << "the permanent delete asks first";
+    EXPECT_TRUE(WaitFor([&] { return Rows() == 0; })) << "the bin's list is empty";
+    EXPECT_EQ(0, CountEntries(kBin)) << "the bin folder is empty";
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(FileCommands, EncryptAndDecryptFromTheRowMenuGiveTheSameBytesBack)
+{
+    const std::wstring folder = L"\\Temp\\filecmds\\crypt", plain = folder + L"\\letter.txt";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::string bytes = Pattern(10001, 5);
+    PutFile(plain, bytes);
+    ASSERT_TRUE(Start());
+    Open(folder, 2);
+    SelectLast();
+
+    // Encrypt: the password twice; the source goes after success (the box is ticked by default).
+    PickRowMenu(1, kFileMenuEncryption, 0);
+    HWND dialog = WaitForWindow(kDialogClass, L"Encrypt File", 15000);
+    ASSERT_NE(nullptr, dialog) << "Encrypt asks for a password";
+    SendMessageW(GetDlgItem(dialog, kPasswordId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret12"));
+    SendMessageW(GetDlgItem(dialog, kConfirmId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret12"));
+    EXPECT_EQ(BST_CHECKED, SendMessageW(GetDlgItem(dialog, kDeleteBoxId), BM_GETCHECK, 0, 0));
+    PostMessageW(GetDlgItem(dialog, kPasswordOkId), BM_CLICK, 0, 0);
+    bool exists = true;
+    ASSERT_TRUE(WaitFor([&] { ReadFileBytes(plain, &exists); return !exists; })) << "the source went";
+    const std::string encrypted = ReadFileBytes(plain + L".enc");
+    EXPECT_EQ(40 + (bytes.size() + 7) / 8 * 8, encrypted.size());
+    EXPECT_EQ(std::string("LCRKNIB", 7), encrypted.substr(0, 7));
+    EXPECT_TRUE(WaitFor([&] { return Rows() == 2 && RowText(1) == L"letter.txt.enc"; }))
+        << "the list shows the new file in place of the old";
+
+    // Decrypt from the same menu gives the bytes back.
+    SelectLast();
+    PickRowMenu(1, kFileMenuEncryption, 1);
+    dialog = WaitForWindow(kDialogClass, L"Decrypt File", 15000);
+    ASSERT_NE(nullptr, dialog) << "Decrypt asks for the password";
+    SendMessageW(GetDlgItem(dialog, kPasswordId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret12"));
+    PostMessageW(GetDlgItem(dialog, kPasswordOkId), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(plain) == bytes; })) << "decrypted, bytes equal";
+    EXPECT_TRUE(WaitFor([&] { return Rows() == 2 && RowText(1) == L"letter.txt"; }));
+    EXPECT_EQ(0, Exit());
+}
