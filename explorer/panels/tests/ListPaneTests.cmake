@@ -6,7 +6,7 @@ fv_add_test(explorer_listpane_test
 
 # The pane in a real window, driven with the stylus: it needs the screen to itself.
 fv_add_test(explorer_listpanel_test
-  SOURCES ListPanel_test.cpp ListPaneHost.cpp PaneHost.cpp
+  SOURCES ListPanel_test.cpp ListPaneHost.cpp PaneHost.cpp MenuWatcher.cpp
   LIBS explorer_panels explorer_resources platform_testing
   SCREEN)
 add_test(NAME explorer_listpanel_480x640_test

@@ -8,6 +8,7 @@
 #include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/ListPanelFileOps.h"
 #include "explorer/panels/tests/ListPaneHost.h"
+#include "explorer/panels/tests/MenuWatcher.h"
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/testing/TestDevice.h"
@@ -16,10 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -55,65 +54,6 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
     }
     return true;
 }
-
-// What a popup menu held when it opened, item by item ("-" for separators, "(greyed)" marks).
-std::vector<std::wstring> g_menuItems;
-
-// Closes the next popup menu of this process after noting its items (Escape), or picks the item with the
-// text given; runs on its own thread while the menu's loop runs on the test's.
-class MenuWatcher {
-public:
-    explicit MenuWatcher(std::wstring pick = std::wstring()) : m_pick(std::move(pick))
-    {
-        g_menuItems.clear();
-        m_thread = std::thread([this] { Watch(); });
-    }
-    ~MenuWatcher()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-
-private:
-    void Watch()
-    {
-        DWORD start = GetTickCount();
-        while (!m_stop && GetTickCount() - start < 8000) {
-            HWND popup = FindWindowW(L"#32768", nullptr);
-            if (popup && IsWindowVisible(popup)) {
-                Sleep(100);
-                auto menu = (HMENU)SendMessageW(popup, MN_GETHMENU, 0, 0);
-                int pickIndex = -1;
-                for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
-                    wchar_t text[128] = {};
-                    GetMenuStringW(menu, i, text, 128, MF_BYPOSITION);
-                    UINT state = GetMenuState(menu, i, MF_BYPOSITION);
-                    std::wstring item = (state & MF_SEPARATOR) ? L"-" : text;
-                    if (state & MF_GRAYED) item += L" (greyed)";
-                    if (!m_pick.empty() && m_pick == text) pickIndex = i;
-                    g_menuItems.push_back(item);
-                }
-                if (pickIndex >= 0) {
-                    for (int i = 0; i <= pickIndex; ++i) Key(VK_DOWN);
-                    Key(VK_RETURN);
-                } else {
-                    Key(VK_ESCAPE);
-                }
-                return;
-            }
-            Sleep(30);
-        }
-    }
-    static void Key(BYTE key)
-    {
-        keybd_event(key, 0, 0, 0);
-        keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
-        Sleep(60);
-    }
-    std::wstring m_pick;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 class ListPanel : public ::testing::Test {
 protected:

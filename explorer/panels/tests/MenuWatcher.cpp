@@ -1,0 +1,55 @@
+// The popup-menu watcher of the pane tests.
+#include "explorer/panels/tests/MenuWatcher.h"
+
+std::vector<std::wstring> g_menuItems;
+
+MenuWatcher::MenuWatcher(std::wstring pick) : m_pick(std::move(pick))
+{
+    g_menuItems.clear();
+    m_thread = std::thread([this] { Watch(); });
+}
+
+MenuWatcher::~MenuWatcher()
+{
+    m_stop = true;
+    m_thread.join();
+}
+
+void MenuWatcher::Watch()
+{
+    DWORD start = GetTickCount();
+    while (!m_stop && GetTickCount() - start < 8000) {
+        HWND popup = FindWindowW(L"#32768", nullptr);
+        if (popup && IsWindowVisible(popup)) {
+            Sleep(100);
+            auto menu = (HMENU)SendMessageW(popup, MN_GETHMENU, 0, 0);
+            // Down moves over separators, so the pick is counted in items that can be highlighted.
+            int pickIndex = -1, selectable = 0;
+            for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+                wchar_t text[128] = {};
+                GetMenuStringW(menu, i, text, 128, MF_BYPOSITION);
+                UINT state = GetMenuState(menu, i, MF_BYPOSITION);
+                std::wstring item = (state & MF_SEPARATOR) ? L"-" : text;
+                if (state & MF_GRAYED) item += L" (greyed)";
+                if (!m_pick.empty() && m_pick == text) pickIndex = selectable;
+                if (!(state & MF_SEPARATOR)) ++selectable;
+                g_menuItems.push_back(item);
+            }
+            if (pickIndex >= 0) {
+                for (int i = 0; i <= pickIndex; ++i) Key(VK_DOWN);
+                Key(VK_RETURN);
+            } else {
+                Key(VK_ESCAPE);
+            }
+            return;
+        }
+        Sleep(30);
+    }
+}
+
+void MenuWatcher::Key(BYTE key)
+{
+    keybd_event(key, 0, 0, 0);
+    keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+    Sleep(60);
+}

@@ -1,0 +1,28 @@
+// Closes or picks from the next popup menu of the process while a pane's menu loop runs on the test's thread.
+#pragma once
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+// What the last watched popup menu held when it opened, item by item ("-" for separators, " (greyed)" marks).
+extern std::vector<std::wstring> g_menuItems;
+
+// Notes the items of the next popup menu, then closes it (Escape) or picks the item with the given text.
+class MenuWatcher {
+public:
+    explicit MenuWatcher(std::wstring pick = std::wstring());
+    ~MenuWatcher();
+    MenuWatcher(const MenuWatcher&) = delete;
+    MenuWatcher& operator=(const MenuWatcher&) = delete;
+
+private:
+    void Watch();
+    static void Key(BYTE key);
+
+    std::wstring m_pick;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
