@@ -1,0 +1,111 @@
+// The property pages' shared frame.
+#include "explorer/dialogs/PropertyPageFrame.h"
+
+#include "explorer/core/DialogHeader.h"
+#include "explorer/core/ResourceString.h"
+#include "explorer/core/ScreenClass.h"
+#include "explorer/core/StandardButton.h"
+#include "explorer/dialogs/PagePlace.h"
+#include "explorer/panels/IconProvider.h"
+#include "explorer/resources/PropertyPagesIds.h"
+#include "platform/classlib/CPropertySheet.h"
+
+#include <commctrl.h>
+
+namespace {
+
+constexpr DWORD kButtonFont = 0x88;  // bold, 8 points
+constexpr DWORD kBold = 0x80;
+
+DWORD PackedFont(PropertyRowFont font)
+{
+    DWORD size = IsHiResScreen() ? 6 : 7;
+    return font == ePropFontValue ? (size | kBold) : size;
+}
+
+// The rows, then OK and Cancel, then the end row. square: the square screen's rectangles and button row.
+std::vector<DlgLayoutEntry> BuildTable(const std::vector<PropertyRow>& rows, bool square, COwnerButton& ok,
+                                       COwnerButton& cancel)
+{
+    std::vector<DlgLayoutEntry> table;
+    for (const PropertyRow& row : rows) {
+        const DWORD* r = square ? row.square : row.portrait;
+        DWORD flags = PackedFont(row.font);
+        if (!r[2]) flags |= eLayoutHide;
+        table.push_back({row.id, r[0], r[1], r[2], r[3], 0, 0, flags});
+    }
+    DWORD buttonY = square ? 82 : 127;
+    table.push_back({IDC_PROP_OK, 25, buttonY, 43, 13, eButtonOk, reinterpret_cast<DWORD_PTR>(&ok), kButtonFont});
+    table.push_back(
+        {IDC_PROP_CANCEL, 71, buttonY, 43, 13, eButtonCancel, reinterpret_cast<DWORD_PTR>(&cancel), kButtonFont});
+    table.push_back({0, 0, 0, 0, 0, 0, 0, 0});
+    return table;
+}
+
+} // namespace
+
+CDlg_Prop_Page::CDlg_Prop_Page(UINT templateId, UINT titleId) : CPropertyPage(templateId), m_titleId(titleId) {}
+
+BOOL CDlg_Prop_Page::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    m_btnOK.Attach(IDC_PROP_OK, this);
+    m_btnCancel.Attach(IDC_PROP_CANCEL, this);
+    std::vector<DlgLayoutEntry> portrait = BuildTable(GetRows(), false, m_btnOK, m_btnCancel);
+    std::vector<DlgLayoutEntry> square = BuildTable(GetRows(), true, m_btnOK, m_btnCancel);
+    CKeepPagePlace keep(m_hWnd);
+    m_layout.Init(m_hWnd, eLayoutExplorerDialog, IDI_PROP_HEADER, IDI_PROP_HEADER_HIRES, portrait.data(),
+                  portrait.data(), nullptr, nullptr, square.data());
+    return TRUE;
+}
+
+void CDlg_Prop_Page::EnableButtons(BOOL enable)
+{
+    m_btnOK.EnableWindow(enable);
+    m_btnCancel.EnableWindow(enable);
+}
+
+BOOL CDlg_Prop_Page::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
+{
+    if (code == BN_CLICKED && (id == IDC_PROP_OK || id == IDC_PROP_CANCEL)) {
+        if (CPropertySheet* sheet = GetSheet()) sheet->EndDialog(id == IDC_PROP_OK ? IDOK : IDCANCEL);
+        return TRUE;
+    }
+    return CPropertyPage::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+void CDlg_Prop_Page::Paint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(m_hWnd, &ps);
+    DrawDialogHeader(m_hWnd, dc, LoadResourceString(m_titleId), GetSubtitle(), m_layout.GetHeaderIcon(), 0);
+    int index = GetIconIndex();
+    // The small list holds 16-pixel icons, doubled on high-resolution screens: 16 design pixels either way.
+    HIMAGELIST list = GetPanelSmallImageList();
+    if (index >= 0 && list) {
+        POINT at = GetIconPosition();
+        ImageList_Draw(list, index, dc, ScaleForDpi(at.x), ScaleForDpi(at.y), ILD_TRANSPARENT);
+    }
+    EndPaint(m_hWnd, &ps);
+}
+
+LRESULT CDlg_Prop_Page::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_SIZE:
+        if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) {
+            CKeepPagePlace keep(m_hWnd);
+            m_layout.Apply();
+        }
+        break;
+    case WM_DESTROY: {
+        LRESULT result = CPropertyPage::WindowProc(message, wParam, lParam);
+        m_layout.ReleaseImages();
+        return result;
+    }
+    }
+    return CPropertyPage::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,21 @@
+# The file, folder and cluster-chain property pages on the test device.
+fv_add_test(explorer_property_pages_test
+  SOURCES PropertyPages_test.cpp DialogScript.cpp ${CMAKE_SOURCE_DIR}/explorer/panels/tests/FileOpsFixture.cpp
+  LIBS explorer_dialogs explorer_resources platform_testing
+  SERIAL SCREEN)
+fv_crypt_dlls_beside(explorer_property_pages_test)
+
+# The pages on the screen sizes, on the settings pages' devices of their own.
+add_executable(explorer_property_screens_test PropertyScreens_test.cpp DialogScript.cpp)
+target_compile_options(explorer_property_screens_test PRIVATE ${FV_WARNINGS})
+target_link_libraries(explorer_property_screens_test PRIVATE explorer_dialogs explorer_resources platform_testing
+                      GTest::gtest_main)
+fv_crypt_dlls_beside(explorer_property_screens_test)
+foreach(screen 240x320 480x640)
+  set(env ${FV_TEST_ENV})
+  list(FILTER env EXCLUDE REGEX "^DEVICE_HOME=")
+  list(APPEND env "DEVICE_HOME=${CMAKE_BINARY_DIR}/settings-device-${screen}")
+  add_test(NAME explorer_property_screens_${screen} COMMAND explorer_property_screens_test)
+  set_tests_properties(explorer_property_screens_${screen} PROPERTIES FIXTURES_REQUIRED settings_device_${screen}
+                       ENVIRONMENT "${env}" TIMEOUT 600 RUN_SERIAL TRUE)
+endforeach()

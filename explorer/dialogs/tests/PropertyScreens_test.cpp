@@ -1,0 +1,125 @@
+// The property pages on the screen the device has (240x320 turned to 320x240 on one device, 480x640 on
+// another): every control inside its page and above the tabs; screenshots of the file, folder and
+// cluster-chain pages.
+#include "DialogScript.h"
+#include "explorer/dialogs/PropertySheets.h"
+#include "explorer/panels/IconProvider.h"
+#include "explorer/panels/ItemTexts.h"
+#include "explorer/resources/PropertyPagesIds.h"
+#include "explorer/storage/Dsk.h"
+#include "explorer/storage/FATHelper.h"
+#include "explorer/storage/FSUtil.h"
+#include "platform/shell/DeviceScreen.h"
+#include "platform/testing/GuiDriver.h"
+#include "platform/testing/ScreenCapture.h"
+#include "platform/wince/DeviceDisplay.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace dialog_script;
+
+namespace {
+
+HWND ShownPage(HWND sheet)
+{
+    for (HWND child = GetWindow(sheet, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgItem(child, IDC_PROP_OK) && IsWindowVisible(child)) return child;
+    return nullptr;
+}
+
+std::wstring ScreenName()
+{
+    return std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" + std::to_wstring(GetSystemMetrics(SM_CYSCREEN));
+}
+
+void CheckAndCapture(HWND sheet, int index, const std::wstring& name)
+{
+    ShowSheetPage(sheet, index);
+    testing_support::PumpMessagesFor(400);
+    HWND page = ShownPage(sheet);
+    ASSERT_NE(nullptr, page) << name;
+    RECT pageRect, tabs;
+    GetWindowRect(page, &pageRect);
+    GetWindowRect(FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr), &tabs);
+    EXPECT_LE(pageRect.bottom, tabs.top) << name;
+    for (HWND control = GetWindow(page, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(control)) continue;
+        RECT r;
+        GetWindowRect(control, &r);
+        EXPECT_LE(r.right, pageRect.right) << name << " control " << GetDlgCtrlID(control);
+        EXPECT_LE(r.bottom, pageRect.bottom) << name << " control " << GetDlgCtrlID(control);
+    }
+    RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    testing_support::PumpMessagesFor(150);
+    testing_support::CaptureWindowToPng(nullptr,
+                                        testing_support::ScreenshotPath(L"properties-" + name + L"-" + ScreenName()));
+}
+
+LONG Turn(DWORD orientation)
+{
+    DEVMODEW mode = {};
+    mode.dmSize = kCeDevModeSize;
+    mode.dmFields = CE_DM_DISPLAYORIENTATION;
+    mode.dmDisplayOrientation = orientation;
+    return CeChangeDisplaySettingsEx(nullptr, &mode, nullptr, CDS_RESET, nullptr);
+}
+
+// Shows the sheet of the path; captures both pages, turned too when the screen is 240 wide.
+void CaptureSheet(const wchar_t* path, bool folder, const std::wstring& name, bool turn)
+{
+    Script script;
+    script.Add([&]() {
+        HWND sheet = FindOwnWindow(L"Settings");
+        if (!sheet || !ShownPage(sheet) || !IsWindowEnabled(GetDlgItem(ShownPage(sheet), IDC_PROP_OK))) return false;
+        CheckAndCapture(sheet, 0, name);
+        CheckAndCapture(sheet, 1, name + L"-clusters");
+        if (turn) {
+            EXPECT_EQ(DISP_CHANGE_SUCCESSFUL, Turn(CE_DMDO_90));
+            testing_support::PumpMessagesFor(800);
+            CheckAndCapture(sheet, 0, name);
+            CheckAndCapture(sheet, 1, name + L"-clusters");
+            EXPECT_EQ(DISP_CHANGE_SUCCESSFUL, Turn(CE_DMDO_0));
+            testing_support::PumpMessagesFor(800);
+        }
+        PostMessageW(ShownPage(sheet), WM_COMMAND, MAKEWPARAM(IDC_PROP_CANCEL, BN_CLICKED), 0);
+        return true;
+    });
+    if (folder)
+        ShowFolderProperties(path);
+    else
+        ShowFileProperties(path, nullptr);
+    EXPECT_TRUE(script.Done());
+}
+
+TEST(PropertyScreens, FileFolderAndClusterPages)
+{
+    ResetSettings();
+    CeStartDeviceScreen();
+    CDsk::Initialize();
+    CFSUtil::Initialize();
+    CFATHelper::Initialize();
+    CreateIconProvider();
+    LoadFormatStrings();
+    const bool turn = GetSystemMetrics(SM_CXSCREEN) == 240;
+    CreateDirectoryW(L"\\Storage Card\\Pictures", nullptr);
+    HANDLE file = CreateFileW(L"\\Storage Card\\Pictures\\holiday.jpg", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                              nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    std::string bytes(70000, 'p');
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+    CloseHandle(file);
+    CaptureSheet(L"\\Storage Card\\Pictures\\holiday.jpg", false, L"file", turn);
+    CaptureSheet(L"\\Storage Card\\Pictures", true, L"folder", turn);
+    CaptureSheet(L"\\", true, L"device", false);
+    DeleteFileW(L"\\Storage Card\\Pictures\\holiday.jpg");
+    RemoveDirectoryW(L"\\Storage Card\\Pictures");
+    DestroyIconProvider();
+    CFATHelper::Finalize();
+    CFSUtil::Finalize();
+    CDsk::Finalize();
+}
+
+} // namespace
