@@ -11,6 +11,13 @@ namespace {
 constexpr DWORD kStringReadBytes = 1024;
 constexpr DWORD kNameChars = 260;
 
+BOOL Succeeded(LONG result)
+{
+    if (result == ERROR_SUCCESS) return TRUE;
+    ::SetLastError((DWORD)result);
+    return FALSE;
+}
+
 // An open key, closed when the object goes.
 class RegKey {
 public:
@@ -18,15 +25,15 @@ public:
     {
         if (m_key) RegCloseKey(m_key);
     }
+    // Both leave the registry's error code as the thread's last error when they fail.
     BOOL Open(HKEY root, const wchar_t* path, REGSAM access)
     {
-        return CeRegOpenKeyEx(root, path, 0, access, &m_key) == ERROR_SUCCESS;
+        return Succeeded(CeRegOpenKeyEx(root, path, 0, access, &m_key));
     }
     BOOL Create(HKEY root, const wchar_t* path, DWORD* disposition = nullptr)
     {
         DWORD ignored = 0;
-        return CeRegCreateKeyEx(root, path, KEY_ALL_ACCESS, &m_key, disposition ? disposition : &ignored) ==
-               ERROR_SUCCESS;
+        return Succeeded(CeRegCreateKeyEx(root, path, KEY_ALL_ACCESS, &m_key, disposition ? disposition : &ignored));
     }
     HKEY get() const { return m_key; }
 
@@ -39,7 +46,7 @@ BOOL WriteValue(const wchar_t* path, const wchar_t* name, HKEY root, DWORD type,
 {
     RegKey key;
     if (!key.Create(root, path)) return FALSE;
-    if (RegSetValueExW(key.get(), name, 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS) return FALSE;
+    if (!Succeeded(RegSetValueExW(key.get(), name, 0, type, static_cast<const BYTE*>(data), size))) return FALSE;
     if (flush) RegFlushKey(key.get());
     return TRUE;
 }
@@ -135,8 +142,9 @@ BOOL WriteRegMultiString(const CStringArray& values, const wchar_t* path, const 
         block.insert(block.end(), item.GetString(), item.GetString() + item.GetLength());
         block.push_back(L'\0');
     }
-    return WriteValue(path, name, root, REG_MULTI_SZ, block.empty() ? L"" : block.data(),
-                      (DWORD)(block.size() * sizeof(wchar_t)), false);
+    // The list ends with an empty string; with no strings at all that one terminator is the whole data.
+    block.push_back(L'\0');
+    return WriteValue(path, name, root, REG_MULTI_SZ, block.data(), (DWORD)(block.size() * sizeof(wchar_t)), false);
 }
 
 int CreateRegKey(const wchar_t* path, HKEY root)
@@ -153,7 +161,7 @@ BOOL DeleteRegKey(const wchar_t* parentPath, const wchar_t* subkey, HKEY root)
     CString full = parentPath ? parentPath : L"";
     if (!full.IsEmpty() && full[full.GetLength() - 1] != L'\\') full += L"\\";
     full += subkey;
-    if (CeRegDeleteKey(root, full) != ERROR_SUCCESS) return FALSE;
+    if (!Succeeded(CeRegDeleteKey(root, full))) return FALSE;
     RegKey parent;
     if (parent.Open(root, parentPath, KEY_ALL_ACCESS)) RegFlushKey(parent.get());
     return TRUE;
@@ -163,7 +171,7 @@ BOOL DeleteRegValue(const wchar_t* path, const wchar_t* name, HKEY root)
 {
     RegKey key;
     if (!key.Open(root, path, KEY_ALL_ACCESS)) return FALSE;
-    if (RegDeleteValueW(key.get(), name) != ERROR_SUCCESS) return FALSE;
+    if (!Succeeded(RegDeleteValueW(key.get(), name))) return FALSE;
     RegFlushKey(key.get());
     return TRUE;
 }
@@ -218,6 +226,7 @@ BOOL EnumRegValues(HKEY key, CRegEnumSink* sink)
         REGENUMITEM item;
         item.hKey = key;
         item.pszName = nameLength == 0 ? L"<NO NAME>" : name;
+        item.bUnnamed = nameLength == 0;
         item.bKind = RegTypeToCode(type);
         item.pData = data.data();
         item.dwSize = size;
@@ -236,4 +245,36 @@ BOOL EnumRegValuesAt(const wchar_t* path, HKEY root, CRegEnumSink* sink)
 {
     RegKey key;
     return key.Open(root, path, KEY_READ) && EnumRegValues(key.get(), sink);
+}
+
+BOOL ReadRegValue(const wchar_t* path, const wchar_t* name, HKEY root, DWORD& type, std::vector<BYTE>& data)
+{
+    data.clear();
+    RegKey key;
+    if (!key.Open(root, path, KEY_READ)) return FALSE;
+    // The value may grow between the size query and the read: ask again until it fits.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        DWORD size = 0;
+        if (!Succeeded(RegQueryValueExW(key.get(), name, nullptr, &type, nullptr, &size))) return FALSE;
+        data.resize(size);
+        LONG result = RegQueryValueExW(key.get(), name, nullptr, &type, data.empty() ? nullptr : data.data(), &size);
+        if (result == ERROR_MORE_DATA) continue;
+        if (!Succeeded(result)) return FALSE;
+        data.resize(size);
+        return TRUE;
+    }
+    ::SetLastError(ERROR_MORE_DATA);
+    return FALSE;
+}
+
+BOOL WriteRegValue(const wchar_t* path, const wchar_t* name, HKEY root, DWORD type, const void* data, DWORD size)
+{
+    return WriteValue(path, name, root, type, data, size, true);
+}
+
+BOOL RegValueExists(const wchar_t* path, const wchar_t* name, HKEY root)
+{
+    RegKey key;
+    return key.Open(root, path, KEY_READ) &&
+           RegQueryValueExW(key.get(), name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include "platform/classlib/CArray.h"
 
+#include <vector>
+
 class CRegEnumSink;
 
 // One subkey or value handed to a CRegEnumSink; name and data are valid only during the call.
@@ -12,6 +14,7 @@ struct REGENUMITEM {
     const BYTE* pData = nullptr;
     DWORD dwSize = 0;
     CString strText;
+    BOOL bUnnamed = FALSE;          // the key's unnamed value, named "<NO NAME>"
 };
 
 // The explorer's value type codes.
@@ -36,6 +39,13 @@ BOOL WriteRegString(const wchar_t* value, const wchar_t* path, const wchar_t* na
 BOOL ReadRegMultiString(CStringArray& values, const wchar_t* path, const wchar_t* name, HKEY root);
 BOOL WriteRegMultiString(const CStringArray& values, const wchar_t* path, const wchar_t* name, HKEY root);
 
+// A value of any type and size, as stored; FALSE (with the registry's code as last error) when it cannot be read.
+BOOL ReadRegValue(const wchar_t* path, const wchar_t* name, HKEY root, DWORD& type, std::vector<BYTE>& data);
+// Writes the data with the type, creating the key when missing; flushed.
+BOOL WriteRegValue(const wchar_t* path, const wchar_t* name, HKEY root, DWORD type, const void* data, DWORD size);
+BOOL RegValueExists(const wchar_t* path, const wchar_t* name, HKEY root);
+
+// Failures of the writes, creations and deletions leave the registry's error code as the last error.
 // 0 created, 1 existed already, 2 could not be created.
 int CreateRegKey(const wchar_t* path, HKEY root);
 BOOL DeleteRegKey(const wchar_t* parentPath, const wchar_t* subkey, HKEY root);

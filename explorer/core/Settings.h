@@ -91,6 +91,8 @@ struct ProfileSettings {
     DWORD m_bPersonalizeFolderIcons = 1;
     DWORD m_bUseFATFS = 0;
     DWORD m_dwRegDigitBase = 2;
+    // Numbers the names the registry editors propose for new values; not stored.
+    DWORD m_dwRegNewValueCounter = 1;
     DWORD m_bListDPadSupport = 1;
     DWORD m_bListShowFolders = 1;
     DWORD m_bListShowSystem = 1;

@@ -20,6 +20,11 @@ DWORD_PTR CDlg_LayoutDialog::ButtonOf(UINT id) const
     return reinterpret_cast<DWORD_PTR>(id == kOkId ? &m_btnOK : &m_btnCancel);
 }
 
+CString CDlg_LayoutDialog::GetSubtitle() const
+{
+    return LoadResourceString(m_header.subtitleId);
+}
+
 BOOL CDlg_LayoutDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -53,7 +58,7 @@ LRESULT CDlg_LayoutDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         // The bar line above the buttons only where the layout placed the dialog.
         BOOL placed = DlgLayoutTables::GetDialogFrame(m_layout.GetScreenClass(), frame) &&
                       client.right == frame.right - frame.left && client.bottom == frame.bottom - frame.top;
-        PaintDialogHeader(m_hWnd, LoadResourceString(m_header.titleId), LoadResourceString(m_header.subtitleId),
+        PaintDialogHeader(m_hWnd, LoadResourceString(m_header.titleId), GetSubtitle(),
                           m_layout.GetHeaderIcon(), placed ? 2 : eHeaderTopOnly);
         return 0;
     }

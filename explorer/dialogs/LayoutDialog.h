@@ -20,6 +20,8 @@ protected:
     // The tables; OK and Cancel rows name the buttons with ButtonOf.
     virtual Layout GetLayout() const = 0;
     DWORD_PTR ButtonOf(UINT id) const;
+    // The header's second line; the header's subtitle string unless a dialog composes its own.
+    virtual CString GetSubtitle() const;
 
     BOOL OnInitDialog() override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
