@@ -1,0 +1,167 @@
+// The tree pane's archive nodes in a real window: an Info-ZIP archive expands into its folders and files,
+// empty and unreadable archives have no expand button, the entry menus extract next to the archive, and an
+// archive changed on disk gets new entry nodes.
+#include "explorer/core/Cfg.h"
+#include "explorer/core/RememberedMessage.h"
+#include "explorer/core/Settings.h"
+#include "explorer/panels/tests/MenuWatcher.h"
+#include "explorer/panels/tests/TreePaneHost.h"
+#include "explorer/storage/ZipArchiveCache.h"
+#include "explorer/storage/ZipGUI.h"
+#include "explorer/storage/tests/ZipHostTools.h"
+#include "platform/testing/GuiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testing_support;
+using namespace zip_test;
+
+std::vector<MessageBoxRequest> g_treeBoxes;
+
+int RecordTreeBox(const MessageBoxRequest& request, BOOL& remember)
+{
+    remember = FALSE;
+    g_treeBoxes.push_back(request);
+    return IDYES;
+}
+
+class TreePanelArchive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProfileDefaults();
+        GetProfileSettings().m_bTreeShowFiles = 0;
+        GetProfileSettings().m_bTreeShowZipFolder = 1;
+        g_treeBoxes.clear();
+        SetMessageBoxPresenter(RecordTreeBox);
+        m_folder = FreshFolder(L"TreeArchive");
+        std::string out;
+        ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(m_folder)) +
+                                 " && mkdir -p src/docs/deep src/pics && printf hi > src/readme.txt && "
+                                 "printf x > src/docs/deep/x.txt && printf p > src/pics/p.jpg && "
+                                 "(cd src && zip -q -r ../tree.zip .) && : > empty.zip && printf junk > junk.zip",
+                             &out))
+            << out;
+        ASSERT_TRUE(m_host.Open());
+        PumpMessagesFor(200);
+    }
+    void TearDown() override { SetMessageBoxPresenter(nullptr); }
+
+    CTreePanel& Tree() { return m_host.Pane(); }
+    std::vector<std::wstring> Children(HTREEITEM node)
+    {
+        std::vector<std::wstring> labels;
+        for (HTREEITEM c = Tree().GetChildItem(node); c; c = Tree().GetNextSiblingItem(c))
+            labels.push_back((const wchar_t*)Tree().GetItemText(c));
+        return labels;
+    }
+    HTREEITEM Child(HTREEITEM node, const std::wstring& label)
+    {
+        for (HTREEITEM c = Tree().GetChildItem(node); c; c = Tree().GetNextSiblingItem(c))
+            if (label == (const wchar_t*)Tree().GetItemText(c)) return c;
+        return nullptr;
+    }
+    BOOL HasButton(HTREEITEM node)
+    {
+        TVITEMW item = {};
+        item.mask = TVIF_CHILDREN;
+        item.hItem = node;
+        Tree().GetItem(&item);
+        return item.cChildren != 0;
+    }
+    HTREEITEM FolderNode()
+    {
+        HTREEITEM node = Tree().GetFolderNode(m_folder.c_str());
+        if (node) {
+            Tree().FillNode(node);
+            Tree().Expand(node, TVE_EXPAND);
+        }
+        return node;
+    }
+    void MenuOn(HTREEITEM node, const std::wstring& item)
+    {
+        RECT r = {};
+        Tree().EnsureVisible(node);
+        Tree().GetItemRect(node, &r, TRUE);
+        MenuWatcher watcher(item);
+        Hold(Tree().m_hWnd, r.left + 6, (r.top + r.bottom) / 2);
+        PumpMessagesFor(300);
+    }
+
+    std::wstring m_folder;
+    CZipArchiveCache m_cache;
+    CZipGUI m_gui;
+    CTreePaneHost m_host;
+};
+
+TEST_F(TreePanelArchive, ArchiveNodeExpandsToItsFoldersAndFiles)
+{
+    HTREEITEM folder = FolderNode();
+    ASSERT_TRUE(folder);
+    EXPECT_EQ((std::vector<std::wstring>{L"src", L"empty.zip", L"junk.zip", L"tree.zip"}), Children(folder));
+    HTREEITEM archive = Child(folder, L"tree.zip");
+    ASSERT_TRUE(archive);
+    EXPECT_TRUE(HasButton(archive));
+    EXPECT_FALSE(HasButton(Child(folder, L"empty.zip"))) << "an empty archive has no expand button";
+    EXPECT_FALSE(HasButton(Child(folder, L"junk.zip"))) << "nor has one that does not open";
+    Tree().Expand(archive, TVE_EXPAND);
+    EXPECT_EQ((std::vector<std::wstring>{L"docs", L"pics", L"readme.txt"}), Children(archive))
+        << "folders first, then files";
+    HTREEITEM docs = Child(archive, L"docs");
+    ASSERT_TRUE(docs);
+    EXPECT_EQ(eItemZipFolder, Tree().GetNodeRecord(docs)->kind);
+    EXPECT_EQ((std::vector<std::wstring>{L"deep"}), Children(docs)) << "the whole entry tree is made at once";
+    EXPECT_EQ((std::vector<std::wstring>{L"x.txt"}), Children(Child(docs, L"deep")));
+    EXPECT_EQ(eItemZipFile, Tree().GetNodeRecord(Child(archive, L"readme.txt"))->kind);
+}
+
+TEST_F(TreePanelArchive, MenusExtractNextToTheArchiveAndCheckIt)
+{
+    HTREEITEM archive = Child(FolderNode(), L"tree.zip");
+    ASSERT_TRUE(archive);
+    MenuOn(archive, std::wstring());
+    ASSERT_GE(g_menuItems.size(), 3u);
+    EXPECT_EQ((std::vector<std::wstring>{L"Extract Here", L"Extract To ...", L"Check Archive"}),
+              std::vector<std::wstring>(g_menuItems.begin(), g_menuItems.begin() + 3));
+    MenuOn(archive, L"Check Archive");
+    ASSERT_EQ(1u, g_treeBoxes.size());
+    EXPECT_STREQ(L"No errors found during test operation.", g_treeBoxes[0].text);
+
+    Tree().Expand(archive, TVE_EXPAND);
+    HTREEITEM docs = Child(archive, L"docs");
+    MenuOn(docs, std::wstring());
+    EXPECT_EQ((std::vector<std::wstring>{L"Extract", L"Extract To ..."}), g_menuItems);
+    MenuOn(docs, L"Extract");
+    EXPECT_EQ("x", ReadFileBytes(m_folder + L"\\docs\\deep\\x.txt"));
+    MenuOn(Child(archive, L"readme.txt"), L"Extract");
+    EXPECT_EQ("hi", ReadFileBytes(m_folder + L"\\readme.txt"));
+}
+
+TEST_F(TreePanelArchive, AnArchiveChangedOnDiskGetsNewEntryNodes)
+{
+    HTREEITEM archive = Child(FolderNode(), L"tree.zip");
+    ASSERT_TRUE(archive);
+    Tree().Expand(archive, TVE_EXPAND);
+    HTREEITEM readme = Child(archive, L"readme.txt");
+    ASSERT_TRUE(readme);
+    std::string out;
+    ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(m_folder)) + " && rm tree.zip && printf n > new.txt && "
+                             "zip -q tree.zip new.txt && touch -d '2030-01-01' tree.zip",
+                         &out))
+        << out;
+    // The list pane or a command reopened the archive: its old entry tree is gone.
+    CZipFile* file = m_cache.GetArchive((m_folder + L"\\tree.zip").c_str());
+    ASSERT_TRUE(file->Open());
+    file->Close();
+    Tree().SelectItem(readme);
+    PumpMessagesFor(100);
+    EXPECT_EQ((std::vector<std::wstring>{L"new.txt"}), Children(archive));
+    EXPECT_EQ(archive, Tree().GetSelectedItem()) << "the archive node is selected in place of the vanished entry";
+}
+
+} // namespace
