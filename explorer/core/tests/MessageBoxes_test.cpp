@@ -131,8 +131,11 @@ TEST_F(MessageBoxes, ButtonsAndCaptionsByType)
         EXPECT_EQ(c.expected, answer) << c.what;
         EXPECT_EQ(1, g_seen.boxes) << c.what;
         EXPECT_EQ(L"Body", g_seen.text) << c.what;
-        for (int i = 0; i < 5; ++i)
-            if (c.captions[i]) EXPECT_EQ(c.captions[i], g_seen.captions[i]) << c.what << " button " << i;
+        for (int i = 0; i < 5; ++i) {
+            if (c.captions[i]) {
+                EXPECT_EQ(c.captions[i], g_seen.captions[i]) << c.what << " button " << i;
+            }
+        }
     }
 }
 
