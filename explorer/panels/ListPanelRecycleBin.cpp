@@ -20,6 +20,7 @@
 #include "explorer/panels/RecycleBin.h"
 #include "explorer/panels/TimeText.h"
 #include "explorer/resources/FileOpsIds.h"
+#include "explorer/resources/ListPaneIds.h"
 #include "explorer/resources/MainWindowIds.h"
 #include "explorer/resources/RecycleBinPaneIds.h"
 #include "explorer/storage/StorageErrors.h"
@@ -163,7 +164,10 @@ void CListPanel::GetRecycleDispInfo(NMLVDISPINFOW* info)
             text = detail->attrText;
             break;
         case eRbColType:
-            if (detail->typeText.IsEmpty()) GetFileTypeName(detail->name, detail->typeText);
+            if (detail->typeText.IsEmpty()) {
+                if (item->kind == eItemRecycledFolder) detail->typeText = LoadResourceString(IDS_TYPE_FILE_FOLDER);
+                else GetFileTypeName(detail->name, detail->typeText);
+            }
             text = detail->typeText;
             break;
         default:

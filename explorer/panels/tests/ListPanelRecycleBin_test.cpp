@@ -8,6 +8,7 @@
 #include "explorer/panels/RecycleBin.h"
 #include "explorer/panels/tests/FileOpsFixture.h"
 #include "explorer/panels/tests/ListPaneHost.h"
+#include "explorer/panels/tests/MenuWatcher.h"
 #include "explorer/resources/RecycleBinPaneIds.h"
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/ScreenCapture.h"
@@ -306,6 +307,32 @@ TEST_F(RecycleBinPane, TheTreesRecycleBinNodeShowsTheBin)
     Pane().ShowTreeNode(&node);
     EXPECT_EQ(eListRecycle, Pane().GetState());
     EXPECT_EQ((std::vector<std::wstring>{L"a.txt"}), Names());
+}
+
+TEST_F(RecycleBinPane, AHeldRowOpensItsMenuAndRestorePicksFromIt)
+{
+    PutFile(Work(L"held.txt"), "held");
+    CreateDirectoryW(Work(L"dir").c_str(), nullptr);
+    Recycle({L"held.txt"}, {L"dir"});
+    Pane().ShowRecycleBin();
+    auto holdRow = [&](int row) {
+        RECT r = {};
+        Pane().GetItemRect(row, &r, LVIR_LABEL);
+        Hold(Pane().m_hWnd, r.left + 8, (r.top + r.bottom) / 2);
+    };
+    {
+        MenuWatcher watcher;
+        holdRow(0);
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"Restore (greyed)", L"Delete", L"Properties (greyed)"}), g_menuItems)
+        << "a folder row cannot be restored";
+    {
+        MenuWatcher watcher(L"Restore");
+        holdRow(RowOf(L"held.txt"));
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"Restore", L"Delete", L"Properties (greyed)"}), g_menuItems);
+    EXPECT_TRUE(WaitFor([&] { return Exists(Work(L"held.txt")); })) << "Restore picked from the menu";
+    EXPECT_EQ((std::vector<std::wstring>{Work(L"dir")}), Names());
 }
 
 TEST_F(RecycleBinPane, Screenshots)

@@ -3,6 +3,7 @@
 fv_add_test(explorer_recyclepane_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ListPanelRecycleBin_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ListPaneHost.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PaneHost.cpp ${CMAKE_CURRENT_LIST_DIR}/FileOpsFixture.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/MenuWatcher.cpp
   LIBS explorer_panels explorer_resources platform_testing
   SCREEN)
 foreach(screen 320x240 480x640)
