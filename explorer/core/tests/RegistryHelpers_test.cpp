@@ -37,6 +37,7 @@ struct RecordingSink : CRegEnumSink {
     std::vector<CString> keys;
     std::map<CString, std::pair<BYTE, DWORD>> values;  // name -> (code, registry type)
     std::map<CString, DWORD> sizes;
+    std::vector<CString> unnamed;
     BOOL EnumRegKey(REGENUMITEM* item) override
     {
         EXPECT_EQ(11, item->bKind);
@@ -47,6 +48,7 @@ struct RecordingSink : CRegEnumSink {
     {
         values[item->pszName] = {item->bKind, type};
         sizes[item->pszName] = item->dwSize;
+        if (item->bUnnamed) unnamed.push_back(item->pszName);
         return FALSE;
     }
 };
@@ -106,9 +108,9 @@ TEST_F(RegistryHelpers, MultiStrings)
     RegQueryValueExW(key, L"multi", nullptr, &type, raw, &size);
     RegCloseKey(key);
     EXPECT_EQ((DWORD)REG_MULTI_SZ, type);
-    ASSERT_EQ(10u, size) << "a, null, b, c, null with no extra empty string";
-    const wchar_t expected[] = {L'a', 0, L'b', L'c', 0};
-    EXPECT_EQ(0, memcmp(expected, raw, 10));
+    ASSERT_EQ(12u, size) << "a, null, b, c, null and the empty string that ends the list";
+    const wchar_t expected[] = {L'a', 0, L'b', L'c', 0, 0};
+    EXPECT_EQ(0, memcmp(expected, raw, 12));
 
     CStringArray out;
     out.Add(L"stale");
@@ -168,9 +170,39 @@ TEST_F(RegistryHelpers, EnumerationOfKeysAndValues)
     EXPECT_EQ(V(2, REG_DWORD_BIG_ENDIAN), sink.values[L"be"]);
     EXPECT_EQ(V(7, REG_MULTI_SZ), sink.values[L"ms"]);
     EXPECT_EQ(3u, sink.sizes[L"bin"]);
+    EXPECT_EQ(std::vector<CString>{L"<NO NAME>"}, sink.unnamed) << "only the unnamed value is marked";
 
     EXPECT_FALSE(EnumRegSubKeysAt(kTestKey, HKEY_CURRENT_USER, nullptr));
     EXPECT_FALSE(EnumRegValuesAt(L"Software\\FvRegTest\\absent", HKEY_CURRENT_USER, &sink));
+}
+
+TEST_F(RegistryHelpers, RawValuesOfAnyTypeAndSizeAndTheReasonOfAFailure)
+{
+    std::vector<wchar_t> large(40000, L'x');
+    large.back() = 0;
+    ASSERT_TRUE(WriteRegValue(kTestKey, L"large", HKEY_CURRENT_USER, REG_EXPAND_SZ, large.data(),
+                              (DWORD)(large.size() * sizeof(wchar_t))));
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    ASSERT_TRUE(ReadRegValue(kTestKey, L"large", HKEY_CURRENT_USER, type, data));
+    EXPECT_EQ((DWORD)REG_EXPAND_SZ, type);
+    EXPECT_EQ(large.size() * sizeof(wchar_t), data.size());
+    EXPECT_TRUE(RegValueExists(kTestKey, L"large", HKEY_CURRENT_USER));
+    EXPECT_FALSE(RegValueExists(kTestKey, L"absent", HKEY_CURRENT_USER));
+    ASSERT_TRUE(WriteRegValue(kTestKey, L"empty", HKEY_CURRENT_USER, REG_BINARY, nullptr, 0));
+    ASSERT_TRUE(ReadRegValue(kTestKey, L"empty", HKEY_CURRENT_USER, type, data));
+    EXPECT_EQ((DWORD)REG_BINARY, type);
+    EXPECT_TRUE(data.empty());
+
+    SetLastError(0);
+    EXPECT_FALSE(ReadRegValue(kTestKey, L"absent", HKEY_CURRENT_USER, type, data));
+    EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, GetLastError());
+    SetLastError(0);
+    EXPECT_FALSE(DeleteRegKey(kTestKey, L"absent", HKEY_CURRENT_USER));
+    EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, GetLastError());
+    SetLastError(0);
+    EXPECT_EQ(2, CreateRegKey(L"x", reinterpret_cast<HKEY>(static_cast<LONG_PTR>(0x7A000001))));
+    EXPECT_EQ((DWORD)ERROR_INVALID_HANDLE, GetLastError());
 }
 
 TEST_F(RegistryHelpers, AccessorsUseTheAppAndProfileKeys)
