@@ -15,6 +15,7 @@ target_sources(explorer_panels PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ListPanelInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListPanelModes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListPanelShell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListPanelZip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListPanelWork.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListWorker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ThreadWorker.cpp

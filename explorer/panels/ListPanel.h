@@ -1,5 +1,5 @@
 // CListPanel: the list pane. One list-view control (owner data: it asks the pane for every cell) that shows
-// a file-system folder; its ListState also names the registry, recycle-bin and ZIP modes, which are not built. The main view drives it through CPanel; the shell-change hub through
+// a file-system folder or one level of a ZIP archive; its ListState also names the registry and recycle-bin modes. The main view drives it through CPanel; the shell-change hub through
 // CShellListener. Sources by concern: ListPanel.cpp (object, modes, columns, history, selection),
 // ListPanelModes.cpp (what each mode does), ListPanelFS.cpp (folder listings), ListPanelFSCommands.cpp
 // (folder menus and commands), ListPanelShell.cpp (shell changes), ListPanelWork.cpp (the worker's
@@ -14,6 +14,9 @@
 #include "platform/classlib/CListCtrl.h"
 
 #include <memory>
+
+class CZipFile;
+class CZipNode;
 
 // Sets the extended list-view style of the window; FALSE when there is no window.
 BOOL SetListExStyle(HWND list, DWORD extendedStyle);
@@ -109,6 +112,21 @@ public:
     void SortByColumn(int column, BOOL toggle);
     int GetSelectedRows(int maximum, int* rows) const;
 
+    // ZIP mode (ListPanelZip.cpp): one level of an archive, and the archive commands of archive rows.
+    void ResetZIP(BOOL newColumns);
+    void FillFromArchive(CZipFile* archive);
+    void FillFromZipNode(CZipNode* node);
+    void FillFromZipParentOf(CZipNode* node);
+    // FALSE when the archive does not open or holds nothing: the pane is left as it was.
+    BOOL OpenArchiveRow(int row);
+    void ActivateZipParentRow(int row);
+    void ActivateZipFolderRow(int row);
+    void OpenZipFileRow(int row);
+    void SortZip();
+    void GetZipDispInfo(NMLVDISPINFOW* info);
+    void RefreshZip();
+    CZipNode* GetZipNode() const { return m_pZipNode; }
+
     // File-system mode.
     void FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHistory);
     void ResetFS(BOOL newColumns);
@@ -187,6 +205,20 @@ private:
     CString TappedFolderOrCurrent() const;
     void NewFolderHere();
     BOOL EndLabelEdit(NMLVDISPINFOW* info);
+
+    // ZIP mode helpers.
+    void FillZipLevel(CZipNode* node, BOOL parentRow);
+    // Fills, sorts by name and redraws.
+    void ShowZipLevel(CZipNode* node);
+    // FALSE when the archive's tree was replaced since the rows were made: they must not be read.
+    BOOL IsZipListingCurrent() const;
+    BOOL ShowZipTreeNode(TREEITEMDATA* node);
+    BOOL ShowZipContextMenu(int row, LISTITEM* item, const POINT& screenPoint);
+    BOOL OnZipCommand(UINT id);
+    void AddSelectionToArchive();
+    CZipFile* m_pZipArchive = nullptr;
+    CZipNode* m_pZipNode = nullptr;
+    DWORD m_dwZipGeneration = 0;
 
     // Worker queue and results (ListPanelWork.cpp).
     void StartWorker();

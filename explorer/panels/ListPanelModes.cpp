@@ -1,15 +1,17 @@
-// What each mode of the list pane does with the shared operations. Only the file-system mode is built: the
-// registry, recycle-bin and ZIP modes cannot be entered, so the pane shows nothing for them and an archive
-// row opens like any other file.
+// What each mode of the list pane does with the shared operations.
 #include "explorer/panels/ListPanel.h"
 
 #include "explorer/core/Settings.h"
+#include "explorer/storage/ZipFile.h"
 
 void CListPanel::SetUpModeColumns(BOOL newColumns)
 {
     switch (m_eState) {
     case eListFS:
         ResetFS(newColumns);
+        break;
+    case eListZIP:
+        ResetZIP(newColumns);
         break;
     default:
         break;
@@ -25,6 +27,9 @@ void CListPanel::FreeRowDetail(LISTITEM* item)
     case eItemZip:
         delete static_cast<FSITEMINFO*>(item->detail);
         break;
+    case eItemZipParent:
+        delete static_cast<ZIPNODEINFO*>(item->detail);
+        break;
     default:
         break;
     }
@@ -39,6 +44,9 @@ void CListPanel::SortModeRows()
         BeginNewListing();
         QueueVisibleIcons(GetProfileSettings().m_bShowFolderTotalSizes);
         break;
+    case eListZIP:
+        SortZip();
+        break;
     default:
         break;
     }
@@ -49,6 +57,9 @@ void CListPanel::GetModeDispInfo(NMLVDISPINFOW* info)
     switch (m_eState) {
     case eListFS:
         GetFSDispInfo(info);
+        break;
+    case eListZIP:
+        GetZipDispInfo(info);
         break;
     default:
         break;
@@ -62,9 +73,12 @@ BOOL CListPanel::ShowModeContextMenu(int row, LISTITEM* item, const POINT& scree
         case eItemFolder:
         case eItemParent:
         case eItemFile:
-        case eItemZip:
             return ShowFSContextMenu(row, item, screenPoint);
+        case eItemZip:
         case eItemZipParent:
+        case eItemZipFolder:
+        case eItemZipFile:
+            return ShowZipContextMenu(row, item, screenPoint);
         case eItemRegRoot:
         case eItemHKey:
             return TRUE;
@@ -84,7 +98,9 @@ BOOL CListPanel::OnModeCommand(UINT id)
 {
     switch (m_eState) {
     case eListFS:
-        return OnFSCommand(id);
+        return OnFSCommand(id) || OnZipCommand(id);
+    case eListZIP:
+        return OnZipCommand(id);
     default:
         return FALSE;
     }
@@ -94,17 +110,32 @@ BOOL CListPanel::ActivateModeItem(int row, LISTITEM* item)
 {
     switch (item->kind) {
     case eItemZip:
-        // Without the archive browser an archive opens like any other file.
-        OpenFileRow(row);
+        OpenArchiveRow(row);
+        return TRUE;
+    case eItemZipParent:
+        ActivateZipParentRow(row);
+        return TRUE;
+    case eItemZipFolder:
+        ActivateZipFolderRow(row);
+        return TRUE;
+    case eItemZipFile:
+        OpenZipFileRow(row);
         return TRUE;
     default:
         return FALSE;
     }
 }
 
-BOOL CListPanel::ShowModeTreeNode(TREEITEMDATA* /*node*/)
+BOOL CListPanel::ShowModeTreeNode(TREEITEMDATA* node)
 {
-    return FALSE;
+    switch (node->kind) {
+    case eItemZip:
+    case eItemZipFolder:
+    case eItemZipFile:
+        return ShowZipTreeNode(node);
+    default:
+        return FALSE;
+    }
 }
 
 void CListPanel::Refresh()
@@ -115,6 +146,9 @@ void CListPanel::Refresh()
         FillFromFolder(folder, TRUE, TRUE);
         break;
     }
+    case eListZIP:
+        RefreshZip();
+        break;
     default:
         break;
     }

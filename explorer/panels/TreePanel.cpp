@@ -263,7 +263,7 @@ CString CTreePanel::GetNodePath(HTREEITEM node) const
     TREEITEMDATA* record = GetNodeRecord(node);
     if (!record || !record->data) return CString();
     if (record->kind == eItemFolder) return static_cast<TREEFOLDERINFO*>(record->data)->path;
-    if (record->kind == eItemFile) {
+    if (record->kind == eItemFile || record->kind == eItemZip) {
         auto* file = static_cast<TREEFILEINFO*>(record->data);
         CString path = file->folder;
         AppendPathComponent(path, file->name);
@@ -276,7 +276,7 @@ void CTreePanel::OnSelChanged(HTREEITEM node)
 {
     m_hCurrentNode = node;
     TREEITEMDATA* record = GetNodeRecord(node);
-    if (!record) return;
+    if (!record || !CheckArchiveNodes(node)) return;
     if (record->kind == eItemFolder || record->kind == eItemFile)
         UpdateEditPermissionsForPath(GetNodePath(node));
     else if (CClipboardStore* store = GetClipboardStore())

@@ -9,7 +9,11 @@
 #include "platform/classlib/CArray.h"
 #include "platform/classlib/CTreeCtrl.h"
 
+#include <map>
 #include <vector>
+
+class CZipFile;
+class CZipNode;
 
 class CTreePanel : public CTreeCtrl,
                    public CFSEnumSink,
@@ -100,6 +104,7 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
 private:
     // Roots and nodes (TreePanelFill.cpp).
@@ -117,6 +122,21 @@ private:
     static int CALLBACK CompareNodes(LPARAM a, LPARAM b, LPARAM ignoreCase);
     void DumpTreeNode(HTREEITEM node);
 
+
+    // Archive nodes, their menus and commands (TreePanelArchive.cpp).
+    static BOOL ArchiveMayHaveChildren(const wchar_t* path);
+    CZipFile* GetNodeArchive(HTREEITEM node) const;
+    void ExpandArchive(HTREEITEM node);
+    void AddArchiveEntry(HTREEITEM parent, CZipNode* entry);
+    HTREEITEM GetArchiveNodeOf(HTREEITEM node) const;
+    // FALSE when the archive of an entry node changed on disk: its nodes are made again and the archive
+    // node is selected instead.
+    BOOL CheckArchiveNodes(HTREEITEM node);
+    CZipNode* GetEntryOfNode(HTREEITEM node);
+    BOOL ShowArchiveMenu(HTREEITEM node, const POINT& screenPoint);
+    BOOL OnArchiveCommand(UINT id);
+    // The archive's tree generation each filled archive node was made from.
+    std::map<TREEITEMDATA*, DWORD> m_archiveGenerations;
 
     // Selection and history (TreePanel.cpp).
     void OnSelChanged(HTREEITEM node);

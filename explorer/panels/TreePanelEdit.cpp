@@ -72,12 +72,19 @@ BOOL CTreePanel::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* res
         if (HTREEITEM node = (HTREEITEM)::SendMessageW(m_hWnd, TVM_HITTEST, 0, (LPARAM)&hit)) {
             SelectItem(node);
             m_hCurrentNode = node;
+            *result = ShowArchiveMenu(node, reinterpret_cast<NMRGINFO*>(lParam)->ptAction);
         }
         return TRUE;
     }
     default:
         return FALSE;
     }
+}
+
+BOOL CTreePanel::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
+{
+    if (OnArchiveCommand(id)) return TRUE;
+    return CTreeCtrl::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 void CTreePanel::OnKeyUp(UINT key)

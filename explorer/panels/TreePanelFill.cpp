@@ -70,7 +70,7 @@ void CTreePanel::FreeRecord(TREEITEMDATA* record)
 {
     if (!record) return;
     if (record->kind == eItemFolder) delete static_cast<TREEFOLDERINFO*>(record->data);
-    if (record->kind == eItemFile) delete static_cast<TREEFILEINFO*>(record->data);
+    if (record->kind == eItemFile || record->kind == eItemZip) delete static_cast<TREEFILEINFO*>(record->data);
     delete record;
 }
 
@@ -85,6 +85,7 @@ void CTreePanel::FillNode(HTREEITEM node)
         record->placeholder = nullptr;
     }
     if (record->kind == eItemFolder) ExpandFolder(node);
+    else if (record->kind == eItemZip) ExpandArchive(node);
     record->filled = 1;
     SetRedraw(TRUE);
     Invalidate();
@@ -212,7 +213,7 @@ HTREEITEM CTreePanel::AddFileNode(HTREEITEM parent, const CString& path)
         record->image = record->selectedImage = GetFileIconIndex(path);
     }
     record->data = file;
-    return InsertNode(parent, record, FALSE);
+    return InsertNode(parent, record, record->kind == eItemZip && ArchiveMayHaveChildren(path));
 }
 
 void CTreePanel::SortChildren(HTREEITEM node)
