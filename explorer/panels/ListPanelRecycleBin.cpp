@@ -52,6 +52,17 @@ BOOL IsRecycledKind(int kind)
     return kind == eItemRecycledFile || kind == eItemRecycledFolder;
 }
 
+// The row of an item: questions and progress windows let a new listing in, so rows are found again by the
+// item's path after them instead of being kept by index.
+int FindItemRow(const CListPanel& pane, const CString& itemPath)
+{
+    for (int row = 0; row < pane.GetRowCount(); ++row) {
+        const RBITEMINFO* detail = Detail(pane.GetListItem(row));
+        if (detail && detail->itemPath.CompareNoCase(itemPath) == 0) return row;
+    }
+    return -1;
+}
+
 void CALLBACK RelistTimerProc(HWND window, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(window, id);
@@ -229,9 +240,10 @@ void CListPanel::RestoreRecycledRow(int row)
     RBITEMINFO* detail = Detail(GetListItem(row));
     CRecycleBin* bin = GetRecycleBin();
     if (!detail || !bin) return;
+    const CString itemPath = detail->itemPath, name = detail->name;
     CString destination;
     GetFolderOfPath(detail->sourcePath, destination);
-    const UINT result = bin->Restore(detail->itemPath, destination);
+    const UINT result = bin->Restore(itemPath, destination);
     if (result != eRestoreDone) {
         // The store reports failed copies itself; a missing folder or an unreadable item is reported here.
         const BOOL folderMissing = result == eRestoreNoTarget && !IsFolder(destination);
@@ -240,14 +252,14 @@ void CListPanel::RestoreRecycledRow(int row)
                                  : result == eRestoreNoItemFile ? ERROR_FILE_NOT_FOUND
                                                                 : ERROR_FILE_CORRUPT;
             CString text;
-            FormatResourceString(text, IDS_RB_NOT_RESTORED, (const wchar_t*)detail->name,
+            FormatResourceString(text, IDS_RB_NOT_RESTORED, (const wchar_t*)name,
                                  (const wchar_t*)FormatErrorText(reason));
             MsgBoxError(text, LoadResourceString(IDS_RB_RESTORE), LoadResourceString(IDS_RB_RESTORE_SUBTITLE), 0);
         }
         return;
     }
-    if (DeleteFileW(detail->itemPath)) NotifyFileDeleted(detail->itemPath);
-    RemoveRecycledRow(row);
+    if (DeleteFileW(itemPath)) NotifyFileDeleted(itemPath);
+    RemoveRecycledRow(FindItemRow(*this, itemPath));
 }
 
 void CListPanel::RemoveRecycledRow(int row)
@@ -275,11 +287,11 @@ void CListPanel::OnRecycleDelete()
         RBITEMINFO* detail = Detail(item);
         if (!detail || !IsRecycledKind(item->kind)) return;
         const BOOL folder = item->kind == eItemRecycledFolder;
+        const CString itemPath = detail->itemPath, name = item->name;
         CString question;
         FormatResourceString(question, folder ? IDS_RB_DELETE_FOLDER_QUESTION : IDS_RB_DELETE_FILE_QUESTION,
-                             (const wchar_t*)item->name);
+                             (const wchar_t*)name);
         if (MsgBoxWarningYesNo(question, title, subtitle, 0) != IDYES) return;
-        const CString itemPath = detail->itemPath;
         if (folder) {
             CClipboardStore* store = GetClipboardStore();
             if (!store) return;
@@ -288,12 +300,19 @@ void CListPanel::OnRecycleDelete()
             store->DumpSelection();
             store->DeleteSelection();
         } else if (CFSGUI* ops = GetFSGUI()) {
-            ops->DeleteBinItemFile(itemPath, item->name);
+            ops->DeleteBinItemFile(itemPath, name);
         }
         // The row goes only with its item; a failure was reported by the delete.
         const DWORD left = GetFileAttributesW(itemPath);
-        if (left == INVALID_FILE_ATTRIBUTES) RemoveRecycledRow(row);
+        if (left == INVALID_FILE_ATTRIBUTES) RemoveRecycledRow(FindItemRow(*this, itemPath));
         return;
+    }
+    // The selection is taken before the question, which may let a new listing in.
+    CArrayClip chosen;
+    for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0; row = GetNextItem(row, LVNI_SELECTED)) {
+        LISTITEM* item = GetListItem(row);
+        if (item && IsRecycledKind(item->kind))
+            chosen.Add({item->kind == eItemRecycledFolder ? eClipFolder : eClipFile, Detail(item)->itemPath});
     }
     CString question;
     FormatResourceString(question, IDS_RB_DELETE_ITEMS_QUESTION, (int)selected);
@@ -301,11 +320,9 @@ void CListPanel::OnRecycleDelete()
     CClipboardStore* store = GetClipboardStore();
     if (!store) return;
     store->BeginSelection();
-    for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0; row = GetNextItem(row, LVNI_SELECTED)) {
-        LISTITEM* item = GetListItem(row);
-        if (!item || !IsRecycledKind(item->kind)) continue;
-        if (item->kind == eItemRecycledFolder) store->AddFolder(Detail(item)->itemPath);
-        else store->AddFile(Detail(item)->itemPath);
+    for (const ClipItem& entry : chosen) {
+        if (entry.kind == eClipFolder) store->AddFolder(entry.path);
+        else store->AddFile(entry.path);
     }
     store->DumpSelection();
     store->DeleteSelection();
