@@ -6,6 +6,7 @@
 // MainFrameCommands.cpp (command table), MainFrameMenu.cpp (menu updaters, profiles).
 #pragma once
 #include "explorer/app/MainToolBar.h"
+#include "explorer/app/MainFrameZip.h"
 #include "explorer/app/MainView.h"
 #include "explorer/core/ClipboardStore.h"
 #include "explorer/core/FontMgr.h"
@@ -72,6 +73,7 @@ private:
     CRegChangeList m_regChangeList;
     CClipboardStore m_clipboard;
     COpenFileHook m_openFileHook;
+    CFrameZip m_zip;
     CFontMgr m_fontMgr;
     CMainToolBar m_toolBar;
     CMainView m_mainView;
