@@ -39,9 +39,6 @@ void Edge(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight)
 COwnerButton::COwnerButton()
 {
     ApplyGlobalStyle();
-    m_bFlat = m_bFlatSetting;
-    m_bDrawBorderWhenFlat = m_bFlatBorderSetting;
-    m_bDrawFocusWhenFlat = m_bFlatFocusSetting;
     SetDefaultColors(FALSE);
 }
 
@@ -61,6 +58,10 @@ void COwnerButton::ApplyGlobalStyle()
     m_bFlatSetting = g.m_bBtnIsFlat != 0;
     m_bFlatBorderSetting = g.m_bBtnDrawFlatBorder != 0;
     m_bFlatFocusSetting = g.m_bBtnDrawFlatFocus != 0;
+    // A live button takes the new look at once.
+    m_bFlat = m_bFlatSetting;
+    m_bDrawBorderWhenFlat = m_bFlatBorderSetting;
+    m_bDrawFocusWhenFlat = m_bFlatFocusSetting;
 }
 
 BOOL COwnerButton::IsCheckBoxType(DWORD style)

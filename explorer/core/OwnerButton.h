@@ -27,7 +27,7 @@ public:
     // Takes over the dialog's button: check-box types turn on the check-box mode, the default push button
     // sets the default flag, and the button becomes owner drawn.
     BOOL Attach(UINT id, CWnd* parent);
-    // Copies the four global button settings again.
+    // Copies the four global button settings again and takes their look (flat, border and focus when flat).
     void ApplyGlobalStyle();
 
     // Owns the icons; the out and disabled icons are optional (null keeps none).

@@ -2,11 +2,13 @@
 // mode, icon placement, alignment limits and the standard button kinds on a live button.
 #include "explorer/core/OwnerButton.h"
 
+#include "explorer/core/Settings.h"
 #include "explorer/core/StandardButton.h"
 #include "platform/classlib/CDialog.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +103,50 @@ TEST(OwnerButton, LiveButtonsTakeOverTheirTypeAndToggleInCheckBoxMode)
     EXPECT_FALSE(defButton.IsDefault());
     EXPECT_EQ((LONG)BS_OWNERDRAW, GetWindowLongW(def, GWL_STYLE) & 0x1F) << "still drawn by itself";
     EXPECT_EQ((LRESULT)DLGC_UNDEFPUSHBUTTON, SendMessageW(def, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON);
+}
+
+// The bottom row of a button as it draws itself into a bitmap.
+static std::vector<COLORREF> EdgePixels(HWND button)
+{
+    RECT r;
+    GetClientRect(button, &r);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    std::vector<COLORREF> pixels;
+    for (int x = 0; x < r.right; x += 4) pixels.push_back(GetPixel(dc, x, r.bottom - 1));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+TEST(OwnerButton, ApplyGlobalStyleGivesALiveButtonTheNewLook)
+{
+    GlobalSettings& g = GetGlobalSettings();
+    const GlobalSettings kept = g;
+    g.m_bBtnIsFlat = 0;
+    Host host;
+    ASSERT_TRUE(host.Create(0));
+    host.AddButton(30, BS_PUSHBUTTON, L"OK");
+    COwnerButton button;
+    ASSERT_TRUE(button.Attach(30, &host));
+    ASSERT_FALSE(button.IsFlat());
+    const std::vector<COLORREF> raised = EdgePixels(button.m_hWnd);
+
+    g.m_bBtnIsFlat = 1;
+    g.m_bBtnDrawFlatBorder = 0;
+    button.ApplyGlobalStyle();
+    EXPECT_TRUE(button.IsFlat()) << "the flat switch reaches a button that already exists";
+    EXPECT_NE(raised, EdgePixels(button.m_hWnd)) << "drawn without its raised edge";
+    g.m_bBtnIsFlat = 0;
+    button.ApplyGlobalStyle();
+    EXPECT_FALSE(button.IsFlat());
+    EXPECT_EQ(raised, EdgePixels(button.m_hWnd));
+    g = kept;
 }
 
 TEST(OwnerButton, AlignmentAboveTwoIsRefused)
