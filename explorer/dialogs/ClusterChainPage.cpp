@@ -29,8 +29,8 @@ CDlg_Prop_ClusterChain::CDlg_Prop_ClusterChain() : CDlg_Prop_Page(IDD_PROP_CLUST
 const std::vector<PropertyRow>& CDlg_Prop_ClusterChain::GetRows() const
 {
     static const std::vector<PropertyRow> rows = {
-        {IDC_CLUSTER_SUMMARY, {2, 20, 134, 8}, {2, 20, 134, 7}, ePropFontValue},
-        {IDC_CLUSTER_LIST, {2, 28, 134, 95}, {2, 27, 134, 52}, ePropFontLabel},
+        {IDC_CLUSTER_SUMMARY, {2, 20, 134, 8}, {2, 20, 209, 8}, {2, 20, 134, 7}, ePropFontLabel},
+        {IDC_CLUSTER_LIST, {2, 28, 134, 95}, {2, 28, 209, 58}, {2, 27, 134, 52}, ePropFontLabel},
     };
     return rows;
 }

@@ -123,6 +123,7 @@ BOOL CDlg_Prop_General::OnInitDialog()
     change.rename = FALSE;
     if (!m_strPath.IsEmpty()) FillPage();
     ShowFields();
+    m_bShowing = FALSE;
     return TRUE;
 }
 

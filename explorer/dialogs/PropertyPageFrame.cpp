@@ -23,21 +23,27 @@ DWORD PackedFont(PropertyRowFont font)
     return font == ePropFontValue ? (size | kBold) : size;
 }
 
-// The rows, then OK and Cancel, then the end row. square: the square screen's rectangles and button row.
-std::vector<DlgLayoutEntry> BuildTable(const std::vector<PropertyRow>& rows, bool square, COwnerButton& ok,
+enum Shape { ePortrait, eLandscape, eSquare };
+
+// Where OK sits on each screen shape; Cancel follows it. On the landscape screen the buttons share the last
+// row with the gauge.
+constexpr DWORD kButtonRow[3][2] = {{25, 127}, {116, 89}, {25, 82}};
+
+// The rows, then OK and Cancel, then the end row.
+std::vector<DlgLayoutEntry> BuildTable(const std::vector<PropertyRow>& rows, Shape shape, COwnerButton& ok,
                                        COwnerButton& cancel)
 {
     std::vector<DlgLayoutEntry> table;
     for (const PropertyRow& row : rows) {
-        const DWORD* r = square ? row.square : row.portrait;
+        const DWORD* r = shape == eLandscape ? row.landscape : shape == eSquare ? row.square : row.portrait;
         DWORD flags = PackedFont(row.font);
         if (!r[2]) flags |= eLayoutHide;
         table.push_back({row.id, r[0], r[1], r[2], r[3], 0, 0, flags});
     }
-    DWORD buttonY = square ? 82 : 127;
-    table.push_back({IDC_PROP_OK, 25, buttonY, 43, 13, eButtonOk, reinterpret_cast<DWORD_PTR>(&ok), kButtonFont});
+    const DWORD x = kButtonRow[shape][0], y = kButtonRow[shape][1];
+    table.push_back({IDC_PROP_OK, x, y, 43, 13, eButtonOk, reinterpret_cast<DWORD_PTR>(&ok), kButtonFont});
     table.push_back(
-        {IDC_PROP_CANCEL, 71, buttonY, 43, 13, eButtonCancel, reinterpret_cast<DWORD_PTR>(&cancel), kButtonFont});
+        {IDC_PROP_CANCEL, x + 46, y, 43, 13, eButtonCancel, reinterpret_cast<DWORD_PTR>(&cancel), kButtonFont});
     table.push_back({0, 0, 0, 0, 0, 0, 0, 0});
     return table;
 }
@@ -51,11 +57,12 @@ BOOL CDlg_Prop_Page::OnInitDialog()
     CPropertyPage::OnInitDialog();
     m_btnOK.Attach(IDC_PROP_OK, this);
     m_btnCancel.Attach(IDC_PROP_CANCEL, this);
-    std::vector<DlgLayoutEntry> portrait = BuildTable(GetRows(), false, m_btnOK, m_btnCancel);
-    std::vector<DlgLayoutEntry> square = BuildTable(GetRows(), true, m_btnOK, m_btnCancel);
+    std::vector<DlgLayoutEntry> portrait = BuildTable(GetRows(), ePortrait, m_btnOK, m_btnCancel);
+    std::vector<DlgLayoutEntry> landscape = BuildTable(GetRows(), eLandscape, m_btnOK, m_btnCancel);
+    std::vector<DlgLayoutEntry> square = BuildTable(GetRows(), eSquare, m_btnOK, m_btnCancel);
     CKeepPagePlace keep(m_hWnd);
     m_layout.Init(m_hWnd, eLayoutExplorerDialog, IDI_PROP_HEADER, IDI_PROP_HEADER_HIRES, portrait.data(),
-                  portrait.data(), nullptr, nullptr, square.data());
+                  landscape.data(), nullptr, nullptr, square.data());
     return TRUE;
 }
 

@@ -14,11 +14,12 @@ enum PropertyRowFont : DWORD {
     ePropFontValue,  // values, lists and the gauge (bold)
 };
 
-// A control row: dialog units for the portrait screens (also the landscape ones) and for the square screen;
-// a square rectangle of width 0 hides the control there.
+// A control row: dialog units for the portrait, landscape and square screens (the high-resolution screens use
+// the portrait and landscape ones); a rectangle of width 0 hides the control on that screen.
 struct PropertyRow {
     UINT id;
     DWORD portrait[4];
+    DWORD landscape[4];
     DWORD square[4];
     PropertyRowFont font;
 };

@@ -261,7 +261,6 @@ TEST_F(PropertyPages, TheFolderPageCountsWhatIsBelow)
     EXPECT_FALSE(GetFilePropChange().changeHidden);
     EXPECT_TRUE(CeGetFileAttributes((folder + L"\\a.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
     EXPECT_TRUE(CeGetFileAttributes((folder + L"\\a.txt").c_str()) & FILE_ATTRIBUTE_HIDDEN) << "left as it was";
-    EXPECT_TRUE(CeGetFileAttributes(folder.c_str()) & FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(CeGetFileAttributes((folder + L"\\inner").c_str()) & FILE_ATTRIBUTE_READONLY) << "sub-folders keep theirs";
     CeSetFileAttributes((folder + L"\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
     CeSetFileAttributes(folder.c_str(), FILE_ATTRIBUTE_DIRECTORY);

@@ -66,8 +66,8 @@ LONG Turn(DWORD orientation)
     return CeChangeDisplaySettingsEx(nullptr, &mode, nullptr, CDS_RESET, nullptr);
 }
 
-// Shows the sheet of the path; captures both pages, turned too when the screen is 240 wide.
-void CaptureSheet(const wchar_t* path, bool folder, const std::wstring& name, bool turn)
+// Shows the sheet of the path and captures both pages.
+void CaptureSheet(const wchar_t* path, bool folder, const std::wstring& name)
 {
     Script script;
     script.Add([&]() {
@@ -75,14 +75,6 @@ void CaptureSheet(const wchar_t* path, bool folder, const std::wstring& name, bo
         if (!sheet || !ShownPage(sheet) || !IsWindowEnabled(GetDlgItem(ShownPage(sheet), IDC_PROP_OK))) return false;
         CheckAndCapture(sheet, 0, name);
         CheckAndCapture(sheet, 1, name + L"-clusters");
-        if (turn) {
-            EXPECT_EQ(DISP_CHANGE_SUCCESSFUL, Turn(CE_DMDO_90));
-            testing_support::PumpMessagesFor(800);
-            CheckAndCapture(sheet, 0, name);
-            CheckAndCapture(sheet, 1, name + L"-clusters");
-            EXPECT_EQ(DISP_CHANGE_SUCCESSFUL, Turn(CE_DMDO_0));
-            testing_support::PumpMessagesFor(800);
-        }
         PostMessageW(ShownPage(sheet), WM_COMMAND, MAKEWPARAM(IDC_PROP_CANCEL, BN_CLICKED), 0);
         return true;
     });
@@ -111,9 +103,16 @@ TEST(PropertyScreens, FileFolderAndClusterPages)
     DWORD written = 0;
     WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
     CloseHandle(file);
-    CaptureSheet(L"\\Storage Card\\Pictures\\holiday.jpg", false, L"file", turn);
-    CaptureSheet(L"\\Storage Card\\Pictures", true, L"folder", turn);
-    CaptureSheet(L"\\", true, L"device", false);
+    // Wine's virtual desktop turns once and cannot turn back: portrait first.
+    for (int pass = 0; pass < (turn ? 2 : 1); ++pass) {
+        if (pass == 1) {
+            ASSERT_EQ(DISP_CHANGE_SUCCESSFUL, Turn(CE_DMDO_90));
+            testing_support::PumpMessagesFor(800);
+        }
+        CaptureSheet(L"\\Storage Card\\Pictures\\holiday.jpg", false, L"file");
+        CaptureSheet(L"\\Storage Card\\Pictures", true, L"folder");
+        CaptureSheet(L"\\", true, L"device");
+    }
     DeleteFileW(L"\\Storage Card\\Pictures\\holiday.jpg");
     RemoveDirectoryW(L"\\Storage Card\\Pictures");
     DestroyIconProvider();
