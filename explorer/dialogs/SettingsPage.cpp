@@ -6,6 +6,7 @@
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
 #include "explorer/core/StandardButton.h"
+#include "explorer/dialogs/PagePlace.h"
 #include "explorer/resources/SettingsIds.h"
 #include "platform/classlib/CPropertySheet.h"
 #include "platform/classlib/DataExchange.h"
@@ -38,25 +39,6 @@ std::vector<DlgLayoutEntry> BuildTable(const SettingsPageInfo& info, Shape shape
     return table;
 }
 
-// The layout tables place a dialog in the screen's frame; a page stays where the sheet put it.
-class KeepPlace {
-public:
-    explicit KeepPlace(HWND page) : m_page(page)
-    {
-        GetWindowRect(page, &m_rect);
-        MapWindowPoints(nullptr, GetParent(page), reinterpret_cast<POINT*>(&m_rect), 2);
-    }
-    ~KeepPlace()
-    {
-        SetWindowPos(m_page, nullptr, m_rect.left, m_rect.top, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-
-private:
-    HWND m_page;
-    RECT m_rect;
-};
-
 } // namespace
 
 CDlg_Sett_Page::CDlg_Sett_Page(const SettingsPageInfo& info)
@@ -77,7 +59,7 @@ BOOL CDlg_Sett_Page::OnInitDialog()
     std::vector<DlgLayoutEntry> portrait = BuildTable(m_info, ePortrait, m_btnOK, m_btnCancel);
     std::vector<DlgLayoutEntry> landscape = BuildTable(m_info, eLandscape, m_btnOK, m_btnCancel);
     std::vector<DlgLayoutEntry> square = BuildTable(m_info, eSquare, m_btnOK, m_btnCancel);
-    KeepPlace keep(m_hWnd);
+    CKeepPagePlace keep(m_hWnd);
     m_layout.Init(m_hWnd, eLayoutExplorerDialog, m_info.iconId, m_info.hiResIconId, portrait.data(), landscape.data(),
                   nullptr, nullptr, square.data());
     // Showing the settings is no change.
@@ -143,7 +125,7 @@ LRESULT CDlg_Sett_Page::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SIZE:
         if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) {
-            KeepPlace keep(m_hWnd);
+            CKeepPagePlace keep(m_hWnd);
             m_layout.Apply();
         }
         break;
