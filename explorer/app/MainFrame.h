@@ -5,6 +5,7 @@
 // samples the processor load every second. Sources: MainFrame.cpp (windows and messages),
 // MainFrameCommands.cpp (command table), MainFrameMenu.cpp (menu updaters, profiles).
 #pragma once
+#include "explorer/app/MainFrameFileOps.h"
 #include "explorer/app/MainToolBar.h"
 #include "explorer/app/MainFrameZip.h"
 #include "explorer/app/MainView.h"
@@ -72,6 +73,7 @@ private:
     CShellProcessor m_shellProcessor;
     CRegChangeList m_regChangeList;
     CClipboardStore m_clipboard;
+    CFrameFileOps m_fileOps{m_clipboard};
     COpenFileHook m_openFileHook;
     CFrameZip m_zip;
     CFontMgr m_fontMgr;

@@ -1,5 +1,5 @@
 // CListPanel: the list pane. One list-view control (owner data: it asks the pane for every cell) that shows
-// a file-system folder or one level of a ZIP archive; its ListState also names the registry and recycle-bin modes. The main view drives it through CPanel; the shell-change hub through
+// a file-system folder or one level of a ZIP archive; it also shows the recycle bin; its ListState also names the registry mode. The main view drives it through CPanel; the shell-change hub through
 // CShellListener. Sources by concern: ListPanel.cpp (object, modes, columns, history, selection),
 // ListPanelModes.cpp (what each mode does), ListPanelFS.cpp (folder listings), ListPanelFSCommands.cpp
 // (folder menus and commands), ListPanelShell.cpp (shell changes), ListPanelWork.cpp (the worker's
@@ -127,6 +127,17 @@ public:
     void RefreshZip();
     CZipNode* GetZipNode() const { return m_pZipNode; }
 
+    // Recycle-bin mode (ListPanelRecycleBin.cpp).
+    void ShowRecycleBin();
+    void RefreshRecycle();
+    void ResetRecycle(BOOL newColumns);
+    void FillRecycle();
+    BOOL AddRecycledFile(const wchar_t* itemPath, const wchar_t* sourcePath, const WIN32_FIND_DATAW& findData) override;
+    BOOL AddRecycledFolder(const wchar_t* itemPath, const wchar_t* sourcePath, const WIN32_FIND_DATAW& findData) override;
+    void OnRecycleRestore();
+    void OnRecycleDelete();
+    void RestoreRecycledRow(int row);
+
     // File-system mode.
     void FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHistory);
     void ResetFS(BOOL newColumns);
@@ -219,6 +230,17 @@ private:
     CZipFile* m_pZipArchive = nullptr;
     CZipNode* m_pZipNode = nullptr;
     DWORD m_dwZipGeneration = 0;
+
+    // Recycle-bin mode helpers.
+    BOOL AddRecycledRow(ItemKind kind, const wchar_t* itemPath, const wchar_t* sourcePath,
+                        const WIN32_FIND_DATAW& findData);
+    void SortRecycleRows();
+    void GetRecycleDispInfo(NMLVDISPINFOW* info);
+    BOOL OnRecycleContextMenu(int row, const POINT& screenPoint);
+    BOOL OnRecycleCommand(UINT id);
+    void RemoveRecycledRow(int row);
+    // Lists the bin again shortly after a change inside it, or a deletion anywhere, while it is shown.
+    void RecycleBinChanged(const wchar_t* path, BOOL deleted);
 
     // Worker queue and results (ListPanelWork.cpp).
     void StartWorker();

@@ -13,6 +13,9 @@ void CListPanel::SetUpModeColumns(BOOL newColumns)
     case eListZIP:
         ResetZIP(newColumns);
         break;
+    case eListRecycle:
+        ResetRecycle(newColumns);
+        break;
     default:
         break;
     }
@@ -29,6 +32,10 @@ void CListPanel::FreeRowDetail(LISTITEM* item)
         break;
     case eItemZipParent:
         delete static_cast<ZIPNODEINFO*>(item->detail);
+        break;
+    case eItemRecycledFolder:
+    case eItemRecycledFile:
+        delete static_cast<RBITEMINFO*>(item->detail);
         break;
     default:
         break;
@@ -47,6 +54,9 @@ void CListPanel::SortModeRows()
     case eListZIP:
         SortZip();
         break;
+    case eListRecycle:
+        SortRecycleRows();
+        break;
     default:
         break;
     }
@@ -60,6 +70,9 @@ void CListPanel::GetModeDispInfo(NMLVDISPINFOW* info)
         break;
     case eListZIP:
         GetZipDispInfo(info);
+        break;
+    case eListRecycle:
+        GetRecycleDispInfo(info);
         break;
     default:
         break;
@@ -79,6 +92,9 @@ BOOL CListPanel::ShowModeContextMenu(int row, LISTITEM* item, const POINT& scree
         case eItemZipFolder:
         case eItemZipFile:
             return ShowZipContextMenu(row, item, screenPoint);
+        case eItemRecycledFolder:
+        case eItemRecycledFile:
+            return OnRecycleContextMenu(row, screenPoint);
         case eItemRegRoot:
         case eItemHKey:
             return TRUE;
@@ -101,6 +117,8 @@ BOOL CListPanel::OnModeCommand(UINT id)
         return OnFSCommand(id) || OnZipCommand(id);
     case eListZIP:
         return OnZipCommand(id);
+    case eListRecycle:
+        return OnRecycleCommand(id);
     default:
         return FALSE;
     }
@@ -129,6 +147,9 @@ BOOL CListPanel::ActivateModeItem(int row, LISTITEM* item)
 BOOL CListPanel::ShowModeTreeNode(TREEITEMDATA* node)
 {
     switch (node->kind) {
+    case eItemRecycleBin:
+        ShowRecycleBin();
+        return TRUE;
     case eItemZip:
     case eItemZipFolder:
     case eItemZipFile:
@@ -148,6 +169,9 @@ void CListPanel::Refresh()
     }
     case eListZIP:
         RefreshZip();
+        break;
+    case eListRecycle:
+        RefreshRecycle();
         break;
     default:
         break;

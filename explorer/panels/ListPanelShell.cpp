@@ -1,5 +1,6 @@
 // The list pane's shell-change handling: single rows of a folder listing follow the changes announced by
-// the hub, without a new fill. Only paths directly in the shown folder count, compared without case.
+// the hub, without a new fill. Only paths directly in the shown folder count, compared without case. A
+// shown recycle bin is listed again (RecycleBinChanged).
 #include "explorer/panels/ListPanel.h"
 
 #include "explorer/core/AppLog.h"
@@ -23,6 +24,7 @@ BOOL FindEntry(const wchar_t* path, WIN32_FIND_DATAW& entry)
 
 void CListPanel::FileRenamed(const wchar_t* oldPath, const wchar_t* newPath)
 {
+    if (m_eState == eListRecycle) return RecycleBinChanged(newPath, FALSE);
     if (m_eState != eListFS) return;
     const BOOL fromHere = IsDirectChildOf(oldPath, m_strFolder);
     const BOOL toHere = IsDirectChildOf(newPath, m_strFolder);
@@ -45,6 +47,7 @@ void CListPanel::FileRenamed(const wchar_t* oldPath, const wchar_t* newPath)
 
 void CListPanel::FileCreated(const wchar_t* path)
 {
+    if (m_eState == eListRecycle) return RecycleBinChanged(path, FALSE);
     if (m_eState != eListFS || !IsDirectChildOf(path, m_strFolder)) return;
     const CString name = GetFileNamePart(path);
     if (name.IsEmpty() || FindFileRow(name) >= 0 || FindFolderRow(name) >= 0) return;
@@ -74,18 +77,21 @@ int CListPanel::FindChangedFileRow(const wchar_t* path) const
 
 void CListPanel::FileDeleted(const wchar_t* path)
 {
+    if (m_eState == eListRecycle) return RecycleBinChanged(path, TRUE);
     const int row = FindChangedFileRow(path);
     if (row >= 0) RemoveRow(row);
 }
 
 void CListPanel::FileChanged(const wchar_t* path)
 {
+    if (m_eState == eListRecycle) return RecycleBinChanged(path, FALSE);
     const int row = FindChangedFileRow(path);
     if (row >= 0) RefreshRow(row);
 }
 
 void CListPanel::FolderRenamed(const wchar_t* oldPath, const wchar_t* newPath)
 {
+    if (m_eState == eListRecycle) return RecycleBinChanged(newPath, FALSE);
     if (m_eState != eListFS) return;
     const BOOL fromHere = IsDirectChildOfFolder(oldPath, m_strFolder);
     const BOOL toHere = IsDirectChildOfFolder(newPath, m_strFolder);
@@ -105,6 +111,7 @@ void CListPanel::FolderRenamed(const wchar_t* oldPath, const wchar_t* newPath)
 
 void CListPanel::FolderCreated(const wchar_t* path)
 {
+    if (m_eState == eListRecycle) return RecycleBinChanged(path, FALSE);
     if (m_eState != eListFS || !IsDirectChildOfFolder(path, m_strFolder)) return;
     CString name;
     GetLastPathComponent(path, name);
@@ -133,6 +140,7 @@ int CListPanel::FindChangedFolderRow(const wchar_t* path) const
 
 void CListPanel::FolderDeleted(const wchar_t* path)
 {
+    if (m_eState == eListRecycle) return RecycleBinChanged(path, TRUE);
     const int row = FindChangedFolderRow(path);
     if (row >= 0) RemoveRow(row);
 }
