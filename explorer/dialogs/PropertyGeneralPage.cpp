@@ -94,6 +94,35 @@ CString FormatUsedText(ULONGLONG onDisk, ULONGLONG total, int& position)
 
 CDlg_Prop_General::CDlg_Prop_General(UINT templateId, UINT titleId) : CDlg_Prop_Page(templateId, titleId) {}
 
+std::vector<PropertyRow> CDlg_Prop_General::GeneralRows(std::initializer_list<Line> lines)
+{
+    // On the square screen the dates go; on the landscape screen the lines are closer and the boxes share one
+    // row with the gauge below them.
+    std::vector<PropertyRow> rows = {
+        {IDC_PROP_NAME_LABEL, {15, 22, 25, 8}, {21, 21, 25, 8}, {15, 22, 25, 8}, ePropFontLabel},
+        {IDC_PROP_NAME, {41, 20, 95, 10}, {48, 19, 162, 10}, {41, 20, 95, 10}, ePropFontValue},
+    };
+    std::vector<Line> all(lines);
+    all.insert(all.end(), {{IDC_PROP_CREATED_LABEL, IDC_PROP_CREATED, 65, 61, 0},
+                           {IDC_PROP_MODIFIED_LABEL, IDC_PROP_MODIFIED, 71, 67, 0},
+                           {IDC_PROP_ACCESSED_LABEL, IDC_PROP_ACCESSED, 77, 73, 0}});
+    for (const Line& line : all) {
+        const DWORD s = line.squareY, labelWidth = s ? 39 : 0, valueWidth = s ? 95 : 0;
+        rows.push_back({line.labelId, {1, line.portraitY, 39, 7}, {1, line.landscapeY, 45, 7}, {1, s, labelWidth, 7},
+                        ePropFontLabel});
+        rows.push_back({line.valueId, {41, line.portraitY, 95, 7}, {48, line.landscapeY, 162, 7},
+                        {41, s, valueWidth, 7}, ePropFontValue});
+    }
+    rows.insert(rows.end(), {
+        {IDC_PROP_ARCHIVE, {7, 86, 55, 10}, {2, 80, 50, 9}, {7, 50, 55, 10}, ePropFontLabel},
+        {IDC_PROP_SYSTEM, {67, 86, 55, 10}, {54, 80, 50, 9}, {67, 50, 55, 10}, ePropFontLabel},
+        {IDC_PROP_HIDDEN, {7, 96, 55, 10}, {106, 80, 50, 9}, {7, 59, 55, 10}, ePropFontLabel},
+        {IDC_PROP_READONLY, {67, 96, 55, 10}, {158, 80, 50, 9}, {67, 59, 55, 10}, ePropFontLabel},
+        {IDC_PROP_GAUGE, {1, 111, 135, 10}, {1, 91, 110, 10}, {1, 69, 135, 10}, ePropFontValue},
+    });
+    return rows;
+}
+
 void CDlg_Prop_General::DoDataExchange(CDataExchange* dx)
 {
     const struct {

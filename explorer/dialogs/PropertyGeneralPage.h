@@ -6,6 +6,8 @@
 #include "explorer/core/ProgressBar.h"
 #include "explorer/dialogs/PropertyPageFrame.h"
 
+#include <initializer_list>
+
 // The volume total that is not known.
 constexpr ULONGLONG kUnknownTotal = ~0ULL;
 
@@ -28,6 +30,14 @@ protected:
     // The four boxes, in the request record's order: archive, system, hidden, read-only.
     static const UINT kBoxIds[4];
     static const DWORD kBoxBits[4];
+
+    // A label and its value on one line: the line's top on each screen shape (square 0: hidden there).
+    struct Line {
+        UINT labelId, valueId;
+        DWORD portraitY, landscapeY, squareY;
+    };
+    // The page's rows: the name, the page's own lines, the dates, the boxes and the gauge.
+    static std::vector<PropertyRow> GeneralRows(std::initializer_list<Line> lines);
 
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
