@@ -40,6 +40,43 @@ void DashedLine(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2)
     DeleteObject(pen);
 }
 
+// How far the text reaches when drawn from x = 0: its advance widths, or further where the glyphs' ink
+// does (some small sizes, bold Tahoma at 7 points among them, draw wider than their metrics say).
+int DrawnTextWidth(HDC dc, const wchar_t* text, int advance, int height)
+{
+    const int width = advance * 2 + 16;
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(dc);
+    if (!dib || !memory) {
+        if (dib) DeleteObject(dib);
+        if (memory) DeleteDC(memory);
+        return advance;
+    }
+    HGDIOBJ oldBitmap = SelectObject(memory, dib);
+    HGDIOBJ oldFont = SelectObject(memory, GetCurrentObject(dc, OBJ_FONT));
+    SetTextColor(memory, RGB(255, 255, 255));
+    SetBkMode(memory, TRANSPARENT);
+    RECT all = {0, 0, width, height};
+    FillRect(memory, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    DrawTextW(memory, text, -1, &all, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    GdiFlush();
+    int reach = advance;
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    for (int x = width - 1; x >= reach; --x) {
+        BOOL ink = FALSE;
+        for (int y = 0; y < height && !ink; ++y) ink = (pixels[y * width + x] & 0xFFFFFF) != 0;
+        if (ink) reach = x + 1;
+    }
+    SelectObject(memory, oldFont);
+    SelectObject(memory, oldBitmap);
+    DeleteDC(memory);
+    DeleteObject(dib);
+    return reach;
+}
+
 } // namespace
 
 void CTreePanel::SetActiveLook(BOOL active)
@@ -99,7 +136,9 @@ LRESULT CTreePanel::OnCustomDraw(NMTVCUSTOMDRAW* draw)
     RECT textRect = {rect.left + ScaleForDpi(4), rect.top, rect.right, rect.bottom};
     RECT measured = textRect;
     DrawTextW(dc, text, -1, &measured, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_CALCRECT);
-    textRect.right = measured.right + ScaleForDpi(2);
+    // The box covers the text as drawn, which can reach past its measured width.
+    const int reach = DrawnTextWidth(dc, text, measured.right - measured.left, textRect.bottom - textRect.top);
+    textRect.right = textRect.left + reach + ScaleForDpi(2);
     textRect.left -= ScaleForDpi(2);
     COLORREF fill = focused ? GetSysColor(COLOR_HIGHLIGHT) : selected ? m_crSelectedRow : m_crBackground;
     HBRUSH fillBrush = CreateSolidBrush(fill);
@@ -112,7 +151,7 @@ LRESULT CTreePanel::OnCustomDraw(NMTVCUSTOMDRAW* draw)
         colour = CFontMgr::GetPathColor(GetNodePath(node));
     SetTextColor(dc, colour);
     SetBkMode(dc, TRANSPARENT);
-    // Drawn from the left edge to the window's edge, so a font that measures narrower never cuts the text.
+    // Drawn from the left edge to the window's edge, so the text is never cut.
     RECT drawRect = {textRect.left + ScaleForDpi(2), textRect.top, draw->nmcd.rc.right, textRect.bottom};
     DrawTextW(dc, text, -1, &drawRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (focused) DrawFocusRect(dc, &textRect);

@@ -1,6 +1,8 @@
 // Times the list pane on folders of many files against the floor: a plain list view filled with the same
 // names by the same folder search. Prints medians of five runs per size (one at 100,000): fill until the
-// whole list is painted, until the visible icons are in, each column sort, and the bytes a row holds.
+// whole list is painted, until the visible icons are in, each column sort, the bytes a row's records hold,
+// and how much the process grew (private bytes) from the empty pane to its first fill of that size (later
+// fills reuse the freed heap; a size run alone gives the cleanest figure).
 //   ListPaneBench [count ...]   (default 1000 10000 100000)
 #include "explorer/core/Cfg.h"
 #include "explorer/core/Settings.h"
@@ -8,6 +10,8 @@
 #include "explorer/panels/tests/ListPaneHost.h"
 #include "platform/testing/GuiDriver.h"
 #include "platform/wince/DeviceFind.h"
+
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +43,15 @@ double Time(const std::function<void()>& step)
     double start = Now();
     step();
     return Now() - start;
+}
+
+// The process's private bytes.
+double PrivateBytes()
+{
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
+    return (double)counters.PrivateUsage;
 }
 
 // The bytes the pane's rows hold: the row and detail records and their strings.
@@ -121,7 +134,7 @@ void Bench(CListPaneHost& host, int count)
 {
     const std::wstring folder = MakeFolder(count);
     CListPanel& pane = host.Pane();
-    std::vector<double> floor, fill, icons, sorts[3];
+    std::vector<double> floor, fill, icons, sorts[3], growth;
     size_t rowBytes = 0;
     // The floor takes minutes at 100,000 names: one run there.
     const int runs = count >= 100000 ? 1 : kRuns;
@@ -130,20 +143,23 @@ void Bench(CListPaneHost& host, int count)
         floor.push_back(count <= 20000 ? FillPlainList(host.m_hWnd, folder) : 0.0);
         pane.OpenFolder(L"\\");
         testing_support::PumpMessagesFor(50);
+        const double before = PrivateBytes();
         double start = Now();
         pane.OpenFolder(folder.c_str());
         pane.UpdateWindow();
         fill.push_back(Now() - start);
         while (!VisibleIconsIn(pane) && Now() - start < 60000) testing_support::PumpMessagesFor(1);
         icons.push_back(Now() - start);
+        growth.push_back(PrivateBytes() - before);
         rowBytes = RowBytes(pane);
         for (int column = 0; column < 3; ++column)
             sorts[column].push_back(Time([&] { pane.SortByColumn(column, TRUE); }));
     }
     const double floorMs = Median(floor);
-    wprintf(L"%7d | %9.1f | %9.1f | %5.2f | %9.1f | %8.1f | %8.1f | %8.1f | %6u\n", count, floorMs, Median(fill),
-            floorMs > 0 ? Median(fill) / floorMs : 0.0, Median(icons), Median(sorts[0]), Median(sorts[1]), Median(sorts[2]),
-            (unsigned)rowBytes);
+    const double grown = growth.front();
+    wprintf(L"%7d | %9.1f | %9.1f | %5.2f | %9.1f | %8.1f | %8.1f | %8.1f | %6u | %8.2f | %6.0f\n", count, floorMs,
+            Median(fill), floorMs > 0 ? Median(fill) / floorMs : 0.0, Median(icons), Median(sorts[0]), Median(sorts[1]),
+            Median(sorts[2]), (unsigned)rowBytes, grown / 1048576.0, grown / count);
     fflush(stdout);
 }
 
@@ -160,7 +176,7 @@ int wmain(int argc, wchar_t** argv)
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) counts.push_back(_wtoi(argv[i]));
     if (counts.empty()) counts = {1000, 10000, 100000};
-    wprintf(L"  files | floor ms  | fill ms   | ratio | icons ms  | sort name | sort size | sort date | B/row\n");
+    wprintf(L"  files | floor ms  | fill ms   | ratio | icons ms  | sort name | sort size | sort date | B/row  | grown MB | B/file\n");
     for (int count : counts) Bench(host, count);
     return 0;
 }

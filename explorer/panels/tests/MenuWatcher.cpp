@@ -1,9 +1,12 @@
 // The popup-menu watcher of the pane tests.
 #include "explorer/panels/tests/MenuWatcher.h"
 
+#include "platform/testing/ScreenCapture.h"
+
 std::vector<std::wstring> g_menuItems;
 
-MenuWatcher::MenuWatcher(std::wstring pick) : m_pick(std::move(pick))
+MenuWatcher::MenuWatcher(std::wstring pick, std::wstring screenshot)
+    : m_pick(std::move(pick)), m_screenshot(std::move(screenshot))
 {
     g_menuItems.clear();
     m_thread = std::thread([this] { Watch(); });
@@ -22,6 +25,7 @@ void MenuWatcher::Watch()
         HWND popup = FindWindowW(L"#32768", nullptr);
         if (popup && IsWindowVisible(popup)) {
             Sleep(100);
+            if (!m_screenshot.empty()) testing_support::CaptureWindowToPng(nullptr, m_screenshot);
             auto menu = (HMENU)SendMessageW(popup, MN_GETHMENU, 0, 0);
             // Down moves over separators, so the pick is counted in items that can be highlighted.
             int pickIndex = -1, selectable = 0;
@@ -30,7 +34,7 @@ void MenuWatcher::Watch()
                 GetMenuStringW(menu, i, text, 128, MF_BYPOSITION);
                 UINT state = GetMenuState(menu, i, MF_BYPOSITION);
                 std::wstring item = (state & MF_SEPARATOR) ? L"-" : text;
-                if (state & MF_GRAYED) item += L" (greyed)";
+                if ((state & MF_GRAYED) && !(state & MF_SEPARATOR)) item += L" (greyed)";
                 if (!m_pick.empty() && m_pick == text) pickIndex = selectable;
                 if (!(state & MF_SEPARATOR)) ++selectable;
                 g_menuItems.push_back(item);

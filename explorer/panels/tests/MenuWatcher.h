@@ -7,13 +7,14 @@
 #include <thread>
 #include <vector>
 
-// What the last watched popup menu held when it opened, item by item ("-" for separators, " (greyed)" marks).
+// What the last watched popup menu held when it opened, item by item ("-" for separators, " (greyed)" marks greyed items).
 extern std::vector<std::wstring> g_menuItems;
 
-// Notes the items of the next popup menu, then closes it (Escape) or picks the item with the given text.
+// Notes the items of the next popup menu, then closes it (Escape) or picks the item with the given text;
+// with a screenshot path, the screen is saved there while the menu is open.
 class MenuWatcher {
 public:
-    explicit MenuWatcher(std::wstring pick = std::wstring());
+    explicit MenuWatcher(std::wstring pick = std::wstring(), std::wstring screenshot = std::wstring());
     ~MenuWatcher();
     MenuWatcher(const MenuWatcher&) = delete;
     MenuWatcher& operator=(const MenuWatcher&) = delete;
@@ -22,7 +23,7 @@ private:
     void Watch();
     static void Key(BYTE key);
 
-    std::wstring m_pick;
+    std::wstring m_pick, m_screenshot;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
