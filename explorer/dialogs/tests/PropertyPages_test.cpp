@@ -134,7 +134,7 @@ TEST_F(PropertyPages, TheFilePageShowsTheFile)
     dialog_script::Script script;
     Script(script, IDC_PROP_NAME, [&](HWND page) {
         for (int id : {IDC_PROP_NAME, IDC_PROP_TYPE, IDC_PROP_EXTRA, IDC_PROP_LOCATION, IDC_PROP_SIZE, IDC_PROP_DISK,
-                       IDC_PROP_MODIFIED})
+                       IDC_PROP_MODIFIED, IDC_PROP_TYPE_LABEL})
             shown[id] = Text(page, id);
         const int ids[4] = {IDC_PROP_ARCHIVE, IDC_PROP_SYSTEM, IDC_PROP_HIDDEN, IDC_PROP_READONLY};
         for (int i = 0; i < 4; ++i) boxes[i] = (int)IsDlgButtonChecked(page, ids[i]);
@@ -142,6 +142,7 @@ TEST_F(PropertyPages, TheFilePageShowsTheFile)
     }, IDC_PROP_CANCEL);
     EXPECT_FALSE(ShowFileProperties(file.c_str(), nullptr)) << "cancelled";
     EXPECT_TRUE(script.Done());
+    EXPECT_EQ(L"Type:", shown[IDC_PROP_TYPE_LABEL]);
     EXPECT_EQ(L"report.qzx", shown[IDC_PROP_NAME]);
     EXPECT_EQ(L".qzx File", shown[IDC_PROP_TYPE]);
     EXPECT_EQ(L"N/A", shown[IDC_PROP_EXTRA]) << "no program opens the type";
