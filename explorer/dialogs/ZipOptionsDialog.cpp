@@ -53,14 +53,15 @@ CDlg_LayoutDialog::Layout CDlg_ZipOptions::GetLayout() const
         {IDC_ZIP_ENCRYPT, 6, 108, 124, 10, 0, 0, 0},    {IDC_ZIP_FULL_PATH, 6, 118, 124, 10, 0, 0, 0},
         {IDC_ZIP_ARCHIVE_ONLY, 6, 127, 124, 17, 0, 0, 0}, {IDC_ZIP_OK, 23, 147, 43, 13, eButtonOk, 0, 0},
         {IDC_ZIP_CANCEL, 70, 147, 43, 13, eButtonCancel, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
+    // Landscape: the labels get the width of "Archive file name:", each check box its text on one line.
     static DlgLayoutEntry landscape[] = {
-        {IDC_ZIP_NAME_LABEL, 5, 23, 44, 8, 0, 0, 0},     {IDC_ZIP_NAME, 50, 21, 132, 11, 0, 0, 0},
-        {IDC_ZIP_FOLDER_LABEL, 5, 34, 40, 8, 0, 0, 0},   {IDC_ZIP_FOLDER, 50, 32, 132, 80, 0, 0, 0},
-        {IDC_ZIP_ACTION_LABEL, 5, 46, 40, 8, 0, 0, 0},   {IDC_ZIP_ACTION, 50, 44, 132, 60, 0, 0, 0},
-        {IDC_ZIP_LEVEL_LABEL, 5, 58, 40, 8, 0, 0, 0},    {IDC_ZIP_LEVEL, 50, 56, 132, 80, 0, 0, 0},
-        {IDC_ZIP_ENCRYPT, 5, 70, 80, 10, 0, 0, 0},       {IDC_ZIP_FULL_PATH, 85, 70, 80, 10, 0, 0, 0},
-        {IDC_ZIP_ARCHIVE_ONLY, 5, 80, 100, 10, 0, 0, 0}, {IDC_ZIP_OK, 48, 93, 43, 13, eButtonOk, 0, 0},
-        {IDC_ZIP_CANCEL, 94, 93, 43, 13, eButtonCancel, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
+        {IDC_ZIP_NAME_LABEL, 5, 23, 68, 8, 0, 0, 0},     {IDC_ZIP_NAME, 74, 21, 132, 11, 0, 0, 0},
+        {IDC_ZIP_FOLDER_LABEL, 5, 34, 68, 8, 0, 0, 0},   {IDC_ZIP_FOLDER, 74, 32, 132, 80, 0, 0, 0},
+        {IDC_ZIP_ACTION_LABEL, 5, 46, 68, 8, 0, 0, 0},   {IDC_ZIP_ACTION, 74, 44, 132, 60, 0, 0, 0},
+        {IDC_ZIP_LEVEL_LABEL, 5, 58, 68, 8, 0, 0, 0},    {IDC_ZIP_LEVEL, 74, 56, 132, 80, 0, 0, 0},
+        {IDC_ZIP_ENCRYPT, 5, 70, 100, 10, 0, 0, 0},      {IDC_ZIP_FULL_PATH, 108, 70, 98, 10, 0, 0, 0},
+        {IDC_ZIP_ARCHIVE_ONLY, 5, 80, 201, 10, 0, 0, 0}, {IDC_ZIP_OK, 61, 93, 43, 13, eButtonOk, 0, 0},
+        {IDC_ZIP_CANCEL, 108, 93, 43, 13, eButtonCancel, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
     static DlgLayoutEntry square[] = {
         {IDC_ZIP_NAME_LABEL, 5, 23, 30, 8, 0, 0, 0},     {IDC_ZIP_NAME, 35, 21, 85, 11, 0, 0, 0},
         {IDC_ZIP_FOLDER_LABEL, 5, 34, 30, 8, 0, 0, 0},   {IDC_ZIP_FOLDER, 35, 32, 100, 80, 0, 0, 0},

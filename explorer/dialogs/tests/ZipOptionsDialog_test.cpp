@@ -177,3 +177,54 @@ TEST(ZipOptionsDialog, LaidOutForEveryShape)
 }
 
 }  // namespace
+
+namespace {
+
+// The size a control's text needs in the control's own font; wrapped to the width when it may take several
+// lines (a multi-line button).
+SIZE TextExtent(HWND box, int width)
+{
+    wchar_t text[128] = {};
+    GetWindowTextW(box, text, 128);
+    HDC dc = GetDC(box);
+    HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageW(box, WM_GETFONT, 0, 0));
+    const bool wraps = (GetWindowLongW(box, GWL_STYLE) & BS_MULTILINE) != 0;
+    RECT need = {0, 0, width, 0};
+    DrawTextW(dc, text, -1, &need, DT_CALCRECT | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
+    SelectObject(dc, old);
+    ReleaseDC(box, dc);
+    return {need.right, need.bottom};
+}
+
+}  // namespace
+
+TEST(ZipOptionsDialog, LabelsAndCheckBoxTextsFitOnThisScreen)
+{
+    CDlg_ZipOptions dialog;
+    dialog.SetOptions(Proposal(4));
+    const std::wstring screen =
+        std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" + std::to_wstring(GetSystemMetrics(SM_CYSCREEN));
+    RunWith(dialog, [&](HWND d) {
+        UpdateWindow(d);
+        RECT client = {};
+        GetClientRect(d, &client);
+        for (UINT id : {IDC_ZIP_NAME_LABEL, IDC_ZIP_FOLDER_LABEL, IDC_ZIP_ACTION_LABEL, IDC_ZIP_LEVEL_LABEL,
+                        IDC_ZIP_ENCRYPT, IDC_ZIP_FULL_PATH, IDC_ZIP_ARCHIVE_ONLY}) {
+            HWND box = GetDlgItem(d, id);
+            RECT r = {};
+            GetWindowRect(box, &r);
+            MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&r), 2);
+            EXPECT_LE(r.right, client.right) << id << " on " << std::string(screen.begin(), screen.end());
+            // A check box's text starts after the check mark and a gap of a few pixels.
+            const bool check = id == IDC_ZIP_ENCRYPT || id == IDC_ZIP_FULL_PATH || id == IDC_ZIP_ARCHIVE_ONLY;
+            const int room = r.right - r.left - (check ? GetSystemMetrics(SM_CXMENUCHECK) + 4 : 0);
+            const SIZE need = TextExtent(box, room);
+            EXPECT_LE(need.cx, room) << id << " is cut on " << std::string(screen.begin(), screen.end());
+            EXPECT_LE(need.cy, r.bottom - r.top) << id << " is cut on " << std::string(screen.begin(), screen.end());
+        }
+        std::wstring folder = testing_support::BuildFolder() + L"\\screenshots";
+        CreateDirectoryW(folder.c_str(), nullptr);
+        EXPECT_TRUE(testing_support::CaptureWindowToPng(d, folder + L"\\zip-options-real-" + screen + L".png"));
+        Click(d, IDC_ZIP_CANCEL);
+    });
+}
