@@ -9,6 +9,7 @@
 #include "explorer/core/ProductInfo.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/WaitCursor.h"
+#include "explorer/dialogs/RegEditorDialogs.h"
 #include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/VolumeCache.h"
 #include "explorer/resources/ExplorerIds.h"
@@ -45,6 +46,7 @@ BOOL CExplorerApp::InitInstance()
     CFontMgr::Init();
     InitScreenClass();
     LoadProfileSettings();
+    InstallRegistryEditorDialogs();
 
     CMainFrame* frame = new (std::nothrow) CMainFrame;
     if (!frame) return FALSE;

@@ -101,6 +101,7 @@ BOOL CListPanel::CanCut()
 
 BOOL CListPanel::CanGoUp()
 {
+    if (m_eState == eListREG) return m_hRegRoot != nullptr;
     return m_eState == eListFS && m_strFolder.CompareNoCase(L"\\") != 0;
 }
 
@@ -189,6 +190,7 @@ void CListPanel::PushHistory(const NAVRECORD& record)
 
 void CListPanel::ShowEntry(const NAVRECORD& record)
 {
+    if (ShowRegistryEntry(record)) return;
     if (record.kind != eItemFolder) return;
     FillFromFolder(record.path, FALSE, FALSE);
     NotifyLocation(record);
@@ -254,6 +256,11 @@ void CListPanel::ActivateItem(int row, LISTITEM* item)
 
 void CListPanel::GoUp()
 {
+    if (m_eState == eListREG) {
+        m_bNotify = TRUE;
+        RegistryGoUp();
+        return;
+    }
     if (m_eState != eListFS) return;
     if (m_strFolder.CompareNoCase(L"\\") != 0) {
         NAVRECORD parent;

@@ -1,5 +1,5 @@
 // CListPanel: the list pane. One list-view control (owner data: it asks the pane for every cell) that shows
-// a file-system folder or one level of a ZIP archive; it also shows the recycle bin; its ListState also names the registry mode. The main view drives it through CPanel; the shell-change hub through
+// a file-system folder, the recycle bin or one level of a ZIP archive; its ListState also names the registry mode. The main view drives it through CPanel; the shell-change hub through
 // CShellListener. Sources by concern: ListPanel.cpp (object, modes, columns, history, selection),
 // ListPanelModes.cpp (what each mode does), ListPanelFS.cpp (folder listings), ListPanelFSCommands.cpp
 // (folder menus and commands), ListPanelShell.cpp (shell changes), ListPanelWork.cpp (the worker's
@@ -17,6 +17,8 @@
 
 class CZipFile;
 class CZipNode;
+
+struct REGITEMINFO;
 
 // Sets the extended list-view style of the window; FALSE when there is no window.
 BOOL SetListExStyle(HWND list, DWORD extendedStyle);
@@ -77,7 +79,7 @@ public:
     void FolderDeleted(const wchar_t* path) override;
     void FolderChanged(const wchar_t* path) override;
 
-    // CRegEnumSink: the registry mode, which this pane does not show; it adds no rows.
+    // CRegEnumSink: the registry mode's key and value rows.
     BOOL EnumRegKey(REGENUMITEM* item) override;
     BOOL EnumRegValue(REGENUMITEM* item, DWORD registryType) override;
 
@@ -112,6 +114,35 @@ public:
     void SortByColumn(int column, BOOL toggle);
     int GetSelectedRows(int maximum, int* rows) const;
 
+    // Recycle-bin mode (ListPanelRecycleBin.cpp).
+    void ShowRecycleBin();
+    void RefreshRecycle();
+    void ResetRecycle(BOOL newColumns);
+    void FillRecycle();
+    BOOL AddRecycledFile(const wchar_t* itemPath, const wchar_t* sourcePath, const WIN32_FIND_DATAW& findData) override;
+    BOOL AddRecycledFolder(const wchar_t* itemPath, const wchar_t* sourcePath, const WIN32_FIND_DATAW& findData) override;
+    void OnRecycleRestore();
+    void OnRecycleDelete();
+    void RestoreRecycledRow(int row);
+
+    // Registry mode (ListPanelRegistry.cpp): the root keys, or the subkeys and values of one key.
+    void ShowRegistryRoot() override;
+    void ShowHKeyRoot(HKEY root) override;
+    void ShowRegistryKey(HKEY root, const wchar_t* keyPath) override;
+    void RegistryChanged() override;
+    void ShowRegistryRoots();
+    void RegistryGoUp();
+    void RefreshRegistry();
+    // Its commands: Modify (also a value row's activation), New (DWORD, string or multi-string value by
+    // command id), New Key, and Delete of a key or value row; each asks and reports as the menus do.
+    void EditValueRow(int row);
+    void NewRegValue(UINT command);
+    void NewRegKey();
+    void DeleteRegKeyRow(int row);
+    void DeleteRegValueRow(int row);
+    HKEY GetRegistryRoot() const { return m_hRegRoot; }
+    const CString& GetRegistryPath() const { return m_strRegPath; }
+
     // ZIP mode (ListPanelZip.cpp): one level of an archive, and the archive commands of archive rows.
     void ResetZIP(BOOL newColumns);
     void FillFromArchive(CZipFile* archive);
@@ -126,17 +157,6 @@ public:
     void GetZipDispInfo(NMLVDISPINFOW* info);
     void RefreshZip();
     CZipNode* GetZipNode() const { return m_pZipNode; }
-
-    // Recycle-bin mode (ListPanelRecycleBin.cpp).
-    void ShowRecycleBin();
-    void RefreshRecycle();
-    void ResetRecycle(BOOL newColumns);
-    void FillRecycle();
-    BOOL AddRecycledFile(const wchar_t* itemPath, const wchar_t* sourcePath, const WIN32_FIND_DATAW& findData) override;
-    BOOL AddRecycledFolder(const wchar_t* itemPath, const wchar_t* sourcePath, const WIN32_FIND_DATAW& findData) override;
-    void OnRecycleRestore();
-    void OnRecycleDelete();
-    void RestoreRecycledRow(int row);
 
     // File-system mode.
     void FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHistory);
@@ -217,6 +237,36 @@ private:
     void NewFolderHere();
     BOOL EndLabelEdit(NMLVDISPINFOW* info);
 
+    // Recycle-bin mode helpers.
+    BOOL AddRecycledRow(ItemKind kind, const wchar_t* itemPath, const wchar_t* sourcePath,
+                        const WIN32_FIND_DATAW& findData);
+    void SortRecycleRows();
+    void GetRecycleDispInfo(NMLVDISPINFOW* info);
+    BOOL OnRecycleContextMenu(int row, const POINT& screenPoint);
+    BOOL OnRecycleCommand(UINT id);
+    void RemoveRecycledRow(int row);
+    // Lists the bin again shortly after a change inside it, or a deletion anywhere, while it is shown.
+    void RecycleBinChanged(const wchar_t* path, BOOL deleted);
+
+    // Registry mode helpers.
+    void ResetRegistry(BOOL newColumns);
+    void ShowRegistryRootList(BOOL recordHistory);
+    void ShowRegistryKeyAt(HKEY root, const wchar_t* keyPath, BOOL recordHistory);
+    BOOL ShowRegistryEntry(const NAVRECORD& record);
+    void AddRegistryRow(ItemKind kind, const wchar_t* name, REGITEMINFO* detail);
+    void SortRegistryRows();
+    void GetRegDispInfo(NMLVDISPINFOW* info);
+    BOOL ShowRegContextMenu(int row, LISTITEM* item, const POINT& screenPoint);
+    BOOL OnRegCommand(UINT id);
+    BOOL ActivateRegItem(int row, LISTITEM* item);
+    BOOL ShowRegTreeNode(TREEITEMDATA* node);
+    void AnnounceRegistryChange();
+    void ValueNotAsShown(const LISTITEM* item);
+    void WroteValue(BOOL written, const CString& name);
+    BOOL AcceptNewValueName(const CString& name);
+    HKEY m_hRegRoot = nullptr;  // 0 while the root keys are listed
+    CString m_strRegPath;
+
     // ZIP mode helpers.
     void FillZipLevel(CZipNode* node, BOOL parentRow);
     // Fills, sorts by name and redraws.
@@ -230,17 +280,6 @@ private:
     CZipFile* m_pZipArchive = nullptr;
     CZipNode* m_pZipNode = nullptr;
     DWORD m_dwZipGeneration = 0;
-
-    // Recycle-bin mode helpers.
-    BOOL AddRecycledRow(ItemKind kind, const wchar_t* itemPath, const wchar_t* sourcePath,
-                        const WIN32_FIND_DATAW& findData);
-    void SortRecycleRows();
-    void GetRecycleDispInfo(NMLVDISPINFOW* info);
-    BOOL OnRecycleContextMenu(int row, const POINT& screenPoint);
-    BOOL OnRecycleCommand(UINT id);
-    void RemoveRecycledRow(int row);
-    // Lists the bin again shortly after a change inside it, or a deletion anywhere, while it is shown.
-    void RecycleBinChanged(const wchar_t* path, BOOL deleted);
 
     // Worker queue and results (ListPanelWork.cpp).
     void StartWorker();

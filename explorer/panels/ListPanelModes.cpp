@@ -2,6 +2,7 @@
 #include "explorer/panels/ListPanel.h"
 
 #include "explorer/core/Settings.h"
+#include "explorer/panels/RegItemInfo.h"
 #include "explorer/storage/ZipFile.h"
 
 void CListPanel::SetUpModeColumns(BOOL newColumns)
@@ -15,6 +16,9 @@ void CListPanel::SetUpModeColumns(BOOL newColumns)
         break;
     case eListRecycle:
         ResetRecycle(newColumns);
+        break;
+    case eListREG:
+        ResetRegistry(newColumns);
         break;
     default:
         break;
@@ -37,6 +41,12 @@ void CListPanel::FreeRowDetail(LISTITEM* item)
     case eItemRecycledFile:
         delete static_cast<RBITEMINFO*>(item->detail);
         break;
+    case eItemHKey:
+    case eItemRegKey:
+    case eItemRegValue:
+    case eItemRegParent:
+        delete static_cast<REGITEMINFO*>(item->detail);
+        break;
     default:
         break;
     }
@@ -57,6 +67,9 @@ void CListPanel::SortModeRows()
     case eListRecycle:
         SortRecycleRows();
         break;
+    case eListREG:
+        SortRegistryRows();
+        break;
     default:
         break;
     }
@@ -73,6 +86,9 @@ void CListPanel::GetModeDispInfo(NMLVDISPINFOW* info)
         break;
     case eListRecycle:
         GetRecycleDispInfo(info);
+        break;
+    case eListREG:
+        GetRegDispInfo(info);
         break;
     default:
         break;
@@ -95,6 +111,10 @@ BOOL CListPanel::ShowModeContextMenu(int row, LISTITEM* item, const POINT& scree
         case eItemRecycledFolder:
         case eItemRecycledFile:
             return OnRecycleContextMenu(row, screenPoint);
+        case eItemRegKey:
+        case eItemRegValue:
+        case eItemRegParent:
+            return ShowRegContextMenu(row, item, screenPoint);
         case eItemRegRoot:
         case eItemHKey:
             return TRUE;
@@ -105,6 +125,8 @@ BOOL CListPanel::ShowModeContextMenu(int row, LISTITEM* item, const POINT& scree
     switch (m_eState) {
     case eListFS:
         return ShowFSContextMenu(-1, nullptr, screenPoint);
+    case eListREG:
+        return ShowRegContextMenu(-1, nullptr, screenPoint);
     default:
         return FALSE;
     }
@@ -119,6 +141,8 @@ BOOL CListPanel::OnModeCommand(UINT id)
         return OnZipCommand(id);
     case eListRecycle:
         return OnRecycleCommand(id);
+    case eListREG:
+        return OnRegCommand(id);
     default:
         return FALSE;
     }
@@ -139,6 +163,11 @@ BOOL CListPanel::ActivateModeItem(int row, LISTITEM* item)
     case eItemZipFile:
         OpenZipFileRow(row);
         return TRUE;
+    case eItemHKey:
+    case eItemRegKey:
+    case eItemRegValue:
+    case eItemRegParent:
+        return ActivateRegItem(row, item);
     default:
         return FALSE;
     }
@@ -154,6 +183,10 @@ BOOL CListPanel::ShowModeTreeNode(TREEITEMDATA* node)
     case eItemZipFolder:
     case eItemZipFile:
         return ShowZipTreeNode(node);
+    case eItemRegRoot:
+    case eItemHKey:
+    case eItemRegKey:
+        return ShowRegTreeNode(node);
     default:
         return FALSE;
     }
@@ -167,23 +200,16 @@ void CListPanel::Refresh()
         FillFromFolder(folder, TRUE, TRUE);
         break;
     }
+    case eListRecycle:
+        RefreshRecycle();
+        break;
     case eListZIP:
         RefreshZip();
         break;
-    case eListRecycle:
-        RefreshRecycle();
+    case eListREG:
+        RefreshRegistry();
         break;
     default:
         break;
     }
-}
-
-BOOL CListPanel::EnumRegKey(REGENUMITEM* /*item*/)
-{
-    return FALSE;
-}
-
-BOOL CListPanel::EnumRegValue(REGENUMITEM* /*item*/, DWORD /*registryType*/)
-{
-    return FALSE;
 }
