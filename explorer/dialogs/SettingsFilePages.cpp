@@ -113,23 +113,20 @@ CDlg_Sett_FolderPage::CDlg_Sett_FolderPage(const SettingsPageInfo& info, CString
 
 void CDlg_Sett_FolderPage::OnFillControls()
 {
-    ::SetDlgItemTextW(m_hWnd, IDC_SETT_FOLDER, m_folder());
+    m_picker.AttachDialogPicker(IDC_SETT_FOLDER, this, m_folder());
 }
 
 CString CDlg_Sett_FolderPage::ReadFolder()
 {
-    CString text;
-    int length = ::GetWindowTextLengthW(GetDlgItem(IDC_SETT_FOLDER));
-    ::GetDlgItemTextW(m_hWnd, IDC_SETT_FOLDER, text.GetBuffer(length + 1), length + 1);
-    text.ReleaseBuffer();
-    return text;
+    return m_picker.GetWindowText();
 }
 
 CDlg_Sett_RecyleBin::CDlg_Sett_RecyleBin() : CDlg_Sett_FolderPage(kBin, RecycleBinFolder, eChangeRecycleBin) {}
 
 BOOL CDlg_Sett_RecyleBin::OnControlCommand(UINT id, int code)
 {
-    if (id != IDC_SETT_FOLDER || code != EN_CHANGE) return FALSE;
+    // Typed or picked in the tree.
+    if (id != IDC_SETT_FOLDER || code != CBN_EDITCHANGE) return FALSE;
     // Filling the field is no change.
     CString text = ReadFolder();
     if (text.Compare(m_folder()) == 0) return TRUE;
@@ -156,7 +153,7 @@ void CDlg_Sett_Debug::CommitFolder()
 
 BOOL CDlg_Sett_Debug::OnControlCommand(UINT id, int code)
 {
-    if (id != IDC_SETT_FOLDER || code != EN_SETFOCUS) return FALSE;
+    if (id != IDC_SETT_FOLDER || code != CBN_SETFOCUS) return FALSE;
     SipShowIM(SIPF_ON);
     return TRUE;
 }

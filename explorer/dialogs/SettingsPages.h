@@ -1,6 +1,7 @@
 // The settings pages: General, Style, Sounds, Buttons and Fonts.
 #pragma once
 #include "explorer/dialogs/SettingsPage.h"
+#include "explorer/panels/FolderCombo.h"
 
 class CDlg_Sett_General : public CDlg_Sett_Page {
 public:
@@ -96,6 +97,7 @@ protected:
     void OnFillControls() override;
     CString ReadFolder();
 
+    CFolderCombo m_picker;
     CString& (*m_folder)();
     DWORD m_dwFolderBits;
 };

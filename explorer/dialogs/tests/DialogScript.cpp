@@ -168,4 +168,28 @@ std::vector<RecordedBox>& Boxes()
     return boxes;
 }
 
+bool PickFolderInTree(HWND dialog, int fieldId, const wchar_t* name)
+{
+    HWND field = GetDlgItem(dialog, fieldId);
+    RECT client;
+    GetClientRect(field, &client);
+    const int x = client.right - GetSystemMetrics(SM_CXEDGE) - GetSystemMetrics(SM_CXVSCROLL) / 2;
+    SendMessageW(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, client.bottom / 2));
+    SendMessageW(field, WM_LBUTTONUP, 0, MAKELPARAM(x, client.bottom / 2));
+    HWND tree = GetDlgItem(dialog, 4096);
+    if (!tree || !IsWindowVisible(tree)) return false;
+    HTREEITEM root = TreeView_GetRoot(tree);
+    for (HTREEITEM item = TreeView_GetChild(tree, root); item; item = TreeView_GetNextSibling(tree, item)) {
+        wchar_t text[MAX_PATH] = {};
+        TVITEMW data = {};
+        data.mask = TVIF_TEXT;
+        data.hItem = item;
+        data.pszText = text;
+        data.cchTextMax = MAX_PATH;
+        TreeView_GetItem(tree, &data);
+        if (wcscmp(text, name) == 0) return TreeView_SelectItem(tree, item) != FALSE;
+    }
+    return false;
+}
+
 } // namespace dialog_script

@@ -57,6 +57,10 @@ void ShowSheetPage(HWND sheet, int index);
 // Types a password into the dialog's fields (empty confirm: left alone) and presses the button.
 void FillPassword(HWND dialog, const wchar_t* password, const wchar_t* confirm, bool deleteSource, int button);
 
+// Opens the folder field's tree with its drop-down button and taps the folder of the name under the root;
+// false when the tree or the folder is not there.
+bool PickFolderInTree(HWND dialog, int fieldId, const wchar_t* name);
+
 // Every box shown since the last Reset, answered with `answer`.
 struct RecordedBox {
     int type;

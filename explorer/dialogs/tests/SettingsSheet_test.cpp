@@ -292,14 +292,37 @@ TEST_F(SettingsSheetTest, RecycleBinPageGreysTheFolderWhenDisabled)
                   greyed = !IsWindowEnabled(GetDlgItem(page, 1122)) && !IsWindowEnabled(GetDlgItem(page, 1125));
                   Tick(page, 1146);
                   enabledAgain = IsWindowEnabled(GetDlgItem(page, 1122)) && IsWindowEnabled(GetDlgItem(page, 1125));
+                  // Typed into the field's edit, letter by letter, while it is enabled.
+                  HWND edit = GetWindow(GetDlgItem(page, 1122), GW_CHILD);
+                  SendMessageW(edit, EM_SETSEL, 0, -1);
+                  for (wchar_t letter : std::wstring(L"\\Bin2")) SendMessageW(edit, WM_CHAR, letter, 1);
                   Tick(page, 1146);
-                  SetDlgItemTextW(page, 1122, L"\\Bin2");
               }, kOk, changes));
     EXPECT_TRUE(greyed);
     EXPECT_TRUE(enabledAgain);
     EXPECT_EQ(0u, profile.m_bUseRecycleBin);
     EXPECT_EQ(CString(L"\\Bin2"), profile.m_strRecycleBinPath);
     EXPECT_EQ((DWORD)eChangeRecycleBin, changes);
+}
+
+TEST_F(SettingsSheetTest, FolderPagesTakeAFolderPickedInTheTree)
+{
+    ProfileSettings& profile = GetProfileSettings();
+    profile.m_strRecycleBinPath = L"\\RecycleBin";
+    DWORD changes = 0;
+    bool picked = false;
+    ASSERT_EQ(IDOK, Run(eRecycleBin, 1146, [&](HWND page) { picked = PickFolderInTree(page, 1122, L"Temp"); }, kOk, changes));
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(CString(L"\\Temp"), profile.m_strRecycleBinPath);
+    EXPECT_EQ((DWORD)eChangeRecycleBin, changes);
+
+    GlobalSettings& global = GetGlobalSettings();
+    global.m_strAppLogFolder = L"\\Logs";
+    picked = false;
+    ASSERT_EQ(IDOK, Run(eDebug, 1136, [&](HWND page) { picked = PickFolderInTree(page, 1122, L"Windows"); }, kOk, changes));
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(CString(L"\\Windows"), global.m_strAppLogFolder);
+    EXPECT_EQ((DWORD)eChangeLogFolder, changes);
 }
 
 TEST_F(SettingsSheetTest, DebugPageTakesTheLogFolderOnOkAndOnLeavingOnly)

@@ -1,0 +1,11 @@
+// Resource ids of the folder selection dialog.
+#pragma once
+
+#define IDD_SELECT_FOLDER 510
+#define IDC_SELECT_FOLDER_PICKER 1122
+#define IDC_SELECT_FOLDER_LABEL 1151
+#define IDC_SELECT_FOLDER_OK 1014
+#define IDC_SELECT_FOLDER_CANCEL 1015
+
+#define IDS_SELECT_FOLDER_TITLE 61268
+#define IDS_SELECT_FOLDER_SUBTITLE 61269
