@@ -85,7 +85,7 @@ BOOL CDlg_ZipOptions::OnInitDialog()
     ::SendMessageW(level, CB_RESETCONTENT, 0, 0);
     FillCombo(action, IDS_ZIP_ACTION_ADD, 0);
     for (const LevelEntry& entry : kLevels) FillCombo(level, entry.textId, entry.level);
-    ::SetDlgItemTextW(m_hWnd, IDC_ZIP_FOLDER, m_options.folder);
+    m_picker.AttachDialogPicker(IDC_ZIP_FOLDER, this, m_options.folder);
     ::SetDlgItemTextW(m_hWnd, IDC_ZIP_NAME, m_options.name);
     SelectByData(IDC_ZIP_ACTION, m_options.action);
     SelectByData(IDC_ZIP_LEVEL, m_options.level);

@@ -2,6 +2,7 @@
 // new archive, edited on a copy of the caller's proposal.
 #pragma once
 #include "explorer/dialogs/LayoutDialog.h"
+#include "explorer/panels/FolderCombo.h"
 #include "explorer/storage/ZipOptions.h"
 
 class CDlg_ZipOptions : public CDlg_LayoutDialog {
@@ -23,6 +24,7 @@ private:
     DWORD SelectedData(UINT comboId) const;
     void ShowInputPanel();
 
+    CFolderCombo m_picker;
     int m_nFocusCount = 1;
     ZIPOPTIONS m_options;
 };

@@ -1,5 +1,6 @@
 // The ZIP options dialog: the proposal shown, the record handed back as the controls stand, Cancel, and
 // the dialog laid out and captured for each screen shape.
+#include "DialogScript.h"
 #include "explorer/core/DlgLayoutTables.h"
 #include "explorer/dialogs/ZipOptionsDialog.h"
 #include "explorer/resources/ZipIds.h"
@@ -137,6 +138,22 @@ TEST(ZipOptionsDialog, EditsComeBackAndCancelKeepsTheProposal)
     cancelled.GetOptions(kept);
     EXPECT_STREQ(L"report.zip", kept.name);
     EXPECT_EQ(6u, kept.level);
+}
+
+TEST(ZipOptionsDialog, AFolderPickedInTheTreeComesBack)
+{
+    CDlg_ZipOptions dialog;
+    dialog.SetOptions(Proposal(4));
+    bool picked = false;
+    ASSERT_EQ(IDOK, RunWith(dialog, [&](HWND d) {
+                  picked = dialog_script::PickFolderInTree(d, IDC_ZIP_FOLDER, L"Temp");
+                  Click(d, IDC_ZIP_OK);
+              }));
+    EXPECT_TRUE(picked);
+    ZIPOPTIONS back;
+    dialog.GetOptions(back);
+    EXPECT_STREQ(L"\\Temp", back.folder);
+    EXPECT_STREQ(L"report.zip", back.name);
 }
 
 int g_screenClass = 1;
