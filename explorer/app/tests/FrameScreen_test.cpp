@@ -65,6 +65,7 @@ TEST(FrameScreen, FrameFillsTheWorkAreaAndFollowsTheTurn)
     EXPECT_TRUE(RectIs(bar, portrait.menuBar));
     HWND nav = FindWindowW(L"FvNavigationBar", nullptr);
     ASSERT_NE(nullptr, nav);
+    for (DWORD start = GetTickCount(); !IsWindowVisible(nav) && GetTickCount() - start < 5000;) PumpMessagesFor(50);
     EXPECT_TRUE(IsWindowVisible(nav));
     EXPECT_TRUE(RectIs(nav, portrait.navBar));
     EXPECT_EQ(L"Ferrovane", WindowText(frame)) << "the title the navigation bar shows";
