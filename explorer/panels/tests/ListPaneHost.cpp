@@ -24,3 +24,22 @@ void CListPaneHost::OpenFile(const wchar_t* path)
 {
     m_calls.push_back(std::wstring(L"OpenFile(") + path + L")");
 }
+
+std::wstring CListPaneHost::Cell(int row, int column)
+{
+    return (const wchar_t*)m_pane.GetItemText(row, column);
+}
+
+std::vector<std::wstring> CListPaneHost::Names()
+{
+    std::vector<std::wstring> names;
+    for (int row = 0; row < m_pane.GetItemCount(); ++row) names.push_back(Cell(row, 0));
+    return names;
+}
+
+int CListPaneHost::RowOf(const std::wstring& name)
+{
+    for (int row = 0; row < m_pane.GetItemCount(); ++row)
+        if (Cell(row, 0) == name) return row;
+    return -1;
+}

@@ -19,6 +19,11 @@ public:
     void ListLocationChanged(int paneId, NAVRECORD* location) override;
     void OpenFile(const wchar_t* path) override;
 
+    // The text of a cell; the first cells of all rows; the first row whose first cell is the name, or -1.
+    std::wstring Cell(int row, int column);
+    std::vector<std::wstring> Names();
+    int RowOf(const std::wstring& name);
+
     std::vector<std::wstring> m_calls;
 
 private:

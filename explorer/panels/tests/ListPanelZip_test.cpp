@@ -98,7 +98,7 @@ protected:
 
     CListPanel& Pane() { return m_host.Pane(); }
     HWND List() { return Pane().m_hWnd; }
-    std::wstring Cell(int row, int column) { return (const wchar_t*)Pane().GetItemText(row, column); }
+    std::wstring Cell(int row, int column) { return m_host.Cell(row, column); }
     std::wstring Header(int column)
     {
         wchar_t text[64] = {};
@@ -109,18 +109,8 @@ protected:
         Header_GetItem(Pane().GetHeaderCtrl(), column, &item);
         return text;
     }
-    std::vector<std::wstring> Names()
-    {
-        std::vector<std::wstring> names;
-        for (int row = 0; row < Pane().GetItemCount(); ++row) names.push_back(Cell(row, 0));
-        return names;
-    }
-    int RowOf(const std::wstring& name)
-    {
-        for (int row = 0; row < Pane().GetItemCount(); ++row)
-            if (Cell(row, 0) == name) return row;
-        return -1;
-    }
+    std::vector<std::wstring> Names() { return m_host.Names(); }
+    int RowOf(const std::wstring& name) { return m_host.RowOf(name); }
     void Activate(const std::wstring& name)
     {
         const int row = RowOf(name);

@@ -81,19 +81,9 @@ protected:
 
     CListPanel& Pane() { return m_host.Pane(); }
     HWND List() { return Pane().m_hWnd; }
-    std::wstring Cell(int row, int column) { return (const wchar_t*)Pane().GetItemText(row, column); }
-    std::vector<std::wstring> Names()
-    {
-        std::vector<std::wstring> names;
-        for (int row = 0; row < Pane().GetItemCount(); ++row) names.push_back(Cell(row, 0));
-        return names;
-    }
-    int RowOf(const std::wstring& name)
-    {
-        for (int row = 0; row < Pane().GetItemCount(); ++row)
-            if (Cell(row, 0) == name) return row;
-        return -1;
-    }
+    std::wstring Cell(int row, int column) { return m_host.Cell(row, column); }
+    std::vector<std::wstring> Names() { return m_host.Names(); }
+    int RowOf(const std::wstring& name) { return m_host.RowOf(name); }
     POINT RowPoint(int row)
     {
         RECT r = {};
