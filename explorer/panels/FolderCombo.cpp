@@ -109,6 +109,10 @@ void CFolderCombo::ShowPopup()
             m_popup.reset();
             return;
         }
+        // The controls the tree covers must not paint over it.
+        for (HWND sibling = ::GetWindow(parentWindow, GW_CHILD); sibling; sibling = ::GetWindow(sibling, GW_HWNDNEXT))
+            if (sibling != m_popup->m_hWnd)
+                ::SetWindowLongPtrW(sibling, GWL_STYLE, ::GetWindowLongPtrW(sibling, GWL_STYLE) | WS_CLIPSIBLINGS);
         m_popup->Init(this, m_pProvider);
         m_popup->ShowWindow(SW_HIDE);
         m_popup->SetNotify(TRUE);
