@@ -111,12 +111,12 @@ BOOL CListPanel::ShowModeContextMenu(int row, LISTITEM* item, const POINT& scree
         case eItemRecycledFolder:
         case eItemRecycledFile:
             return OnRecycleContextMenu(row, screenPoint);
+        case eItemHKey:
         case eItemRegKey:
         case eItemRegValue:
         case eItemRegParent:
             return ShowRegContextMenu(row, item, screenPoint);
         case eItemRegRoot:
-        case eItemHKey:
             return TRUE;
         default:
             return FALSE;

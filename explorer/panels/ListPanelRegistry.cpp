@@ -370,10 +370,14 @@ BOOL CListPanel::ShowRegContextMenu(int row, LISTITEM* item, const POINT& screen
     if (!item) menu = m_hRegRoot ? IDM_REG_EMPTY : 0;
     else if (item->kind == eItemRegKey) menu = IDM_REG_KEY;
     else if (item->kind == eItemRegValue) menu = IDM_REG_VALUE;
-    // Root-key and ".." rows, and empty space in the root-key list, open no menu.
-    if (!menu) return TRUE;
     m_nTappedRow = row;
     m_pContextRow = item;
+    // Root-key and ".." rows, and empty space in the root-key list, open no menu; the hold is still taken,
+    // so its end does not tap the row.
+    if (!menu) {
+        m_bHoldMenuShown = TRUE;
+        return TRUE;
+    }
     TrackMenu(menu, screenPoint, kNoSwitch);
     return TRUE;
 }

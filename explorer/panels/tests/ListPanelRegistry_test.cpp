@@ -8,6 +8,7 @@
 #include "explorer/dialogs/tests/DialogScript.h"
 #include "explorer/panels/RegChangeList.h"
 #include "explorer/panels/tests/ListPaneHost.h"
+#include "explorer/panels/tests/MenuWatcher.h"
 #include "explorer/resources/RegistryIds.h"
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/ScreenCapture.h"
@@ -156,8 +157,15 @@ TEST_F(ListPanelRegistry, RootKeysInTheirOrder)
               Names());
     for (int row = 0; row < 4; ++row) EXPECT_EQ(L"REG_KEY", Cell(row, 1));
     EXPECT_FALSE(Pane().CanGoUp());
-    // Tapping a root key opens it; the list reports the location with the sign-extended root key.
-    m_host.m_calls.clear();
+    // A hold on a root key opens no menu and does not open the key either.
+    PumpMessagesFor(GetDoubleClickTime() + 100);
+    RECT r = {};
+    Pane().GetItemRect(0, &r, LVIR_LABEL);
+    Hold(Pane().m_hWnd, r.left + 8, (r.top + r.bottom) / 2);
+    PumpMessagesFor(200);
+    EXPECT_EQ(nullptr, Pane().GetRegistryRoot());
+    EXPECT_EQ(4, Pane().GetItemCount());
+    // Tapping a root key opens it.
     TapRow(2);
     EXPECT_EQ(HKEY_CURRENT_USER, Pane().GetRegistryRoot());
     EXPECT_EQ(L"..", Cell(0, 0));
@@ -356,6 +364,33 @@ TEST_F(ListPanelRegistry, NewValuesAreNamedCheckedAndWritten)
     ASSERT_EQ(1u, Boxes().size());
     EXPECT_EQ(L"Empty value name", Boxes()[0].subtitle);
     EXPECT_EQ((DWORD)REG_NONE, TypeOf(L""));
+}
+
+TEST_F(ListPanelRegistry, HoldMenusOfValuesAndKeys)
+{
+    FillKey();
+    Pane().ShowRegistryKey(kRoot, kKey);
+    auto hold = [&](int row, const std::wstring& pick = std::wstring()) {
+        g_menuItems.clear();
+        PumpMessagesFor(GetDoubleClickTime() + 100);
+        RECT r = {};
+        Pane().GetItemRect(row, &r, LVIR_LABEL);
+        MenuWatcher watcher(pick);
+        Hold(Pane().m_hWnd, r.left + 8, (r.top + r.bottom) / 2);
+        PumpMessagesFor(300);
+    };
+    hold(RowOf(L"Count"));
+    EXPECT_EQ((std::vector<std::wstring>{L"Modify", L"-", L"Delete", L"-", L"Refresh"}), g_menuItems);
+    hold(RowOf(L"B"));
+    EXPECT_EQ((std::vector<std::wstring>{L"New", L"-", L"Copy Key Name", L"Delete", L"-", L"Refresh"}), g_menuItems);
+    hold(RowOf(L".."));
+    EXPECT_TRUE(g_menuItems.empty()) << "no menu on \"..\"";
+    // Delete picked from a value's menu: asked, then gone.
+    hold(RowOf(L"Text"), L"Delete");
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_EQ(L"Confirm registry value delete", Boxes()[0].subtitle);
+    EXPECT_EQ((DWORD)REG_NONE, TypeOf(L"Text"));
+    EXPECT_EQ(-1, RowOf(L"Text"));
 }
 
 TEST_F(ListPanelRegistry, DeletingAKeyAsksAndTakesItsSubkeys)
