@@ -6,6 +6,7 @@
 // MainFrameCommands.cpp (command table), MainFrameMenu.cpp (menu updaters, profiles).
 #pragma once
 #include "explorer/app/MainFrameFileOps.h"
+#include "explorer/app/MainFrameProperties.h"
 #include "explorer/app/MainToolBar.h"
 #include "explorer/app/MainFrameZip.h"
 #include "explorer/app/MainView.h"
@@ -75,6 +76,7 @@ private:
     CClipboardStore m_clipboard;
     CFrameFileOps m_fileOps{m_clipboard};
     COpenFileHook m_openFileHook;
+    CFrameProperties m_properties;
     CFrameZip m_zip;
     CFontMgr m_fontMgr;
     CMainToolBar m_toolBar;

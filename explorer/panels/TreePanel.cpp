@@ -12,6 +12,7 @@
 #include "explorer/panels/FileWrappers.h"
 #include "explorer/panels/IconProvider.h"
 #include "explorer/panels/PanelPaths.h"
+#include "explorer/panels/PropertiesHook.h"
 
 namespace {
 // Once per run: the first folder any tree records replaces its start-up entry.
@@ -206,7 +207,9 @@ void CTreePanel::Delete()
 
 void CTreePanel::Properties()
 {
-    // The property sheets come with the dialogs; until then the command does nothing.
+    TREEITEMDATA* record = GetNodeRecord(m_hCurrentNode);
+    if (!record || (record->kind != eItemFile && record->kind != eItemFolder)) return;
+    ShowItemProperties(GetNodePath(m_hCurrentNode), record->kind == eItemFolder, this);
 }
 
 void CTreePanel::NewFolder()
