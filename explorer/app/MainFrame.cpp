@@ -5,6 +5,7 @@
 #include "explorer/core/FontCache.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
+#include "explorer/panels/DeviceChangeRelay.h"
 #include "explorer/panels/FileWrappers.h"
 #include "explorer/resources/ExplorerIds.h"
 #include "explorer/resources/MainWindowIds.h"
@@ -170,16 +171,16 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
     return TranslateAcceleratorW(m_hWnd, m_hAccel, msg) != 0;
 }
 
-void CMainFrame::OnFileChange(WPARAM wParam, LPARAM)
+void CMainFrame::OnFileChange(WPARAM, LPARAM lParam)
 {
-    auto* notify = reinterpret_cast<FILECHANGENOTIFY*>(wParam);
+    auto* notify = reinterpret_cast<FILECHANGENOTIFY*>(lParam);
     if (!notify) return;
-    CString path = notify->fci.dwItem1 ? reinterpret_cast<const wchar_t*>(notify->fci.dwItem1) : L"";
+    // Only cards and media coming and going reach the hub; the explorer announces its own file changes.
     switch (notify->fci.wEventId) {
-    case SHCNE_DRIVEADD: m_shellProcessor.DriveAdded(path); break;
-    case SHCNE_DRIVEREMOVED: m_shellProcessor.DriveRemoved(path); break;
-    case SHCNE_MEDIAINSERTED: m_shellProcessor.MediaInserted(path); break;
-    case SHCNE_MEDIAREMOVED: m_shellProcessor.MediaRemoved(path); break;
+    case SHCNE_DRIVEADD:
+    case SHCNE_DRIVEREMOVED:
+    case SHCNE_MEDIAINSERTED:
+    case SHCNE_MEDIAREMOVED: RelayDeviceChange(notify->fci); break;
     default: break;
     }
     CeSHChangeNotifyFree(notify);

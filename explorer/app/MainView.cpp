@@ -6,6 +6,7 @@
 #include "explorer/core/PathHelpers.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
+#include "explorer/panels/IconProvider.h"
 #include "explorer/panels/RegChangeList.h"
 #include "explorer/panels/ShellProcessor.h"
 #include "explorer/resources/MainWindowIds.h"
@@ -62,6 +63,7 @@ CMainView::~CMainView()
 {
     if (m_hWnd) DestroyWindow();
     m_panes.reset();
+    DestroyIconProvider();
     if (g_pMainView == this) g_pMainView = nullptr;
 }
 

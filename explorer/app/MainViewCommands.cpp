@@ -52,14 +52,17 @@ BOOL CMainView::ForwardToActive(UINT id)
     return FALSE;
 }
 
+// A pane moves its history position after it showed the entry, so the buttons are asked again afterwards.
 void CMainView::GoBackActive()
 {
     m_panes->GoBack(m_nActivePane);
+    UpdateNavButtons();
 }
 
 void CMainView::GoForwardActive()
 {
     m_panes->GoForward(m_nActivePane);
+    UpdateNavButtons();
 }
 
 void CMainView::RefreshAll()
@@ -123,6 +126,7 @@ BOOL CMainView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
             if (id == ID_HEADER_BACK) m_panes->GoBack(p);
             else m_panes->GoForward(p);
         }
+        UpdateNavButtons();
         return TRUE;
     case ID_HEADER_UP:
         if (CPanel* pane = FirstActivePane()) pane->GoUp();

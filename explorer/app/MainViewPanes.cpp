@@ -1,38 +1,60 @@
-// The program's panes for the main view: the two list panes, and the two tree panes once their class is in
-// the tree.
+// The program's panes for the main view: tree A and tree B (ids 1001, 1002), list A and list B (1003, 1004).
 #include "explorer/app/ViewPanes.h"
 
 #include "explorer/panels/ListPanel.h"
+#include "explorer/panels/TreePanel.h"
 
 namespace {
 
 constexpr UINT kFirstPaneId = 1001;
+constexpr DWORD kTreeStyleBits = WS_BORDER | TVS_SINGLEEXPAND | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
 
 class CProgramPanes : public CViewPanes {
 public:
-    CProgramPanes() : m_listA(ePaneListA), m_listB(ePaneListB) {}
+    CProgramPanes() : m_treeA(ePaneTreeA), m_treeB(ePaneTreeB), m_listA(ePaneListA), m_listB(ePaneListB) {}
 
-    BOOL Create(CWnd* view, const ViewPaneStyles&) override
+    BOOL Create(CWnd* view, const ViewPaneStyles& styles) override
     {
-        const RECT a = {0, 101, 100, 200}, b = {101, 101, 200, 200};
-        BOOL made = m_listA.CreatePane(view, a, kFirstPaneId + 2) && m_listB.CreatePane(view, b, kFirstPaneId + 3);
-        if (made) {
-            m_listA.ShowWindow(SW_HIDE);
-            m_listB.ShowWindow(SW_HIDE);
-        }
-        return made;
+        const RECT rects[] = {{0, 0, 100, 100}, {101, 0, 200, 100}, {0, 101, 100, 200}, {101, 101, 200, 200}};
+        BOOL made = m_treeA.CreatePane(view, rects[0], kFirstPaneId) &&
+                    m_treeB.CreatePane(view, rects[1], kFirstPaneId + 1) &&
+                    m_listA.CreatePane(view, rects[2], kFirstPaneId + 2) &&
+                    m_listB.CreatePane(view, rects[3], kFirstPaneId + 3);
+        if (!made) return FALSE;
+        for (CTreePanel* tree : {&m_treeA, &m_treeB}) ApplyTreeStyle(*tree, styles.tree);
+        for (int pane = ePaneTreeA; pane <= ePaneListB; ++pane) ::ShowWindow(Window(pane), SW_HIDE);
+        return TRUE;
     }
-    CPanel* Pane(int number) override { return List(number); }
-    HWND Window(int number) override { return List(number) ? List(number)->m_hWnd : nullptr; }
-    CShellListener* ShellListener(int number) override { return List(number); }
-    CRegChangeListener* RegChangeListener(int number) override { return List(number); }
+    CPanel* Pane(int number) override
+    {
+        if (CTreePanel* tree = Tree(number)) return tree;
+        return List(number);
+    }
+    HWND Window(int number) override
+    {
+        if (CTreePanel* tree = Tree(number)) return tree->m_hWnd;
+        return List(number) ? List(number)->m_hWnd : nullptr;
+    }
+    CShellListener* ShellListener(int number) override
+    {
+        if (CTreePanel* tree = Tree(number)) return tree;
+        return List(number);
+    }
+    CRegChangeListener* RegChangeListener(int number) override
+    {
+        if (CTreePanel* tree = Tree(number)) return tree;
+        return List(number);
+    }
     void InitPanes(CWnd* view) override
     {
+        m_treeA.CreateRoots();
+        m_treeB.CreateRoots();
         m_listA.AttachToParent(view, 0);
         m_listB.AttachToParent(view, 0);
     }
     void SetActiveLook(int number, BOOL active) override
     {
+        if (CTreePanel* tree = Tree(number)) tree->SetActiveLook(active);
         if (CListPanel* list = List(number)) list->SetActiveLook(active);
     }
     void ShowTreeNode(int list, TREEITEMDATA* node) override
@@ -47,23 +69,50 @@ public:
     {
         if (CListPanel* l = List(list)) l->ShowHeader(show);
     }
-    void ShowLocation(int, NAVRECORD*) override {}
-    BOOL GetSelectedFolder(int, CString&) override { return FALSE; }
+    void ShowLocation(int tree, NAVRECORD* location) override
+    {
+        if (CTreePanel* t = Tree(tree); t && location) t->ShowLocation(*location);
+    }
+    BOOL GetSelectedFolder(int tree, CString& path) override
+    {
+        CTreePanel* t = Tree(tree);
+        if (!t) return FALSE;
+        int kind = eItemNone;
+        t->GetSelectedFolder(kind, path);
+        return kind == eItemFolder;
+    }
     void GoBack(int number) override
     {
-        if (CListPanel* l = List(number)) l->GoBack();
+        if (CTreePanel* tree = Tree(number)) tree->GoBack();
+        if (CListPanel* list = List(number)) list->GoBack();
     }
     void GoForward(int number) override
     {
-        if (CListPanel* l = List(number)) l->GoForward();
+        if (CTreePanel* tree = Tree(number)) tree->GoForward();
+        if (CListPanel* list = List(number)) list->GoForward();
     }
 
 private:
+    // The tree's border, lines, buttons and single expansion are the view's choice from the profile.
+    static void ApplyTreeStyle(CTreePanel& tree, DWORD style)
+    {
+        LONG_PTR current = GetWindowLongPtrW(tree.m_hWnd, GWL_STYLE);
+        SetWindowLongPtrW(tree.m_hWnd, GWL_STYLE, (current & ~static_cast<LONG_PTR>(kTreeStyleBits)) |
+                                                      (style & kTreeStyleBits));
+        SetWindowPos(tree.m_hWnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    CTreePanel* Tree(int number)
+    {
+        return number == ePaneTreeA ? &m_treeA : number == ePaneTreeB ? &m_treeB : nullptr;
+    }
     CListPanel* List(int number)
     {
         return number == ePaneListA ? &m_listA : number == ePaneListB ? &m_listB : nullptr;
     }
 
+    CTreePanel m_treeA;
+    CTreePanel m_treeB;
     CListPanel m_listA;
     CListPanel m_listB;
 };

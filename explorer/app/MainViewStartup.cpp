@@ -8,6 +8,7 @@
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
 #include "explorer/core/StartupOffer.h"
+#include "explorer/panels/IconProvider.h"
 #include "explorer/resources/MainWindowIds.h"
 #include "platform/shell/AygShell.h"
 
@@ -68,6 +69,7 @@ void CMainView::RunStartup()
 
 void CMainView::InitPanes()
 {
+    CreateIconProvider();
     LogNotice(L"MainList init done");
     m_panes->InitPanes(this);
     LoadFavorites();

@@ -1,0 +1,400 @@
+// End to end: the real Ferrovane.exe with its four panes: start-up listing "\" in list A with tree A's
+// device node selected, tree and list following each other, Back, Forward and Up from the panes' history,
+// layouts keeping the panes, the remembered start folder, and a card inserted by another program.
+#include "explorer/app/tests/FerrovaneProgramTest.h"
+#include "platform/testing/Printers.h"
+#include "platform/testing/ScreenCapture.h"
+#include "platform/testing/TestDevice.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testing_support;
+
+const wchar_t* const kProfileKey = FerrovaneProgramTest::kFerrovaneProfile;
+const wchar_t* const kWork = L"\\Temp\\panes";
+constexpr UINT kViewId = 0xE900;
+constexpr UINT kTreeA = 1001, kTreeB = 1002, kListA = 1003, kListB = 1004;
+constexpr UINT kHeaderBarId = 1005, kAddressBarId = 1007, kComboId = 6001;
+constexpr UINT kBack = 45015, kForward = 45016, kUp = 45017;
+
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 5000)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; PumpMessagesFor(50))
+        if (condition()) return true;
+    return condition();
+}
+
+bool Contains(const std::vector<std::wstring>& list, const std::wstring& item)
+{
+    for (const std::wstring& s : list)
+        if (s == item) return true;
+    return false;
+}
+
+void MakeFolder(const std::wstring& path)
+{
+    CreateDirectoryW(path.c_str(), nullptr);
+}
+
+void MakeFile(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
+
+class MainViewPanes : public FerrovaneProgramTest {
+protected:
+    void SetUp() override
+    {
+        FerrovaneProgramTest::SetUp();
+        DeleteTree(kWork);
+        MakeFolder(kWork);
+        for (const wchar_t* name : {L"alpha", L"beta", L"gamma", L"alpha\\inner"}) MakeFolder(Work(name));
+        MakeFile(Work(L"note.txt"));
+    }
+    void TearDown() override
+    {
+        FerrovaneProgramTest::TearDown();
+        DeleteTree(kWork);
+    }
+
+    static std::wstring Work(const wchar_t* name) { return std::wstring(kWork) + L"\\" + name; }
+    HWND View() const { return GetDlgItem(m_frame, kViewId); }
+    HWND Pane(UINT id) const { return GetDlgItem(View(), id); }
+
+    // The program's memory for the controls' records: one block, written, sent and read back.
+    template <typename T>
+    LRESULT SendRemote(HWND window, UINT message, WPARAM wParam, T& record)
+    {
+        void* remote = VirtualAllocEx(m_process.hProcess, nullptr, sizeof(T), MEM_COMMIT, PAGE_READWRITE);
+        WriteProcessMemory(m_process.hProcess, remote, &record, sizeof(T), nullptr);
+        LRESULT result = SendMessageW(window, message, wParam, reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(m_process.hProcess, remote, &record, sizeof(T), nullptr);
+        VirtualFreeEx(m_process.hProcess, remote, 0, MEM_RELEASE);
+        return result;
+    }
+    struct RemoteText {
+        union {
+            TVITEMW node;
+            LVITEMW row;
+        };
+        wchar_t text[MAX_PATH];
+    };
+    // Text buffers point into the block the record is copied to, which starts with the record.
+    template <typename Fill>
+    std::wstring ReadText(HWND window, UINT message, WPARAM wParam, Fill fill)
+    {
+        RemoteText local = {};
+        void* remote = VirtualAllocEx(m_process.hProcess, nullptr, sizeof(local), MEM_COMMIT, PAGE_READWRITE);
+        fill(local, static_cast<RemoteText*>(remote)->text);
+        WriteProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);
+        SendMessageW(window, message, wParam, reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);
+        VirtualFreeEx(m_process.hProcess, remote, 0, MEM_RELEASE);
+        return local.text;
+    }
+
+    // Tree A or B.
+    HTREEITEM Next(UINT tree, HTREEITEM node, UINT how) const
+    {
+        return reinterpret_cast<HTREEITEM>(
+            SendMessageW(Pane(tree), TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(node)));
+    }
+    HTREEITEM Selected(UINT tree) const { return Next(tree, nullptr, TVGN_CARET); }
+    std::wstring NodeText(UINT tree, HTREEITEM node)
+    {
+        if (!node) return L"(none)";
+        return ReadText(Pane(tree), TVM_GETITEMW, 0, [&](RemoteText& r, wchar_t* buffer) {
+            r.node.mask = TVIF_TEXT;
+            r.node.hItem = node;
+            r.node.pszText = buffer;
+            r.node.cchTextMax = MAX_PATH;
+        });
+    }
+    std::vector<std::wstring> ChildTexts(UINT tree, HTREEITEM node)
+    {
+        std::vector<std::wstring> texts;
+        for (HTREEITEM c = Next(tree, node, TVGN_CHILD); c; c = Next(tree, c, TVGN_NEXT))
+            texts.push_back(NodeText(tree, c));
+        return texts;
+    }
+    HTREEITEM Child(UINT tree, HTREEITEM node, const std::wstring& text)
+    {
+        for (HTREEITEM c = Next(tree, node, TVGN_CHILD); c; c = Next(tree, c, TVGN_NEXT))
+            if (NodeText(tree, c) == text) return c;
+        return nullptr;
+    }
+    // The nodes of a device path below the device node, as far as they exist in the tree.
+    HTREEITEM NodeOf(UINT tree, const std::vector<std::wstring>& names)
+    {
+        HTREEITEM node = Next(tree, nullptr, TVGN_ROOT);
+        for (const std::wstring& name : names)
+            if (node) node = Child(tree, node, name);
+        return node;
+    }
+    void TapNode(UINT tree, HTREEITEM node)
+    {
+        SendMessageW(Pane(tree), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(node));
+        PumpMessagesFor(100);
+        RECT r = {};
+        *reinterpret_cast<HTREEITEM*>(&r) = node;
+        ASSERT_TRUE(SendRemote(Pane(tree), TVM_GETITEMRECT, TRUE, r)) << "the node is visible";
+        StylusTap(Pane(tree), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        PumpMessagesFor(300);
+    }
+
+    // List A or B.
+    int RowCount(UINT list) const { return static_cast<int>(SendMessageW(Pane(list), LVM_GETITEMCOUNT, 0, 0)); }
+    std::vector<std::wstring> RowTexts(UINT list)
+    {
+        std::vector<std::wstring> texts;
+        for (int row = 0; row < RowCount(list); ++row)
+            texts.push_back(ReadText(Pane(list), LVM_GETITEMTEXTW, row, [](RemoteText& r, wchar_t* buffer) {
+                r.row.pszText = buffer;
+                r.row.cchTextMax = MAX_PATH;
+            }));
+        return texts;
+    }
+    int RowOf(UINT list, const std::wstring& text)
+    {
+        std::vector<std::wstring> texts = RowTexts(list);
+        for (size_t row = 0; row < texts.size(); ++row)
+            if (texts[row] == text) return static_cast<int>(row);
+        return -1;
+    }
+    void DoubleTapRow(UINT list, int row)
+    {
+        RECT r = {LVIR_LABEL, 0, 0, 0};
+        ASSERT_TRUE(SendRemote(Pane(list), LVM_GETITEMRECT, row, r));
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        StylusTap(Pane(list), x, y);
+        StylusTap(Pane(list), x, y);
+        PumpMessagesFor(300);
+    }
+
+    bool ButtonEnabled(UINT id) const
+    {
+        return SendMessageW(Pane(kHeaderBarId), TB_ISBUTTONENABLED, id, 0) != 0;
+    }
+    std::wstring Address() const { return WindowText(GetDlgItem(Pane(kAddressBarId), kComboId)); }
+    void Command(UINT id)
+    {
+        SendMessageW(m_frame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        PumpMessagesFor(300);
+    }
+    // The tree's selected folder shows in its list: the list holds these rows.
+    bool ListShows(UINT list, std::initializer_list<const wchar_t*> rows)
+    {
+        return WaitFor([&] {
+            std::vector<std::wstring> texts = RowTexts(list);
+            for (const wchar_t* row : rows)
+                if (!Contains(texts, row)) return false;
+            return true;
+        });
+    }
+    void Shot(const wchar_t* name) { CaptureWindowToPng(nullptr, ScreenshotPath(name)); }
+};
+
+} // namespace
+
+TEST_F(MainViewPanes, StartUpListsTheRootInListAWithTheDeviceNodeSelected)
+{
+    ASSERT_TRUE(Start());
+    for (UINT id : {kTreeA, kTreeB, kListA, kListB}) ASSERT_NE(nullptr, Pane(id)) << "pane " << id << " exists";
+    EXPECT_TRUE(IsWindowVisible(Pane(kTreeA)));
+    EXPECT_TRUE(IsWindowVisible(Pane(kListA)));
+    EXPECT_FALSE(IsWindowVisible(Pane(kTreeB))) << "the vertical browser shows tree A above list A";
+    EXPECT_FALSE(IsWindowVisible(Pane(kListB)));
+    RECT tree = {}, list = {};
+    GetWindowRect(Pane(kTreeA), &tree);
+    GetWindowRect(Pane(kListA), &list);
+    EXPECT_LT(tree.bottom, list.top) << "tree A sits above list A";
+
+    HTREEITEM device = Next(kTreeA, nullptr, TVGN_ROOT);
+    ASSERT_NE(nullptr, device);
+    EXPECT_EQ(device, Selected(kTreeA)) << "the device node is selected";
+    CString deviceName;
+    ReadRegString(deviceName, L"Ident", L"Name", HKEY_LOCAL_MACHINE);
+    EXPECT_EQ(std::wstring(deviceName.GetString()), NodeText(kTreeA, device));
+    std::vector<std::wstring> roots = ChildTexts(kTreeA, device);
+    for (const wchar_t* name : {L"My Documents", L"Temp", L"Windows"})
+        EXPECT_TRUE(Contains(roots, name)) << testing::PrintToString(roots);
+    EXPECT_TRUE(ListShows(kListA, {L"My Documents", L"Temp", L"Windows"})) << testing::PrintToString(RowTexts(kListA));
+    EXPECT_FALSE(Contains(RowTexts(kListA), L"..")) << "\"\\\" has no parent row";
+    EXPECT_FALSE(ButtonEnabled(kUp)) << "nothing above \"\\\"";
+    EXPECT_FALSE(ButtonEnabled(kBack));
+    EXPECT_FALSE(ButtonEnabled(kForward));
+    Shot(L"mainview-start-240x320");
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(MainViewPanes, TreeAndListFollowEachOther)
+{
+    WriteRegDword(1, kProfileKey, L"MainViewAddressbar", HKEY_LOCAL_MACHINE);
+    WriteRegDword(1, kProfileKey, L"DoubleClickActivation", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    HTREEITEM temp = NodeOf(kTreeA, {L"Temp"});
+    ASSERT_NE(nullptr, temp);
+    TapNode(kTreeA, temp);
+    EXPECT_EQ(temp, Selected(kTreeA));
+    EXPECT_TRUE(ListShows(kListA, {L"..", L"panes"})) << "tapping a node fills the list: "
+                                                       << testing::PrintToString(RowTexts(kListA));
+    EXPECT_EQ(L"\\Temp", Address());
+
+    int row = RowOf(kListA, L"panes");
+    ASSERT_GE(row, 0);
+    DoubleTapRow(kListA, row);
+    EXPECT_TRUE(ListShows(kListA, {L"alpha", L"beta", L"gamma", L"note.txt"}))
+        << testing::PrintToString(RowTexts(kListA));
+    EXPECT_TRUE(WaitFor([&] { return NodeText(kTreeA, Selected(kTreeA)) == L"panes"; }))
+        << "double-tapping a folder in the list selects it in the tree: " << NodeText(kTreeA, Selected(kTreeA));
+    EXPECT_EQ(NodeOf(kTreeA, {L"Temp", L"panes"}), Selected(kTreeA));
+    EXPECT_EQ(std::wstring(kWork), Address());
+
+    // The tree's other pair stays as it was: tree B and list B are not linked to A.
+    EXPECT_EQ(Next(kTreeB, nullptr, TVGN_ROOT), Selected(kTreeB));
+    Shot(L"mainview-follow-240x320");
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(MainViewPanes, BackForwardAndUpFollowTheActivePanesHistory)
+{
+    WriteRegDword(1, kProfileKey, L"MainViewActive", HKEY_LOCAL_MACHINE);  // tree A
+    ASSERT_TRUE(Start());
+    auto open = [&](std::vector<std::wstring> names) {
+        HTREEITEM node = NodeOf(kTreeA, names);
+        if (!node) {
+            // A folder one level further down is shown once its parent is open.
+            std::vector<std::wstring> parent(names.begin(), names.end() - 1);
+            SendMessageW(Pane(kTreeA), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(NodeOf(kTreeA, parent)));
+            PumpMessagesFor(200);
+            node = NodeOf(kTreeA, names);
+        }
+        ASSERT_NE(nullptr, node);
+        TapNode(kTreeA, node);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const wchar_t* selected;
+        bool back, forward, up;
+    };
+    const Step steps[] = {
+        {"Temp", [&] { open({L"Temp"}); }, L"Temp", false, false, true},
+        {"panes", [&] { open({L"Temp", L"panes"}); }, L"panes", true, false, true},
+        {"alpha", [&] { open({L"Temp", L"panes", L"alpha"}); }, L"alpha", true, false, true},
+        {"back", [&] { Command(kBack); }, L"panes", true, true, true},
+        {"back again", [&] { Command(kBack); }, L"Temp", false, true, true},
+        {"forward", [&] { Command(kForward); }, L"panes", true, true, true},
+        {"a new folder", [&] { open({L"Temp", L"panes", L"beta"}); }, L"beta", true, false, true},
+        {"up", [&] { Command(kUp); }, L"panes", true, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_TRUE(WaitFor([&] { return NodeText(kTreeA, Selected(kTreeA)) == step.selected; }))
+            << NodeText(kTreeA, Selected(kTreeA));
+        EXPECT_EQ(step.back, ButtonEnabled(kBack));
+        EXPECT_EQ(step.forward, ButtonEnabled(kForward));
+        EXPECT_EQ(step.up, ButtonEnabled(kUp));
+    }
+    EXPECT_TRUE(ListShows(kListA, {L"alpha", L"beta", L"gamma", L"note.txt"})) << "the list followed the tree";
+    Shot(L"mainview-history-240x320");
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(MainViewPanes, LayoutsShowTheirPanesAndKeepTheirContents)
+{
+    WriteRegDword(1, kProfileKey, L"MainViewToolbar", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    HTREEITEM temp = NodeOf(kTreeA, {L"Temp"});
+    ASSERT_NE(nullptr, temp);
+    TapNode(kTreeA, temp);
+    ASSERT_TRUE(ListShows(kListA, {L"..", L"panes"}));
+    const int rows = RowCount(kListA);
+    struct Layout {
+        UINT command;  // a View > Mode item or a toolbar button
+        int mode;
+        bool shown[4];  // tree A, tree B, list A, list B
+    };
+    const Layout layouts[] = {
+        {32948, 7, {false, false, true, false}}, {32949, 6, {true, false, false, false}},
+        {32951, 3, {true, false, true, false}},  {32771, 1, {true, true, false, false}},
+        {32771, 2, {false, false, true, true}},  {32772, 0, {true, false, true, false}},
+        {32772, 4, {true, true, false, false}},  {32772, 5, {false, false, true, true}},
+        {32958, 8, {true, true, true, true}},    {32959, 9, {true, true, true, true}},
+    };
+    const UINT panes[] = {kTreeA, kTreeB, kListA, kListB};
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(testing::Message() << "layout " << layout.mode);
+        Command(layout.command);
+        for (int p = 0; p < 4; ++p) EXPECT_EQ(layout.shown[p], IsWindowVisible(Pane(panes[p])) != FALSE) << panes[p];
+        EXPECT_EQ(temp, Selected(kTreeA)) << "tree A keeps its folder";
+        EXPECT_EQ(rows, RowCount(kListA)) << "list A keeps its rows";
+        // Shown panes do not overlap.
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b) {
+                if (!layout.shown[a] || !layout.shown[b]) continue;
+                RECT ra = {}, rb = {}, both = {};
+                GetWindowRect(Pane(panes[a]), &ra);
+                GetWindowRect(Pane(panes[b]), &rb);
+                EXPECT_FALSE(IntersectRect(&both, &ra, &rb)) << panes[a] << " and " << panes[b];
+            }
+    }
+    Shot(L"mainview-quadro-240x320");
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(MainViewPanes, TheRememberedFolderOpensAtStartUp)
+{
+    WriteRegDword(2, kProfileKey, L"MainTreeACacheType", HKEY_LOCAL_MACHINE);
+    WriteRegString(Work(L"alpha\\inner").c_str(), kProfileKey, L"MainTreeACacheStr1", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(WaitFor([&] { return NodeText(kTreeA, Selected(kTreeA)) == L"inner"; }))
+        << "a folder three levels down is restored whole: " << NodeText(kTreeA, Selected(kTreeA));
+    EXPECT_EQ(NodeOf(kTreeA, {L"Temp", L"panes", L"alpha", L"inner"}), Selected(kTreeA));
+    EXPECT_TRUE(ListShows(kListA, {L".."})) << testing::PrintToString(RowTexts(kListA));
+    EXPECT_EQ(1, RowCount(kListA)) << "the empty folder lists its parent row only";
+
+    // Another folder chosen is remembered at exit and opened at the next start.
+    HTREEITEM beta = NodeOf(kTreeA, {L"Temp", L"panes", L"beta"});
+    ASSERT_NE(nullptr, beta);
+    TapNode(kTreeA, beta);
+    EXPECT_EQ(0, Exit());
+    CString remembered;
+    ReadRegString(remembered, kProfileKey, L"MainTreeACacheStr1", HKEY_LOCAL_MACHINE);
+    EXPECT_EQ(CString(Work(L"beta").c_str()), remembered);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(WaitFor([&] { return NodeText(kTreeA, Selected(kTreeA)) == L"beta"; }));
+    EXPECT_EQ(0, Exit());
+
+    // A remembered folder that is gone gives way to "\".
+    DeleteTree(Work(L"beta"));
+    ASSERT_TRUE(Start());
+    PumpMessagesFor(500);
+    EXPECT_EQ(Next(kTreeA, nullptr, TVGN_ROOT), Selected(kTreeA));
+    EXPECT_TRUE(ListShows(kListA, {L"Temp", L"Windows"}));
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(MainViewPanes, ACardInsertedByAnotherProgramAppearsInTheTree)
+{
+    ASSERT_TRUE(Start());
+    HTREEITEM device = Next(kTreeA, nullptr, TVGN_ROOT);
+    ASSERT_NE(nullptr, device);
+    ASSERT_FALSE(Contains(ChildTexts(kTreeA, device), L"Card Two"));
+    ASSERT_TRUE(AttachCard(L"Card Two", L"DSK2:", L"card2.img"));
+    EXPECT_TRUE(WaitFor([&] { return Contains(ChildTexts(kTreeA, device), L"Card Two"); }))
+        << testing::PrintToString(ChildTexts(kTreeA, device));
+    Shot(L"mainview-card-240x320");
+    ASSERT_TRUE(DetachCard(L"Card Two"));
+    EXPECT_TRUE(WaitFor([&] { return !Contains(ChildTexts(kTreeA, device), L"Card Two"); }))
+        << "a card taken out leaves the tree";
+    EXPECT_EQ(0, Exit());
+}
