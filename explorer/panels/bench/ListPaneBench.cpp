@@ -45,13 +45,13 @@ double Time(const std::function<void()>& step)
     return Now() - start;
 }
 
-// The process's private bytes.
+// The process's committed private bytes (Wine reports them as the page-file usage; its PrivateUsage is 0).
 double PrivateBytes()
 {
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof(counters);
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
-    return (double)counters.PrivateUsage;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return (double)counters.PagefileUsage;
 }
 
 // The bytes the pane's rows hold: the row and detail records and their strings.
