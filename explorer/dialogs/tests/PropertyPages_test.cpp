@@ -294,12 +294,13 @@ TEST_F(PropertyPages, TheClusterChainIsWhatMshowfatReads)
     ASSERT_EQ(0u, GetFSGUI()->CopyOneFile(Work(L"chained.bin").c_str(), folder.c_str(), FALSE));
     const std::wstring file = folder + L"\\chained.bin";
     std::vector<std::wstring> clusters, fragmented, used;
-    std::wstring summary;
+    std::wstring summary, onDisk;
     const DWORD deadline = GetTickCount() + 20000;
     dialog_script::Script script;
     script.Add([&]() {
         HWND sheet = dialog_script::FindOwnWindow(L"Settings");
         if (!sheet) return false;
+        if (HWND general = PageWith(sheet, IDC_PROP_DISK)) onDisk = Text(general, IDC_PROP_DISK);
         dialog_script::ShowSheetPage(sheet, 1);
         HWND page = PageWith(sheet, IDC_CLUSTER_LIST);
         if (!page || !IsWindowEnabled(GetDlgItem(page, IDC_PROP_OK))) return false;
@@ -345,6 +346,8 @@ TEST_F(PropertyPages, TheClusterChainIsWhatMshowfatReads)
     EXPECT_EQ(std::to_wstring(50000 - (clusters.size() - 1) * size) + L"/" + std::to_wstring(size) + L" bytes",
               used.back());
     EXPECT_EQ(L"Total clusters used: " + std::to_wstring(clusters.size()) + L", fragmented clusters: 0", summary);
+    const std::wstring rounded = L") " + std::to_wstring(clusters.size() * size) + L" bytes";
+    EXPECT_NE(std::wstring::npos, onDisk.find(rounded)) << "size on disk in whole clusters: " << onDisk;
     RemoveTree(folder);
 }
 
