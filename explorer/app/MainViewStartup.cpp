@@ -9,8 +9,10 @@
 #include "explorer/core/Settings.h"
 #include "explorer/core/StartupOffer.h"
 #include "explorer/panels/IconProvider.h"
+#include "explorer/panels/RegItemInfo.h"
 #include "explorer/resources/MainWindowIds.h"
 #include "platform/shell/AygShell.h"
+#include "platform/wince/DeviceRegistry.h"
 
 namespace {
 
@@ -26,8 +28,8 @@ BOOL RememberedLocationExists(const NAVRECORD& nav)
     }
     if (nav.kind == eItemRegKey) {
         HKEY key = nullptr;
-        HKEY root = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<unsigned>(nav.param)));
-        if (RegOpenKeyExW(root, nav.path, 0, KEY_READ, &key) != ERROR_SUCCESS) return FALSE;
+        HKEY root = RootKeyFromParam(nav.param);
+        if (CeRegOpenKeyEx(root, nav.path, 0, KEY_READ, &key) != ERROR_SUCCESS) return FALSE;
         RegCloseKey(key);
     }
     return TRUE;
@@ -97,7 +99,7 @@ void CMainView::RestoreTree(int tree, const wchar_t* fallback)
         pane->OpenFolder(fallback);
         return;
     }
-    HKEY root = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<unsigned>(nav.param)));
+    HKEY root = RootKeyFromParam(nav.param);
     switch (nav.kind) {
     case eItemFolder: pane->OpenFolder(nav.path); break;
     case eItemRegRoot: pane->ShowRegistryRoot(); break;
