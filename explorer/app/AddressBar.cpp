@@ -112,6 +112,13 @@ void CAddressBar::ApplyFonts()
     SetCachedFont(GoFontId(), m_go.m_hWnd);
 }
 
+void CAddressBar::ApplyButtonStyle()
+{
+    if (!m_go.m_hWnd) return;
+    m_go.ApplyGlobalStyle();
+    m_go.SetFlat(TRUE);
+}
+
 void CAddressBar::OnGo()
 {
     CString text = GetAddress();

@@ -22,6 +22,8 @@ public:
     void SetAddress(const wchar_t* text);
     CString GetAddress() const;
     void ApplyFonts();
+    // Go takes the global button settings again; it stays flat.
+    void ApplyButtonStyle();
     // Opens what the combo box holds, by ClassifyAddress of its trimmed text.
     void OnGo();
     int GetBarHeight() const { return m_nHeight; }

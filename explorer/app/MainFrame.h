@@ -3,12 +3,13 @@
 // command to the view first, then to its own table; keeps the menu's check marks in step with the
 // settings; answers the panes as their CPanelOwner; passes card events to the shell-change hub; and
 // samples the processor load every second. Sources: MainFrame.cpp (windows and messages),
-// MainFrameCommands.cpp (command table), MainFrameMenu.cpp (menu updaters, profiles).
+// MainFrameCommands.cpp (command table), MainFrameMenu.cpp (menu updaters, profiles), MainFrameSettings.cpp
+// (the Settings command).
 #pragma once
 #include "explorer/app/MainFrameFileOps.h"
 #include "explorer/app/MainFrameProperties.h"
-#include "explorer/app/MainToolBar.h"
 #include "explorer/app/MainFrameZip.h"
+#include "explorer/app/MainToolBar.h"
 #include "explorer/app/MainView.h"
 #include "explorer/core/ClipboardStore.h"
 #include "explorer/core/FontMgr.h"
@@ -65,6 +66,8 @@ private:
     void SwitchProfile(int index);
     void ManageProfiles();
     void EditSettings();
+    // Brings the settings sheet's change bits to the running program, then rebuilds the menu.
+    void ApplySettingsChanges(DWORD changes);
     void ToggleToolbar();
     HMENU GetBarSubMenu(UINT buttonId, const wchar_t* missing);
     void RebuildProfileMenu(HMENU file);

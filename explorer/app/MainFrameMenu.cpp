@@ -8,7 +8,6 @@
 #include "explorer/core/ScreenRotation.h"
 #include "explorer/core/Settings.h"
 #include "explorer/dialogs/ProfilesDialog.h"
-#include "explorer/dialogs/SettingsSheet.h"
 #include "explorer/resources/ExplorerIds.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/shell/AygShell.h"
@@ -138,21 +137,11 @@ void CMainFrame::ManageProfiles()
     SaveProfileSettings();
     CDlg_Profiles dialog(this);
     dialog.DoModal();
-    if (!dialog.IsProfileChanged()) return;
-    LoadProfileSettings();
-    ApplyBars();
-    m_mainView.ApplyProfile();
+    if (dialog.IsProfileChanged()) {
+        LoadProfileSettings();
+        ApplyBars();
+        m_mainView.ApplyProfile();
+    }
+    // New, renamed and deleted profiles show in the Profiles menu whether or not the current one changed.
     UpdateMenu();
-}
-
-void CMainFrame::EditSettings()
-{
-    DWORD changes = 0;
-    if (RunSettingsSheet(this, changes) != IDOK) return;
-    const DWORD paneChanges = eChangeFont | eChangeClearType | eChangeListOptions | eChangeTreeOptions |
-                              eChangeDoubleBuffering | eChangeDisplayFilters;
-    if (changes & paneChanges) m_mainView.ApplyProfile();
-    // The filters decide which rows are listed: the panes list their folders again.
-    if (changes & eChangeDisplayFilters) m_mainView.RefreshAll();
-    ApplyPaneOptions();
 }
