@@ -1,0 +1,2 @@
+# The start-up benchmark; included from CMakeLists.txt.
+include(bench/StartupBench.cmake)

@@ -1,0 +1,164 @@
+// Times Ferrovane from process start to the first complete paint of its main view listing "\Windows" (tree A
+// and list A open on the remembered folder, nothing left to paint), against the floor: a program of ours
+// that opens one window and paints it, started the same way in the same run. Prints the medians, their ratio
+// and the memory of each program after start-up.
+//   StartupBench FERROVANE_EXE FLOOR_EXE [runs]   (default 7 runs each, taken in turn)
+#include "explorer/core/RegistryHelpers.h"
+#include "platform/testing/TestDevice.h"
+#include "platform/wince/DeviceRegistry.h"
+
+#include <commctrl.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testing_support;
+
+const wchar_t* const kProfile = L"Software\\Kessrow\\Ferrovane\\Default";
+constexpr UINT kExit = 32783;
+constexpr UINT kViewId = 0xE900, kListA = 1003;
+constexpr DWORD kTimeoutMs = 60000;
+
+double Now()
+{
+    LARGE_INTEGER f, t;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Nothing of the window waits to be painted.
+bool Painted(HWND window)
+{
+    return window && IsWindowVisible(window) && !GetUpdateRect(window, nullptr, FALSE);
+}
+
+struct Sample {
+    double ms = -1;
+    double workingSetMB = 0;
+    double privateMB = 0;
+};
+
+// Starts the program, polls until ready() holds, then reads its memory once the start-up has settled and
+// closes it with close().
+Sample Measure(const std::wstring& exe, const std::function<bool()>& ready, const std::function<void()>& close)
+{
+    Sample sample;
+    PROCESS_INFORMATION process = {};
+    const double start = Now();
+    if (!StartProgram(exe, L"", &process)) return sample;
+    for (DWORD waited = 0; waited < kTimeoutMs; ++waited) {
+        if (ready()) {
+            sample.ms = Now() - start;
+            break;
+        }
+        Sleep(1);
+    }
+    Sleep(1000);
+    PROCESS_MEMORY_COUNTERS_EX memory = {};
+    memory.cb = sizeof(memory);
+    if (GetProcessMemoryInfo(process.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof(memory))) {
+        sample.workingSetMB = memory.WorkingSetSize / 1048576.0;
+        sample.privateMB = memory.PrivateUsage / 1048576.0;
+    }
+    close();
+    if (WaitForExit(process, kTimeoutMs) == -1) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return sample;
+}
+
+HWND FerrovaneList()
+{
+    HWND frame = FindWindowW(L"FerrovaneMainFrame", nullptr);
+    return frame ? GetDlgItem(GetDlgItem(frame, kViewId), kListA) : nullptr;
+}
+
+// The main view painted with list A holding the rows of "\Windows".
+bool FerrovaneReady(int rows)
+{
+    HWND frame = FindWindowW(L"FerrovaneMainFrame", nullptr);
+    HWND list = FerrovaneList();
+    if (!Painted(frame) || !Painted(GetDlgItem(frame, kViewId)) || !Painted(list)) return false;
+    return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == rows;
+}
+
+void CloseFerrovane()
+{
+    PostMessageW(FindWindowW(L"FerrovaneMainFrame", nullptr), WM_COMMAND, MAKEWPARAM(kExit, 0), 0);
+}
+
+void PrepareProfile()
+{
+    CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
+    WriteRegDword(IDNO, kProfile, L"DS2", HKEY_LOCAL_MACHINE);  // no Start-menu question
+    WriteRegDword(2, kProfile, L"MainTreeACacheType", HKEY_LOCAL_MACHINE);
+    WriteRegString(L"\\Windows", kProfile, L"MainTreeACacheStr1", HKEY_LOCAL_MACHINE);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 3) {
+        fwprintf(stderr, L"usage: StartupBench FERROVANE_EXE FLOOR_EXE [runs]\n");
+        return 2;
+    }
+    const int runs = argc > 3 ? _wtoi(argv[3]) : 7;
+    const std::wstring ferrovane = InstallProgram(argv[1], L"Ferrovane");
+    const std::wstring floor = InstallProgram(argv[2], L"FloorWindow");
+    if (ferrovane.empty() || floor.empty()) {
+        fwprintf(stderr, L"cannot install the programs\n");
+        return 1;
+    }
+    // A first start fills the caches of the runtime and tells how many rows "\Windows" gives.
+    PrepareProfile();
+    int rows = 0;
+    Measure(
+        ferrovane,
+        [&] {
+            HWND list = FerrovaneList();
+            if (!list) return false;
+            Sleep(3000);
+            rows = static_cast<int>(SendMessageW(FerrovaneList(), LVM_GETITEMCOUNT, 0, 0));
+            return true;
+        },
+        CloseFerrovane);
+    if (rows <= 0) {
+        fwprintf(stderr, L"Ferrovane listed nothing\n");
+        return 1;
+    }
+    std::vector<double> floorMs, programMs;
+    Sample floorLast, programLast;
+    for (int run = 0; run < runs; ++run) {
+        floorLast = Measure(floor, [] { return Painted(FindWindowW(L"FvFloorWindow", nullptr)); },
+                            [] { PostMessageW(FindWindowW(L"FvFloorWindow", nullptr), WM_CLOSE, 0, 0); });
+        PrepareProfile();
+        programLast = Measure(ferrovane, [&] { return FerrovaneReady(rows); }, CloseFerrovane);
+        if (floorLast.ms < 0 || programLast.ms < 0) {
+            fwprintf(stderr, L"run %d timed out\n", run + 1);
+            return 1;
+        }
+        floorMs.push_back(floorLast.ms);
+        programMs.push_back(programLast.ms);
+        wprintf(L"run %d: floor %.1f ms, Ferrovane %.1f ms\n", run + 1, floorLast.ms, programLast.ms);
+    }
+    const double f = Median(floorMs), p = Median(programMs);
+    wprintf(L"\n| rows of \\Windows | floor (ms) | Ferrovane (ms) | ratio | floor WS / private (MB) | Ferrovane WS / "
+            L"private (MB) |\n|---|---|---|---|---|---|\n");
+    wprintf(L"| %d | %.1f | %.1f | %.2f | %.1f / %.1f | %.1f / %.1f |\n", rows, f, p, p / f, floorLast.workingSetMB,
+            floorLast.privateMB, programLast.workingSetMB, programLast.privateMB);
+    return 0;
+}
