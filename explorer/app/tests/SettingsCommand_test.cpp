@@ -278,20 +278,21 @@ protected:
 
 TEST_F(SettingsCommand, OkWithoutAChangeAndCancelAfterChangesLeaveTheWholeKey)
 {
-    // The first run leaves every value in the profile, the list pane made active included, as any later
-    // start finds it.
-    ASSERT_TRUE(Start());
-    ASSERT_NE(nullptr, OpenTestFolder());
-    ASSERT_EQ(0, Exit());
     ASSERT_TRUE(Start());
     HWND list = OpenTestFolder();
     ASSERT_NE(nullptr, list);
+    // The tree follows the list; its place is part of the profile.
+    PumpMessagesFor(1500);
     const DWORD style = static_cast<DWORD>(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
     const LRESULT width = TextWidth(list);
+    // A first OK stores the program's state as it is; a fresh profile holds only a few values.
+    HWND sheet = OpenSettings();
+    ASSERT_NE(nullptr, sheet);
+    ASSERT_TRUE(Close(ShowPage(sheet, eGeneral), sheet, kPageOk));
     const RegistrySnapshot before = ExplorerKey();
     ASSERT_GT(before.size(), 50u) << "the profile holds its values";
 
-    HWND sheet = OpenSettings();
+    sheet = OpenSettings();
     ASSERT_NE(nullptr, sheet);
     for (int page = eGeneral; page <= eButtons; ++page) EXPECT_NE(nullptr, ShowPage(sheet, page)) << page;
     HWND page = ShowPage(sheet, eGeneral);
