@@ -5,4 +5,5 @@ target_sources(explorer_panels PRIVATE
   TreePanelDraw.cpp
   TreePanelEdit.cpp
   TreePanelFill.cpp
+  TreePanelMenus.cpp
   TreePanelShell.cpp)

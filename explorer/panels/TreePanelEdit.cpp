@@ -8,6 +8,7 @@
 #include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/PanelPaths.h"
 #include "explorer/panels/ShellProcessor.h"
+#include "explorer/panels/TreePanelMenus.h"
 #include "platform/shell/AygShell.h"
 
 LRESULT CTreePanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -24,7 +25,22 @@ LRESULT CTreePanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         FillRect((HDC)wParam, &client, m_hBackgroundBrush);
         return 1;
     }
+    case WM_CONTEXTMENU: {
+        // The keyboard's or a right tap's menu, as a hold's.
+        POINT at;
+        if (HTREEITEM node = GetTreeMenuNode(*this, lParam, &at)) {
+            SelectItem(node);
+            m_hCurrentNode = node;
+            if (!ShowTreeNodeMenu(*this, node, at)) ShowArchiveMenu(node, at);
+        }
+        return 0;
+    }
     case WM_KEYUP:
+        if (wParam == VK_APPS) {
+            // The menu key: the selected node's menu.
+            ::SendMessageW(m_hWnd, WM_CONTEXTMENU, (WPARAM)m_hWnd, (LPARAM)-1);
+            return 0;
+        }
         if (wParam == VK_RETURN) {
             OnKeyUp((UINT)wParam);
             return 0;
@@ -65,14 +81,15 @@ BOOL CTreePanel::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* res
         *result = OnEndLabelEdit(reinterpret_cast<NMTVDISPINFOW*>(lParam));
         return TRUE;
     case GN_CONTEXTMENU: {
-        // The held node becomes the current one; the file and folder menus come with the file operations.
+        // The held node's menu; 1 when one was shown.
         TVHITTESTINFO hit = {};
         hit.pt = reinterpret_cast<NMRGINFO*>(lParam)->ptAction;
         ScreenToClient(m_hWnd, &hit.pt);
         if (HTREEITEM node = (HTREEITEM)::SendMessageW(m_hWnd, TVM_HITTEST, 0, (LPARAM)&hit)) {
             SelectItem(node);
             m_hCurrentNode = node;
-            *result = ShowArchiveMenu(node, reinterpret_cast<NMRGINFO*>(lParam)->ptAction);
+            const POINT& at = reinterpret_cast<NMRGINFO*>(lParam)->ptAction;
+            *result = ShowTreeNodeMenu(*this, node, at) || ShowArchiveMenu(node, at);
         }
         return TRUE;
     }
@@ -83,7 +100,11 @@ BOOL CTreePanel::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* res
 
 BOOL CTreePanel::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 {
-    if (OnArchiveCommand(id)) return TRUE;
+    if (IsTreeRenameCommand(*this, id)) {
+        StartLabelEdit(m_hCurrentNode);
+        return TRUE;
+    }
+    if (OnTreeNodeCommand(*this, id) || OnArchiveCommand(id)) return TRUE;
     return CTreeCtrl::OnCmdMsg(id, code, extra, handlerInfo);
 }
 

@@ -1,0 +1,364 @@
+// The tree pane's node menus in a real window on the test device, held with the stylus: the menu of each
+// node kind with its entries enabled or greyed, the keyboard's menu, rename, new folder, delete and copy and
+// paste of folder nodes, protected places left alone, the selected node's box, and screenshots.
+#include "TempFolder.h"
+#include "TreePaneHost.h"
+#include "explorer/core/Cfg.h"
+#include "explorer/core/ClipboardStore.h"
+#include "explorer/core/MenuCache.h"
+#include "explorer/core/RememberedMessage.h"
+#include "explorer/core/ScreenClass.h"
+#include "explorer/core/Settings.h"
+#include "explorer/panels/ListPanelFileOps.h"
+#include "explorer/panels/tests/MenuWatcher.h"
+#include "explorer/resources/TreeMenuIds.h"
+#include "explorer/storage/Dsk.h"
+#include "explorer/storage/FSUtil.h"
+#include "platform/testing/GuiDriver.h"
+#include "platform/testing/HostCommand.h"
+#include "platform/testing/Printers.h"
+#include "platform/testing/ScreenCapture.h"
+#include "platform/testing/TestDevice.h"
+#include "platform/wince/DeviceFiles.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+// The questions of the file operations, answered Yes (or No while g_answer says so).
+std::vector<std::wstring> g_questions;
+int g_answer = IDYES;
+
+int AnswerBox(const MessageBoxRequest& request, BOOL& remember)
+{
+    remember = FALSE;
+    g_questions.push_back((const wchar_t*)request.text);
+    return g_answer;
+}
+
+std::wstring Marked(const wchar_t* item, BOOL enabled)
+{
+    return std::wstring(item) + (enabled ? L"" : L" (greyed)");
+}
+
+std::string HostPathOf(const CString& devicePath)
+{
+    std::string path = HostDeviceRoot();
+    for (const wchar_t* c = devicePath; *c; ++c) path += *c == L'\\' ? '/' : (char)*c;
+    return path;
+}
+
+class TreeMenus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProfileDefaults();
+        InitScreenClass();
+        CDsk::Initialize();
+        CFSUtil::Initialize();
+        GetProfileSettings().m_bTreeShowFiles = 1;
+        GetProfileSettings().m_bTreeBigIconsA = 0;
+        g_questions.clear();
+        g_answer = IDYES;
+        SetMessageBoxPresenter(AnswerBox);
+        ASSERT_TRUE(m_host.Open());
+        PumpMessagesFor(200);
+    }
+    void TearDown() override
+    {
+        SetMessageBoxPresenter(nullptr);
+        CFSUtil::Finalize();
+        CDsk::Finalize();
+    }
+    CTreePanel& Tree() { return m_host.Pane(); }
+
+    // The node of a path, made visible.
+    HTREEITEM Show(const wchar_t* path)
+    {
+        HTREEITEM node = Tree().GetFolderNode(path);
+        if (!node) {
+            CString folder(path);
+            folder = folder.Left(folder.ReverseFind(L'\\'));
+            HTREEITEM parent = Tree().GetFolderNode(folder.IsEmpty() ? L"\\" : (const wchar_t*)folder);
+            if (parent) {
+                Tree().FillNode(parent);
+                Tree().Expand(parent, TVE_EXPAND);
+            }
+            node = Tree().GetVisibleFileInTree(path);
+        }
+        if (node) Tree().EnsureVisible(node);
+        PumpMessagesFor(100);
+        return node;
+    }
+    // Holds the stylus on the node's label; the watcher notes the menu and closes it or picks an item.
+    void HoldOn(HTREEITEM node, const wchar_t* pick = L"")
+    {
+        RECT label = {};
+        ASSERT_TRUE(Tree().GetItemRect(node, &label, TRUE));
+        MenuWatcher watcher(pick);
+        Hold(Tree().m_hWnd, (label.left + label.right) / 2, (label.top + label.bottom) / 2);
+        PumpMessagesFor(200);
+    }
+    bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 4000)
+    {
+        for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+            if (condition()) return true;
+            PumpMessagesFor(50);
+        }
+        return condition();
+    }
+    static bool Exists(const CString& path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+
+    CTreePaneHost m_host;
+};
+
+} // namespace
+
+TEST_F(TreeMenus, EachNodeKindShowsItsMenuWithItsEntriesEnabledOrGreyed)
+{
+    TempFolder folder(L"tree-menus");
+    ASSERT_TRUE(folder.AddFolder(L"plain"));
+    ASSERT_TRUE(folder.AddFile(L"note.txt", 10));
+    ASSERT_TRUE(folder.AddFolder(L"locked"));
+    ASSERT_TRUE(CeSetFileAttributes(folder / L"locked", FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY));
+    const BOOL props = CanShowProperties();
+    struct Case {
+        CString path;
+        const wchar_t* what;
+        std::vector<std::wstring> items;
+    } cases[] = {
+        {folder / L"plain", L"a folder",
+         {L"Cut", L"Copy", L"Rename", L"-", L"Shred", L"Delete", L"-", L"Paste (greyed)", L"Paste Shortcut (greyed)",
+          L"-", L"Add To Archive ...", L"-", L"Send To (greyed)", L"-", L"Refresh", Marked(L"Properties", props)}},
+        {folder / L"note.txt", L"a file",
+         {L"Cut", L"Copy", L"Rename", L"-", L"Shred", L"Delete", L"-", L"Paste (greyed)", L"Paste Shortcut (greyed)",
+          L"-", L"Encryption", L"-", L"Add To Archive ...", L"-", L"Send To (greyed)", L"-",
+          Marked(L"Properties", props)}},
+        {L"\\Storage Card", L"a storage card",
+         {L"Copy", L"-", L"Paste (greyed)", L"Paste Shortcut (greyed)", L"-", L"Format ... (greyed)",
+          L"Defragment ... (greyed)", L"-", L"Send To (greyed)", L"-", L"Refresh", Marked(L"Properties", props)}},
+        // Places the pane's own cut and copy tests protect: nothing there is cut, deleted, shredded or renamed.
+        {folder / L"locked", L"a system folder",
+         {L"Cut (greyed)", L"Copy", L"Rename (greyed)", L"-", L"Shred (greyed)", L"Delete (greyed)", L"-",
+          L"Paste (greyed)", L"Paste Shortcut (greyed)", L"-", L"Add To Archive ...", L"-", L"Send To (greyed)", L"-",
+          L"Refresh", Marked(L"Properties", props)}},
+        {L"\\Windows", L"the Windows folder",
+         {L"Cut (greyed)", L"Copy (greyed)", L"Rename (greyed)", L"-", L"Shred (greyed)", L"Delete (greyed)", L"-",
+          L"Paste (greyed)", L"Paste Shortcut (greyed)", L"-", L"Add To Archive ...", L"-", L"Send To (greyed)", L"-",
+          L"Refresh", Marked(L"Properties", props)}},
+        // The device node renames the device.
+        {L"\\", L"the device node",
+         {L"Cut (greyed)", L"Copy (greyed)", L"Rename", L"-", L"Shred (greyed)", L"Delete (greyed)", L"-",
+          L"Paste (greyed)", L"Paste Shortcut (greyed)", L"-", L"Add To Archive ...", L"-", L"Send To (greyed)", L"-",
+          L"Refresh", Marked(L"Properties", props)}},
+    };
+    for (const Case& c : cases) {
+        HTREEITEM node = Show(c.path);
+        ASSERT_NE(nullptr, node) << testing::PrintToString(c.path);
+        HoldOn(node);
+        EXPECT_EQ(c.items, g_menuItems) << c.what;
+        EXPECT_EQ(node, Tree().GetSelectedItem()) << c.what << ": the held node is selected";
+        EXPECT_EQ(node, Tree().GetCurrentNode()) << c.what;
+    }
+    // The file's encryption entries (a submenu) follow the program's encryption commands.
+    HMENU shown = GetCachedSubMenu(IDM_TREE_FILE, 0);
+    for (UINT id : {ID_TREE_FILE_ENCRYPT, ID_TREE_FILE_DECRYPT})
+        EXPECT_EQ(!CanRunCrypt(), (GetMenuState(shown, id, MF_BYCOMMAND) & MF_GRAYED) != 0) << id;
+
+    // Something to paste: the paste entries come alive, on files and folders alike.
+    HoldOn(Show(folder / L"plain"), L"Copy");
+    for (const CString& path : {folder / L"note.txt", folder / L"plain"}) {
+        HoldOn(Show(path));
+        ASSERT_GE(g_menuItems.size(), 9u);
+        EXPECT_EQ(L"Paste", g_menuItems[7]) << testing::PrintToString(path);
+        EXPECT_EQ(L"Paste Shortcut", g_menuItems[8]) << testing::PrintToString(path);
+    }
+
+    // Nodes without a menu: the Recycle Bin.
+    HTREEITEM bin = Tree().GetNextSiblingItem(Tree().GetDeviceNode());
+    while (bin && Tree().GetNodeRecord(bin)->kind != eItemRecycleBin) bin = Tree().GetNextSiblingItem(bin);
+    ASSERT_NE(nullptr, bin);
+    HoldOn(bin);
+    EXPECT_TRUE(g_menuItems.empty()) << "no menu on the Recycle Bin";
+    CeSetFileAttributes(folder / L"locked", FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST_F(TreeMenus, TheKeyboardOpensTheSelectedNodesMenu)
+{
+    HTREEITEM card = Show(L"\\Storage Card");
+    ASSERT_NE(nullptr, card);
+    Tree().SelectItem(card);
+    Tree().SetFocus();
+    // The menu key, and the message Shift+F10 gives.
+    for (UINT key : {(UINT)VK_APPS, 0u}) {
+        {
+            MenuWatcher watcher;
+            if (key)
+                PressKey(Tree().m_hWnd, key);
+            else
+                ::SendMessageW(Tree().m_hWnd, WM_CONTEXTMENU, (WPARAM)Tree().m_hWnd, (LPARAM)-1);
+            PumpMessagesFor(300);
+        }
+        ASSERT_FALSE(g_menuItems.empty()) << "key " << key;
+        EXPECT_EQ(L"Copy", g_menuItems[0]) << "the storage card's menu";
+    }
+}
+
+TEST_F(TreeMenus, RenameThroughTheMenuRenamesTheFolder)
+{
+    TempFolder folder(L"tree-menu-rename");
+    ASSERT_TRUE(folder.AddFolder(L"before"));
+    HTREEITEM node = Show(folder / L"before");
+    ASSERT_NE(nullptr, node);
+    HoldOn(node, L"Rename");
+    HWND edit = (HWND)::SendMessageW(Tree().m_hWnd, TVM_GETEDITCONTROL, 0, 0);
+    ASSERT_NE(nullptr, edit) << "renaming started on the node";
+    SetWindowTextW(edit, L"after");
+    ::SendMessageW(Tree().m_hWnd, TVM_ENDEDITLABELNOW, FALSE, 0);
+    EXPECT_TRUE(Exists(folder / L"after"));
+    EXPECT_FALSE(Exists(folder / L"before"));
+    EXPECT_TRUE(WaitFor([&] { return Tree().GetItemText(node) == L"after"; })) << "relabelled by the change";
+    EXPECT_EQ(folder / L"after", Tree().GetNodePath(node));
+}
+
+TEST_F(TreeMenus, NewFolderMakesAFreeNameAndStartsRenamingItsNode)
+{
+    TempFolder folder(L"tree-menu-new");
+    HTREEITEM parent = Show(folder.Path());
+    ASSERT_NE(nullptr, parent);
+    Tree().SelectItem(parent);
+    for (const wchar_t* name : {L"New Folder", L"New Folder (2)"}) {
+        Tree().SelectItem(parent);
+        Tree().NewFolder();
+        EXPECT_TRUE(Exists(folder / name)) << testing::PrintToString(CString(name));
+        HWND edit = (HWND)::SendMessageW(Tree().m_hWnd, TVM_GETEDITCONTROL, 0, 0);
+        ASSERT_NE(nullptr, edit) << "renaming starts on the new folder";
+        EXPECT_EQ(std::wstring(name), WindowText(edit));
+        ::SendMessageW(Tree().m_hWnd, TVM_ENDEDITLABELNOW, TRUE, 0);
+        PumpMessagesFor(100);
+    }
+}
+
+TEST_F(TreeMenus, DeleteOfAFolderNodeAsksThenRemovesTheFolderAndTheNode)
+{
+    TempFolder folder(L"tree-menu-delete");
+    ASSERT_TRUE(folder.AddFolder(L"doomed\\inner"));
+    ASSERT_TRUE(folder.AddFile(L"doomed\\inner\\data.bin", 5000));
+    GetProfileSettings().m_bUseRecycleBin = 1;  // a folder's Delete deletes for good all the same
+    HTREEITEM parent = Show(folder.Path());
+    HTREEITEM node = Show(folder / L"doomed");
+    ASSERT_NE(nullptr, node);
+    g_answer = IDNO;
+    HoldOn(node, L"Delete");
+    ASSERT_EQ(1u, g_questions.size());
+    EXPECT_NE(std::wstring::npos, g_questions[0].find(L"doomed"));
+    EXPECT_TRUE(Exists(folder / L"doomed\\inner\\data.bin")) << "No keeps it";
+    g_answer = IDYES;
+    HoldOn(Show(folder / L"doomed"), L"Delete");
+    EXPECT_FALSE(Exists(folder / L"doomed"));
+    EXPECT_TRUE(WaitFor([&] { return Tree().GetChildItem(parent) == nullptr; })) << "the node went";
+}
+
+TEST_F(TreeMenus, ProtectedNodesRefuseTheCommandsThatWouldDestroyThem)
+{
+    // Sent straight to the pane, as another route than the greyed entries would.
+    for (const wchar_t* path : {L"\\", L"\\Windows"}) {
+        HTREEITEM node = Show(path);
+        ASSERT_NE(nullptr, node);
+        Tree().SelectItem(node);
+        for (UINT id : {ID_TREE_FOLDER_DELETE, ID_TREE_FOLDER_RECYCLE, ID_TREE_FOLDER_SHRED, ID_TREE_FOLDER_CUT})
+            ::SendMessageW(Tree().m_hWnd, WM_COMMAND, id, 0);
+    }
+    EXPECT_TRUE(g_questions.empty()) << "not even asked";
+    EXPECT_TRUE(Exists(L"\\Windows"));
+    EXPECT_EQ(0, GetClipboardStore()->GetPasteCount());
+}
+
+TEST_F(TreeMenus, CopyAndPasteOfAFolderNodeIntoAnotherCopiesItsTree)
+{
+    TempFolder folder(L"tree-menu-copy");
+    ASSERT_TRUE(folder.AddFolder(L"source\\deeper"));
+    ASSERT_TRUE(folder.AddFile(L"source\\one.txt", 300));
+    ASSERT_TRUE(folder.AddFile(L"source\\deeper\\two.bin", 70000));
+    ASSERT_TRUE(folder.AddFolder(L"target"));
+    Show(folder.Path());
+    HoldOn(Show(folder / L"source"), L"Copy");
+    HoldOn(Show(folder / L"target"), L"Paste");
+    ASSERT_TRUE(Exists(folder / L"target\\source\\deeper\\two.bin"));
+    std::string output;
+    EXPECT_EQ(0, RunHostCommand("diff -r " + ShellQuote(HostPathOf(folder / L"source")) + " " +
+                                    ShellQuote(HostPathOf(folder / L"target\\source")),
+                                &output))
+        << output;
+    HTREEITEM target = Tree().GetFolderNode(folder / L"target");
+    EXPECT_TRUE(WaitFor([&] { return Tree().GetChildItem(target) != nullptr; })) << "the copy shows below the target";
+
+    // Cut and paste moves it.
+    ASSERT_TRUE(folder.AddFolder(L"elsewhere"));
+    Show(folder.Path());
+    HoldOn(Show(folder / L"source"), L"Cut");
+    HoldOn(Show(folder / L"elsewhere"), L"Paste");
+    EXPECT_TRUE(Exists(folder / L"elsewhere\\source\\deeper\\two.bin"));
+    EXPECT_FALSE(Exists(folder / L"source"));
+}
+
+TEST_F(TreeMenus, TheSelectedNodesBoxCoversItsWholeLabel)
+{
+    // Bold Tahoma at 7 points draws wider than its measured width: the box still holds every text pixel.
+    for (DWORD bold : {0u, 1u}) {
+        GetProfileSettings().m_bFontBold = bold;
+        Tree().ApplyFont();
+        HTREEITEM node = Show(L"\\Storage Card\\Pictures");
+        ASSERT_NE(nullptr, node);
+        Tree().SelectItem(node);
+        Tree().SetActiveLook(FALSE);
+        ::SetFocus(m_host.m_hWnd);
+        Tree().UpdateWindow();
+        PumpMessagesFor(200);
+        RECT row = {};
+        ASSERT_TRUE(Tree().GetItemRect(node, &row, FALSE));
+        int textRight = -1, boxRight = -1;
+        HDC dc = GetDC(Tree().m_hWnd);
+        for (int y = row.top; y < row.bottom; ++y)
+            for (int x = row.left; x < row.right; ++x) {
+                const COLORREF pixel = GetPixel(dc, x, y);
+                if (pixel == RGB(0, 0, 0)) textRight = std::max(textRight, x);
+                if (pixel == RGB(0xc0, 0xc0, 0xc0)) boxRight = std::max(boxRight, x);
+            }
+        ReleaseDC(Tree().m_hWnd, dc);
+        ASSERT_GE(textRight, 0) << bold;
+        EXPECT_GT(boxRight, textRight) << "bold " << bold << ": the grey box ends before the text";
+    }
+}
+
+TEST_F(TreeMenus, Screenshots)
+{
+    const std::wstring screen = std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" +
+                                std::to_wstring(GetSystemMetrics(SM_CYSCREEN));
+    Tree().Expand(Tree().GetFolderNode(L"\\My Documents"), TVE_EXPAND);
+    HTREEITEM node = Show(L"\\Storage Card\\Pictures");
+    ASSERT_NE(nullptr, node);
+    RECT label = {};
+    ASSERT_TRUE(Tree().GetItemRect(node, &label, TRUE));
+    const std::wstring shot = ScreenshotPath(L"treemenu-folder-" + screen);
+    DeleteFileW(shot.c_str());
+    {
+        // The menu a right tap opens at the label (on every screen size, as stylus holds are driven at 240x320
+        // and 320x240 above).
+        MenuWatcher watcher(L"", shot);
+        POINT at = {(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+        ClientToScreen(Tree().m_hWnd, &at);
+        ::SendMessageW(Tree().m_hWnd, WM_CONTEXTMENU, (WPARAM)Tree().m_hWnd, MAKELPARAM(at.x, at.y));
+        PumpMessagesFor(200);
+    }
+    ASSERT_FALSE(g_menuItems.empty());
+    EXPECT_EQ(L"Cut", g_menuItems[0]) << "the folder's menu";
+    EXPECT_EQ(node, Tree().GetSelectedItem());
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(shot.c_str()));
+}
