@@ -31,13 +31,5 @@
 #define ID_TREE_ZIP_FILE_EXTRACT_TO 33019
 #define ID_TREE_FILE_ADD_TO_ARCHIVE 33048
 #define ID_TREE_FOLDER_ADD_TO_ARCHIVE 33049
-// The file commands of the tree's file menu that the archive menu shares.
-#define ID_TREE_FILE_CUT 32820
-#define ID_TREE_FILE_COPY 32821
-#define ID_TREE_FILE_RENAME 32822
-#define ID_TREE_FILE_DELETE 32823
-#define ID_TREE_FILE_PASTE 32825
-#define ID_TREE_FILE_PASTE_SHORTCUT 32826
-#define ID_TREE_FILE_PROPERTIES 32827
-#define ID_TREE_FILE_ENCRYPT 32828
-#define ID_TREE_FILE_SHRED 32995
+// The file commands of the tree's file menu, which the archive menu shares.
+#include "TreeMenuIds.h"
