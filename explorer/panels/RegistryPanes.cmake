@@ -1,9 +1,10 @@
-# The panes' registry browsing: the list's registry mode, its shared helpers and
+# The panes' registry browsing: the list's registry mode, the tree's registry nodes, their shared helpers and
 # the registry editors' hook; included from CMakeLists.txt.
 target_sources(explorer_panels PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ListPanelRegistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegItemInfo.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RegistryEditors.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/RegistryEditors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TreePanelRegistry.cpp)
 
 # The registry listing against "reg query" (run by bench/bench-registry, not by ctest).
 add_executable(RegistryPaneBench bench/RegistryPaneBench.cpp tests/ListPaneHost.cpp tests/PaneHost.cpp)

@@ -58,6 +58,7 @@ void CTreePanel::Show(BOOL show)
     m_bShown = show;
     if (show) {
         if (m_pending.kind == eItemFolder) OpenFolder(m_pending.path);
+        else ShowRegistryLocation(m_pending);
         if (m_bFontPending) {
             ApplyFont();
             m_bFontPending = FALSE;
@@ -246,16 +247,6 @@ void CTreePanel::GetSelectedFolder(int& kind, CString& path)
     }
 }
 
-BOOL CTreePanel::EnumRegKey(REGENUMITEM*)
-{
-    return TRUE;
-}
-
-BOOL CTreePanel::EnumRegValue(REGENUMITEM*, DWORD)
-{
-    return TRUE;
-}
-
 TREEITEMDATA* CTreePanel::GetNodeRecord(HTREEITEM node) const
 {
     return node ? reinterpret_cast<TREEITEMDATA*>(GetItemData(node)) : nullptr;
@@ -284,11 +275,15 @@ void CTreePanel::OnSelChanged(HTREEITEM node)
         UpdateEditPermissionsForPath(GetNodePath(node));
     else if (CClipboardStore* store = GetClipboardStore())
         store->m_bCanCut = store->m_bCanCopy = store->m_bCanDelete = FALSE;
+    NAVRECORD keyLocation;
+    const BOOL isKey = GetRegistryLocation(node, keyLocation);
     if (m_bRecordHistory && record->kind == eItemFolder) {
         NAVRECORD location;
         location.kind = eItemFolder;
         location.path = GetNodePath(node);
         PushHistory(location);
+    } else if (m_bRecordHistory && isKey) {
+        PushHistory(keyLocation);
     }
     if (m_bNotifyOwner && m_pOwner) m_pOwner->TreeSelectionChanged(m_nPaneId, record);
     if (m_bFirstSelection) {
@@ -297,6 +292,8 @@ void CTreePanel::OnSelChanged(HTREEITEM node)
         NAVRECORD& remembered = m_nPaneId == ePaneTreeB ? GetProfileSettings().m_navTreeB : GetProfileSettings().m_navTreeA;
         remembered.kind = eItemFolder;
         remembered.path = GetNodePath(node);
+    } else if (isKey) {
+        (m_nPaneId == ePaneTreeB ? GetProfileSettings().m_navTreeB : GetProfileSettings().m_navTreeA) = keyLocation;
     }
     if (record->kind == eItemFolder && !GetProfileSettings().m_bTreeHasButtons) {
         FillNode(node);
@@ -331,6 +328,7 @@ void CTreePanel::ShowHistoryEntry(int index)
 {
     m_bRecordHistory = FALSE;
     if (m_history[index].kind == eItemFolder) OpenFolder(m_history[index].path);
+    else ShowRegistryLocation(m_history[index]);
     m_bRecordHistory = TRUE;
 }
 
@@ -352,6 +350,7 @@ void CTreePanel::ShowLocation(const NAVRECORD& location)
 {
     m_bNotifyOwner = FALSE;
     if (location.kind == eItemFolder) OpenFolder(location.path);
+    else ShowRegistryLocation(location);
     m_bNotifyOwner = TRUE;
 }
 

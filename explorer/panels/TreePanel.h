@@ -62,7 +62,13 @@ public:
     void DriveAdded(const wchar_t* volumePath) override { FolderCreated(volumePath); }
     void DriveRemoved(const wchar_t* volumePath) override { FolderDeleted(volumePath); }
 
-    // CRegEnumSink: the tree shows no registry keys, so keys and values add nothing.
+    // CPanel: the registry nodes (TreePanelRegistry.cpp).
+    void ShowRegistryRoot() override;
+    void ShowHKeyRoot(HKEY root) override;
+    void ShowRegistryKey(HKEY root, const wchar_t* keyPath) override;
+    void SelectRegistryPath(const wchar_t* keyPath) override;
+
+    // CRegEnumSink: the subkeys of the key being expanded become key nodes; values add nothing.
     BOOL EnumRegKey(REGENUMITEM* item) override;
     BOOL EnumRegValue(REGENUMITEM* item, DWORD registryType) override;
 
@@ -86,6 +92,10 @@ public:
     HTREEITEM GetVisibleFileInTree(const wchar_t* path);
     TREEITEMDATA* GetNodeRecord(HTREEITEM node) const;
     HTREEITEM GetDeviceNode() const { return m_hDeviceNode; }
+    HTREEITEM GetRegistryNode() const { return m_hRegistryNode; }
+    HTREEITEM GetRootKeyNode(HKEY root) const;
+    // The key node below the root-key node by its path; fills the nodes on the way. Zero when not found.
+    HTREEITEM OpenKeyPath(HTREEITEM rootNode, const wchar_t* path);
     HTREEITEM GetCurrentNode() const { return m_hCurrentNode; }
     // The full path of a folder or file node; empty for other kinds.
     CString GetNodePath(HTREEITEM node) const;
@@ -122,6 +132,19 @@ private:
     static int CALLBACK CompareNodes(LPARAM a, LPARAM b, LPARAM ignoreCase);
     void DumpTreeNode(HTREEITEM node);
 
+
+    // Registry nodes (TreePanelRegistry.cpp).
+    void CreateRegistryRoots();
+    HTREEITEM InsertKeyNode(HTREEITEM parent, HKEY root, ItemKind kind, const wchar_t* path, const wchar_t* label,
+                            BOOL hasChildren);
+    void ExpandKey(HTREEITEM node);
+    HTREEITEM FindKeyChild(HTREEITEM node, const wchar_t* name) const;
+    void SelectAndExpand(HTREEITEM node);
+    // Registry locations of the history, the owner and the pending location; FALSE for other kinds.
+    BOOL ShowRegistryLocation(const NAVRECORD& location);
+    BOOL GetRegistryLocation(HTREEITEM node, NAVRECORD& location) const;
+    HTREEITEM m_hRegistryNode = nullptr;
+    CString m_strCurrentKeyPath;
 
     // Archive nodes, their menus and commands (TreePanelArchive.cpp).
     static BOOL ArchiveMayHaveChildren(const wchar_t* path);

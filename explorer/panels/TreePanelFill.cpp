@@ -12,6 +12,7 @@
 #include "explorer/panels/IconProvider.h"
 #include "explorer/panels/ItemFilters.h"
 #include "explorer/panels/PanelPaths.h"
+#include "explorer/panels/RegItemInfo.h"
 #include "explorer/panels/SpecialFolders.h"
 #include "explorer/storage/FatFindData.h"
 
@@ -22,6 +23,7 @@ void CTreePanel::CreateRoots()
     ApplyFont();
     ApplySettings();
     CreateDeviceRoot();
+    CreateRegistryRoots();
     CreateRecycleBinRoot();
 }
 
@@ -71,6 +73,8 @@ void CTreePanel::FreeRecord(TREEITEMDATA* record)
     if (!record) return;
     if (record->kind == eItemFolder) delete static_cast<TREEFOLDERINFO*>(record->data);
     if (record->kind == eItemFile || record->kind == eItemZip) delete static_cast<TREEFILEINFO*>(record->data);
+    if (record->kind == eItemRegRoot || record->kind == eItemHKey || record->kind == eItemRegKey)
+        delete static_cast<TREEKEYINFO*>(record->data);
     delete record;
 }
 
@@ -86,6 +90,7 @@ void CTreePanel::FillNode(HTREEITEM node)
     }
     if (record->kind == eItemFolder) ExpandFolder(node);
     else if (record->kind == eItemZip) ExpandArchive(node);
+    else if (record->kind == eItemHKey || record->kind == eItemRegKey) ExpandKey(node);
     record->filled = 1;
     SetRedraw(TRUE);
     Invalidate();

@@ -93,8 +93,11 @@ TEST_F(TreePanel, DeviceNodeHoldsTheRootFoldersSortedAndNeverTheRecycleBin)
     EXPECT_FALSE(Contains(roots, L"RecycleBin"));
     EXPECT_TRUE(std::is_sorted(roots.begin(), roots.end(),
                                [](const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()) < 0; }));
-    // The top level: the device node, then the Recycle Bin.
-    HTREEITEM bin = Tree().GetNextSiblingItem(device);
+    // The top level: the device node, the registry, then the Recycle Bin.
+    HTREEITEM registry = Tree().GetNextSiblingItem(device);
+    ASSERT_NE(nullptr, registry);
+    EXPECT_EQ(eItemRegRoot, Tree().GetNodeRecord(registry)->kind);
+    HTREEITEM bin = Tree().GetNextSiblingItem(registry);
     ASSERT_NE(nullptr, bin);
     EXPECT_EQ(CString(L"Recycle Bin"), Tree().GetItemText(bin));
     EXPECT_EQ(eItemRecycleBin, Tree().GetNodeRecord(bin)->kind);
