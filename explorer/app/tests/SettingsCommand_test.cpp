@@ -1,7 +1,8 @@
 // End to end: Edit > Settings in the real Ferrovane.exe. OK without a change and Cancel after changes leave
 // the explorer's whole registry key as it was; a change on each kind of page is stored and shows in the
-// running program (rows of a filtered list, full-row selection, the list's font, the log folder, the bin's
-// folder left out of listings, the font-size menu); profiles renamed and deleted in the running program.
+// running program (rows of a filtered list, full-row selection, tree lines, the list's font, the log folder,
+// the bin's folder left out of listings, the font-size menu); profiles renamed and deleted in the running
+// program.
 #include "explorer/app/tests/FerrovaneProgramTest.h"
 #include "platform/testing/ScreenCapture.h"
 
@@ -322,6 +323,8 @@ TEST_F(SettingsCommand, ChangesOnEachKindOfPageAreStoredAndTakeEffect)
     ASSERT_NE(nullptr, list);
     ASSERT_EQ(5, SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
     ASSERT_TRUE(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT);
+    HWND tree = GetDlgItem(GetDlgItem(m_frame, 0xE900), 1001);
+    ASSERT_TRUE(GetWindowLongW(tree, GWL_STYLE) & TVS_HASLINES);
     const LRESULT width = TextWidth(list);
     ASSERT_GT(width, 0);
     const std::wstring log = std::wstring(kFolder) + L"\\logs\\ferrovane.log";
@@ -330,6 +333,7 @@ TEST_F(SettingsCommand, ChangesOnEachKindOfPageAreStoredAndTakeEffect)
     ASSERT_NE(nullptr, sheet);
     Tick(ShowPage(sheet, eBrowser), 1085);  // Hide hidden files
     Tick(ShowPage(sheet, eList), 1094);     // Full row select
+    Tick(ShowPage(sheet, eTree), 1098);     // Tree lines
     HWND page = ShowPage(sheet, eFonts);
     Pick(page, 1072, 0);                    // Largest
     Tick(page, 1076);                       // ClearType
@@ -352,6 +356,7 @@ TEST_F(SettingsCommand, ChangesOnEachKindOfPageAreStoredAndTakeEffect)
     EXPECT_EQ(1u, StoredDword(kProfileKey, L"EnableClearTypeFonts"));
     EXPECT_EQ(std::wstring(kFolder) + L"\\bin2", StoredString(kProfileKey, L"RecycleBinPath"));
     EXPECT_EQ(1u, StoredDword(kProfileKey, L"Btn_Is_Flat"));
+    EXPECT_EQ(0u, StoredDword(kProfileKey, L"MainTreeHasLines"));
     EXPECT_EQ(std::wstring(kFolder) + L"\\logs", StoredString(kProfileKey, L"AppLog_Folder"));
     EXPECT_EQ(1u, StoredDword(kProfileKey, L"AppLog_LogNotice"));
 
@@ -359,6 +364,7 @@ TEST_F(SettingsCommand, ChangesOnEachKindOfPageAreStoredAndTakeEffect)
     // and take the larger font, the menu checks the new size, the log goes to the new folder.
     EXPECT_EQ(3, SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) << "\"..\", \"logs\" and \"plain.txt\"";
     EXPECT_FALSE(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT);
+    EXPECT_FALSE(GetWindowLongW(tree, GWL_STYLE) & TVS_HASLINES) << "tree A drawn without lines";
     EXPECT_GT(TextWidth(list), width) << "the list uses the larger font";
     EXPECT_TRUE(GetMenuItemState(m_frame, L"View", L"Largest").checked);
     bool exists = false;
