@@ -9,4 +9,3 @@ foreach(drawing device device-open folder folder-open card my-documents my-music
   fv_art(explorer_resources pane-${drawing}-16.ico SOURCES resources/art/panes/${drawing}.svg SIZES 16 32)
   fv_art(explorer_resources pane-${drawing}-32.ico SOURCES resources/art/panes/${drawing}.svg SIZES 32 64)
 endforeach()
-include(resources/RegistryArt.cmake)

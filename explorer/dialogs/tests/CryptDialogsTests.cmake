@@ -4,4 +4,3 @@ fv_add_test(explorer_crypt_dialogs_test
   LIBS explorer_dialogs explorer_resources platform_testing
   SERIAL SCREEN)
 fv_crypt_dlls_beside(explorer_crypt_dialogs_test)
-include(${CMAKE_CURRENT_LIST_DIR}/RegistryDialogsTests.cmake)
