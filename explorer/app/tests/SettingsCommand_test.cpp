@@ -416,7 +416,8 @@ TEST_F(SettingsCommand, ProfilesRenamedAndDeletedInTheRunningProgram)
     ASSERT_NE(nullptr, dialog);
     PumpMessagesFor(500);
     ProfileRowCommand(dialog, 1, kProfileDelete);
-    EXPECT_NE(std::wstring::npos, AnswerBox(10000, kBoxYes).find(L"is about to be deleted")) << "the delete is asked for";
+    EXPECT_NE(std::wstring::npos, AnswerBox(10000, kBoxYes).find(L"is about to be deleted"))
+        << "the delete is asked for";
     PumpMessagesFor(300);
     EXPECT_EQ(0u, AnswerBox(10000).find(L"The active profile has been deleted")) << "deleting it says so";
     PumpMessagesFor(500);
