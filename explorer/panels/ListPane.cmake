@@ -28,4 +28,3 @@ add_executable(ListPaneBench bench/ListPaneBench.cpp tests/ListPaneHost.cpp test
 set_target_properties(ListPaneBench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/bench)
 target_compile_options(ListPaneBench PRIVATE ${FV_WARNINGS})
 target_link_libraries(ListPaneBench PRIVATE explorer_panels explorer_resources platform_testing psapi -municode)
-include(${CMAKE_CURRENT_LIST_DIR}/RegistryPanes.cmake)

@@ -16,4 +16,3 @@ add_test(NAME explorer_listpanel_480x640_test
 set_tests_properties(explorer_listpanel_480x640_test PROPERTIES FIXTURES_REQUIRED device
   ENVIRONMENT "${FV_TEST_ENV};FV_DEFAULT_DESKTOP=1"
   TIMEOUT 300 RUN_SERIAL TRUE)
-include(${CMAKE_CURRENT_LIST_DIR}/RegistryPaneTests.cmake)
