@@ -126,7 +126,8 @@ BOOL CTreePanel::CanGoUp()
 BOOL CTreePanel::CanCut()
 {
     TREEITEMDATA* record = GetNodeRecord(GetSelectedItem());
-    if (!record || (record->kind != eItemFolder && record->kind != eItemFile)) return FALSE;
+    if (!record || (record->kind != eItemFolder && record->kind != eItemFile && record->kind != eItemZip))
+        return FALSE;
     CString path = GetNodePath(GetSelectedItem());
     return IsModifiableFile(path) && CanModifyItem(path);
 }
@@ -134,7 +135,8 @@ BOOL CTreePanel::CanCut()
 BOOL CTreePanel::CanCopy()
 {
     TREEITEMDATA* record = GetNodeRecord(GetSelectedItem());
-    if (!record || (record->kind != eItemFolder && record->kind != eItemFile)) return FALSE;
+    if (!record || (record->kind != eItemFolder && record->kind != eItemFile && record->kind != eItemZip))
+        return FALSE;
     CString path = GetNodePath(GetSelectedItem());
     return IsNotInRom(path) && CanCopyItem(path);
 }
@@ -171,7 +173,8 @@ BOOL CTreePanel::GetPasteFolder(CString* folder) const
     TREEITEMDATA* record = GetNodeRecord(GetSelectedItem());
     if (!record) return FALSE;
     if (record->kind == eItemFolder) *folder = GetNodePath(GetSelectedItem());
-    else if (record->kind == eItemFile) *folder = static_cast<TREEFILEINFO*>(record->data)->folder;
+    else if (record->kind == eItemFile || record->kind == eItemZip)
+        *folder = static_cast<TREEFILEINFO*>(record->data)->folder;
     else return FALSE;
     return TRUE;
 }
@@ -196,7 +199,7 @@ void CTreePanel::Delete()
     TREEITEMDATA* record = GetNodeRecord(m_hCurrentNode);
     if (!gui || !record) return;
     CString path = GetNodePath(m_hCurrentNode);
-    if (record->kind == eItemFile) {
+    if (record->kind == eItemFile || record->kind == eItemZip) {
         if (GetProfileSettings().m_bUseRecycleBin)
             gui->RecycleFile(path);
         else

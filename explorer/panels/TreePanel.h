@@ -99,8 +99,8 @@ public:
     HTREEITEM GetCurrentNode() const { return m_hCurrentNode; }
     // The full path of a folder or file node; empty for other kinds.
     CString GetNodePath(HTREEITEM node) const;
-    // The folder a paste on the selected node goes into: the folder itself, or a file's folder; FALSE for
-    // other kinds.
+    // The folder a paste on the selected node goes into: the folder itself, or a file's or archive's folder;
+    // FALSE for other kinds.
     BOOL GetPasteFolder(CString* folder) const;
     COLORREF GetBackgroundColor() const { return m_crBackground; }
 

@@ -362,3 +362,24 @@ TEST_F(TreeMenus, Screenshots)
     EXPECT_EQ(node, Tree().GetSelectedItem());
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(shot.c_str()));
 }
+
+TEST_F(TreeMenus, TheArchiveMenusFileCommandsWorkOnTheArchiveNode)
+{
+    TempFolder folder(L"tree-menu-archive");
+    ASSERT_TRUE(folder.AddFile(L"bundle.zip", 22));
+    ASSERT_TRUE(folder.AddFolder(L"target"));
+    GetProfileSettings().m_bTreeShowZipFolder = 1;
+    GetProfileSettings().m_bUseRecycleBin = 0;
+    HTREEITEM node = Show(folder / L"bundle.zip");
+    ASSERT_NE(nullptr, node);
+    ASSERT_EQ(eItemZip, Tree().GetNodeRecord(node)->kind);
+    Tree().SelectItem(node);
+    ::SendMessageW(Tree().m_hWnd, WM_COMMAND, ID_TREE_FILE_COPY, 0);
+    EXPECT_EQ(1, GetClipboardStore()->GetPasteCount()) << "copied";
+    Tree().SelectItem(Show(folder / L"target"));
+    ::SendMessageW(Tree().m_hWnd, WM_COMMAND, ID_TREE_FOLDER_PASTE, 0);
+    EXPECT_TRUE(Exists(folder / L"target\\bundle.zip")) << "pasted";
+    Tree().SelectItem(Show(folder / L"bundle.zip"));
+    ::SendMessageW(Tree().m_hWnd, WM_COMMAND, ID_TREE_FILE_DELETE, 0);
+    EXPECT_FALSE(Exists(folder / L"bundle.zip")) << "deleted for good";
+}
