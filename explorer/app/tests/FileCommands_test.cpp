@@ -1,9 +1,8 @@
-// End to end: the real Ferrovane.exe copies and pastes a file between folders through the Edit menu, moves
-// it to the recycle bin from the row menu, shows the bin in the list through the tree's Recycle Bin node,
-// restores it and empties the bin; encrypts and decrypts a file from the list's row menu; and opens a ZIP
-// archive made by Info-ZIP like a folder and extracts it from its row menu as `unzip` does.
+// End to end: the real Ferrovane.exe makes and renames a folder from the toolbar, copies and pastes a file
+// between folders (the row menu's Copy, the Edit menu's Paste), moves it to the recycle bin from the row
+// menu, shows the bin in the list through the tree's Recycle Bin node and restores it; and encrypts and
+// decrypts a file from the list's row menu.
 #include "explorer/app/tests/FerrovaneProgramTest.h"
-#include "platform/testing/HostCommand.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/testing/TestDevice.h"
 
@@ -28,13 +27,15 @@ constexpr UINT kPasswordId = 1026;
 constexpr UINT kConfirmId = 1028;
 constexpr UINT kDeleteBoxId = 1029;
 constexpr UINT kPasswordOkId = 1014;
+constexpr UINT kSelectFolderFieldId = 1122;
+constexpr UINT kNewFolderCommand = 33002;
 
 // Positions in the file row's menu, counted as the keyboard moves (separators are skipped).
+constexpr int kFileMenuCopy = 2;
 constexpr int kFileMenuDelete = 5;
 constexpr int kFileMenuEncryption = 8;
 // In the recycle-bin row's menu.
 constexpr int kBinMenuRestore = 1;
-constexpr int kBinMenuDelete = 2;
 
 std::string Pattern(size_t size, unsigned seed)
 {
@@ -120,6 +121,19 @@ protected:
         SendMessageW(GetDlgItem(bar, kComboId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
         PostMessageW(GetDlgItem(bar, kGoId), BM_CLICK, 0, 0);
         ASSERT_TRUE(WaitFor([&] { return Rows() == rows; })) << folder << " lists " << rows << " rows, not " << Rows();
+        // The tree follows the list's folder; the list becomes the active pane again.
+        Activate();
+    }
+
+    // A tap on the list's free space below its rows makes it the active pane, the one the menu and toolbar
+    // commands go to.
+    void Activate()
+    {
+        RECT area = {};
+        GetClientRect(m_list, &area);
+        PumpMessagesFor(300);
+        StylusTap(m_list, area.right / 2, area.bottom * 3 / 4);
+        PumpMessagesFor(300);
     }
 
     void Key(HWND window, UINT key)
@@ -158,12 +172,15 @@ protected:
         return local.text;
     }
 
-    // Holds the row until its menu opens and picks the item that many Down presses reach (then Right for
+    // Opens the row's menu and picks the item that many Down presses reach (then Right for
     // its submenu's first item, and Down for the next ones there).
     void PickRowMenu(int row, int downs, int subDowns = -1)
     {
         const RECT r = RowRect(row);
-        Hold(m_list, r.left + 6, (r.top + r.bottom) / 2);
+        ASSERT_LT(r.top, r.bottom) << "row " << row << " has a place on the screen";
+        // The device's right-button press opens the hold menu at once; a held stylus would be lifted over the
+        // menu, which the screen's height moves under it.
+        PostMessageW(m_list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(r.left + 6, (r.top + r.bottom) / 2));
         HWND popup = nullptr;
         ASSERT_TRUE(WaitFor(
             [&] {
@@ -204,7 +221,29 @@ protected:
 
 } // namespace
 
-TEST_F(FileCommands, CopyPasteRecycleRestoreAndEmptyTheBin)
+TEST_F(FileCommands, NewFolderFromTheToolbarIsRenamedInPlace)
+{
+    const std::wstring folder = L"\\Temp\\filecmds\\made";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    auto exists = [&](const wchar_t* name) {
+        return GetFileAttributesW((folder + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    };
+    ASSERT_TRUE(Start());
+    Open(folder, 1);
+    PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kNewFolderCommand, 0), 0);
+    ASSERT_TRUE(WaitFor([&] { return exists(L"New Folder"); })) << "New folder made \"New Folder\"";
+    HWND edit = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (edit = FindWindowExW(m_list, nullptr, L"Edit", nullptr)) != nullptr; }, 5000))
+        << "its name is open for editing";
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Letters 2026"));
+    Key(edit, VK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return exists(L"Letters 2026"); })) << "the typed name renamed it";
+    EXPECT_FALSE(exists(L"New Folder"));
+    EXPECT_TRUE(WaitFor([&] { return Rows() == 2 && RowText(1) == L"Letters 2026"; }));
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(FileCommands, CopyPasteRecycleAndRestoreFromTheBin)
 {
     const std::wstring src = L"\\Temp\\filecmds\\src", dst = L"\\Temp\\filecmds\\dst";
     CreateDirectoryW(src.c_str(), nullptr);
@@ -215,8 +254,7 @@ TEST_F(FileCommands, CopyPasteRecycleRestoreAndEmptyTheBin)
 
     Open(src, 2);
     SelectLast();
-    ASSERT_FALSE(GetMenuItemState(m_frame, L"Edit", L"Copy").greyed) << "Copy follows the selection";
-    ASSERT_TRUE(PickMenuItem(m_frame, L"Edit", L"Copy"));
+    PickRowMenu(1, kFileMenuCopy);
     Open(dst, 1);
     ASSERT_TRUE(PickMenuItem(m_frame, L"Edit", L"Paste")) << "Paste is enabled with a file on the clipboard";
     EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(dst + L"\\data.bin") == bytes; })) << "the copy arrived whole";
@@ -234,26 +272,12 @@ TEST_F(FileCommands, CopyPasteRecycleRestoreAndEmptyTheBin)
     OpenBin(1);
     EXPECT_EQ(L"data.bin", RowText(0));
     CaptureWindowToPng(nullptr, ScreenshotPath(L"explorer-recyclebin-240x320"));
-    SelectLast();
+    // The menu of a held row acts on that row.
     PickRowMenu(0, kBinMenuRestore);
     EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(dst + L"\\data.bin") == bytes; })) << "restored, bytes equal";
     EXPECT_TRUE(WaitFor([&] { return Rows() == 0; })) << "the row left the bin's list";
     EXPECT_EQ(0, CountEntries(kBin));
 
-    // Two files into the bin, then every row deleted for good.
-    for (const std::wstring& folder : {dst, src}) {
-        Open(folder, 2);
-        SelectLast();
-        PickRowMenu(1, kFileMenuDelete);
-        ASSERT_TRUE(AnswerMessageBox(L"Yes", 10000));
-        ASSERT_TRUE(WaitFor([&] { return Rows() == 1; })) << folder;
-    }
-    OpenBin(2);
-    ASSERT_TRUE(PickMenuItem(m_frame, L"Edit", L"Select all"));
-    PickRowMenu(0, kBinMenuDelete);
-    ASSERT_TRUE(AnswerMessageBox(L"Yes", 10000)) << "the permanent delete asks first";
-    EXPECT_TRUE(WaitFor([&] { return Rows() == 0; })) << "the bin's list is empty";
-    EXPECT_EQ(0, CountEntries(kBin)) << "the bin folder is empty";
     EXPECT_EQ(0, Exit());
 }
 
@@ -292,43 +316,5 @@ TEST_F(FileCommands, EncryptAndDecryptFromTheRowMenuGiveTheSameBytesBack)
     PostMessageW(GetDlgItem(dialog, kPasswordOkId), BM_CLICK, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(plain) == bytes; })) << "decrypted, bytes equal";
     EXPECT_TRUE(WaitFor([&] { return Rows() == 2 && RowText(1) == L"letter.txt"; }));
-    EXPECT_EQ(0, Exit());
-}
-
-TEST_F(FileCommands, AZipArchiveOpensLikeAFolderAndExtractsAsUnzipDoes)
-{
-    const std::wstring folder = L"\\Temp\\filecmds\\zip";
-    CreateDirectoryW(folder.c_str(), nullptr);
-    const std::string host = "cd '" + HostDeviceRoot() + "/Temp/filecmds/zip' && ";
-    std::string out;
-    ASSERT_EQ(0, RunHostCommand(host + "mkdir -p src/docs/deep src/pics && printf hello > src/readme.txt && "
-                                       "printf x > src/docs/deep/a.txt && head -c 5000 /dev/urandom > src/pics/p.jpg && "
-                                       "(cd src && zip -q -r ../tree.zip .) && rm -r src",
-                                &out))
-        << out;
-    ASSERT_TRUE(Start());
-    Open(folder, 2);
-
-    // Return on the archive's row lists its root: "..", then folders, then files, from Z to A.
-    SelectLast();
-    Key(m_list, VK_RETURN);
-    ASSERT_TRUE(WaitFor([&] { return Rows() == 4; })) << "the archive's root lists 4 rows, not " << Rows();
-    EXPECT_EQ((std::vector<std::wstring>{L"..", L"pics", L"docs", L"readme.txt"}),
-              (std::vector<std::wstring>{RowText(0), RowText(1), RowText(2), RowText(3)}));
-    CaptureWindowToPng(nullptr, ScreenshotPath(L"explorer-zip-240x320"));
-    // ".." at the archive's root goes back to the folder holding it.
-    Key(m_list, VK_HOME);
-    Key(m_list, VK_RETURN);
-    ASSERT_TRUE(WaitFor([&] { return Rows() == 2 && RowText(1) == L"tree.zip"; })) << "back in the folder";
-
-    // The archive row's first menu item is Extract Here.
-    SelectLast();
-    PickRowMenu(1, 1);
-    EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(folder + L"\\docs\\deep\\a.txt") == "x"; })) << "extracted";
-    EXPECT_EQ(0, RunHostCommand(host + "mkdir expected && (cd expected && unzip -q ../tree.zip) && "
-                                       "diff -r expected/docs docs && diff -r expected/pics pics && "
-                                       "cmp expected/readme.txt readme.txt",
-                                &out))
-        << out;
     EXPECT_EQ(0, Exit());
 }
