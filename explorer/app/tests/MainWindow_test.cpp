@@ -34,6 +34,15 @@ DWORD ProfileDword(const wchar_t* name, DWORD fallback = 0xDEAD)
     return value;
 }
 
+// The program stores the splitter when it handles the button-up, which may come after the drag returns.
+DWORD SettledProfileDword(const wchar_t* name, DWORD expected)
+{
+    DWORD value = ProfileDword(name, 0xDEAD);
+    for (DWORD start = GetTickCount(); value != expected && GetTickCount() - start < 5000; value = ProfileDword(name))
+        PumpMessagesFor(50);
+    return value;
+}
+
 class MainWindow : public FerrovaneProgramTest {
 protected:
     void SetUp() override
@@ -200,12 +209,12 @@ TEST_F(MainWindow, ReleasingTheSplitterStoresItsPercentages)
     int splitterY = top + areaHeight * 50 / 100 + 2;
     int splitterX = client.right * 50 / 100 + 2;
     Drag(view, 20, splitterY, 20, top + areaHeight / 4 + 2);
-    EXPECT_EQ(25u, ProfileDword(L"MainViewSplitterPercentY", 0));
+    EXPECT_EQ(25u, SettledProfileDword(L"MainViewSplitterPercentY", 25));
     Drag(view, splitterX, top + 10, client.right * 3 / 4 + 2, top + 10);
-    EXPECT_EQ(75u, ProfileDword(L"MainViewSplitterPercentX", 0));
+    EXPECT_EQ(75u, SettledProfileDword(L"MainViewSplitterPercentX", 75));
     // Dragged onto the left edge the splitter stops one pixel inside the pane area.
     Drag(view, client.right * 3 / 4 + 2, top + 10, -30, top + 10);
-    EXPECT_EQ(0u, ProfileDword(L"MainViewSplitterPercentX", 99));
+    EXPECT_EQ(0u, SettledProfileDword(L"MainViewSplitterPercentX", 0));
     Shot(L"mainwin-quadro-240x320");
     EXPECT_EQ(0, Exit());
 }
