@@ -1,8 +1,10 @@
 // End to end: the real Ferrovane.exe makes and renames a folder from the toolbar, copies and pastes a file
 // between folders (the row menu's Copy, the Edit menu's Paste), moves it to the recycle bin from the row
-// menu, shows the bin in the list through the tree's Recycle Bin node and restores it; and encrypts and
-// decrypts a file from the list's row menu.
+// menu, shows the bin in the list through the tree's Recycle Bin node and restores it; encrypts and
+// decrypts a file from the list's row menu; and opens a ZIP archive made by Info-ZIP like a folder and
+// extracts it from its row menu as `unzip` does.
 #include "explorer/app/tests/FerrovaneProgramTest.h"
+#include "platform/testing/HostCommand.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/testing/TestDevice.h"
 
@@ -27,7 +29,6 @@ constexpr UINT kPasswordId = 1026;
 constexpr UINT kConfirmId = 1028;
 constexpr UINT kDeleteBoxId = 1029;
 constexpr UINT kPasswordOkId = 1014;
-constexpr UINT kSelectFolderFieldId = 1122;
 constexpr UINT kNewFolderCommand = 33002;
 
 // Positions in the file row's menu, counted as the keyboard moves (separators are skipped).
@@ -316,5 +317,44 @@ TEST_F(FileCommands, EncryptAndDecryptFromTheRowMenuGiveTheSameBytesBack)
     PostMessageW(GetDlgItem(dialog, kPasswordOkId), BM_CLICK, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(plain) == bytes; })) << "decrypted, bytes equal";
     EXPECT_TRUE(WaitFor([&] { return Rows() == 2 && RowText(1) == L"letter.txt"; }));
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(FileCommands, AZipArchiveOpensLikeAFolderAndExtractsAsUnzipDoes)
+{
+    const std::wstring folder = L"\\Temp\\filecmds\\zip";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::string host = "cd '" + HostDeviceRoot() + "/Temp/filecmds/zip' && ";
+    std::string out;
+    ASSERT_EQ(0, RunHostCommand(host + "mkdir -p src/docs/deep src/pics && printf hello > src/readme.txt && "
+                                       "printf x > src/docs/deep/a.txt && head -c 5000 /dev/urandom > src/pics/p.jpg && "
+                                       "(cd src && zip -q -r ../tree.zip .) && rm -r src",
+                                &out))
+        << out;
+    ASSERT_TRUE(Start());
+    Open(folder, 2);
+
+    // Return on the archive's row lists its root: "..", then folders, then files, from Z to A.
+    SelectLast();
+    Key(m_list, VK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return Rows() == 4; })) << "the archive's root lists 4 rows, not " << Rows();
+    EXPECT_EQ((std::vector<std::wstring>{L"..", L"pics", L"docs", L"readme.txt"}),
+              (std::vector<std::wstring>{RowText(0), RowText(1), RowText(2), RowText(3)}));
+    CaptureWindowToPng(nullptr, ScreenshotPath(L"explorer-zip-240x320"));
+    // ".." at the archive's root goes back to the folder holding it.
+    Key(m_list, VK_HOME);
+    Key(m_list, VK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return Rows() == 2 && RowText(1) == L"tree.zip"; })) << "back in the folder";
+
+    // The archive row's first menu item is Extract Here.
+    SelectLast();
+    PickRowMenu(1, 1);
+    EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(folder + L"\\docs\\deep\\a.txt") == "x"; })) << "extracted";
+    EXPECT_EQ(0, RunHostCommand(host + "mkdir expected && (cd expected && unzip -q ../tree.zip) && "
+                                       "diff -r expected/docs docs && diff -r expected/pics pics && "
+                                       "cmp expected/readme.txt readme.txt",
+                                &out))
+        << out;
+
     EXPECT_EQ(0, Exit());
 }
