@@ -182,7 +182,7 @@ void CMainView::LayoutPanes(BOOL redraw)
         CPanel* pane = m_pQuadrant[q];
         if (!pane) continue;
         if (m_bQuadrantShown[q]) {
-            pane->MoveWindow(QuadrantRect(q, m_bQuadrantShown, m_splitters), FALSE);
+            pane->MoveWindow(QuadrantRect(q, m_bQuadrantShown, m_splitters), redraw);
             pane->Show(TRUE);
         } else {
             pane->Show(FALSE);
