@@ -77,7 +77,7 @@ std::wstring MakeFolder(int count)
     std::string data(4096, 'b');
     for (int i = 0; i < count; ++i) {
         wchar_t name[64];
-        swprintf(name, 64, L"\\file%06d.%s", (i * 7919) % count, i % 3 ? L"txt" : L"dat");
+        swprintf(name, 64, L"\\file%06d.%ls", (i * 7919) % count, i % 3 ? L"txt" : L"dat");
         HANDLE f = CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         DWORD written = 0;
         WriteFile(f, data.data(), (DWORD)(i % 4096), &written, nullptr);
