@@ -82,6 +82,63 @@ const MenuBarButton* ButtonByText(const MenuBar& bar, const std::wstring& wanted
     return nullptr;
 }
 
+// The toolbar's own list layout reserves an image's width in every button and draws a text after it, so a
+// narrow text button would lose its text: each button gets its own width, and the bar draws the texts.
+constexpr int kTextPadding96 = 6;
+constexpr int kImagePadding96 = 4;
+
+int TextWidth(const MenuBar& bar, const std::wstring& text)
+{
+    HDC dc = GetDC(bar.toolbar);
+    HGDIOBJ old = SelectObject(dc, bar.font);
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(bar.toolbar, dc);
+    return size.cx;
+}
+
+void SetButtonWidth(const MenuBar& bar, UINT command, int width)
+{
+    TBBUTTONINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.dwMask = TBIF_SIZE;
+    info.cx = static_cast<WORD>(width);
+    SendMessageW(bar.toolbar, TB_SETBUTTONINFOW, command, reinterpret_cast<LPARAM>(&info));
+}
+
+// Widths follow the current image size, which the owner may set after the buttons were made.
+void SizeButtons(const MenuBar& bar)
+{
+    int imageWidth = 0, imageHeight = 0;
+    auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(bar.toolbar, TB_GETIMAGELIST, 0, 0));
+    if (images) ImageList_GetIconSize(images, &imageWidth, &imageHeight);
+    for (const MenuBarButton& b : bar.buttons) {
+        std::wstring text = ButtonText(bar, b.command);
+        int width = text.empty() ? imageWidth + CeScale(kImagePadding96)
+                                 : TextWidth(bar, text) + CeScale(kTextPadding96);
+        SetButtonWidth(bar, b.command, width);
+    }
+}
+
+LRESULT DrawTextButton(const MenuBar& bar, NMTBCUSTOMDRAW* draw)
+{
+    UINT command = static_cast<UINT>(draw->nmcd.dwItemSpec);
+    std::wstring text = ButtonText(bar, command);
+    if (text.empty()) return CDRF_DODEFAULT;
+    HDC dc = draw->nmcd.hdc;
+    RECT r = draw->nmcd.rc;
+    bool pressed = (draw->nmcd.uItemState & CDIS_SELECTED) ||
+                   (SendMessageW(bar.toolbar, TB_GETSTATE, command, 0) & TBSTATE_PRESSED);
+    if (pressed) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+    HGDIOBJ old = SelectObject(dc, bar.font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(pressed ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, old);
+    return CDRF_SKIPDEFAULT;
+}
+
 void AddButton(MenuBar& bar, const MenuBarButton& b)
 {
     std::wstring text = b.image == I_MENUBAR_NOIMAGE ? ResourceText(bar.resources, b.textId) : std::wstring();
@@ -248,6 +305,7 @@ LRESULT CALLBACK BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         GetClientRect(window, &client);
         int height = client.bottom - client.top;
         SendMessageW(bar->toolbar, TB_SETBUTTONSIZE, 0, MAKELPARAM(0, height - 2));
+        SizeButtons(*bar);
         MoveWindow(bar->toolbar, 0, 1, client.right - CeScale(kInputPanelButtonWidth96), height - 1, TRUE);
         return 0;
     }
@@ -268,6 +326,12 @@ LRESULT CALLBACK BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         if (header->code == TBN_DROPDOWN) {
             PostMessageW(window, kOpenDropDown, reinterpret_cast<NMTOOLBARW*>(lParam)->iItem, 0);
             return TBDDRET_DEFAULT;
+        }
+        if (header->code == NM_CUSTOMDRAW && header->hwndFrom == bar->toolbar) {
+            auto* draw = reinterpret_cast<NMTBCUSTOMDRAW*>(lParam);
+            if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+            if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) return DrawTextButton(*bar, draw);
+            return CDRF_DODEFAULT;
         }
         if (header->code == TTN_GETDISPINFOW) {
             auto* tip = reinterpret_cast<NMTTDISPINFOW*>(lParam);

@@ -234,6 +234,28 @@ TEST_F(MainViewPanes, StartUpListsTheRootInListAWithTheDeviceNodeSelected)
     EXPECT_EQ(0, Exit());
 }
 
+TEST_F(MainViewPanes, QuadroShowsTheDeviceInBothTreesAndBothLists)
+{
+    WriteRegDword(9, kProfileKey, L"MainViewConfig", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    CString deviceName;
+    ReadRegString(deviceName, L"Ident", L"Name", HKEY_LOCAL_MACHINE);
+    for (UINT tree : {kTreeA, kTreeB}) {
+        SCOPED_TRACE(testing::Message() << "tree " << tree);
+        EXPECT_TRUE(IsWindowVisible(Pane(tree)));
+        EXPECT_TRUE(WaitFor([&] { return Selected(tree) != nullptr; })) << "a node is selected";
+        HTREEITEM device = Next(tree, nullptr, TVGN_ROOT);
+        ASSERT_NE(nullptr, device);
+        EXPECT_EQ(std::wstring(deviceName.GetString()), NodeText(tree, device));
+        EXPECT_TRUE(Contains(ChildTexts(tree, device), L"Temp"));
+    }
+    for (UINT list : {kListA, kListB})
+        EXPECT_TRUE(ListShows(list, {L"My Documents", L"Temp", L"Windows"}))
+            << list << ": " << testing::PrintToString(RowTexts(list));
+    Shot(L"mainview-quadro-start-240x320");
+    EXPECT_EQ(0, Exit());
+}
+
 TEST_F(MainViewPanes, TreeAndListFollowEachOther)
 {
     WriteRegDword(1, kProfileKey, L"MainViewAddressbar", HKEY_LOCAL_MACHINE);
@@ -337,6 +359,25 @@ TEST_F(MainViewPanes, LayoutsShowTheirPanesAndKeepTheirContents)
         for (int p = 0; p < 4; ++p) EXPECT_EQ(layout.shown[p], IsWindowVisible(Pane(panes[p])) != FALSE) << panes[p];
         EXPECT_EQ(temp, Selected(kTreeA)) << "tree A keeps its folder";
         EXPECT_EQ(rows, RowCount(kListA)) << "list A keeps its rows";
+        // Shown panes fill the view's width: a pane reaches the view's right side or has a pane right of it.
+        RECT view = {};
+        GetClientRect(View(), &view);
+        MapWindowPoints(View(), nullptr, reinterpret_cast<POINT*>(&view), 2);
+        for (int a = 0; a < 4; ++a) {
+            if (!layout.shown[a]) continue;
+            RECT ra = {};
+            GetWindowRect(Pane(panes[a]), &ra);
+            EXPECT_LE(view.left, ra.left) << panes[a];
+            bool neighbour = false;
+            for (int b = 0; b < 4; ++b) {
+                RECT rb = {};
+                GetWindowRect(Pane(panes[b]), &rb);
+                neighbour |= b != a && layout.shown[b] && rb.left >= ra.right && rb.top < ra.bottom &&
+                             rb.bottom > ra.top;
+            }
+            EXPECT_TRUE(neighbour || ra.right == view.right)
+                << panes[a] << " ends at " << ra.right << " of " << view.right;
+        }
         // Shown panes do not overlap.
         for (int a = 0; a < 4; ++a)
             for (int b = a + 1; b < 4; ++b) {

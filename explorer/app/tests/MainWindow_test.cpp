@@ -2,6 +2,7 @@
 // the layout buttons, the splitter, Go in the address bar, text keys in the address field, the favourites
 // menu, the About box, minimising, the orderly exit and bad remembered values.
 #include "explorer/app/tests/FerrovaneProgramTest.h"
+#include "platform/shell/MenuBar.h"
 #include "platform/testing/Printers.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/testing/TestDevice.h"
@@ -148,6 +149,62 @@ TEST_F(MainWindow, BarsMenusAndTheirRegistryValues)
     EXPECT_TRUE(GetMenuItemState(m_frame, L"Edit", L"Undo").greyed);
     EXPECT_TRUE(GetMenuItemState(m_frame, L"Edit", L"Paste").greyed) << "nothing to paste";
     EXPECT_FALSE(GetMenuItemState(m_frame, L"Help", L"About").greyed);
+    EXPECT_EQ(0, Exit());
+}
+
+// A top-level window of the program with this class.
+HWND ProgramWindow(DWORD process, const wchar_t* className)
+{
+    struct Find {
+        DWORD process;
+        const wchar_t* className;
+        HWND found;
+    } find = {process, className, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(param);
+            wchar_t name[64] = L"";
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            GetClassNameW(window, name, 64);
+            if (owner != f->process || lstrcmpW(name, f->className) != 0) return TRUE;
+            f->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+TEST_F(MainWindow, MenuBarButtonsShowWholeLeftOfTheInputPanelButton)
+{
+    ASSERT_TRUE(Start());
+    HWND bar = ProgramWindow(m_process.dwProcessId, L"FvMenuBar");
+    HWND sip = ProgramWindow(m_process.dwProcessId, L"MS_SIPBUTTON");
+    ASSERT_NE(nullptr, bar);
+    ASSERT_NE(nullptr, sip);
+    HWND toolbar = FindWindowExW(bar, nullptr, TOOLBARCLASSNAMEW, nullptr);
+    ASSERT_NE(nullptr, toolbar);
+    RECT barRect = {}, sipRect = {};
+    GetWindowRect(bar, &barRect);
+    GetWindowRect(sip, &sipRect);
+    const int count = static_cast<int>(SendMessageW(bar, MBM_BUTTONINFO, 0, 0));
+    ASSERT_EQ(8, count) << "File, Edit, View, Help and the Cut, Copy, Paste and Delete images";
+    void* remote = VirtualAllocEx(m_process.hProcess, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+    for (int i = 0; i < count; ++i) {
+        const UINT command = static_cast<UINT>(SendMessageW(bar, MBM_BUTTONINFO, i, 1));
+        SCOPED_TRACE(testing::Message() << "button " << command);
+        RECT button = {};
+        ASSERT_TRUE(SendMessageW(toolbar, TB_GETRECT, command, reinterpret_cast<LPARAM>(remote)));
+        ReadProcessMemory(m_process.hProcess, remote, &button, sizeof(button), nullptr);
+        MapWindowPoints(toolbar, nullptr, reinterpret_cast<POINT*>(&button), 2);
+        EXPECT_GT(button.right, button.left);
+        EXPECT_GE(button.left, barRect.left);
+        EXPECT_LE(button.right, sipRect.left) << "left of the input panel button";
+        EXPECT_GE(button.top, barRect.top);
+        EXPECT_LE(button.bottom, barRect.bottom);
+    }
+    VirtualFreeEx(m_process.hProcess, remote, 0, MEM_RELEASE);
+    Shot(L"mainwin-menubar-240x320");
     EXPECT_EQ(0, Exit());
 }
 
