@@ -94,6 +94,21 @@ BOOL CListPanel::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* res
     case LVN_ENDSCROLL:
         RowsScrolled();
         return TRUE;
+    // Keys, taps and commands all change the selection through the control; the pane with the focus is the
+    // active one, whose selection the Edit commands act on.
+    case LVN_ITEMCHANGED: {
+        const auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);
+        if ((change->uChanged & LVIF_STATE) && ((change->uOldState ^ change->uNewState) & LVIS_SELECTED) &&
+            ::GetFocus() == m_hWnd)
+            UpdateEditPermissions();
+        return TRUE;
+    }
+    case LVN_ODSTATECHANGED: {
+        const auto* change = reinterpret_cast<NMLVODSTATECHANGE*>(lParam);
+        if (((change->uOldState ^ change->uNewState) & LVIS_SELECTED) && ::GetFocus() == m_hWnd)
+            UpdateEditPermissions();
+        return TRUE;
+    }
     default:
         return FALSE;
     }

@@ -1,6 +1,7 @@
 // End to end: the real Ferrovane.exe makes and renames a folder from the toolbar, copies and pastes a file
 // between folders (the row menu's Copy, the Edit menu's Paste), moves it to the recycle bin from the row
-// menu, shows the bin in the list through the tree's Recycle Bin node and restores it; encrypts and
+// menu, shows the bin in the list through the tree's Recycle Bin node and restores it; copies a row selected
+// with the keys through the Edit menu; empties the bin with Select all and Delete; encrypts and
 // decrypts a file from the list's row menu; and opens a ZIP archive made by Info-ZIP like a folder and
 // extracts it from its row menu as `unzip` does.
 #include "explorer/app/tests/FerrovaneProgramTest.h"
@@ -37,6 +38,7 @@ constexpr int kFileMenuDelete = 5;
 constexpr int kFileMenuEncryption = 8;
 // In the recycle-bin row's menu.
 constexpr int kBinMenuRestore = 1;
+constexpr int kBinMenuDelete = 2;
 
 std::string Pattern(size_t size, unsigned seed)
 {
@@ -217,6 +219,23 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Rows() == rows; })) << "the bin lists " << rows << " rows, not " << Rows();
     }
 
+    // Two new folders, the first holding a file of the bytes.
+    void MakeSourceAndTarget(const std::wstring& src, const std::wstring& dst, const std::wstring& name,
+                             const std::string& bytes)
+    {
+        CreateDirectoryW(src.c_str(), nullptr);
+        CreateDirectoryW(dst.c_str(), nullptr);
+        PutFile(src + L"\\" + name, bytes);
+    }
+
+    // Opens the empty folder, pastes there from the Edit menu and waits for the file's bytes.
+    void PasteInto(const std::wstring& folder, const std::wstring& name, const std::string& bytes)
+    {
+        Open(folder, 1);
+        ASSERT_TRUE(PickMenuItem(m_frame, L"Edit", L"Paste")) << "Paste is enabled with a file on the clipboard";
+        EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(folder + L"\\" + name) == bytes; })) << "the copy arrived whole";
+    }
+
     HWND m_list = nullptr;
 };
 
@@ -247,18 +266,14 @@ TEST_F(FileCommands, NewFolderFromTheToolbarIsRenamedInPlace)
 TEST_F(FileCommands, CopyPasteRecycleAndRestoreFromTheBin)
 {
     const std::wstring src = L"\\Temp\\filecmds\\src", dst = L"\\Temp\\filecmds\\dst";
-    CreateDirectoryW(src.c_str(), nullptr);
-    CreateDirectoryW(dst.c_str(), nullptr);
     const std::string bytes = Pattern(300000, 1);
-    PutFile(src + L"\\data.bin", bytes);
+    MakeSourceAndTarget(src, dst, L"data.bin", bytes);
     ASSERT_TRUE(Start());
 
     Open(src, 2);
     SelectLast();
     PickRowMenu(1, kFileMenuCopy);
-    Open(dst, 1);
-    ASSERT_TRUE(PickMenuItem(m_frame, L"Edit", L"Paste")) << "Paste is enabled with a file on the clipboard";
-    EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(dst + L"\\data.bin") == bytes; })) << "the copy arrived whole";
+    PasteInto(dst, L"data.bin", bytes);
     EXPECT_TRUE(WaitFor([&] { return Rows() == 2; })) << "the list shows the pasted file";
     EXPECT_EQ(bytes, ReadFileBytes(src + L"\\data.bin")) << "the source stays";
 
@@ -279,6 +294,56 @@ TEST_F(FileCommands, CopyPasteRecycleAndRestoreFromTheBin)
     EXPECT_TRUE(WaitFor([&] { return Rows() == 0; })) << "the row left the bin's list";
     EXPECT_EQ(0, CountEntries(kBin));
 
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(FileCommands, AKeyboardSelectionEnablesCopyAndThePasteArrives)
+{
+    const std::wstring src = L"\\Temp\\filecmds\\keys", dst = L"\\Temp\\filecmds\\keysdst";
+    const std::string bytes = Pattern(5000, 3);
+    MakeSourceAndTarget(src, dst, L"notes.txt", bytes);
+    ASSERT_TRUE(Start());
+    Open(src, 2);
+    EXPECT_TRUE(GetMenuItemState(m_frame, L"Edit", L"Copy").greyed) << "nothing selected yet";
+    SelectLast();
+    EXPECT_FALSE(GetMenuItemState(m_frame, L"Edit", L"Copy").greyed) << "End selected a file";
+    EXPECT_FALSE(GetMenuItemState(m_frame, L"Edit", L"Cut").greyed);
+    ASSERT_TRUE(PickMenuItem(m_frame, L"Edit", L"Copy"));
+    PasteInto(dst, L"notes.txt", bytes);
+    EXPECT_EQ(bytes, ReadFileBytes(src + L"\\notes.txt")) << "the source stays";
+    EXPECT_EQ(0, Exit());
+}
+
+// Edit > Select all in the bin's list and the row menu's Delete empty the bin.
+TEST_F(FileCommands, SelectAllAndDeleteEmptyTheBin)
+{
+    const std::wstring folder = L"\\Temp\\filecmds\\bin";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    for (const wchar_t* name : {L"one.txt", L"two.txt"}) PutFile(folder + L"\\" + name, Pattern(3000, 2));
+    // A list of the default profile takes one row at a time: Select all needs the Multi selection switch.
+    WriteRegDword(1, kProfileKey, L"MainListMultiSelectA", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    Open(folder, 3);
+    ASSERT_TRUE(PickMenuItem(m_frame, L"Edit", L"Select all"));
+    EXPECT_EQ(3, SendMessageW(m_list, LVM_GETSELECTEDCOUNT, 0, 0));
+    EXPECT_FALSE(GetMenuItemState(m_frame, L"Edit", L"Copy").greyed) << "the selection enables Copy";
+    PickRowMenu(2, kFileMenuDelete);
+    ASSERT_TRUE(AnswerMessageBox(L"Yes", 10000)) << "the delete asks first";
+    while (AnswerMessageBox(L"Yes", 2000)) {
+    }
+    ASSERT_TRUE(WaitFor([&] { return CountEntries(kBin) == 2; })) << "both files went to the bin";
+
+    OpenBin(2);
+    // The tree's node opened the bin; a tap on the list makes it the pane the Edit commands go to.
+    Activate();
+    ASSERT_TRUE(PickMenuItem(m_frame, L"Edit", L"Select all"));
+    EXPECT_EQ(2, SendMessageW(m_list, LVM_GETSELECTEDCOUNT, 0, 0)) << "Select all selected the bin's rows";
+    PickRowMenu(0, kBinMenuDelete);
+    ASSERT_TRUE(AnswerMessageBox(L"Yes", 10000)) << "the delete asks first";
+    while (AnswerMessageBox(L"Yes", 2000)) {
+    }
+    EXPECT_TRUE(WaitFor([&] { return CountEntries(kBin) == 0; })) << "the bin is empty";
+    EXPECT_TRUE(WaitFor([&] { return Rows() == 0; })) << "and lists no row";
     EXPECT_EQ(0, Exit());
 }
 

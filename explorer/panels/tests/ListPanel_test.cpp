@@ -3,6 +3,7 @@
 // made by others, bad input, and screenshots.
 #include "explorer/core/Cfg.h"
 #include "explorer/core/CfgAccess.h"
+#include "explorer/core/ClipboardStore.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
 #include "explorer/panels/ItemTexts.h"
@@ -358,6 +359,54 @@ TEST_F(ListPanel, HistoryKeepsOrDropsForwardEntries)
     EXPECT_EQ(4, Pane().GetHistoryPos()) << "a refresh stands twice";
     Pane().GoForward();
     EXPECT_EQ(4, Pane().GetHistoryPos()) << "nothing past the end";
+}
+
+// Every change of the focused pane's selection sets the flags the frame enables Cut, Copy and Delete from: keys,
+// the Edit commands and a selection made by program; a pane without the focus leaves them to the active one.
+TEST_F(ListPanel, EverySelectionChangeOfTheFocusedPaneSetsTheEditPermissions)
+{
+    const std::wstring folder = std::wstring(kWork) + L"\\keys";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) WriteFileOf(folder + L"\\" + name, 10);
+    Pane().OpenFolder(folder.c_str());
+    ASSERT_EQ(4u, Names().size());
+    ASSERT_EQ(L"..", Names()[0]);
+    ::SetFocus(List());
+    CClipboardStore* store = GetClipboardStore();
+    ASSERT_NE(nullptr, store);
+    auto flags = [&] {
+        return std::vector<BOOL>{store->m_bCanCut, store->m_bCanCopy, store->m_bCanDelete, Pane().CanCopy(),
+                                 Pane().CanDelete()};
+    };
+    const std::vector<BOOL> on(5, TRUE), off(5, FALSE);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<BOOL> expected;
+    };
+    const Step steps[] = {
+        {"End", [&] { PressKey(List(), VK_END); }, on},
+        {"Unselect all", [&] { Pane().UnselectAll(); }, off},
+        {"Up", [&] { PressKey(List(), VK_UP); }, on},
+        {"Unselect all", [&] { Pane().UnselectAll(); }, off},
+        {"Select all", [&] { Pane().SelectAll(); }, on},
+        {"Invert selection", [&] { Pane().InvertSelection(); }, off},
+        {"Invert selection", [&] { Pane().InvertSelection(); }, on},
+        {"Unselect all", [&] { Pane().UnselectAll(); }, off},
+        {"a row selected by program", [&] { Pane().SetItemState(2, LVIS_SELECTED, LVIS_SELECTED); }, on},
+        {"that row unselected by program", [&] { Pane().SetItemState(2, 0, LVIS_SELECTED); }, off},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        PumpMessagesFor(20);
+        EXPECT_EQ(step.expected, flags()) << step.what;
+    }
+
+    // Another window has the focus: this pane's selection is not the one the commands act on.
+    ::SetFocus(m_host.m_hWnd);
+    Pane().SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_FALSE(store->m_bCanCopy) << "a pane without the focus keeps its hands off the flags";
+    EXPECT_TRUE(Pane().CanCopy());
 }
 
 TEST_F(ListPanel, ColumnWidthsAreSavedPerModeAndRaisedToOnePixel)
