@@ -272,6 +272,7 @@ TEST_F(MainWindow, ReleasingTheSplitterStoresItsPercentages)
     // Dragged onto the left edge the splitter stops one pixel inside the pane area.
     Drag(view, client.right * 3 / 4 + 2, top + 10, -30, top + 10);
     EXPECT_EQ(0u, SettledProfileDword(L"MainViewSplitterPercentX", 0));
+    PumpMessagesFor(1000);
     Shot(L"mainwin-quadro-240x320");
     EXPECT_EQ(0, Exit());
 }
