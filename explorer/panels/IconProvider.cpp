@@ -174,12 +174,13 @@ BOOL CreateIconProvider()
     g_state = std::make_unique<ProviderState>();
     ProviderState& s = *g_state;
     s.hiRes = IsHiResScreen() != 0;
-    const int smallSize = ScaleForDpi(16), largeSize = ScaleForDpi(32);
+    // High-resolution screens draw the small images in both lists, at the small size.
+    const int smallSize = ScaleForDpi(16), largeSize = s.hiRes ? smallSize : ScaleForDpi(32);
     s.small.Create(smallSize, smallSize, ILC_COLOR32 | ILC_MASK, 150, 10);
     s.large.Create(largeSize, largeSize, ILC_COLOR32 | ILC_MASK, 150, 10);
     for (const auto& icon : kBuiltIn) {
         HICON small = LoadIconOfSize(icon.small, smallSize);
-        HICON large = LoadIconOfSize(icon.large, largeSize);
+        HICON large = LoadIconOfSize(s.hiRes ? icon.small : icon.large, largeSize);
         AppendPair(small, large);
         if (small) DestroyIcon(small);
         if (large) DestroyIcon(large);
