@@ -170,6 +170,9 @@ protected:
     }
     void DoubleTapRow(UINT list, int row)
     {
+        // Other tests' folders in "\Temp" can push the row below the visible part of the list.
+        SendMessageW(Pane(list), LVM_ENSUREVISIBLE, row, FALSE);
+        PumpMessagesFor(200);
         RECT r = {LVIR_LABEL, 0, 0, 0};
         ASSERT_TRUE(SendRemote(Pane(list), LVM_GETITEMRECT, row, r));
         const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
