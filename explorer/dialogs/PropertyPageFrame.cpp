@@ -5,7 +5,6 @@
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/StandardButton.h"
-#include "explorer/dialogs/PagePlace.h"
 #include "explorer/panels/IconProvider.h"
 #include "explorer/resources/PropertyPagesIds.h"
 #include "platform/classlib/CPropertySheet.h"
@@ -50,19 +49,17 @@ std::vector<DlgLayoutEntry> BuildTable(const std::vector<PropertyRow>& rows, Sha
 
 } // namespace
 
-CDlg_Prop_Page::CDlg_Prop_Page(UINT templateId, UINT titleId) : CPropertyPage(templateId), m_titleId(titleId) {}
+CDlg_Prop_Page::CDlg_Prop_Page(UINT templateId, UINT titleId) : CLaidOutPage(templateId), m_titleId(titleId) {}
 
 BOOL CDlg_Prop_Page::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
+    CLaidOutPage::OnInitDialog();
     m_btnOK.Attach(IDC_PROP_OK, this);
     m_btnCancel.Attach(IDC_PROP_CANCEL, this);
     std::vector<DlgLayoutEntry> portrait = BuildTable(GetRows(), ePortrait, m_btnOK, m_btnCancel);
     std::vector<DlgLayoutEntry> landscape = BuildTable(GetRows(), eLandscape, m_btnOK, m_btnCancel);
     std::vector<DlgLayoutEntry> square = BuildTable(GetRows(), eSquare, m_btnOK, m_btnCancel);
-    CKeepPagePlace keep(m_hWnd);
-    m_layout.Init(m_hWnd, eLayoutExplorerDialog, IDI_PROP_HEADER, IDI_PROP_HEADER_HIRES, portrait.data(),
-                  landscape.data(), nullptr, nullptr, square.data());
+    InitLayout(IDI_PROP_HEADER, IDI_PROP_HEADER_HIRES, portrait.data(), landscape.data(), square.data());
     return TRUE;
 }
 
@@ -78,7 +75,7 @@ BOOL CDlg_Prop_Page::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
         if (CPropertySheet* sheet = GetSheet()) sheet->EndDialog(id == IDC_PROP_OK ? IDOK : IDCANCEL);
         return TRUE;
     }
-    return CPropertyPage::OnCmdMsg(id, code, extra, handlerInfo);
+    return CLaidOutPage::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 void CDlg_Prop_Page::Paint()
@@ -102,17 +99,6 @@ LRESULT CDlg_Prop_Page::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         Paint();
         return 0;
-    case WM_SIZE:
-        if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) {
-            CKeepPagePlace keep(m_hWnd);
-            m_layout.Apply();
-        }
-        break;
-    case WM_DESTROY: {
-        LRESULT result = CPropertyPage::WindowProc(message, wParam, lParam);
-        m_layout.ReleaseImages();
-        return result;
     }
-    }
-    return CPropertyPage::WindowProc(message, wParam, lParam);
+    return CLaidOutPage::WindowProc(message, wParam, lParam);
 }

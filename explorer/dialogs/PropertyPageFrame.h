@@ -2,9 +2,8 @@
 // sheet), the two-line header with a subtitle of the page's choice and, when the page knows one, the item's
 // icon from the panes' image lists.
 #pragma once
-#include "explorer/core/DlgLayoutTables.h"
 #include "explorer/core/OwnerButton.h"
-#include "platform/classlib/CPropertyPage.h"
+#include "explorer/dialogs/LaidOutPage.h"
 
 #include <vector>
 
@@ -24,7 +23,7 @@ struct PropertyRow {
     PropertyRowFont font;
 };
 
-class CDlg_Prop_Page : public CPropertyPage {
+class CDlg_Prop_Page : public CLaidOutPage {
 public:
     CDlg_Prop_Page(UINT templateId, UINT titleId);
 
@@ -43,7 +42,6 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     COwnerButton m_btnOK, m_btnCancel;
-    DlgLayoutTables m_layout;
 
 private:
     void Paint();

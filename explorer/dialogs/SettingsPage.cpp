@@ -6,7 +6,6 @@
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
 #include "explorer/core/StandardButton.h"
-#include "explorer/dialogs/PagePlace.h"
 #include "explorer/resources/SettingsIds.h"
 #include "platform/classlib/CPropertySheet.h"
 #include "platform/classlib/DataExchange.h"
@@ -42,7 +41,7 @@ std::vector<DlgLayoutEntry> BuildTable(const SettingsPageInfo& info, Shape shape
 } // namespace
 
 CDlg_Sett_Page::CDlg_Sett_Page(const SettingsPageInfo& info)
-    : CPropertyPage(info.templateId), m_info(info), m_checks(info.checkCount, 0)
+    : CLaidOutPage(info.templateId), m_info(info), m_checks(info.checkCount, 0)
 {
 }
 
@@ -53,15 +52,13 @@ void CDlg_Sett_Page::DoDataExchange(CDataExchange* dx)
 
 BOOL CDlg_Sett_Page::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
+    CLaidOutPage::OnInitDialog();
     m_btnOK.Attach(IDC_SETT_OK, this);
     m_btnCancel.Attach(IDC_SETT_CANCEL, this);
     std::vector<DlgLayoutEntry> portrait = BuildTable(m_info, ePortrait, m_btnOK, m_btnCancel);
     std::vector<DlgLayoutEntry> landscape = BuildTable(m_info, eLandscape, m_btnOK, m_btnCancel);
     std::vector<DlgLayoutEntry> square = BuildTable(m_info, eSquare, m_btnOK, m_btnCancel);
-    CKeepPagePlace keep(m_hWnd);
-    m_layout.Init(m_hWnd, eLayoutExplorerDialog, m_info.iconId, m_info.hiResIconId, portrait.data(), landscape.data(),
-                  nullptr, nullptr, square.data());
+    InitLayout(m_info.iconId, m_info.hiResIconId, portrait.data(), landscape.data(), square.data());
     // Showing the settings is no change.
     DWORD& flags = GetGlobalSettings().m_dwSettingsChangeFlags;
     DWORD before = flags;
@@ -91,7 +88,7 @@ void CDlg_Sett_Page::RestyleButtons()
 BOOL CDlg_Sett_Page::OnSetActive()
 {
     if (GetGlobalSettings().m_dwSettingsChangeFlags & eChangeButtons) RestyleButtons();
-    return CPropertyPage::OnSetActive();
+    return CLaidOutPage::OnSetActive();
 }
 
 BOOL CDlg_Sett_Page::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
@@ -113,7 +110,7 @@ BOOL CDlg_Sett_Page::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
         return TRUE;
     }
     if (OnControlCommand(id, code)) return TRUE;
-    return CPropertyPage::OnCmdMsg(id, code, extra, handlerInfo);
+    return CLaidOutPage::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 LRESULT CDlg_Sett_Page::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -123,17 +120,6 @@ LRESULT CDlg_Sett_Page::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         PaintDialogHeader(m_hWnd, LoadResourceString(m_info.titleId), LoadResourceString(m_info.subtitleId),
                           m_layout.GetHeaderIcon(), 2);
         return 0;
-    case WM_SIZE:
-        if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) {
-            CKeepPagePlace keep(m_hWnd);
-            m_layout.Apply();
-        }
-        break;
-    case WM_DESTROY: {
-        LRESULT result = CPropertyPage::WindowProc(message, wParam, lParam);
-        m_layout.ReleaseImages();
-        return result;
     }
-    }
-    return CPropertyPage::WindowProc(message, wParam, lParam);
+    return CLaidOutPage::WindowProc(message, wParam, lParam);
 }

@@ -2,9 +2,8 @@
 // with the shared button rows, restyled buttons after the Buttons page changed the style, and check boxes
 // described by one table of fields (control, setting, change bits) read and written by one loop.
 #pragma once
-#include "explorer/core/DlgLayoutTables.h"
 #include "explorer/core/OwnerButton.h"
-#include "platform/classlib/CPropertyPage.h"
+#include "explorer/dialogs/LaidOutPage.h"
 
 #include <vector>
 
@@ -40,7 +39,7 @@ struct SettingsPageInfo {
     BOOL focusCancel;  // start with the focus on Cancel
 };
 
-class CDlg_Sett_Page : public CPropertyPage {
+class CDlg_Sett_Page : public CLaidOutPage {
 public:
     explicit CDlg_Sett_Page(const SettingsPageInfo& info);
 
@@ -64,5 +63,4 @@ protected:
     const SettingsPageInfo& m_info;
     std::vector<int> m_checks;  // the check boxes' value members, in table order
     COwnerButton m_btnOK, m_btnCancel;
-    DlgLayoutTables m_layout;
 };
