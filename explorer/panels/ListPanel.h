@@ -296,6 +296,10 @@ private:
     void OnButtonUp(UINT flags, POINT at);
     void OnDoubleTap();
     void OnContextMenu(const POINT& screenPoint);
+    // Shows a mode's popup menu for the hold (its end then taps nothing) and sends the picked command to
+    // the command target.
+    void TrackHeldMenu(HMENU popup, const POINT& screenPoint);
+    HWND CommandTarget() const;
     void AskGesture(POINT at);
     void RowsScrolled();
 

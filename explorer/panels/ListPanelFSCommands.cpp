@@ -55,11 +55,7 @@ void CListPanel::TrackMenu(UINT menuId, const POINT& screenPoint, const UINT* sw
             for (UINT id : {ID_LIST_FILE_PROPERTIES, ID_LIST_FOLDER_PROPERTIES})
                 EnableMenuItem(popup, id, MF_BYCOMMAND | MF_GRAYED);
         }
-        m_bHoldMenuShown = TRUE;
-        HWND target = m_pCommandTarget ? m_pCommandTarget->m_hWnd : m_hWnd;
-        UINT command = (UINT)TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, screenPoint.x,
-                                            screenPoint.y, 0, target, nullptr);
-        if (command) ::SendMessageW(target, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+        TrackHeldMenu(popup, screenPoint);
     }
     DestroyMenu(menu);
 }

@@ -225,7 +225,20 @@ void CListPanel::OnContextMenu(const POINT& screenPoint)
     } else if (ShowModeContextMenu(-1, nullptr, screenPoint)) {
         return;
     }
-    HWND target = m_pCommandTarget ? m_pCommandTarget->m_hWnd : m_hWnd;
-    if (m_nEmptyAreaMenu && ShowPopupMenu(target, m_nEmptyAreaMenu, screenPoint.x, screenPoint.y))
+    if (m_nEmptyAreaMenu && ShowPopupMenu(CommandTarget(), m_nEmptyAreaMenu, screenPoint.x, screenPoint.y))
         m_bHoldMenuShown = TRUE;
+}
+
+void CListPanel::TrackHeldMenu(HMENU popup, const POINT& screenPoint)
+{
+    m_bHoldMenuShown = TRUE;
+    const HWND target = CommandTarget();
+    const UINT command = (UINT)TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, screenPoint.x,
+                                              screenPoint.y, 0, target, nullptr);
+    if (command) ::SendMessageW(target, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+HWND CListPanel::CommandTarget() const
+{
+    return m_pCommandTarget ? m_pCommandTarget->m_hWnd : m_hWnd;
 }

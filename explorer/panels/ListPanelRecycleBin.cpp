@@ -201,11 +201,7 @@ BOOL CListPanel::OnRecycleContextMenu(int row, const POINT& screenPoint)
         const BOOL restorable = GetSelectedCount() == 1 && item && item->kind == eItemRecycledFile;
         EnableMenuItem(popup, ID_RECYCLED_RESTORE, MF_BYCOMMAND | (restorable ? MF_ENABLED : MF_GRAYED));
         EnableMenuItem(popup, ID_RECYCLED_PROPERTIES, MF_BYCOMMAND | MF_GRAYED);
-        m_bHoldMenuShown = TRUE;
-        HWND target = m_pCommandTarget ? m_pCommandTarget->m_hWnd : m_hWnd;
-        UINT command = (UINT)TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, screenPoint.x,
-                                            screenPoint.y, 0, target, nullptr);
-        if (command) ::SendMessageW(target, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+        TrackHeldMenu(popup, screenPoint);
     }
     DestroyMenu(menu);
     return TRUE;
