@@ -2,18 +2,15 @@
 // node kind with its entries enabled or greyed, the keyboard's menu, rename, new folder, delete and copy and
 // paste of folder nodes, protected places left alone, the selected node's box, and screenshots.
 #include "TempFolder.h"
-#include "TreePaneHost.h"
+#include "TreePaneTest.h"
 #include "explorer/core/Cfg.h"
 #include "explorer/core/ClipboardStore.h"
 #include "explorer/core/MenuCache.h"
 #include "explorer/core/RememberedMessage.h"
-#include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
 #include "explorer/panels/ListPanelFileOps.h"
 #include "explorer/panels/tests/MenuWatcher.h"
 #include "explorer/resources/TreeMenuIds.h"
-#include "explorer/storage/Dsk.h"
-#include "explorer/storage/FSUtil.h"
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/testing/Printers.h"
@@ -23,7 +20,6 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,29 +50,20 @@ std::string HostPathOf(const CString& devicePath)
     return path;
 }
 
-class TreeMenus : public ::testing::Test {
+class TreeMenus : public TreePaneTest {
 protected:
     void SetUp() override
     {
-        SetProfileDefaults();
-        InitScreenClass();
-        CDsk::Initialize();
-        CFSUtil::Initialize();
-        GetProfileSettings().m_bTreeShowFiles = 1;
-        GetProfileSettings().m_bTreeBigIconsA = 0;
         g_questions.clear();
         g_answer = IDYES;
         SetMessageBoxPresenter(AnswerBox);
-        ASSERT_TRUE(m_host.Open());
-        PumpMessagesFor(200);
+        ASSERT_TRUE(OpenOnDevice(1));
     }
     void TearDown() override
     {
         SetMessageBoxPresenter(nullptr);
-        CFSUtil::Finalize();
-        CDsk::Finalize();
+        TreePaneTest::TearDown();
     }
-    CTreePanel& Tree() { return m_host.Pane(); }
 
     // The node of a path, made visible.
     HTREEITEM Show(const wchar_t* path)
@@ -105,17 +92,7 @@ protected:
         Hold(Tree().m_hWnd, (label.left + label.right) / 2, (label.top + label.bottom) / 2);
         PumpMessagesFor(200);
     }
-    bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 4000)
-    {
-        for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-            if (condition()) return true;
-            PumpMessagesFor(50);
-        }
-        return condition();
-    }
     static bool Exists(const CString& path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
-
-    CTreePaneHost m_host;
 };
 
 } // namespace

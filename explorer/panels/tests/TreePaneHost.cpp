@@ -14,14 +14,6 @@ BOOL CTreePaneHost::Open()
     return TRUE;
 }
 
-std::vector<std::wstring> CTreePaneHost::ChildLabels(HTREEITEM node)
-{
-    std::vector<std::wstring> labels;
-    for (HTREEITEM c = m_pane.GetChildItem(node); c; c = m_pane.GetNextSiblingItem(c))
-        labels.push_back((const wchar_t*)m_pane.GetItemText(c));
-    return labels;
-}
-
 void CTreePaneHost::TreeSelectionChanged(int, TREEITEMDATA* selection)
 {
     if (selection && selection->kind == eItemFolder && selection->data)

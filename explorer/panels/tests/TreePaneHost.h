@@ -13,8 +13,6 @@ public:
     // Creates the window over the work area with the pane filling it and its roots made; FALSE on failure.
     BOOL Open();
     CTreePanel& Pane() { return m_pane; }
-    // The labels of a node's children, in the tree's order.
-    std::vector<std::wstring> ChildLabels(HTREEITEM node);
 
     // CPanelOwner: selections are noted as the selected folder's path.
     void TreeSelectionChanged(int paneId, TREEITEMDATA* selection) override;

@@ -5,7 +5,7 @@
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/Settings.h"
 #include "explorer/panels/tests/MenuWatcher.h"
-#include "explorer/panels/tests/TreePaneHost.h"
+#include "explorer/panels/tests/TreePaneTest.h"
 #include "explorer/storage/ZipArchiveCache.h"
 #include "explorer/storage/ZipGUI.h"
 #include "explorer/storage/tests/ZipHostTools.h"
@@ -30,7 +30,7 @@ int RecordTreeBox(const MessageBoxRequest& request, BOOL& remember)
     return IDYES;
 }
 
-class TreePanelArchive : public ::testing::Test {
+class TreePanelArchive : public TreePaneTest {
 protected:
     void SetUp() override
     {
@@ -52,20 +52,6 @@ protected:
     }
     void TearDown() override { SetMessageBoxPresenter(nullptr); }
 
-    CTreePanel& Tree() { return m_host.Pane(); }
-    std::vector<std::wstring> Children(HTREEITEM node)
-    {
-        std::vector<std::wstring> labels;
-        for (HTREEITEM c = Tree().GetChildItem(node); c; c = Tree().GetNextSiblingItem(c))
-            labels.push_back((const wchar_t*)Tree().GetItemText(c));
-        return labels;
-    }
-    HTREEITEM Child(HTREEITEM node, const std::wstring& label)
-    {
-        for (HTREEITEM c = Tree().GetChildItem(node); c; c = Tree().GetNextSiblingItem(c))
-            if (label == (const wchar_t*)Tree().GetItemText(c)) return c;
-        return nullptr;
-    }
     BOOL HasButton(HTREEITEM node)
     {
         TVITEMW item = {};
@@ -96,7 +82,6 @@ protected:
     std::wstring m_folder;
     CZipArchiveCache m_cache;
     CZipGUI m_gui;
-    CTreePaneHost m_host;
 };
 
 TEST_F(TreePanelArchive, ArchiveNodeExpandsToItsFoldersAndFiles)

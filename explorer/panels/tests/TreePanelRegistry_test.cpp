@@ -1,6 +1,6 @@
 // The tree pane's registry nodes: the registry node with the four root keys, keys filled on expand and sorted,
 // a key found by its path however deep, and the tree's choice reaching a list pane.
-#include "TreePaneHost.h"
+#include "TreePaneTest.h"
 #include "explorer/core/Cfg.h"
 #include "explorer/core/RegistryHelpers.h"
 #include "explorer/core/Settings.h"
@@ -16,7 +16,7 @@ namespace {
 
 const wchar_t kKey[] = L"\\Software\\FerrovaneRegTreeTests";
 
-class TreePanelRegistry : public ::testing::Test {
+class TreePanelRegistry : public TreePaneTest {
 protected:
     void SetUp() override
     {
@@ -29,11 +29,7 @@ protected:
     }
     void TearDown() override { CeRegDeleteKey(HKEY_CURRENT_USER, kKey); }
 
-    CTreePanel& Tree() { return m_host.Pane(); }
-    std::vector<std::wstring> Children(HTREEITEM node) { return m_host.ChildLabels(node); }
     const TREEKEYINFO* Key(HTREEITEM node) { return static_cast<TREEKEYINFO*>(Tree().GetNodeRecord(node)->data); }
-
-    CTreePaneHost m_host;
 };
 
 TEST_F(TreePanelRegistry, RegistryNodeHoldsTheFourRootKeys)

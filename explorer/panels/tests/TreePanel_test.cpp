@@ -2,63 +2,27 @@
 // collapsing, paths joined without doubled backslashes, changes by other programs, cards attached and
 // removed, renaming in place with bad names refused, the active and inactive look, and screenshots.
 #include "TempFolder.h"
-#include "TreePaneHost.h"
+#include "TreePaneTest.h"
 #include "explorer/core/Cfg.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
 #include "explorer/panels/IconProvider.h"
-#include "explorer/storage/Dsk.h"
-#include "explorer/storage/FSUtil.h"
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/Printers.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/testing/TestDevice.h"
 
 #include <gtest/gtest.h>
-#include <functional>
 
 using namespace testing_support;
 
 namespace {
 
-class TreePanel : public ::testing::Test {
+class TreePanel : public TreePaneTest {
 protected:
-    void SetUp() override
-    {
-        // The profile's defaults, "\RecycleBin" made and named as the bin folder, whatever tests before left.
-        SetProfileDefaults();
-        InitScreenClass();
-        CDsk::Initialize();
-        CFSUtil::Initialize();
-        GetProfileSettings().m_bTreeShowFiles = 0;
-        GetProfileSettings().m_bTreeBigIconsA = 0;
-        ASSERT_TRUE(m_host.Open());
-        PumpMessagesFor(200);
-    }
-    void TearDown() override
-    {
-        CFSUtil::Finalize();
-        CDsk::Finalize();
-    }
-    CTreePanel& Tree() { return m_host.Pane(); }
+    // The profile's defaults, "\RecycleBin" made and named as the bin folder, whatever tests before left.
+    void SetUp() override { ASSERT_TRUE(OpenOnDevice(0)); }
 
-    // The labels of a node's children, in the tree's order.
-    std::vector<std::wstring> Children(HTREEITEM node)
-    {
-        std::vector<std::wstring> labels;
-        for (HTREEITEM c = Tree().GetChildItem(node); c; c = Tree().GetNextSiblingItem(c))
-            labels.push_back((const wchar_t*)Tree().GetItemText(c));
-        return labels;
-    }
-    // Pumps messages until the condition holds, at most timeoutMs.
-    bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 4000)
-    {
-        for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-            if (condition()) return true;
-            PumpMessagesFor(50);
-        }
-        return condition();
-    }
     // Every folder path under the node, depth first.
     void CollectPaths(HTREEITEM node, std::vector<CString>& paths)
     {
@@ -68,8 +32,6 @@ protected:
             CollectPaths(c, paths);
         }
     }
-
-    CTreePaneHost m_host;
 };
 
 bool Contains(const std::vector<std::wstring>& list, const wchar_t* item)

@@ -1,0 +1,31 @@
+// The tree tests' fixture: one tree pane in its host window, the helpers the tests read the tree with, and
+// the device's disks and file systems for the tests of folder nodes.
+#pragma once
+#include "explorer/panels/tests/TreePaneHost.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TreePaneTest : public ::testing::Test {
+protected:
+    // The profile's defaults with small tree icons and the files shown or not, the screen class, the disks
+    // and file systems started, then the host opened and settled; FALSE when it does not open.
+    BOOL OpenOnDevice(DWORD showFiles);
+    // Stops the file systems OpenOnDevice started.
+    void TearDown() override;
+
+    CTreePanel& Tree() { return m_host.Pane(); }
+    // The labels of a node's children, in the tree's order.
+    std::vector<std::wstring> Children(HTREEITEM node);
+    // The child of the label, or null.
+    HTREEITEM Child(HTREEITEM node, const std::wstring& label);
+    // Pumps messages until the condition holds, at most timeoutMs.
+    static bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 4000);
+
+    CTreePaneHost m_host;
+
+private:
+    BOOL m_bFileSystems = FALSE;
+};
