@@ -2,6 +2,7 @@
 // another): every control inside its page and above the tabs; screenshots of the file, folder and
 // cluster-chain pages.
 #include "DialogScript.h"
+#include "SheetScreens.h"
 #include "explorer/dialogs/PropertySheets.h"
 #include "explorer/panels/IconProvider.h"
 #include "explorer/panels/ItemTexts.h"
@@ -11,10 +12,8 @@
 #include "explorer/storage/FSUtil.h"
 #include "platform/shell/DeviceScreen.h"
 #include "platform/testing/GuiDriver.h"
-#include "platform/testing/ScreenCapture.h"
 #include "platform/wince/DeviceDisplay.h"
 
-#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -24,46 +23,12 @@ namespace {
 
 HWND ShownPage(HWND sheet)
 {
-    for (HWND child = GetWindow(sheet, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (GetDlgItem(child, IDC_PROP_OK) && IsWindowVisible(child)) return child;
-    return nullptr;
-}
-
-std::wstring ScreenName()
-{
-    return std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" + std::to_wstring(GetSystemMetrics(SM_CYSCREEN));
+    return sheet_screens::ShownPage(sheet, IDC_PROP_OK);
 }
 
 void CheckAndCapture(HWND sheet, int index, const std::wstring& name)
 {
-    ShowSheetPage(sheet, index);
-    testing_support::PumpMessagesFor(400);
-    HWND page = ShownPage(sheet);
-    ASSERT_NE(nullptr, page) << name;
-    RECT pageRect, tabs;
-    GetWindowRect(page, &pageRect);
-    GetWindowRect(FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr), &tabs);
-    EXPECT_LE(pageRect.bottom, tabs.top) << name;
-    for (HWND control = GetWindow(page, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(control)) continue;
-        RECT r;
-        GetWindowRect(control, &r);
-        EXPECT_LE(r.right, pageRect.right) << name << " control " << GetDlgCtrlID(control);
-        EXPECT_LE(r.bottom, pageRect.bottom) << name << " control " << GetDlgCtrlID(control);
-    }
-    RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    testing_support::PumpMessagesFor(150);
-    testing_support::CaptureWindowToPng(nullptr,
-                                        testing_support::ScreenshotPath(L"properties-" + name + L"-" + ScreenName()));
-}
-
-LONG Turn(DWORD orientation)
-{
-    DEVMODEW mode = {};
-    mode.dmSize = kCeDevModeSize;
-    mode.dmFields = CE_DM_DISPLAYORIENTATION;
-    mode.dmDisplayOrientation = orientation;
-    return CeChangeDisplaySettingsEx(nullptr, &mode, nullptr, CDS_RESET, nullptr);
+    sheet_screens::CheckAndCapturePage(sheet, index, IDC_PROP_OK, 400, L"properties-" + name);
 }
 
 // Shows the sheet of the path and captures both pages.
@@ -106,7 +71,7 @@ TEST(PropertyScreens, FileFolderAndClusterPages)
     // Wine's virtual desktop turns once and cannot turn back: portrait first.
     for (int pass = 0; pass < (turn ? 2 : 1); ++pass) {
         if (pass == 1) {
-            ASSERT_EQ(DISP_CHANGE_SUCCESSFUL, Turn(CE_DMDO_90));
+            ASSERT_EQ(DISP_CHANGE_SUCCESSFUL, sheet_screens::Turn(CE_DMDO_90));
             testing_support::PumpMessagesFor(800);
         }
         CaptureSheet(L"\\Storage Card\\Pictures\\holiday.jpg", false, L"file");

@@ -7,7 +7,7 @@ fv_crypt_dlls_beside(explorer_settings_sheet_test)
 
 # The pages on the screen sizes: a 240x320 device turned to 320x240, and a 480x640 device, each of its own
 # (Wine's virtual desktop cannot turn back).
-add_executable(explorer_settings_screens_test SettingsScreens_test.cpp DialogScript.cpp)
+add_executable(explorer_settings_screens_test SettingsScreens_test.cpp DialogScript.cpp SheetScreens.cpp)
 target_compile_options(explorer_settings_screens_test PRIVATE ${FV_WARNINGS})
 target_link_libraries(explorer_settings_screens_test PRIVATE explorer_dialogs explorer_resources platform_testing
                       GTest::gtest_main)

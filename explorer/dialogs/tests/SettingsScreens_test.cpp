@@ -1,13 +1,12 @@
 // Every settings page on the screen the device has (240x320 turned to 320x240 on one device, 480x640 on
 // another): nothing outside the page or under the tabs, the pages laid out again on a turn; screenshots.
 #include "DialogScript.h"
+#include "SheetScreens.h"
 #include "explorer/dialogs/SettingsSheet.h"
 #include "platform/shell/DeviceScreen.h"
 #include "platform/testing/GuiDriver.h"
-#include "platform/testing/ScreenCapture.h"
 #include "platform/wince/DeviceDisplay.h"
 
-#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -20,50 +19,13 @@ const wchar_t* const kPages[] = {L"general", L"debug", L"browser", L"recycle-bin
 
 HWND ShownPage(HWND sheet)
 {
-    for (HWND child = GetWindow(sheet, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (GetDlgItem(child, 1068) && IsWindowVisible(child)) return child;
-    return nullptr;
-}
-
-std::wstring ScreenName()
-{
-    return std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" + std::to_wstring(GetSystemMetrics(SM_CYSCREEN));
+    return sheet_screens::ShownPage(sheet, 1068);
 }
 
 // Every control of the shown page lies inside the page and above the tabs.
 void CheckAndCapture(HWND sheet, int index)
 {
-    ShowSheetPage(sheet, index);
-    testing_support::PumpMessagesFor(150);
-    HWND page = ShownPage(sheet);
-    ASSERT_NE(nullptr, page) << kPages[index];
-    RECT pageRect, tabs;
-    GetWindowRect(page, &pageRect);
-    GetWindowRect(FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr), &tabs);
-    EXPECT_LE(pageRect.bottom, tabs.top) << kPages[index];
-    for (HWND control = GetWindow(page, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(control)) continue;
-        RECT r;
-        GetWindowRect(control, &r);
-        wchar_t cls[32] = {};
-        GetClassNameW(control, cls, 32);
-        if (wcscmp(cls, L"ComboBox") == 0) continue;  // its height includes the drop-down
-        EXPECT_LE(r.right, pageRect.right) << kPages[index] << " control " << GetDlgCtrlID(control);
-        EXPECT_LE(r.bottom, pageRect.bottom) << kPages[index] << " control " << GetDlgCtrlID(control);
-    }
-    RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    testing_support::PumpMessagesFor(150);
-    testing_support::CaptureWindowToPng(
-        nullptr, testing_support::ScreenshotPath(std::wstring(L"settings-") + kPages[index] + L"-" + ScreenName()));
-}
-
-LONG Turn(DWORD orientation)
-{
-    DEVMODEW mode = {};
-    mode.dmSize = kCeDevModeSize;
-    mode.dmFields = CE_DM_DISPLAYORIENTATION;
-    mode.dmDisplayOrientation = orientation;
-    return CeChangeDisplaySettingsEx(nullptr, &mode, nullptr, CDS_RESET, nullptr);
+    sheet_screens::CheckAndCapturePage(sheet, index, 1068, 150, std::wstring(L"settings-") + kPages[index]);
 }
 
 TEST(SettingsScreens, EveryPageOnThisScreenAndTurned)
@@ -87,7 +49,7 @@ TEST(SettingsScreens, EveryPageOnThisScreenAndTurned)
         EXPECT_LT(cancel.right, ok.left);
         EXPECT_GT(cancel.right, cancel.left);
         if (turn) {
-            EXPECT_EQ(DISP_CHANGE_SUCCESSFUL, Turn(CE_DMDO_90));
+            EXPECT_EQ(DISP_CHANGE_SUCCESSFUL, sheet_screens::Turn(CE_DMDO_90));
             testing_support::PumpMessagesFor(800);
             for (int i = 0; i < 12; ++i) CheckAndCapture(sheet, i);
             GetWindowRect(GetDlgItem(ShownPage(sheet), 1068), &ok);
