@@ -219,13 +219,21 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Rows() == rows; })) << "the bin lists " << rows << " rows, not " << Rows();
     }
 
-    // Two new folders, the first holding a file of the bytes.
-    void MakeSourceAndTarget(const std::wstring& src, const std::wstring& dst, const std::wstring& name,
-                             const std::string& bytes)
+    // Starts the program and opens the folder, which lists that many rows.
+    void StartIn(const std::wstring& folder, LRESULT rows)
+    {
+        ASSERT_TRUE(Start());
+        Open(folder, rows);
+    }
+
+    // Two new folders, the first holding a file of the bytes, and the program started in the first.
+    void StartInSource(const std::wstring& src, const std::wstring& dst, const std::wstring& name,
+                       const std::string& bytes)
     {
         CreateDirectoryW(src.c_str(), nullptr);
         CreateDirectoryW(dst.c_str(), nullptr);
         PutFile(src + L"\\" + name, bytes);
+        StartIn(src, 2);
     }
 
     // Opens the empty folder, pastes there from the Edit menu and waits for the file's bytes.
@@ -248,8 +256,7 @@ TEST_F(FileCommands, NewFolderFromTheToolbarIsRenamedInPlace)
     auto exists = [&](const wchar_t* name) {
         return GetFileAttributesW((folder + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
     };
-    ASSERT_TRUE(Start());
-    Open(folder, 1);
+    ASSERT_NO_FATAL_FAILURE(StartIn(folder, 1));
     PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kNewFolderCommand, 0), 0);
     ASSERT_TRUE(WaitFor([&] { return exists(L"New Folder"); })) << "New folder made \"New Folder\"";
     HWND edit = nullptr;
@@ -267,10 +274,8 @@ TEST_F(FileCommands, CopyPasteRecycleAndRestoreFromTheBin)
 {
     const std::wstring src = L"\\Temp\\filecmds\\src", dst = L"\\Temp\\filecmds\\dst";
     const std::string bytes = Pattern(300000, 1);
-    MakeSourceAndTarget(src, dst, L"data.bin", bytes);
-    ASSERT_TRUE(Start());
+    ASSERT_NO_FATAL_FAILURE(StartInSource(src, dst, L"data.bin", bytes));
 
-    Open(src, 2);
     SelectLast();
     PickRowMenu(1, kFileMenuCopy);
     PasteInto(dst, L"data.bin", bytes);
@@ -301,9 +306,7 @@ TEST_F(FileCommands, AKeyboardSelectionEnablesCopyAndThePasteArrives)
 {
     const std::wstring src = L"\\Temp\\filecmds\\keys", dst = L"\\Temp\\filecmds\\keysdst";
     const std::string bytes = Pattern(5000, 3);
-    MakeSourceAndTarget(src, dst, L"notes.txt", bytes);
-    ASSERT_TRUE(Start());
-    Open(src, 2);
+    ASSERT_NO_FATAL_FAILURE(StartInSource(src, dst, L"notes.txt", bytes));
     EXPECT_TRUE(GetMenuItemState(m_frame, L"Edit", L"Copy").greyed) << "nothing selected yet";
     SelectLast();
     EXPECT_FALSE(GetMenuItemState(m_frame, L"Edit", L"Copy").greyed) << "End selected a file";
@@ -322,8 +325,7 @@ TEST_F(FileCommands, SelectAllAndDeleteEmptyTheBin)
     for (const wchar_t* name : {L"one.txt", L"two.txt"}) PutFile(folder + L"\\" + name, Pattern(3000, 2));
     // A list of the default profile takes one row at a time: Select all needs the Multi selection switch.
     WriteRegDword(1, kProfileKey, L"MainListMultiSelectA", HKEY_LOCAL_MACHINE);
-    ASSERT_TRUE(Start());
-    Open(folder, 3);
+    ASSERT_NO_FATAL_FAILURE(StartIn(folder, 3));
     ASSERT_TRUE(PickMenuItem(m_frame, L"Edit", L"Select all"));
     EXPECT_EQ(3, SendMessageW(m_list, LVM_GETSELECTEDCOUNT, 0, 0));
     EXPECT_FALSE(GetMenuItemState(m_frame, L"Edit", L"Copy").greyed) << "the selection enables Copy";
@@ -353,8 +355,7 @@ TEST_F(FileCommands, EncryptAndDecryptFromTheRowMenuGiveTheSameBytesBack)
     CreateDirectoryW(folder.c_str(), nullptr);
     const std::string bytes = Pattern(10001, 5);
     PutFile(plain, bytes);
-    ASSERT_TRUE(Start());
-    Open(folder, 2);
+    ASSERT_NO_FATAL_FAILURE(StartIn(folder, 2));
     SelectLast();
 
     // Encrypt: the password twice; the source goes after success (the box is ticked by default).
@@ -396,8 +397,7 @@ TEST_F(FileCommands, AZipArchiveOpensLikeAFolderAndExtractsAsUnzipDoes)
                                        "(cd src && zip -q -r ../tree.zip .) && rm -r src",
                                 &out))
         << out;
-    ASSERT_TRUE(Start());
-    Open(folder, 2);
+    ASSERT_NO_FATAL_FAILURE(StartIn(folder, 2));
 
     // Return on the archive's row lists its root: "..", then folders, then files, from Z to A.
     SelectLast();
