@@ -1,6 +1,6 @@
 # The folder field and its tree in real windows on the test device; captured on each screen shape.
 fv_add_test(explorer_folder_combo_test
-  SOURCES FolderCombo_test.cpp TempFolder.cpp
+  SOURCES FolderCombo_test.cpp TempFolder.cpp TreeLabels.cpp
   LIBS explorer_panels explorer_resources platform_testing
   SCREEN)
 foreach(screen 320x240 480x640)

@@ -3,6 +3,7 @@
 // selected by program, a folder removed while the tree shows it, the drop-down button, the icons, and the
 // field with its tree captured.
 #include "TempFolder.h"
+#include "TreeLabels.h"
 #include "explorer/core/Cfg.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
@@ -88,19 +89,8 @@ protected:
 
     CFolderTreePopup& Tree() { return *m_field.GetPopup(); }
     // The labels of an item's children, in the tree's order ("" for the placeholder of an unlisted folder).
-    std::vector<std::wstring> Children(HTREEITEM item)
-    {
-        std::vector<std::wstring> labels;
-        for (HTREEITEM c = Tree().GetChildItem(item); c; c = Tree().GetNextSiblingItem(c))
-            labels.push_back((const wchar_t*)Tree().GetItemText(c));
-        return labels;
-    }
-    HTREEITEM Child(HTREEITEM item, const wchar_t* label)
-    {
-        for (HTREEITEM c = Tree().GetChildItem(item); c; c = Tree().GetNextSiblingItem(c))
-            if (Tree().GetItemText(c) == label) return c;
-        return nullptr;
-    }
+    std::vector<std::wstring> Children(HTREEITEM item) { return ChildLabels(Tree(), item); }
+    HTREEITEM Child(HTREEITEM item, const wchar_t* label) { return ChildByLabel(Tree(), item, label); }
     // A new field with the mask in place of the one the test started with.
     bool NewField(DWORD mask)
     {

@@ -1,7 +1,7 @@
 # The list pane's registry mode and the tree's registry nodes in real windows on the test device, with the
 # real editors; the list is captured on three screens.
 fv_add_test(explorer_registry_panes_test
-  SOURCES ListPanelRegistry_test.cpp TreePanelRegistry_test.cpp ListPaneHost.cpp TreePaneHost.cpp TreePaneTest.cpp PaneHost.cpp MenuWatcher.cpp
+  SOURCES ListPanelRegistry_test.cpp TreePanelRegistry_test.cpp ListPaneHost.cpp TreePaneHost.cpp TreePaneTest.cpp TreeLabels.cpp PaneHost.cpp MenuWatcher.cpp
           ${CMAKE_SOURCE_DIR}/explorer/dialogs/tests/DialogScript.cpp
   LIBS explorer_dialogs explorer_resources platform_testing
   SERIAL SCREEN)

@@ -29,21 +29,6 @@ void TreePaneTest::TearDown()
     CDsk::Finalize();
 }
 
-std::vector<std::wstring> TreePaneTest::Children(HTREEITEM node)
-{
-    std::vector<std::wstring> labels;
-    for (HTREEITEM c = Tree().GetChildItem(node); c; c = Tree().GetNextSiblingItem(c))
-        labels.push_back((const wchar_t*)Tree().GetItemText(c));
-    return labels;
-}
-
-HTREEITEM TreePaneTest::Child(HTREEITEM node, const std::wstring& label)
-{
-    for (HTREEITEM c = Tree().GetChildItem(node); c; c = Tree().GetNextSiblingItem(c))
-        if (label == (const wchar_t*)Tree().GetItemText(c)) return c;
-    return nullptr;
-}
-
 bool TreePaneTest::WaitFor(const std::function<bool()>& condition, DWORD timeoutMs)
 {
     for (DWORD waited = 0; waited < timeoutMs; waited += 50) {

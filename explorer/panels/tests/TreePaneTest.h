@@ -1,6 +1,7 @@
 // The tree tests' fixture: one tree pane in its host window, the helpers the tests read the tree with, and
 // the device's disks and file systems for the tests of folder nodes.
 #pragma once
+#include "explorer/panels/tests/TreeLabels.h"
 #include "explorer/panels/tests/TreePaneHost.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,8 @@ protected:
     void TearDown() override;
 
     CTreePanel& Tree() { return m_host.Pane(); }
-    // The labels of a node's children, in the tree's order.
-    std::vector<std::wstring> Children(HTREEITEM node);
-    // The child of the label, or null.
-    HTREEITEM Child(HTREEITEM node, const std::wstring& label);
+    std::vector<std::wstring> Children(HTREEITEM node) { return ChildLabels(Tree(), node); }
+    HTREEITEM Child(HTREEITEM node, const std::wstring& label) { return ChildByLabel(Tree(), node, label); }
     // Pumps messages until the condition holds, at most timeoutMs.
     static bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 4000);
 

@@ -1,6 +1,6 @@
 # The tree pane in a real window, driven on the test device: it needs the screen to itself.
 fv_add_test(explorer_treepanel_test
-  SOURCES TreePanel_test.cpp TreePaneHost.cpp TreePaneTest.cpp PaneHost.cpp TempFolder.cpp
+  SOURCES TreePanel_test.cpp TreePaneHost.cpp TreePaneTest.cpp TreeLabels.cpp PaneHost.cpp TempFolder.cpp
   LIBS explorer_panels explorer_resources platform_testing
   SCREEN)
 add_test(NAME explorer_treepanel_480x640_test
@@ -12,7 +12,7 @@ set_tests_properties(explorer_treepanel_480x640_test PROPERTIES FIXTURES_REQUIRE
 
 # The tree pane's node menus and their commands, held with the stylus; screenshots at three screen sizes.
 fv_add_test(explorer_treemenus_test
-  SOURCES TreeMenus_test.cpp TreePaneHost.cpp TreePaneTest.cpp PaneHost.cpp TempFolder.cpp MenuWatcher.cpp
+  SOURCES TreeMenus_test.cpp TreePaneHost.cpp TreePaneTest.cpp TreeLabels.cpp PaneHost.cpp TempFolder.cpp MenuWatcher.cpp
   LIBS explorer_panels explorer_resources platform_testing
   SCREEN)
 # The stylus holds run at 320x240 too; at 480x640 the menu and the selected node's box.

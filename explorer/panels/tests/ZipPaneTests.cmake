@@ -1,6 +1,6 @@
 # The panes' ZIP views in real windows, checked against Info-ZIP and Python (run as host programs).
 fv_add_test(explorer_zippanes_test
-  SOURCES ListPanelZip_test.cpp TreePanelArchive_test.cpp ListPaneHost.cpp TreePaneHost.cpp TreePaneTest.cpp PaneHost.cpp MenuWatcher.cpp
+  SOURCES ListPanelZip_test.cpp TreePanelArchive_test.cpp ListPaneHost.cpp TreePaneHost.cpp TreePaneTest.cpp TreeLabels.cpp PaneHost.cpp MenuWatcher.cpp
           ${CMAKE_SOURCE_DIR}/explorer/storage/tests/ZipHostTools.cpp
   LIBS explorer_panels explorer_resources platform_testing
   SCREEN)
