@@ -31,6 +31,60 @@ void Text(HDC dc, const CString& text, int left, int top, int right, int bottom,
     DrawTextW(dc, text, -1, &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
+// How many pixels the text paints past its measured width in the DC's font. Wine draws some Tahoma sizes
+// from embedded bitmaps a few pixels wider than GetTextExtentPoint32 (and so DrawText) measures them.
+int InkPastExtent(HDC dc, const CString& text)
+{
+    SIZE extent = {};
+    if (!GetTextExtentPoint32W(dc, text, text.GetLength(), &extent) || extent.cx <= 0) return 0;
+    const int width = extent.cx + extent.cy * 2, height = extent.cy;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC probe = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!probe || !bitmap) {
+        if (bitmap) DeleteObject(bitmap);
+        if (probe) DeleteDC(probe);
+        return 0;
+    }
+    HGDIOBJ oldBitmap = SelectObject(probe, bitmap);
+    HGDIOBJ oldFont = SelectObject(probe, GetCurrentObject(dc, OBJ_FONT));
+    RECT all = {0, 0, width, height};
+    FillRect(probe, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    SetTextColor(probe, RGB(0, 0, 0));
+    SetBkMode(probe, TRANSPARENT);
+    TextOutW(probe, 0, 0, text, text.GetLength());
+    GdiFlush();
+    const DWORD* pixels = static_cast<const DWORD*>(bits);
+    int right = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = width - 1; x >= right; --x)
+            if ((pixels[y * width + x] & 0xFFFFFF) != 0xFFFFFF) {
+                right = x + 1;
+                break;
+            }
+    SelectObject(probe, oldFont);
+    SelectObject(probe, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(probe);
+    return right > extent.cx ? right - extent.cx : 0;
+}
+
+// Right-aligned text whose last pixel stays inside the box: placed as if the box ended that much earlier,
+// clipped by the box itself.
+void RightText(HDC dc, const CString& text, int left, int top, int right, int bottom, COLORREF colour)
+{
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, left, top, right, bottom);
+    Text(dc, text, left, top, right - InkPastExtent(dc, text), bottom, DT_RIGHT | DT_NOCLIP, colour);
+    RestoreDC(dc, saved);
+}
+
 } // namespace
 
 int DialogHeaderLowerLineY(int height, BOOL hiRes, int style)
@@ -56,11 +110,11 @@ void DrawDialogHeaderSized(HDC dc, int w, int h, BOOL hiRes, const CString& titl
     int o = k;
     Text(dc, title, 6 * k + o, o, w - 36 * k + o, 30 * k - 5 * k + o, DT_LEFT, kShadow);
     if (subtitleFont) SelectObject(dc, subtitleFont);
-    Text(dc, subtitle, hiRes ? 13 : 7, hiRes ? 37 : 19, w - (hiRes ? 71 : 35), hiRes ? 61 : 31, DT_RIGHT, kShadow);
+    RightText(dc, subtitle, hiRes ? 13 : 7, hiRes ? 37 : 19, w - (hiRes ? 71 : 35), hiRes ? 61 : 31, kShadow);
     if (titleFont) SelectObject(dc, titleFont);
     Text(dc, title, 6 * k, 0, w - 36 * k, 25 * k, DT_LEFT, kTitleColour);
     if (subtitleFont) SelectObject(dc, subtitleFont);
-    Text(dc, subtitle, 6 * k, 18 * k, w - 36 * k, 30 * k, DT_RIGHT, kSubtitleColour);
+    RightText(dc, subtitle, 6 * k, 18 * k, w - 36 * k, 30 * k, kSubtitleColour);
     SelectObject(dc, oldFont);
     SetBkMode(dc, oldMode);
 

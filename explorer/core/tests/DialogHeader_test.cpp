@@ -1,6 +1,8 @@
 // The dialog header's dashed lines, pixel by pixel, on both screen kinds and for every style.
 #include "explorer/core/DialogHeader.h"
 
+#include "explorer/core/FontCache.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,4 +109,63 @@ TEST(DialogHeader, TheIconSitsAtTheTopRight)
         for (int x = 206; x < 238; ++x) drawn += canvas.At(x, y) != kWhite;
     EXPECT_GT(drawn, 50) << "the icon's square is painted";
     EXPECT_EQ(kWhite, canvas.At(239, 40));
+}
+
+namespace {
+
+bool IsSubtitleRed(COLORREF c)
+{
+    return GetRValue(c) >= 200 && GetGValue(c) <= 80 && GetBValue(c) <= 80;
+}
+
+// The columns of the rows given that hold a subtitle pixel.
+int RedColumns(const Canvas& canvas, int w, int top, int bottom)
+{
+    int columns = 0;
+    for (int x = 0; x < w; ++x) {
+        bool red = false;
+        for (int y = top; y < bottom && !red; ++y) red = IsSubtitleRed(canvas.At(x, y));
+        columns += red;
+    }
+    return columns;
+}
+
+} // namespace
+
+// Every column of the subtitle is painted, however far the font draws past its measured width.
+TEST(DialogHeader, TheSubtitleIsPaintedWhole)
+{
+    struct Case {
+        const wchar_t* subtitle;
+        int w;
+        BOOL hiRes;
+    } cases[] = {
+        {L"Type: DWORD value", 240, FALSE},       {L"Type: DWORD value", 320, FALSE},
+        {L"Type: Multi-string value", 240, FALSE}, {L"Create a new registry key", 240, FALSE},
+        {L"Clusters used by \"holiday.jpg\"", 240, FALSE}, {L"Folder \"Pictures\"", 480, TRUE},
+    };
+    for (const Case& c : cases) {
+        const int k = c.hiRes ? 2 : 1;
+        // The subtitle alone, unclipped, in the header's font.
+        Canvas alone(600, 60);
+        HGDIOBJ old = SelectObject(alone.dc(), GetCachedFont(c.hiRes ? 6 : 8));
+        SetBkMode(alone.dc(), TRANSPARENT);
+        SetTextColor(alone.dc(), RGB(255, 0, 0));
+        TextOutW(alone.dc(), 10, 10, c.subtitle, (int)wcslen(c.subtitle));
+        SelectObject(alone.dc(), old);
+        const int expected = RedColumns(alone, 600, 0, 60);
+        ASSERT_GT(expected, 0) << c.subtitle;
+
+        Canvas canvas(c.w, 170 * k);
+        DrawDialogHeaderSized(canvas.dc(), c.w, 170 * k, c.hiRes, L"", c.subtitle, nullptr, eHeaderTopOnly);
+        // Down to the dashed line, two rows high on high-resolution screens.
+        const int lineTop = 30 * k - (k - 1);
+        EXPECT_EQ(expected, RedColumns(canvas, c.w, 18 * k, lineTop)) << c.subtitle << " on " << c.w;
+        int right = 0;
+        for (int x = 0; x < c.w; ++x)
+            for (int y = 18 * k; y < lineTop; ++y)
+                if (IsSubtitleRed(canvas.At(x, y))) right = x;
+        EXPECT_LT(right, c.w - 36 * k) << c.subtitle << ": right-aligned to the line's end";
+        EXPECT_GE(right, c.w - 44 * k) << c.subtitle << ": right-aligned to the line's end";
+    }
 }
