@@ -62,14 +62,15 @@ CDlg_LayoutDialog::Layout CDlg_ZipOptions::GetLayout() const
         {IDC_ZIP_ENCRYPT, 5, 70, 100, 10, 0, 0, 0},      {IDC_ZIP_FULL_PATH, 108, 70, 98, 10, 0, 0, 0},
         {IDC_ZIP_ARCHIVE_ONLY, 5, 80, 201, 10, 0, 0, 0}, {IDC_ZIP_OK, 61, 93, 43, 13, eButtonOk, 0, 0},
         {IDC_ZIP_CANCEL, 108, 93, 43, 13, eButtonCancel, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
+    // Square: the labels as wide as in landscape, the fields to the right edge, the check boxes one a line.
     static DlgLayoutEntry square[] = {
-        {IDC_ZIP_NAME_LABEL, 5, 23, 30, 8, 0, 0, 0},     {IDC_ZIP_NAME, 35, 21, 85, 11, 0, 0, 0},
-        {IDC_ZIP_FOLDER_LABEL, 5, 34, 30, 8, 0, 0, 0},   {IDC_ZIP_FOLDER, 35, 32, 100, 80, 0, 0, 0},
-        {IDC_ZIP_ACTION_LABEL, 5, 46, 30, 8, 0, 0, 0},   {IDC_ZIP_ACTION, 35, 44, 100, 60, 0, 0, 0},
-        {IDC_ZIP_LEVEL_LABEL, 5, 58, 30, 8, 0, 0, 0},    {IDC_ZIP_LEVEL, 35, 56, 100, 80, 0, 0, 0},
-        {IDC_ZIP_ENCRYPT, 5, 70, 65, 10, 0, 0, 0},       {IDC_ZIP_FULL_PATH, 72, 70, 65, 10, 0, 0, 0},
-        {IDC_ZIP_ARCHIVE_ONLY, 5, 79, 130, 17, 0, 0, 0}, {IDC_ZIP_OK, 23, 97, 43, 13, eButtonOk, 0, 0},
-        {IDC_ZIP_CANCEL, 70, 97, 43, 13, eButtonCancel, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
+        {IDC_ZIP_NAME_LABEL, 3, 23, 65, 8, 0, 0, 0},      {IDC_ZIP_NAME, 68, 21, 89, 11, 0, 0, 0},
+        {IDC_ZIP_FOLDER_LABEL, 3, 35, 65, 8, 0, 0, 0},    {IDC_ZIP_FOLDER, 68, 33, 89, 80, 0, 0, 0},
+        {IDC_ZIP_ACTION_LABEL, 3, 47, 65, 8, 0, 0, 0},    {IDC_ZIP_ACTION, 68, 45, 89, 60, 0, 0, 0},
+        {IDC_ZIP_LEVEL_LABEL, 3, 59, 65, 8, 0, 0, 0},     {IDC_ZIP_LEVEL, 68, 57, 89, 80, 0, 0, 0},
+        {IDC_ZIP_ENCRYPT, 3, 70, 154, 9, 0, 0, 0},        {IDC_ZIP_FULL_PATH, 3, 79, 154, 9, 0, 0, 0},
+        {IDC_ZIP_ARCHIVE_ONLY, 3, 88, 154, 9, 0, 0, 0},   {IDC_ZIP_OK, 23, 98, 43, 13, eButtonOk, 0, 0},
+        {IDC_ZIP_CANCEL, 70, 98, 43, 13, eButtonCancel, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
     for (DlgLayoutEntry* table : {portrait, landscape, square}) {
         table[11].button = ButtonOf(IDC_ZIP_OK);
         table[12].button = ButtonOf(IDC_ZIP_CANCEL);

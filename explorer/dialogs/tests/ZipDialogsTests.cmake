@@ -4,7 +4,7 @@ fv_add_test(explorer_zip_dialogs_test
   LIBS explorer_dialogs explorer_resources platform_testing
   SERIAL SCREEN)
 # Labels and check boxes on the real screens of other sizes, each captured.
-foreach(screen 320x240 480x640)
+foreach(screen 240x240 320x240 480x640)
   add_test(NAME explorer_zip_dialogs_${screen}_test
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-on-screen ${screen} $<TARGET_FILE:explorer_zip_dialogs_test>
             --gtest_filter=ZipOptionsDialog.LabelsAndCheckBoxTextsFitOnThisScreen)
