@@ -6,6 +6,7 @@
 #include "explorer/core/RegistryHelpers.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/ScreenClass.h"
+#include "explorer/panels/IconStrip.h"
 #include "explorer/panels/SpecialFolders.h"
 #include "explorer/resources/PanelHelperIds.h"
 #include "platform/shell/Shortcut.h"
@@ -94,11 +95,6 @@ std::recursive_mutex g_lock;
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-HICON LoadIconOfSize(UINT id, int size)
-{
-    return (HICON)LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0);
-}
-
 // Appends the pair to both lists; the index, or 19 when the lists went out of step.
 int AppendPair(HICON small, HICON large)
 {
@@ -109,6 +105,25 @@ int AppendPair(HICON small, HICON large)
         return eIconFailed;
     }
     return s;
+}
+
+// The built-in icons go to each list as one strip.
+void AddBuiltInIcons(int smallSize, int largeSize)
+{
+    ProviderState& s = *g_state;
+    UINT small[eBuiltInIconCount] = {}, large[eBuiltInIconCount] = {};
+    for (int i = 0; i < eBuiltInIconCount; ++i) {
+        small[i] = kBuiltIn[i].small;
+        large[i] = s.hiRes ? kBuiltIn[i].small : kBuiltIn[i].large;
+    }
+    HMODULE module = GetModuleHandleW(nullptr);
+    HBITMAP smallStrip = MakeIconStrip(module, small, eBuiltInIconCount, smallSize);
+    HBITMAP largeStrip = MakeIconStrip(module, large, eBuiltInIconCount, largeSize);
+    if (s.small.Add(smallStrip, static_cast<HBITMAP>(nullptr)) != 0 ||
+        s.large.Add(largeStrip, static_cast<HBITMAP>(nullptr)) != 0)
+        LogCritical(L"Small / Big image list size difference!");
+    for (HBITMAP strip : {smallStrip, largeStrip})
+        if (strip) DeleteObject(strip);
 }
 
 BOOL IsExtension(const CString& extension, const wchar_t* wanted)
@@ -178,13 +193,7 @@ BOOL CreateIconProvider()
     const int smallSize = ScaleForDpi(16), largeSize = s.hiRes ? smallSize : ScaleForDpi(32);
     s.small.Create(smallSize, smallSize, ILC_COLOR32 | ILC_MASK, 150, 10);
     s.large.Create(largeSize, largeSize, ILC_COLOR32 | ILC_MASK, 150, 10);
-    for (const auto& icon : kBuiltIn) {
-        HICON small = LoadIconOfSize(icon.small, smallSize);
-        HICON large = LoadIconOfSize(s.hiRes ? icon.small : icon.large, largeSize);
-        AppendPair(small, large);
-        if (small) DestroyIcon(small);
-        if (large) DestroyIcon(large);
-    }
+    AddBuiltInIcons(smallSize, largeSize);
     s.iconByExtension[L".zip"] = eIconZip;
     for (const auto& known : kKnownTypes) s.typeByExtension[known.extension] = LoadResourceString(known.text);
     s.genericType = LoadResourceString(IDS_TYPE_FILE);

@@ -3,6 +3,7 @@
 target_sources(explorer_panels PRIVATE
   AttributeText.cpp
   IconProvider.cpp
+  IconStrip.cpp
   FolderEnum.cpp
   FolderWalks.cpp
   FreeNames.cpp

@@ -5,10 +5,15 @@
 #include "TempFolder.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
+#include "explorer/resources/PanelHelperIds.h"
 #include "platform/shell/Shortcut.h"
 #include "platform/testing/Printers.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -28,7 +33,62 @@ int LargeCount()
     return ImageList_GetImageCount(GetPanelLargeImageList());
 }
 
+// The pixels of a size x size square drawn over white by draw(dc).
+template <class Draw>
+std::vector<DWORD> DrawnOverWhite(int size, Draw draw)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(info.bmiHeader), size, -size, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all = {0, 0, size, size};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    draw(dc);
+    GdiFlush();
+    std::vector<DWORD> pixels(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + size * size);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return pixels;
+}
+
 } // namespace
+
+TEST_F(IconProvider, BuiltInImagesLookLikeTheirIcons)
+{
+    // The lists are filled from strips; each image must draw as its icon does, edges and shadows included.
+    const struct {
+        int index;
+        UINT icon;
+    } cases[] = {{eIconFolder, IDI_PANE_FOLDER}, {eIconDefault, IDI_PANE_FILE}, {eIconRecycleBin, IDI_PANE_RECYCLE_BIN},
+                 {eIconRegValue + 1, IDI_PANE_REG_DWORD}};
+    for (HIMAGELIST list : {GetPanelSmallImageList(), GetPanelLargeImageList()}) {
+        int size = 0, height = 0;
+        ImageList_GetIconSize(list, &size, &height);
+        for (const auto& c : cases) {
+            HICON icon = static_cast<HICON>(
+                LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(c.icon), IMAGE_ICON, size, size, 0));
+            ASSERT_NE(nullptr, icon) << c.index;
+            auto expected = DrawnOverWhite(size, [&](HDC dc) { DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL); });
+            auto drawn = DrawnOverWhite(size, [&](HDC dc) { ImageList_Draw(list, c.index, dc, 0, 0, ILD_TRANSPARENT); });
+            DestroyIcon(icon);
+            int differing = 0;
+            for (size_t i = 0; i < drawn.size(); ++i) {
+                const DWORD a = drawn[i], b = expected[i];
+                for (int shift : {0, 8, 16})
+                    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2) {
+                        ++differing;
+                        break;
+                    }
+            }
+            EXPECT_EQ(0, differing) << "image " << c.index << " at " << size << " px";
+            EXPECT_NE(std::count(drawn.begin(), drawn.end(), drawn[0]), static_cast<long>(drawn.size()))
+                << "image " << c.index << " is not blank";
+        }
+    }
+}
 
 TEST_F(IconProvider, BuiltInIconsFillBothListsAtTheirSizes)
 {

@@ -1,0 +1,134 @@
+// Reads icon resources' pixels into one strip bitmap.
+#include "explorer/panels/IconStrip.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Pixels = std::vector<DWORD>;  // size x size, top row first
+
+BITMAPINFO TopDown32(int width, int height)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+bool HasAlpha(const Pixels& pixels)
+{
+    for (DWORD pixel : pixels)
+        if (pixel & 0xFF000000u) return true;
+    return false;
+}
+
+const BYTE* ResourceBytes(HMODULE module, LPCWSTR name, LPCWSTR type, DWORD& length)
+{
+    HRSRC found = FindResourceW(module, name, type);
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    length = found ? SizeofResource(module, found) : 0;
+    return loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+}
+
+// The 32-bit image of the icon at exactly size x size, as laid out above; empty for any other image.
+Pixels ReadIconImage(HMODULE module, UINT id, int size)
+{
+    DWORD groupLength = 0;
+    const BYTE* group = ResourceBytes(module, MAKEINTRESOURCEW(id), RT_GROUP_ICON, groupLength);
+    if (!group) return {};
+    int imageId = LookupIconIdFromDirectoryEx(const_cast<BYTE*>(group), TRUE, size, size, LR_DEFAULTCOLOR);
+    DWORD length = 0;
+    const BYTE* image = imageId ? ResourceBytes(module, MAKEINTRESOURCEW(imageId), RT_ICON, length) : nullptr;
+    BITMAPINFOHEADER header = {};
+    if (!image || length < sizeof(header)) return {};
+    std::memcpy(&header, image, sizeof(header));
+    const size_t colourBytes = static_cast<size_t>(size) * size * 4;
+    const size_t maskStride = static_cast<size_t>((size + 31) / 32) * 4;
+    if (header.biSize != sizeof(header) || header.biWidth != size || header.biHeight != 2 * size ||
+        header.biPlanes != 1 || header.biBitCount != 32 || header.biCompression != BI_RGB ||
+        length < sizeof(header) + colourBytes)
+        return {};
+    const BYTE* colour = image + sizeof(header);
+    Pixels pixels(static_cast<size_t>(size) * size);
+    for (int row = 0; row < size; ++row)
+        std::memcpy(&pixels[static_cast<size_t>(size - 1 - row) * size], colour + row * static_cast<size_t>(size) * 4,
+                    static_cast<size_t>(size) * 4);
+    if (HasAlpha(pixels)) return pixels;
+    if (length < sizeof(header) + colourBytes + maskStride * size) return {};
+    const BYTE* mask = colour + colourBytes;
+    for (int row = 0; row < size; ++row)
+        for (int x = 0; x < size; ++x) {
+            DWORD& pixel = pixels[static_cast<size_t>(size - 1 - row) * size + x];
+            const bool clear = mask[row * maskStride + x / 8] & (0x80 >> (x % 8));
+            pixel = clear ? 0 : (pixel | 0xFF000000u);
+        }
+    return pixels;
+}
+
+// The bitmap's size x size pixels at 32 bits, top row first; empty when they cannot be read.
+Pixels ReadBitmap(HDC dc, HBITMAP bitmap, int size)
+{
+    Pixels pixels(static_cast<size_t>(size) * size);
+    BITMAPINFO info = TopDown32(size, size);
+    if (!bitmap || GetDIBits(dc, bitmap, 0, size, pixels.data(), &info, DIB_RGB_COLORS) != size) pixels.clear();
+    return pixels;
+}
+
+// Any other icon image: made as an icon at the size and read back; without alpha, the mask makes it.
+Pixels ReadIconObject(HMODULE module, UINT id, int size)
+{
+    HICON icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
+    ICONINFO parts = {};
+    if (!icon || !GetIconInfo(icon, &parts)) {
+        if (icon) DestroyIcon(icon);
+        return {};
+    }
+    HDC dc = CreateCompatibleDC(nullptr);
+    Pixels colour = ReadBitmap(dc, parts.hbmColor, size);
+    if (!colour.empty() && !HasAlpha(colour)) {
+        Pixels mask = ReadBitmap(dc, parts.hbmMask, size);
+        for (size_t i = 0; i < colour.size(); ++i)
+            colour[i] = (!mask.empty() && (mask[i] & 0xFFFFFFu)) ? 0 : (colour[i] | 0xFF000000u);
+    }
+    DeleteDC(dc);
+    if (parts.hbmColor) DeleteObject(parts.hbmColor);
+    if (parts.hbmMask) DeleteObject(parts.hbmMask);
+    DestroyIcon(icon);
+    return colour;
+}
+
+} // namespace
+
+HBITMAP MakeIconStrip(HMODULE module, const UINT* iconIds, int count, int size)
+{
+    if (count <= 0 || size <= 0) return nullptr;
+    BITMAPINFO info = TopDown32(count * size, size);
+    void* bits = nullptr;
+    HBITMAP strip = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!strip || !bits) {
+        if (strip) DeleteObject(strip);
+        return nullptr;
+    }
+    GdiFlush();
+
+    auto* out = static_cast<DWORD*>(bits);
+    const size_t stride = static_cast<size_t>(count) * size;
+    for (int i = 0; i < count; ++i) {
+        Pixels pixels = ReadIconImage(module, iconIds[i], size);
+        if (pixels.empty()) pixels = ReadIconObject(module, iconIds[i], size);
+        for (int y = 0; y < size; ++y) {
+            DWORD* row = out + y * stride + static_cast<size_t>(i) * size;
+            if (pixels.empty())
+                std::memset(row, 0, static_cast<size_t>(size) * 4);
+            else
+                std::memcpy(row, &pixels[static_cast<size_t>(y) * size], static_cast<size_t>(size) * 4);
+        }
+    }
+
+    return strip;
+}

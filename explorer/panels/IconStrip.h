@@ -1,0 +1,19 @@
+// Icons side by side in one 32-bit bitmap, so an image list takes them all in one add: adding icons one at
+// a time, or even making them as icon objects, costs about a millisecond each under Wine, and the panes'
+// lists start with dozens.
+//
+// An icon resource's image (RT_ICON) at 32 bits, read without making an icon:
+//   offset        size              meaning
+//   0             40                BITMAPINFOHEADER: biSize 40, biWidth w, biHeight 2*h (colour + mask),
+//                                   biPlanes 1, biBitCount 32, biCompression BI_RGB
+//   40            w*h*4             colour rows, bottom row first, blue, green, red, alpha
+//   40 + w*h*4    h*((w+31)/32)*4   mask rows, bottom row first, a set bit is see-through (used only when
+//                                   no pixel carries alpha)
+// Any other image (fewer bits, PNG, another size) is made as an icon and its pixels read back.
+#pragma once
+#include <windows.h>
+
+// A top-down 32-bit DIB section of count images of size x size pixels: the module's icon resources
+// iconIds[0..count) at that size, each in its place with its alpha; an icon that cannot be read leaves its
+// place clear. nullptr when the bitmap cannot be made. The caller deletes it.
+HBITMAP MakeIconStrip(HMODULE module, const UINT* iconIds, int count, int size);
