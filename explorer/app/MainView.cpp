@@ -284,7 +284,8 @@ void CMainView::ApplyListMultiSelect(int list)
 void CMainView::OnTreeSelectionChanged(int tree, TREEITEMDATA* item)
 {
     int list = tree == ePaneTreeA ? ePaneListA : ePaneListB;
-    if (Profile().m_bLinkTreeToList) m_panes->ShowTreeNode(list, item);
+    m_bListingDeferred[tree - ePaneTreeA] = m_bRestorePending;
+    if (Profile().m_bLinkTreeToList && !m_bRestorePending) m_panes->ShowTreeNode(list, item);
     CString address;
     if (item && item->kind == eItemFolder && item->data) {
         address = static_cast<TREEFOLDERINFO*>(item->data)->path;

@@ -116,6 +116,10 @@ private:
     BOOL m_bDragVertical = FALSE;
     UINT_PTR m_nStartupTimer = 0;
     BOOL m_bStartupDone = FALSE;
+    // From the first paint until the remembered folders are restored, the trees' first selections are not
+    // listed: the lists fill once, with the restored folders. Per tree, whether a listing waits.
+    BOOL m_bRestorePending = FALSE;
+    BOOL m_bListingDeferred[2] = {FALSE, FALSE};
     CHeaderBarCtrl m_headerBar;
 };
 

@@ -47,10 +47,10 @@ public:
     }
     void InitPanes(CWnd* view) override
     {
-        m_treeA.CreateRoots();
-        m_treeB.CreateRoots();
         m_listA.AttachToParent(view, 0);
         m_listB.AttachToParent(view, 0);
+        m_treeA.CreateRoots();
+        m_treeB.CreateRoots();
     }
     void SetActiveLook(int number, BOOL active) override
     {
@@ -60,6 +60,13 @@ public:
     void ShowTreeNode(int list, TREEITEMDATA* node) override
     {
         if (CListPanel* l = List(list)) l->ShowTreeNode(node);
+    }
+    void ShowSelectedNode(int tree) override
+    {
+        CTreePanel* t = Tree(tree);
+        CListPanel* l = List(tree == ePaneTreeA ? ePaneListA : ePaneListB);
+        HTREEITEM selected = t ? t->GetSelectedItem() : nullptr;
+        if (TREEITEMDATA* node = selected ? t->GetNodeRecord(selected) : nullptr) l->ShowTreeNode(node);
     }
     void SetViewStyle(int list, int style) override
     {

@@ -62,6 +62,7 @@ void CMainView::RunStartup()
     RecalcLayout();
     m_headerBar.LayoutButtons();
     SetLayoutMode(GetLayoutMode());
+    m_bRestorePending = TRUE;
     InitPanes();
     SetActivePanel(static_cast<int>(GetProfileSettings().m_dwActivePane));
     PostMessage(kRestoreFoldersMessage);
@@ -79,8 +80,15 @@ void CMainView::InitPanes()
 
 void CMainView::OnRestoreFolders()
 {
+    m_bRestorePending = FALSE;
     RestoreTreeA(L"\\");
     RestoreTreeB(L"\\");
+    // A tree left at its first selection lists it now.
+    for (int tree = ePaneTreeA; tree <= ePaneTreeB; ++tree) {
+        if (!m_bListingDeferred[tree - ePaneTreeA]) continue;
+        m_bListingDeferred[tree - ePaneTreeA] = FALSE;
+        if (GetProfileSettings().m_bLinkTreeToList) m_panes->ShowSelectedNode(tree);
+    }
 }
 
 void CMainView::RestoreTree(int tree, const wchar_t* fallback)

@@ -24,11 +24,14 @@ public:
     virtual HWND Window(int number) = 0;
     virtual CShellListener* ShellListener(int number) = 0;
     virtual CRegChangeListener* RegChangeListener(int number) = 0;
-    // Start-up filling: the trees' roots, the lists attached to the view without an empty-area menu.
+    // Start-up filling: the lists attached to the view without an empty-area menu, then the trees' roots
+    // (the lists take their image lists, styles and font while still empty, which costs far less).
     virtual void InitPanes(CWnd* view) = 0;
     virtual void SetActiveLook(int number, BOOL active) = 0;
     // Lists (3, 4): mirror a tree node; view style and header switch.
     virtual void ShowTreeNode(int list, TREEITEMDATA* node) = 0;
+    // The tree's (1, 2) selected node shown in its partner list.
+    virtual void ShowSelectedNode(int tree) = 0;
     virtual void SetViewStyle(int list, int style) = 0;
     virtual void ShowHeader(int list, BOOL show) = 0;
     // Trees (1, 2): select a location; the selected folder (FALSE when the selection is no folder).
