@@ -399,9 +399,21 @@ TEST_F(MainViewPanes, TheRememberedFolderOpensAtStartUp)
 {
     WriteRegDword(2, kProfileKey, L"MainTreeACacheType", HKEY_LOCAL_MACHINE);
     WriteRegString(Work(L"alpha\\inner").c_str(), kProfileKey, L"MainTreeACacheStr1", HKEY_LOCAL_MACHINE);
+    const std::wstring log = Work(L"ferrovane.log");
+    WriteRegDword(1, kProfileKey, L"AppLog_LogNotice", HKEY_LOCAL_MACHINE);
+    WriteRegString(kWork, kProfileKey, L"AppLog_Folder", HKEY_LOCAL_MACHINE);
     ASSERT_TRUE(Start());
     EXPECT_TRUE(WaitFor([&] { return NodeText(kTreeA, Selected(kTreeA)) == L"inner"; }))
         << "a folder three levels down is restored whole: " << NodeText(kTreeA, Selected(kTreeA));
+    // The lists are filled once at start-up, list A with the restored folder: the device's root first
+    // would be listed for nothing.
+    const std::string fills = ReadFileBytes(log.c_str());
+    const std::string fill = "CListPanel::FillFromFolder: ";
+    const size_t first = fills.find(fill);
+    ASSERT_NE(std::string::npos, first) << fills;
+    const std::string inner = "\\Temp\\panes\\alpha\\inner\r";
+    EXPECT_EQ(0, fills.compare(first + fill.size(), inner.size(), inner)) << fills;
+    EXPECT_EQ(std::string::npos, fills.find(fill + "\\\r")) << "no listing of the root at start-up: " << fills;
     EXPECT_EQ(NodeOf(kTreeA, {L"Temp", L"panes", L"alpha", L"inner"}), Selected(kTreeA));
     EXPECT_TRUE(ListShows(kListA, {L".."})) << testing::PrintToString(RowTexts(kListA));
     EXPECT_EQ(1, RowCount(kListA)) << "the empty folder lists its parent row only";
