@@ -25,6 +25,37 @@ void DestroyAndNull(HICON& icon)
     icon = nullptr;
 }
 
+// The dialog's base units (average character width, character height) for its rectangles. Above 96 dpi they
+// are the units of the dialog's font at 96 dpi, scaled by the dpi, so that a table places the controls at
+// its 96-dpi pixels times two at 192 dpi: the font itself is not always twice as high there (Tahoma 8 is 13
+// pixels at 96 dpi but 25 at 192), which would pull every row up and the first ones over the header's line.
+// Zero when the dialog's own units apply.
+SIZE DesignBaseUnits(HWND dialog)
+{
+    SIZE units = {0, 0};
+    HDC dc = GetDC(dialog);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    HFONT font = (HFONT)SendMessageW(dialog, WM_GETFONT, 0, 0);
+    LOGFONTW logFont;
+    if (dpi > 96 && font && GetObjectW(font, sizeof(logFont), &logFont) == sizeof(logFont)) {
+        logFont.lfHeight = MulDiv(logFont.lfHeight, 96, dpi);
+        logFont.lfWidth = 0;
+        HFONT design = CreateFontIndirectW(&logFont);
+        HGDIOBJ old = SelectObject(dc, design);
+        TEXTMETRICW metrics;
+        SIZE letters;
+        static const wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        if (GetTextMetricsW(dc, &metrics) && GetTextExtentPoint32W(dc, kLetters, 52, &letters)) {
+            units.cx = MulDiv((letters.cx / 26 + 1) / 2, dpi, 96);
+            units.cy = MulDiv(metrics.tmHeight, dpi, 96);
+        }
+        SelectObject(dc, old);
+        DeleteObject(design);
+    }
+    ReleaseDC(dialog, dc);
+    return units;
+}
+
 } // namespace
 
 BOOL DlgLayoutTables::GetDialogFrame(int screenClass, RECT& frame)
@@ -110,15 +141,20 @@ void DlgLayoutTables::ApplyForClass(int screenClass)
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     const CArray<DlgLayoutEntry>* table = ChooseTable(screenClass);
     if (!table) return;
-    for (const DlgLayoutEntry& entry : *table) ApplyEntry(entry);
+    const SIZE units = DesignBaseUnits(m_hDialog);
+    for (const DlgLayoutEntry& entry : *table) ApplyEntry(entry, units);
 }
 
-void DlgLayoutTables::ApplyEntry(const DlgLayoutEntry& entry)
+void DlgLayoutTables::ApplyEntry(const DlgLayoutEntry& entry, SIZE units)
 {
     HWND control = GetDlgItem(m_hDialog, (int)entry.id);
     if (!control) return;
     RECT r = {(LONG)entry.x, (LONG)entry.y, (LONG)(entry.x + entry.cx), (LONG)(entry.y + entry.cy)};
-    MapDialogRect(m_hDialog, &r);
+    if (units.cx && units.cy)
+        r = {MulDiv(r.left, units.cx, 4), MulDiv(r.top, units.cy, 8), MulDiv(r.right, units.cx, 4),
+             MulDiv(r.bottom, units.cy, 8)};
+    else
+        MapDialogRect(m_hDialog, &r);
     if (entry.flags & eLayoutHide) {
         ShowWindow(control, SW_HIDE);
     } else {

@@ -66,7 +66,8 @@ public:
 
 private:
     const CArray<DlgLayoutEntry>* ChooseTable(int screenClass) const;
-    void ApplyEntry(const DlgLayoutEntry& entry);
+    // units: the base units to place by, or zero for the dialog's own (MapDialogRect).
+    void ApplyEntry(const DlgLayoutEntry& entry, SIZE units);
 
     DWORD m_dwMagic = 0;
     BOOL m_bButtonsInitialised = FALSE;

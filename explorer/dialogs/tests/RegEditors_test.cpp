@@ -5,6 +5,7 @@
 
 #include "explorer/core/Cfg.h"
 #include "explorer/core/RegistryHelpers.h"
+#include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
 #include "explorer/dialogs/RegDwordText.h"
 #include "explorer/dialogs/RegEditDwordDialog.h"
@@ -16,6 +17,7 @@
 #include "platform/testing/TestDevice.h"
 #include "platform/wince/DeviceRegistry.h"
 
+#include <climits>
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
@@ -384,16 +386,24 @@ TEST_F(RegEditors, Screenshots)
     auto capture = [&](CDialog& dialog, int controlId, const wchar_t* name, std::function<void(HWND)> fill) {
         bool captured = false;
         RECT ok{}, field{};
+        int highest = INT_MAX;
         RunWith(dialog, controlId, [&](HWND d) {
             if (fill) fill(d);
             RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             GetWindowRect(GetDlgItem(d, IDC_REG_OK), &ok);
             GetWindowRect(GetDlgItem(d, controlId), &field);
+            for (HWND child = GetWindow(d, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                RECT r;
+                GetWindowRect(child, &r);
+                MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&r), 2);
+                if (IsWindowVisible(child) && r.top < highest) highest = r.top;
+            }
             captured = testing_support::CaptureWindowToPng(d, folder + L"\\" + name + L"-" + size + L".png");
             Click(d, IDC_REG_CANCEL);
         });
         EXPECT_TRUE(captured) << name;
         EXPECT_LT(field.bottom, ok.top) << name;
+        EXPECT_GT(highest, ScaleForDpi(30)) << name << ": the controls leave the header's line free";
     };
     CDlg_Reg_EditDword dword;
     dword.m_strName = L"Counter";
