@@ -53,7 +53,7 @@ void CCpuGraphCtrl::SetDefaults()
     m_nStyle = eGraphLine;
     m_nGridOffset = 0;
     m_nGridSpacing = ScaleForDpi(10);
-    if (m_bSurfacesValid) RebuildAndInvalidate();
+    RebuildAndInvalidate();
 }
 
 int CCpuGraphCtrl::VisibleSampleCount(int width)
@@ -82,12 +82,21 @@ BOOL CCpuGraphCtrl::Rebuild()
         m_pSamples = static_cast<WORD*>(CountedLocalAlloc(LMEM_ZEROINIT, kSampleBytes));
         if (!m_pSamples) return FALSE;
     }
+    // The surfaces wait for the next paint: a bar laid out several times in a row makes them once.
+    ReleaseSurfaces();
+    GetClientRect(&m_rcClient);
+    m_bTextChanged = TRUE;
+    m_bBuilt = TRUE;
+    return TRUE;
+}
+
+BOOL CCpuGraphCtrl::BuildSurfaces()
+{
     if (!CreateSurfaces()) return FALSE;
     DrawBackground();
     RECT all = {0, 0, m_rcClient.right, m_rcClient.bottom};
     FillRect(m_graph.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     m_bTextChanged = TRUE;
-    m_bBuilt = TRUE;
     return TRUE;
 }
 
@@ -112,7 +121,7 @@ void CCpuGraphCtrl::Sample()
 
 void CCpuGraphCtrl::SetText(const wchar_t* text)
 {
-    if (!m_bSurfacesValid) return;
+    if (!m_bBuilt) return;
     m_strText = text;
     m_bTextChanged = TRUE;
     Invalidate(FALSE);
@@ -258,6 +267,7 @@ void CCpuGraphCtrl::Paint()
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(m_hWnd, &ps);
+    if (m_bBuilt && !m_bSurfacesValid) BuildSurfaces();
     if (m_bSurfacesValid) {
         if (m_bTextChanged) DrawGraph();
         int w = m_rcClient.right, h = m_rcClient.bottom;

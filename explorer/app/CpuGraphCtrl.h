@@ -13,8 +13,8 @@ public:
 
     void SetDefaults();
     void SetShowScale(BOOL show) { m_bShowScale = show; }
-    // Starts the monitor (once for the program), allocates the sample buffer, makes the surfaces and draws
-    // the background; FALSE (unbuilt) when the buffer or a surface cannot be made.
+    // Starts the monitor (once for the program), allocates the sample buffer and has the surfaces made and
+    // the background drawn at the next paint; FALSE (unbuilt) when the buffer cannot be made.
     BOOL Rebuild();
     void RebuildAndInvalidate();
     // From the frame's one-second timer.
@@ -38,6 +38,8 @@ private:
         HBITMAP bitmap = nullptr;
         HGDIOBJ old = nullptr;
     };
+    // The surfaces at the window's size with the background drawn; FALSE when a surface cannot be made.
+    BOOL BuildSurfaces();
     BOOL CreateSurfaces();
     void ReleaseSurfaces();
     void DrawBackground();
