@@ -15,7 +15,9 @@
 #include "platform/wince/DeviceDisplay.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace dialog_script;
 
@@ -31,6 +33,70 @@ void CheckAndCapture(HWND sheet, int index, const std::wstring& name)
     sheet_screens::CheckAndCapturePage(sheet, index, IDC_PROP_OK, 400, L"properties-" + name);
 }
 
+bool Dark(COLORREF c)
+{
+    return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 160;
+}
+
+// The dark pixels of the lowest text row the static draws in its client area: drawn as the static draws its
+// text, into a white picture of the static's size.
+std::vector<POINT> LowestTextRow(HWND label)
+{
+    RECT client;
+    GetClientRect(label, &client);
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    FillRect(dc, &client, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    HGDIOBJ oldFont = SelectObject(dc, (HFONT)SendMessageW(label, WM_GETFONT, 0, 0));
+    wchar_t text[256] = {};
+    GetWindowTextW(label, text, 256);
+    const LONG style = GetWindowLongW(label, GWL_STYLE);
+    const UINT align = (style & SS_TYPEMASK) == SS_RIGHT ? DT_RIGHT : (style & SS_TYPEMASK) == SS_CENTER ? DT_CENTER
+                                                                                                         : DT_LEFT;
+    DrawTextW(dc, text, -1, &client, align | DT_WORDBREAK | DT_EXPANDTABS | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0));
+    // The first line only: a wrapped second one may be partly covered by design.
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
+    std::vector<POINT> row;
+    for (int y = std::min<int>(client.bottom, metrics.tmHeight) - 1; y >= 0 && row.empty(); --y)
+        for (int x = 0; x < client.right; ++x)
+            if (Dark(GetPixel(dc, x, y))) row.push_back({x, y});
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return row;
+}
+
+// Every text line of the page shows its lowest row of pixels on the screen: no line below paints over the
+// descenders of the one above.
+void ExpectTextsWhole(HWND sheet, const std::wstring& name)
+{
+    HWND page = ShownPage(sheet);
+    ASSERT_NE(nullptr, page) << name;
+    HDC screen = GetDC(nullptr);
+    int checked = 0;
+    for (HWND control = GetWindow(page, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+        wchar_t cls[16] = {};
+        GetClassNameW(control, cls, 16);
+        if (!IsWindowVisible(control) || _wcsicmp(cls, L"Static") != 0 || !GetWindowTextLengthW(control)) continue;
+        POINT origin = {0, 0};
+        ClientToScreen(control, &origin);
+        const std::vector<POINT> row = LowestTextRow(control);
+        int shown = 0;
+        for (const POINT& p : row) shown += Dark(GetPixel(screen, origin.x + p.x, origin.y + p.y));
+        EXPECT_EQ((int)row.size(), shown) << name << " control " << GetDlgCtrlID(control) << ", row "
+                                          << (row.empty() ? -1 : row[0].y);
+        ++checked;
+    }
+    ReleaseDC(nullptr, screen);
+    EXPECT_GE(checked, 8) << name;
+}
+
 // Shows the sheet of the path and captures both pages.
 void CaptureSheet(const wchar_t* path, bool folder, const std::wstring& name)
 {
@@ -39,6 +105,7 @@ void CaptureSheet(const wchar_t* path, bool folder, const std::wstring& name)
         HWND sheet = FindOwnWindow(L"Settings");
         if (!sheet || !ShownPage(sheet) || !IsWindowEnabled(GetDlgItem(ShownPage(sheet), IDC_PROP_OK))) return false;
         CheckAndCapture(sheet, 0, name);
+        ExpectTextsWhole(sheet, name);
         CheckAndCapture(sheet, 1, name + L"-clusters");
         PostMessageW(ShownPage(sheet), WM_COMMAND, MAKEWPARAM(IDC_PROP_CANCEL, BN_CLICKED), 0);
         return true;
