@@ -11,10 +11,11 @@ namespace {
 
 int (*g_screenClassSource)() = ::GetScreenClass;
 
-HICON LoadNaturalIcon(UINT id)
+// At the header's size: an icon that holds several sizes (the program's) would otherwise come at its first.
+HICON LoadHeaderIcon(UINT id, int size)
 {
     if (!id) return nullptr;
-    HICON icon = (HICON)LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 0, 0, 0);
+    HICON icon = (HICON)LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0);
     if (!icon) LogError(L"DlgLayoutTables: icon %d is missing", (int)id);
     return icon;
 }
@@ -85,8 +86,8 @@ void DlgLayoutTables::Init(HWND dialog, DWORD flags, UINT iconId, UINT hiResIcon
     GetWindowRect(dialog, &rect);
     m_nWidth = rect.right - rect.left;
     m_nHeight = rect.bottom - rect.top;
-    m_hIcon = LoadNaturalIcon(iconId);
-    m_hHiResIcon = LoadNaturalIcon(hiResIconId);
+    m_hIcon = LoadHeaderIcon(iconId, 32);
+    m_hHiResIcon = LoadHeaderIcon(hiResIconId, 64);
 
     const DlgLayoutEntry* sources[5] = {table1, table2, table3, table4, table5};
     for (int i = 0; i < 5; ++i) {

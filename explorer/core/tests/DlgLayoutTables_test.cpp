@@ -6,6 +6,8 @@
 #include "explorer/core/OwnerButton.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/StandardButton.h"
+#include "explorer/resources/ExplorerIds.h"
+#include "explorer/resources/PropertyPagesIds.h"
 #include "platform/classlib/CDialog.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +183,33 @@ TEST_F(DlgLayoutTablesTest, HighResolutionScreensFallBackToTheNormalTables)
     g_class = 6;
     layout.Apply();
     EXPECT_EQ(frame, Frame()) << "480x480 dialogs are not moved";
+}
+
+// The header is drawn for 32-pixel icons, 64 on high-resolution screens, whatever sizes the icon holds first.
+TEST_F(DlgLayoutTablesTest, HeaderIconsHaveTheHeadersSize)
+{
+    struct Case {
+        UINT iconId, hiResIconId;
+        const char* what;
+    } cases[] = {
+        {IDR_MAINFRAME, IDR_MAINFRAME, "the program's icon, 16 pixels first"},
+        {IDI_PROP_HEADER, IDI_PROP_HEADER_HIRES, "header icons of one size each"},
+    };
+    const DlgLayoutEntry none[] = {{0, 0, 0, 0, 0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        layout.Init(dialog.m_hWnd, eLayoutExplorerDialog, c.iconId, c.hiResIconId, none, none, nullptr, nullptr,
+                    nullptr);
+        for (int screenClass : {1, 3}) {
+            SetHiResFromScreenClass(screenClass);
+            ICONINFO info = {};
+            ASSERT_TRUE(GetIconInfo(layout.GetHeaderIcon(), &info)) << c.what;
+            BITMAP mask = {};
+            GetObjectW(info.hbmMask, sizeof(mask), &mask);
+            DeleteObject(info.hbmMask);
+            if (info.hbmColor) DeleteObject(info.hbmColor);
+            EXPECT_EQ(ScaleForDpi(32), mask.bmWidth) << c.what << " on screen class " << screenClass;
+        }
+    }
 }
 
 TEST_F(DlgLayoutTablesTest, AfterReleasingTheImagesApplyDoesNothing)
