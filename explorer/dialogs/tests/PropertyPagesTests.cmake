@@ -6,7 +6,7 @@ fv_add_test(explorer_property_pages_test
 fv_crypt_dlls_beside(explorer_property_pages_test)
 
 # The pages on the screen sizes, on the settings pages' devices of their own.
-add_executable(explorer_property_screens_test PropertyScreens_test.cpp DialogScript.cpp SheetScreens.cpp)
+add_executable(explorer_property_screens_test PropertyScreens_test.cpp DialogScript.cpp SheetScreens.cpp TextPicture.cpp)
 target_compile_options(explorer_property_screens_test PRIVATE ${FV_WARNINGS})
 target_link_libraries(explorer_property_screens_test PRIVATE explorer_dialogs explorer_resources platform_testing
                       GTest::gtest_main)

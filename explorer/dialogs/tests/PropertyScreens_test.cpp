@@ -3,6 +3,7 @@
 // cluster-chain pages.
 #include "DialogScript.h"
 #include "SheetScreens.h"
+#include "TextPicture.h"
 #include "explorer/dialogs/PropertySheets.h"
 #include "explorer/panels/IconProvider.h"
 #include "explorer/panels/ItemTexts.h"
@@ -33,42 +34,25 @@ void CheckAndCapture(HWND sheet, int index, const std::wstring& name)
     sheet_screens::CheckAndCapturePage(sheet, index, IDC_PROP_OK, 400, L"properties-" + name);
 }
 
-bool Dark(COLORREF c)
-{
-    return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 160;
-}
-
-// The dark pixels of the lowest text row the static draws in its client area: drawn as the static draws its
-// text, into a white picture of the static's size.
+// The dark pixels of the lowest row of the static's first text line, drawn as the static draws its text into
+// a white picture of the static's size.
 std::vector<POINT> LowestTextRow(HWND label)
 {
     RECT client;
     GetClientRect(label, &client);
-    HDC dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    FillRect(dc, &client, (HBRUSH)GetStockObject(WHITE_BRUSH));
-    HGDIOBJ oldFont = SelectObject(dc, (HFONT)SendMessageW(label, WM_GETFONT, 0, 0));
     wchar_t text[256] = {};
     GetWindowTextW(label, text, 256);
     const LONG style = GetWindowLongW(label, GWL_STYLE);
     const UINT align = (style & SS_TYPEMASK) == SS_RIGHT ? DT_RIGHT : (style & SS_TYPEMASK) == SS_CENTER ? DT_CENTER
                                                                                                          : DT_LEFT;
-    DrawTextW(dc, text, -1, &client, align | DT_WORDBREAK | DT_EXPANDTABS | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0));
+    const text_picture::TextPicture alone((HFONT)SendMessageW(label, WM_GETFONT, 0, 0), text, client.right,
+                                          client.bottom,
+                                          align | DT_WORDBREAK | DT_EXPANDTABS | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0));
     // The first line only: a wrapped second one may be partly covered by design.
-    TEXTMETRICW metrics;
-    GetTextMetricsW(dc, &metrics);
     std::vector<POINT> row;
-    for (int y = std::min<int>(client.bottom, metrics.tmHeight) - 1; y >= 0 && row.empty(); --y)
+    for (int y = std::min<int>(client.bottom, alone.LineHeight()) - 1; y >= 0 && row.empty(); --y)
         for (int x = 0; x < client.right; ++x)
-            if (Dark(GetPixel(dc, x, y))) row.push_back({x, y});
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+            if (text_picture::IsDark(alone.At(x, y))) row.push_back({x, y});
     return row;
 }
 
@@ -88,7 +72,7 @@ void ExpectTextsWhole(HWND sheet, const std::wstring& name)
         ClientToScreen(control, &origin);
         const std::vector<POINT> row = LowestTextRow(control);
         int shown = 0;
-        for (const POINT& p : row) shown += Dark(GetPixel(screen, origin.x + p.x, origin.y + p.y));
+        for (const POINT& p : row) shown += text_picture::IsDark(GetPixel(screen, origin.x + p.x, origin.y + p.y));
         EXPECT_EQ((int)row.size(), shown) << name << " control " << GetDlgCtrlID(control) << ", row "
                                           << (row.empty() ? -1 : row[0].y);
         ++checked;
