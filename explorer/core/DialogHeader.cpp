@@ -3,6 +3,7 @@
 
 #include "explorer/core/FontCache.h"
 #include "explorer/core/ScreenClass.h"
+#include "explorer/core/TextInk.h"
 
 namespace {
 
@@ -29,50 +30,6 @@ void Text(HDC dc, const CString& text, int left, int top, int right, int bottom,
     RECT r = {left, top, right, bottom};
     SetTextColor(dc, colour);
     DrawTextW(dc, text, -1, &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-}
-
-// How many pixels the text paints past its measured width in the DC's font. Wine draws some Tahoma sizes
-// from embedded bitmaps a few pixels wider than GetTextExtentPoint32 (and so DrawText) measures them.
-int InkPastExtent(HDC dc, const CString& text)
-{
-    SIZE extent = {};
-    if (!GetTextExtentPoint32W(dc, text, text.GetLength(), &extent) || extent.cx <= 0) return 0;
-    const int width = extent.cx + extent.cy * 2, height = extent.cy;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC probe = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!probe || !bitmap) {
-        if (bitmap) DeleteObject(bitmap);
-        if (probe) DeleteDC(probe);
-        return 0;
-    }
-    HGDIOBJ oldBitmap = SelectObject(probe, bitmap);
-    HGDIOBJ oldFont = SelectObject(probe, GetCurrentObject(dc, OBJ_FONT));
-    RECT all = {0, 0, width, height};
-    FillRect(probe, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
-    SetTextColor(probe, RGB(0, 0, 0));
-    SetBkMode(probe, TRANSPARENT);
-    TextOutW(probe, 0, 0, text, text.GetLength());
-    GdiFlush();
-    const DWORD* pixels = static_cast<const DWORD*>(bits);
-    int right = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = width - 1; x >= right; --x)
-            if ((pixels[y * width + x] & 0xFFFFFF) != 0xFFFFFF) {
-                right = x + 1;
-                break;
-            }
-    SelectObject(probe, oldFont);
-    SelectObject(probe, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(probe);
-    return right > extent.cx ? right - extent.cx : 0;
 }
 
 // Right-aligned text whose last pixel stays inside the box: placed as if the box ended that much earlier,

@@ -3,6 +3,7 @@
 
 #include "explorer/core/Cfg.h"
 #include "explorer/core/SplitString.h"
+#include "explorer/core/TextInk.h"
 #include "explorer/panels/FolderPickSink.h"
 #include "explorer/panels/IconProvider.h"
 #include "platform/classlib/CImageList.h"
@@ -223,11 +224,53 @@ void CFolderTreePopup::OnSelChanged(HTREEITEM item)
     }
 }
 
+LRESULT CFolderTreePopup::OnCustomDraw(NMTVCUSTOMDRAW& draw)
+{
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        m_clrItemText = draw.clrText;
+        m_clrItemBack = draw.clrTextBk;
+        return CDRF_NOTIFYPOSTPAINT;
+    case CDDS_ITEMPOSTPAINT: {
+        HTREEITEM item = reinterpret_cast<HTREEITEM>(draw.nmcd.dwItemSpec);
+        RECT box;
+        if (!GetItemRect(item, &box, TRUE)) return CDRF_DODEFAULT;
+        const CString text = GetItemText(item);
+        HDC dc = draw.nmcd.hdc;
+        HGDIOBJ oldFont = SelectObject(dc, (HFONT)::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+        const int past = InkPastExtent(dc, text);
+        if (past <= 0) {
+            SelectObject(dc, oldFont);
+            return CDRF_DODEFAULT;
+        }
+        // The label's box widened by the overflow, filled and written as the tree writes it (2 pixels in).
+        box.right += past;
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, text, text.GetLength(), &size);
+        const COLORREF oldText = SetTextColor(dc, m_clrItemText), oldBack = SetBkColor(dc, m_clrItemBack);
+        ExtTextOutW(dc, box.left + 2, (box.top + box.bottom - size.cy) / 2, ETO_OPAQUE | ETO_CLIPPED, &box, text,
+                    text.GetLength(), nullptr);
+        if (draw.nmcd.uItemState & CDIS_FOCUS) DrawFocusRect(dc, &box);
+        SetTextColor(dc, oldText);
+        SetBkColor(dc, oldBack);
+        SelectObject(dc, oldFont);
+        return CDRF_DODEFAULT;
+    }
+    default:
+        return CDRF_DODEFAULT;
+    }
+}
+
 BOOL CFolderTreePopup::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     if (message != WM_NOTIFY) return CTreeCtrl::OnChildNotify(message, wParam, lParam, result);
     const NMTREEVIEWW* tree = reinterpret_cast<const NMTREEVIEWW*>(lParam);
     switch (tree->hdr.code) {
+    case NM_CUSTOMDRAW:
+        *result = OnCustomDraw(*reinterpret_cast<NMTVCUSTOMDRAW*>(lParam));
+        return TRUE;
     case TVN_ITEMEXPANDINGW:
     case TVN_ITEMEXPANDINGA:
         if (tree->action & TVE_EXPAND)

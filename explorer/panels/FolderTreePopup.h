@@ -64,6 +64,8 @@ private:
     Record* AddRecord(int kind);
     void SortChildren(HTREEITEM item);
     static int CALLBACK CompareRecords(LPARAM a, LPARAM b, LPARAM self);
+    // Custom draw: an item whose text paints wider than the tree measured it is drawn again, whole.
+    LRESULT OnCustomDraw(NMTVCUSTOMDRAW& draw);
 
     const DWORD* m_pFilterMask;
     CFolderPickSink* m_pSink = nullptr;
@@ -71,5 +73,6 @@ private:
     BOOL m_bNotify = FALSE;
     HTREEITEM m_hCurrent = nullptr, m_hRoot = nullptr;
     HTREEITEM m_hFilling = nullptr;  // the item a walk lists into
+    COLORREF m_clrItemText = 0, m_clrItemBack = 0;  // the colours of the item being drawn
     std::vector<std::unique_ptr<Record>> m_records;
 };

@@ -179,17 +179,21 @@ bool PickFolderInTree(HWND dialog, int fieldId, const wchar_t* name)
     HWND tree = GetDlgItem(dialog, 4096);
     if (!tree || !IsWindowVisible(tree)) return false;
     HTREEITEM root = TreeView_GetRoot(tree);
-    for (HTREEITEM item = TreeView_GetChild(tree, root); item; item = TreeView_GetNextSibling(tree, item)) {
-        wchar_t text[MAX_PATH] = {};
-        TVITEMW data = {};
-        data.mask = TVIF_TEXT;
-        data.hItem = item;
-        data.pszText = text;
-        data.cchTextMax = MAX_PATH;
-        TreeView_GetItem(tree, &data);
-        if (wcscmp(text, name) == 0) return TreeView_SelectItem(tree, item) != FALSE;
-    }
+    for (HTREEITEM item = TreeView_GetChild(tree, root); item; item = TreeView_GetNextSibling(tree, item))
+        if (TreeItemText(tree, item) == name) return TreeView_SelectItem(tree, item) != FALSE;
     return false;
+}
+
+std::wstring TreeItemText(HWND tree, HTREEITEM item)
+{
+    wchar_t text[MAX_PATH] = {};
+    TVITEMW data = {};
+    data.mask = TVIF_TEXT;
+    data.hItem = item;
+    data.pszText = text;
+    data.cchTextMax = MAX_PATH;
+    TreeView_GetItem(tree, &data);
+    return text;
 }
 
 } // namespace dialog_script

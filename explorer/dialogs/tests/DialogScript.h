@@ -3,6 +3,7 @@
 #pragma once
 #include "explorer/core/RememberedMessage.h"
 
+#include <commctrl.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ void FillPassword(HWND dialog, const wchar_t* password, const wchar_t* confirm, 
 // Opens the folder field's tree with its drop-down button and taps the folder of the name under the root;
 // false when the tree or the folder is not there.
 bool PickFolderInTree(HWND dialog, int fieldId, const wchar_t* name);
+// The label of a tree view's item.
+std::wstring TreeItemText(HWND tree, HTREEITEM item);
 
 // Every box shown since the last Reset, answered with `answer`.
 struct RecordedBox {

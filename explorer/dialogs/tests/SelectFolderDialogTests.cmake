@@ -1,6 +1,7 @@
 # The folder selection dialog on the test device; captured on each screen shape.
 fv_add_test(explorer_select_folder_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SelectFolderDialog_test.cpp ${CMAKE_CURRENT_LIST_DIR}/DialogScript.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/TextPicture.cpp
   LIBS explorer_dialogs explorer_resources platform_testing
   SCREEN)
 foreach(screen 320x240 480x640)

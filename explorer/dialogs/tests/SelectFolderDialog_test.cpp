@@ -1,6 +1,7 @@
 // The folder selection dialog on the test device: the preset shown, OK handing back a folder picked in the
 // tree (of the device and of the card) or typed, Cancel, the attribute filter, and every screen captured.
 #include "DialogScript.h"
+#include "TextPicture.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/dialogs/SelectFolderDialog.h"
 #include "explorer/panels/IconProvider.h"
@@ -10,6 +11,7 @@
 #include "platform/testing/TestDevice.h"
 #include "platform/wince/DeviceFiles.h"
 
+#include <commctrl.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -38,6 +40,41 @@ void Click(HWND dialog, int id)
 std::wstring PickerText(HWND dialog)
 {
     return WindowText(GetDlgItem(dialog, IDC_SELECT_FOLDER_PICKER));
+}
+
+// Every unselected item of the open tree shows as many text columns on the screen as its text drawn alone.
+void ExpectTreeTextsWhole(HWND dialog, const std::wstring& screen)
+{
+    HWND tree = FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
+    ASSERT_NE(nullptr, tree);
+    RECT client;
+    GetClientRect(tree, &client);
+    HFONT font = (HFONT)SendMessageW(tree, WM_GETFONT, 0, 0);
+    HDC screenDc = GetDC(nullptr);
+    int checked = 0;
+    for (HTREEITEM item = TreeView_GetFirstVisible(tree); item; item = TreeView_GetNextVisible(tree, item)) {
+        RECT text;
+        if (!TreeView_GetItemRect(tree, item, &text, TRUE) || text.bottom > client.bottom) break;
+        if (TreeView_GetItemState(tree, item, TVIS_SELECTED) & TVIS_SELECTED) continue;
+        const std::wstring name = dialog_script::TreeItemText(tree, item);
+        POINT origin = {0, 0};
+        ClientToScreen(tree, &origin);
+        int shown = 0;
+        for (int x = text.left; x < client.right; ++x) {
+            bool dark = false;
+            for (int y = text.top; y < text.bottom && !dark; ++y)
+                dark = text_picture::IsDark(GetPixel(screenDc, origin.x + x, origin.y + y));
+            shown += dark;
+        }
+        // Drawn alone with room to spare around it.
+        const text_picture::TextPicture alone(font, name.c_str(), 400, 60,
+                                              DT_SINGLELINE | DT_NOPREFIX | DT_CENTER | DT_VCENTER);
+        EXPECT_EQ(alone.DarkColumns(), shown) << std::string(name.begin(), name.end()) << " on "
+                                                 << std::string(screen.begin(), screen.end());
+        ++checked;
+    }
+    ReleaseDC(nullptr, screenDc);
+    EXPECT_GE(checked, 5);
 }
 
 class SelectFolderDialog : public ::testing::Test {
@@ -152,6 +189,7 @@ TEST_F(SelectFolderDialog, Screenshots)
         UpdateWindow(d);
         PumpMessagesFor(100);
         open = CaptureWindowToPng(d, folder + L"\\select-folder-tree-" + screen + L".png");
+        ExpectTreeTextsWhole(d, screen);
         Click(d, IDC_SELECT_FOLDER_CANCEL);
     });
     EXPECT_TRUE(closed);
