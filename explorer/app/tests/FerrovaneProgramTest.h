@@ -6,6 +6,7 @@
 #include "platform/testing/TestDevice.h"
 #include "platform/wince/DeviceRegistry.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -35,12 +36,18 @@ protected:
         CloseProcess();
     }
 
-    // Starts the program and waits for its frame.
+    // Starts the program and waits for its frame and for the start-up at its first paint: the lists fill
+    // once the remembered folders are restored, so a test's own steps never race that restore. A layout
+    // without a list shown waits at most ten seconds.
     HWND Start()
     {
         if (!testing_support::StartProgram(m_exe, L"", &m_process)) return nullptr;
         m_frame = testing_support::WaitForWindow(kFerrovaneFrame, nullptr, 30000);
-        if (m_frame) testing_support::PumpMessagesFor(1000);
+        if (!m_frame) return nullptr;
+        const HWND view = GetDlgItem(m_frame, kFerrovaneView);
+        for (DWORD waited = 0; waited < 10000 && !ListHoldsRows(view); waited += 50)
+            testing_support::PumpMessagesFor(50);
+        testing_support::PumpMessagesFor(1000);
         return m_frame;
     }
 
@@ -58,6 +65,15 @@ protected:
     HWND m_frame = nullptr;
 
 private:
+    static constexpr UINT kFerrovaneView = 0xE900, kFerrovaneListA = 1003, kFerrovaneListB = 1004;
+
+    static bool ListHoldsRows(HWND view)
+    {
+        for (UINT id : {kFerrovaneListA, kFerrovaneListB})
+            if (SendMessageW(GetDlgItem(view, id), LVM_GETITEMCOUNT, 0, 0) > 0) return true;
+        return false;
+    }
+
     void CloseProcess()
     {
         CloseHandle(m_process.hProcess);
