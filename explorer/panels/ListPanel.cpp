@@ -120,6 +120,10 @@ void CListPanel::Reset(ListState newState)
     m_eState = newState;
     LogNotice(L"switch (eState): %d", (int)m_eState);
     SetUpModeColumns(newColumns);
+    if (m_bFontOnFirstMode && m_eState != eListNone) {
+        m_bFontOnFirstMode = FALSE;
+        ApplyFont();
+    }
 }
 
 void CListPanel::DeleteContents()

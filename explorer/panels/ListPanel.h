@@ -311,6 +311,7 @@ private:
     COffscreenDC m_offscreen;
     BOOL m_bShown = TRUE;
     BOOL m_bHasParentRow = FALSE;
+    BOOL m_bFontOnFirstMode = FALSE;  // a font asked for before any mode is set when the first mode starts
     NAVRECORD m_pendingLocation;
     CArray<int> m_minWidths;
     int m_nSortColumn = -1;

@@ -107,7 +107,10 @@ void CListPanel::ApplySettings()
 
 void CListPanel::ApplyFont()
 {
-    if (m_eState == eListNone) return;
+    if (m_eState == eListNone) {
+        m_bFontOnFirstMode = TRUE;
+        return;
+    }
     SetCachedFont(GetMainViewFontId(), m_hWnd);
     if (HWND header = GetHeaderCtrl()) {
         ::SendMessageW(header, WM_SETFONT, (WPARAM)GetFont(), TRUE);

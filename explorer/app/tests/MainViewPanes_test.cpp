@@ -439,6 +439,32 @@ TEST_F(MainViewPanes, TheRememberedFolderOpensAtStartUp)
     EXPECT_EQ(0, Exit());
 }
 
+// A profile's view settings are applied at start-up: its font size and its hidden-file switch.
+TEST_F(MainViewPanes, AProfileStartsWithItsFontSizeAndHiddenFileSetting)
+{
+    MakeFile(Work(L"secret.txt"));
+    SetFileAttributesW(Work(L"secret.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    WriteRegDword(2, kProfileKey, L"MainTreeACacheType", HKEY_LOCAL_MACHINE);
+    WriteRegString(kWork, kProfileKey, L"MainTreeACacheStr1", HKEY_LOCAL_MACHINE);
+    // How wide list A's font writes a text, with the folder and its rows as expected.
+    auto textWidth = [&](bool hiddenShown) {
+        EXPECT_TRUE(WaitFor([&] { return ListShows(kListA, {L"alpha", L"note.txt"}); }))
+            << testing::PrintToString(RowTexts(kListA));
+        EXPECT_EQ(hiddenShown, Contains(RowTexts(kListA), L"secret.txt")) << testing::PrintToString(RowTexts(kListA));
+        wchar_t text[] = L"Application Data";
+        return SendRemote(Pane(kListA), LVM_GETSTRINGWIDTHW, 0, text);
+    };
+    ASSERT_TRUE(Start());
+    const LRESULT defaultWidth = textWidth(true);
+    EXPECT_EQ(0, Exit());
+
+    WriteRegDword(4, kProfileKey, L"MainViewFontSize", HKEY_LOCAL_MACHINE);
+    WriteRegDword(0, kProfileKey, L"MainListShowHidden", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    EXPECT_GT(textWidth(false), defaultWidth) << "the largest font size writes wider";
+    EXPECT_EQ(0, Exit());
+}
+
 TEST_F(MainViewPanes, ACardInsertedByAnotherProgramAppearsInTheTree)
 {
     ASSERT_TRUE(Start());

@@ -234,7 +234,8 @@ TEST_F(ListPanel, RowsAreColouredByKindAndStriped)
     EXPECT_EQ(0x8000FFu, Pane().GetRowTextColor(RowOf(L"system.txt")));
     EXPECT_EQ(0x808080u, Pane().GetRowTextColor(RowOf(L"locked.txt")));
     EXPECT_EQ((COLORREF)CLR_DEFAULT, Pane().GetRowTextColor(RowOf(L"..")));
-    // The drawn background: odd rows 0xFFF3DF, even rows white, at the right end of each row.
+    // The drawn background: odd rows 0xFFF3DF, even rows white, at the right end of each row's top line
+    // (texts in the main view's font reach the right edge, centred in the row).
     UpdateWindow(List());
     PumpMessagesFor(100);
     HDC dc = GetDC(List());
@@ -243,7 +244,7 @@ TEST_F(ListPanel, RowsAreColouredByKindAndStriped)
     for (int row : {1, 2}) {
         RECT r = {};
         Pane().GetItemRect(row, &r, LVIR_BOUNDS);
-        COLORREF drawn = GetPixel(dc, std::min((LONG)client.right - 4, r.right - 4), (r.top + r.bottom) / 2);
+        COLORREF drawn = GetPixel(dc, std::min((LONG)client.right - 4, r.right - 4), r.top + 1);
         EXPECT_EQ(row & 1 ? 0xFFF3DFu : 0xFFFFFFu, drawn) << "row " << row;
     }
     ReleaseDC(List(), dc);
