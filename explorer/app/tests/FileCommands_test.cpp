@@ -136,7 +136,16 @@ protected:
         GetClientRect(m_list, &area);
         PumpMessagesFor(300);
         StylusTap(m_list, area.right / 2, area.bottom * 3 / 4);
+        // The pane is active once the list holds the program's focus; a loaded machine takes a while.
+        EXPECT_TRUE(WaitFor([&] { return ProgramFocus() == m_list; })) << "the tap gave the list the focus";
         PumpMessagesFor(300);
+    }
+
+    HWND ProgramFocus() const
+    {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        return GetGUIThreadInfo(GetWindowThreadProcessId(m_frame, nullptr), &info) ? info.hwndFocus : nullptr;
     }
 
     void Key(HWND window, UINT key)
