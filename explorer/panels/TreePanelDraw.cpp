@@ -4,6 +4,7 @@
 
 #include "explorer/core/FontMgr.h"
 #include "explorer/core/ScreenClass.h"
+#include "explorer/core/TextInk.h"
 
 namespace {
 
@@ -38,43 +39,6 @@ void DashedLine(HDC dc, COLORREF colour, int x1, int y1, int x2, int y2)
     SetBkMode(dc, oldMode);
     SelectObject(dc, old);
     DeleteObject(pen);
-}
-
-// How far the text reaches when drawn from x = 0: its advance widths, or further where the glyphs' ink
-// does (some small sizes, bold Tahoma at 7 points among them, draw wider than their metrics say).
-int DrawnTextWidth(HDC dc, const wchar_t* text, int advance, int height)
-{
-    const int width = advance * 2 + 16;
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(dc);
-    if (!dib || !memory) {
-        if (dib) DeleteObject(dib);
-        if (memory) DeleteDC(memory);
-        return advance;
-    }
-    HGDIOBJ oldBitmap = SelectObject(memory, dib);
-    HGDIOBJ oldFont = SelectObject(memory, GetCurrentObject(dc, OBJ_FONT));
-    SetTextColor(memory, RGB(255, 255, 255));
-    SetBkMode(memory, TRANSPARENT);
-    RECT all = {0, 0, width, height};
-    FillRect(memory, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
-    DrawTextW(memory, text, -1, &all, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    GdiFlush();
-    int reach = advance;
-    const auto* pixels = static_cast<const DWORD*>(bits);
-    for (int x = width - 1; x >= reach; --x) {
-        BOOL ink = FALSE;
-        for (int y = 0; y < height && !ink; ++y) ink = (pixels[y * width + x] & 0xFFFFFF) != 0;
-        if (ink) reach = x + 1;
-    }
-    SelectObject(memory, oldFont);
-    SelectObject(memory, oldBitmap);
-    DeleteDC(memory);
-    DeleteObject(dib);
-    return reach;
 }
 
 } // namespace
@@ -137,7 +101,7 @@ LRESULT CTreePanel::OnCustomDraw(NMTVCUSTOMDRAW* draw)
     RECT measured = textRect;
     DrawTextW(dc, text, -1, &measured, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_CALCRECT);
     // The box covers the text as drawn, which can reach past its measured width.
-    const int reach = DrawnTextWidth(dc, text, measured.right - measured.left, textRect.bottom - textRect.top);
+    const int reach = measured.right - measured.left + InkPastExtent(dc, text);
     textRect.right = textRect.left + reach + ScaleForDpi(2);
     textRect.left -= ScaleForDpi(2);
     COLORREF fill = focused ? GetSysColor(COLOR_HIGHLIGHT) : selected ? m_crSelectedRow : m_crBackground;
