@@ -11,3 +11,10 @@ BOOL ShowPopupMenu(HWND owner, UINT menuId, int x, int y)
     DestroyMenu(menu);
     return popup != nullptr;
 }
+
+void TrackPopupCommand(HMENU popup, HWND target, const POINT& screenPoint)
+{
+    const UINT command = (UINT)TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, screenPoint.x,
+                                              screenPoint.y, 0, target, nullptr);
+    if (command) ::SendMessageW(target, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}

@@ -232,10 +232,7 @@ void CListPanel::OnContextMenu(const POINT& screenPoint)
 void CListPanel::TrackHeldMenu(HMENU popup, const POINT& screenPoint)
 {
     m_bHoldMenuShown = TRUE;
-    const HWND target = CommandTarget();
-    const UINT command = (UINT)TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, screenPoint.x,
-                                              screenPoint.y, 0, target, nullptr);
-    if (command) ::SendMessageW(target, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    TrackPopupCommand(popup, CommandTarget(), screenPoint);
 }
 
 HWND CListPanel::CommandTarget() const

@@ -4,6 +4,7 @@
 
 #include "explorer/core/ClipboardStore.h"
 #include "explorer/core/MenuCache.h"
+#include "explorer/core/PopupMenu.h"
 #include "explorer/core/MessagePump.h"
 #include "explorer/core/PathHelpers.h"
 #include "explorer/panels/IconProvider.h"
@@ -126,9 +127,7 @@ BOOL CTreePanel::ShowArchiveMenu(HTREEITEM node, const POINT& screenPoint)
                         ID_TREE_FILE_SHRED, ID_TREE_FILE_PROPERTIES);
         EnableMenuItems(menu, CanRunCrypt(), FALSE, FALSE, FALSE, ID_TREE_FILE_ENCRYPT, 0, 0, 0);
     }
-    const UINT command = (UINT)TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, screenPoint.x,
-                                              screenPoint.y, 0, m_hWnd, nullptr);
-    if (command) ::SendMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    TrackPopupCommand(menu, m_hWnd, screenPoint);
     return TRUE;
 }
 

@@ -6,6 +6,7 @@
 
 #include "explorer/core/ClipboardStore.h"
 #include "explorer/core/MenuCache.h"
+#include "explorer/core/PopupMenu.h"
 #include "explorer/core/Settings.h"
 #include "explorer/panels/ListPanelFileOps.h"
 #include "explorer/resources/TreeMenuIds.h"
@@ -56,9 +57,7 @@ BOOL ShowTreeNodeMenu(CTreePanel& pane, HTREEITEM node, const POINT& screenPoint
         EnableMenuItems(menu, rename, modify, modify, CanShowProperties(), ID_TREE_FOLDER_RENAME, ID_TREE_FOLDER_DELETE,
                         ID_TREE_FOLDER_SHRED, menuId == IDM_TREE_VOLUME ? ID_TREE_VOLUME_PROPERTIES : ID_TREE_FOLDER_PROPERTIES);
     }
-    const UINT command = (UINT)TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, screenPoint.x,
-                                              screenPoint.y, 0, pane.m_hWnd, nullptr);
-    if (command) ::SendMessageW(pane.m_hWnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    TrackPopupCommand(menu, pane.m_hWnd, screenPoint);
     return TRUE;
 }
 
