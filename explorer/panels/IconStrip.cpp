@@ -70,38 +70,6 @@ Pixels ReadIconImage(HMODULE module, UINT id, int size)
     return pixels;
 }
 
-// The bitmap's size x size pixels at 32 bits, top row first; empty when they cannot be read.
-Pixels ReadBitmap(HDC dc, HBITMAP bitmap, int size)
-{
-    Pixels pixels(static_cast<size_t>(size) * size);
-    BITMAPINFO info = TopDown32(size, size);
-    if (!bitmap || GetDIBits(dc, bitmap, 0, size, pixels.data(), &info, DIB_RGB_COLORS) != size) pixels.clear();
-    return pixels;
-}
-
-// Any other icon image: made as an icon at the size and read back; without alpha, the mask makes it.
-Pixels ReadIconObject(HMODULE module, UINT id, int size)
-{
-    HICON icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
-    ICONINFO parts = {};
-    if (!icon || !GetIconInfo(icon, &parts)) {
-        if (icon) DestroyIcon(icon);
-        return {};
-    }
-    HDC dc = CreateCompatibleDC(nullptr);
-    Pixels colour = ReadBitmap(dc, parts.hbmColor, size);
-    if (!colour.empty() && !HasAlpha(colour)) {
-        Pixels mask = ReadBitmap(dc, parts.hbmMask, size);
-        for (size_t i = 0; i < colour.size(); ++i)
-            colour[i] = (!mask.empty() && (mask[i] & 0xFFFFFFu)) ? 0 : (colour[i] | 0xFF000000u);
-    }
-    DeleteDC(dc);
-    if (parts.hbmColor) DeleteObject(parts.hbmColor);
-    if (parts.hbmMask) DeleteObject(parts.hbmMask);
-    DestroyIcon(icon);
-    return colour;
-}
-
 } // namespace
 
 HBITMAP MakeIconStrip(HMODULE module, const UINT* iconIds, int count, int size)
@@ -119,8 +87,7 @@ HBITMAP MakeIconStrip(HMODULE module, const UINT* iconIds, int count, int size)
     auto* out = static_cast<DWORD*>(bits);
     const size_t stride = static_cast<size_t>(count) * size;
     for (int i = 0; i < count; ++i) {
-        Pixels pixels = ReadIconImage(module, iconIds[i], size);
-        if (pixels.empty()) pixels = ReadIconObject(module, iconIds[i], size);
+        const Pixels pixels = ReadIconImage(module, iconIds[i], size);
         for (int y = 0; y < size; ++y) {
             DWORD* row = out + y * stride + static_cast<size_t>(i) * size;
             if (pixels.empty())

@@ -9,11 +9,11 @@
 //   40            w*h*4             colour rows, bottom row first, blue, green, red, alpha
 //   40 + w*h*4    h*((w+31)/32)*4   mask rows, bottom row first, a set bit is see-through (used only when
 //                                   no pixel carries alpha)
-// Any other image (fewer bits, PNG, another size) is made as an icon and its pixels read back.
+// The art pipeline writes every icon so; any other image (fewer bits, PNG, another size) is not read.
 #pragma once
 #include <windows.h>
 
 // A top-down 32-bit DIB section of count images of size x size pixels: the module's icon resources
-// iconIds[0..count) at that size, each in its place with its alpha; an icon that cannot be read leaves its
-// place clear. nullptr when the bitmap cannot be made. The caller deletes it.
+// iconIds[0..count) at that size, each in its place with its alpha; an icon missing or in another format
+// leaves its place clear. nullptr when the bitmap cannot be made. The caller deletes it.
 HBITMAP MakeIconStrip(HMODULE module, const UINT* iconIds, int count, int size);

@@ -87,6 +87,12 @@ TEST_F(IconProvider, BuiltInImagesLookLikeTheirIcons)
             EXPECT_NE(std::count(drawn.begin(), drawn.end(), drawn[0]), static_cast<long>(drawn.size()))
                 << "image " << c.index << " is not blank";
         }
+        // Every built-in icon was read: an image in another format would leave its place one flat colour.
+        for (int index = 0; index < eBuiltInIconCount; ++index) {
+            auto drawn = DrawnOverWhite(size, [&](HDC dc) { ImageList_Draw(list, index, dc, 0, 0, ILD_TRANSPARENT); });
+            EXPECT_NE(std::count(drawn.begin(), drawn.end(), drawn[0]), static_cast<long>(drawn.size()))
+                << "image " << index << " at " << size << " px is one flat colour";
+        }
     }
 }
 
