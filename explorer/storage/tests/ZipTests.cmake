@@ -11,3 +11,7 @@ fv_add_test(explorer_zip_test
 add_executable(zip_bench ${CMAKE_CURRENT_LIST_DIR}/ZipBench.cpp)
 target_compile_options(zip_bench PRIVATE ${FV_WARNINGS})
 target_link_libraries(zip_bench PRIVATE explorer_storage explorer_resources -municode)
+# The same jobs with zlib alone, the benchmark's floor.
+add_executable(zip_floor ${CMAKE_CURRENT_LIST_DIR}/ZipFloor.cpp)
+target_compile_options(zip_floor PRIVATE ${FV_WARNINGS})
+target_link_libraries(zip_floor PRIVATE zlib_static -municode)
