@@ -14,6 +14,7 @@
 namespace {
 
 constexpr DWORD kButtonFont = 136;  // bold, 8 points
+constexpr DWORD kPumpInterval = 10;  // ms
 
 HICON LoadHeaderIcon(UINT id)
 {
@@ -56,12 +57,15 @@ BOOL CDlg_ProgressBase::Show()
     InitCommonControlsEx(&controls);
     if (!Create(m_nIDTemplate)) return FALSE;
     ShowWindow(SW_SHOW);
-    for (int i = 0; i < 10; ++i) Pump();
+    for (int i = 0; i < 10; ++i) PumpWaitingMessages(m_hWnd);
     return TRUE;
 }
 
 void CDlg_ProgressBase::Pump()
 {
+    DWORD now = GetTickCount();
+    if (m_dwLastPump && now - m_dwLastPump < kPumpInterval) return;
+    m_dwLastPump = now;
     PumpWaitingMessages(m_hWnd);
 }
 

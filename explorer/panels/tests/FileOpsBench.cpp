@@ -1,9 +1,11 @@
 // Times the file operations on the device, run by bench-file-ops:
 //   file_ops_bench folder <device folder> <device destination>   the folder copied into the destination
+//   file_ops_bench quiet <device folder> <device destination>    the same without a progress window
 //   file_ops_bench big <device file> <device destination>        the file copied, then the copy shredded
-// (one pass of zeros). Progress windows are shown; every question is answered Yes.
+// (one pass of zeros). Progress windows are shown unless quiet; every question is answered Yes.
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/Settings.h"
+#include "explorer/panels/CopyTargets.h"
 #include "explorer/panels/FSGUI.h"
 #include "explorer/panels/RecycleBin.h"
 
@@ -46,6 +48,15 @@ int wmain(int argc, wchar_t** argv)
         LARGE_INTEGER t0 = Now();
         fsgui.CopySelectionResult(items, to.c_str(), FALSE);
         printf("copy-folder %.0f\n", Ms(t0, Now()));
+        return 0;
+    }
+    if (mode == L"quiet") {
+        LARGE_INTEGER t0 = Now();
+        CCopyTargets targets(to.c_str());
+        UINT state = eCopyAsk;
+        DWORD bytes = 0, number = 0;
+        fsgui._copyFolder(targets, from.c_str(), to.c_str(), from.substr(from.rfind(L'\\') + 1).c_str(), bytes, 0, FALSE, state, nullptr, number, 0);
+        printf("copy-quiet %.0f\n", Ms(t0, Now()));
         return 0;
     }
     LARGE_INTEGER t0 = Now();

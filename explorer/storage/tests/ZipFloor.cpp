@@ -23,7 +23,7 @@ struct Output {
         const BYTE* bytes = static_cast<const BYTE*>(data);
         pending.insert(pending.end(), bytes, bytes + size);
         position += (DWORD)size;
-        if (pending.size() >= 64 * 1024) Flush();
+        if (pending.size() >= 256 * 1024) Flush();
     }
     void Flush()
     {
@@ -97,17 +97,18 @@ void AddTree(Output& out, std::vector<BYTE>& directory, WORD& count, const std::
         HANDLE in = CreateFileW((folder + L"\\" + name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         if (in == INVALID_HANDLE_VALUE) continue;
-        // Small files in one piece; the header is written after the data is known.
-        std::vector<BYTE> packed;
+        // Streamed: the local header says "sizes follow the data" (flag 8) and a data descriptor follows.
+        DWORD time = DosTime(found.ftLastWriteTime), offset = out.position;
+        std::vector<BYTE> local = Header(false, entry, time, 0, 0, 0, 8, 0);
+        local[6] = 8;
+        out.Put(local.data(), local.size());
         static z_stream z{};
         static bool ready = deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
         if (!ready) break;
         deflateReset(&z);
-        DWORD got = 0, size = 0, crc = crc32(0, nullptr, 0);
-        int flush = Z_NO_FLUSH;
+        DWORD got = 0, size = 0, packed = 0, crc = crc32(0, nullptr, 0);
         do {
             if (!ReadFile(in, g_in.data(), (DWORD)g_in.size(), &got, nullptr)) got = 0;
-            flush = got ? Z_NO_FLUSH : Z_FINISH;
             crc = crc32(crc, g_in.data(), got);
             size += got;
             z.next_in = g_in.data();
@@ -115,16 +116,21 @@ void AddTree(Output& out, std::vector<BYTE>& directory, WORD& count, const std::
             do {
                 z.next_out = g_out.data();
                 z.avail_out = (uInt)g_out.size();
-                deflate(&z, flush);
-                packed.insert(packed.end(), g_out.data(), g_out.data() + (g_out.size() - z.avail_out));
+                deflate(&z, got ? Z_NO_FLUSH : Z_FINISH);
+                DWORD produced = (DWORD)g_out.size() - z.avail_out;
+                out.Put(g_out.data(), produced);
+                packed += produced;
             } while (z.avail_out == 0);
         } while (got);
         CloseHandle(in);
-        DWORD time = DosTime(found.ftLastWriteTime), offset = out.position;
-        std::vector<BYTE> local = Header(false, entry, time, crc, (DWORD)packed.size(), size, 8, 0);
-        out.Put(local.data(), local.size());
-        out.Put(packed.data(), packed.size());
-        std::vector<BYTE> central = Header(true, entry, time, crc, (DWORD)packed.size(), size, 8, offset);
+        std::vector<BYTE> descriptor;
+        Le(descriptor, 0x08074b50, 4);
+        Le(descriptor, crc, 4);
+        Le(descriptor, packed, 4);
+        Le(descriptor, size, 4);
+        out.Put(descriptor.data(), descriptor.size());
+        std::vector<BYTE> central = Header(true, entry, time, crc, packed, size, 8, offset);
+        central[8] = 8;
         directory.insert(directory.end(), central.begin(), central.end());
         ++count;
     } while (FindNextFileW(search, &found));
@@ -158,24 +164,37 @@ int Create(const wchar_t* folder, const wchar_t* archive, int level)
 DWORD U32(const BYTE* at) { return at[0] | at[1] << 8 | at[2] << 16 | (DWORD)at[3] << 24; }
 WORD U16(const BYTE* at) { return (WORD)(at[0] | at[1] << 8); }
 
+bool Seek(HANDLE file, ULONGLONG at)
+{
+    LARGE_INTEGER where;
+    where.QuadPart = (LONGLONG)at;
+    return SetFilePointerEx(file, where, nullptr, FILE_BEGIN);
+}
+
+bool ReadAt(HANDLE file, ULONGLONG at, void* to, DWORD size)
+{
+    DWORD got = 0;
+    return Seek(file, at) && ReadFile(file, to, size, &got, nullptr) && got == size;
+}
+
 int Extract(const wchar_t* archive, const std::wstring& target)
 {
-    HANDLE in = CreateFileW(archive, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE in = CreateFileW(archive, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                            nullptr);
     if (in == INVALID_HANDLE_VALUE) return 1;
-    std::vector<BYTE> zip(GetFileSize(in, nullptr));
-    DWORD got = 0;
-    ReadFile(in, zip.data(), (DWORD)zip.size(), &got, nullptr);
-    CloseHandle(in);
-    if (zip.size() < 22) return 1;
-    const BYTE* end = zip.data() + zip.size() - 22;
-    const BYTE* entry = zip.data() + U32(end + 16);
+    BYTE end[22];
+    DWORD length = GetFileSize(in, nullptr);
+    if (length < 22 || !ReadAt(in, length - 22, end, 22)) return 1;
+    std::vector<BYTE> directory(U32(end + 12));
+    if (!ReadAt(in, U32(end + 16), directory.data(), (DWORD)directory.size())) return 1;
+    const BYTE* entry = directory.data();
     int failures = 0;
     std::wstring lastFolder;
-    for (WORD i = 0; i < U16(end + 10); ++i) {
+    static z_stream z{};
+    static bool ready = inflateInit2(&z, -MAX_WBITS) == Z_OK;
+    for (WORD i = 0; ready && i < U16(end + 10); ++i) {
         std::string name(reinterpret_cast<const char*>(entry + 46), U16(entry + 28));
-        DWORD crc = U32(entry + 16), packed = U32(entry + 20), size = U32(entry + 24);
-        const BYTE* local = zip.data() + U32(entry + 42);
-        const BYTE* data = local + 30 + U16(local + 26) + U16(local + 28);
+        DWORD crc = U32(entry + 16), packed = U32(entry + 20), offset = U32(entry + 42);
         WORD method = U16(entry + 10);
         entry += 46 + U16(entry + 28) + U16(entry + 30) + U16(entry + 32);
         int n = MultiByteToWideChar(CP_UTF8, 0, name.c_str(), (int)name.size(), nullptr, 0);
@@ -191,25 +210,37 @@ int Extract(const wchar_t* archive, const std::wstring& target)
                 CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
         lastFolder = folder;
         if (path.back() == L'\\') continue;
-        std::vector<BYTE> bytes(size);
-        if (method == 8) {
-            z_stream z{};
-            inflateInit2(&z, -MAX_WBITS);
-            z.next_in = const_cast<BYTE*>(data);
-            z.avail_in = packed;
-            z.next_out = bytes.data();
-            z.avail_out = size;
-            inflate(&z, Z_FINISH);
-            inflateEnd(&z);
-        } else {
-            memcpy(bytes.data(), data, size);
+        BYTE local[30];
+        if (!ReadAt(in, offset, local, 30) ||
+            !Seek(in, offset + 30 + U16(local + 26) + U16(local + 28))) {
+            ++failures;
+            continue;
         }
-        failures += crc32(crc32(0, nullptr, 0), bytes.data(), size) != crc;
         HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD put = 0;
-        WriteFile(out, bytes.data(), size, &put, nullptr);
+        inflateReset(&z);
+        DWORD check = crc32(0, nullptr, 0), got = 0, put = 0;
+        for (DWORD left = packed; left; left -= got) {
+            if (!ReadFile(in, g_in.data(), left < g_in.size() ? left : (DWORD)g_in.size(), &got, nullptr) || !got) break;
+            if (method != 8) {
+                check = crc32(check, g_in.data(), got);
+                WriteFile(out, g_in.data(), got, &put, nullptr);
+                continue;
+            }
+            z.next_in = g_in.data();
+            z.avail_in = got;
+            do {
+                z.next_out = g_out.data();
+                z.avail_out = (uInt)g_out.size();
+                inflate(&z, Z_NO_FLUSH);
+                DWORD produced = (DWORD)g_out.size() - z.avail_out;
+                check = crc32(check, g_out.data(), produced);
+                WriteFile(out, g_out.data(), produced, &put, nullptr);
+            } while (z.avail_out == 0);
+        }
         CloseHandle(out);
+        failures += check != crc;
     }
+    CloseHandle(in);
     return failures ? 1 : 0;
 }
 
