@@ -87,10 +87,10 @@ TEST_F(CryptCommandsTest, WrongPasswordKeepsEveryFile)
     Script script;
     Answer(script, L"Decrypt File", L"wrongpass", true);
     EXPECT_FALSE(CCryptCommands::Decrypt(PathOf(L"w.txt.enc").c_str()));
-    ASSERT_EQ(1u, Boxes().size());
-    EXPECT_EQ(L"Error decrypting file: bad password!", Boxes()[0].text);
-    EXPECT_EQ(L"File decryption", Boxes()[0].title);
-    EXPECT_EQ(L"", Boxes()[0].subtitle);
+    ASSERT_EQ(2u, Boxes().size()) << "asked to replace w.txt, then told of the password";
+    EXPECT_EQ(L"Error decrypting file: bad password!", Boxes()[1].text);
+    EXPECT_EQ(L"File decryption", Boxes()[1].title);
+    EXPECT_EQ(L"", Boxes()[1].subtitle);
     EXPECT_EQ("a newer plain file", ReadFileBytes(PathOf(L"w.txt")));
     EXPECT_TRUE(ReadFileBytes(PathOf(L"w.txt.enc")) == encrypted);
     EXPECT_EQ(2u, FolderFiles(kFolder).size());
@@ -117,7 +117,7 @@ TEST_F(CryptCommandsTest, CancelDuringALargeFileLeavesNoOutput)
     EXPECT_EQ(nullptr, GetCryptProgressState().window);
 }
 
-TEST_F(CryptCommandsTest, ExistingEncryptedFileIsReplacedOnlyWhenTheUserSaysSo)
+TEST_F(CryptCommandsTest, ExistingFileIsReplacedOnlyWhenTheUserSaysSo)
 {
     WriteBytes(PathOf(L"r.txt"), "plain");
     WriteBytes(PathOf(L"r.txt.enc"), "an older encrypted file");
@@ -137,6 +137,26 @@ TEST_F(CryptCommandsTest, ExistingEncryptedFileIsReplacedOnlyWhenTheUserSaysSo)
     Answer(script, L"Encrypt File", L"replace1", false);
     EXPECT_TRUE(CCryptCommands::Encrypt(PathOf(L"r.txt").c_str()));
     EXPECT_EQ(48u, ReadFileBytes(PathOf(L"r.txt.enc")).size());
+
+    // Decryption asks the same about the plain file; No keeps it as it is.
+    WriteBytes(PathOf(L"r.txt"), "a newer plain file");
+    RecordBoxes(IDNO);
+    {
+        Script decrypt;
+        Answer(decrypt, L"Decrypt File", L"replace1", true);
+        EXPECT_FALSE(CCryptCommands::Decrypt(PathOf(L"r.txt.enc").c_str()));
+    }
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_EQ(L"The file \\Temp\\cryptcmd\\r.txt already exists. Replace it?", Boxes()[0].text);
+    EXPECT_EQ(L"File decryption", Boxes()[0].title);
+    EXPECT_EQ(L"The decrypted file exists", Boxes()[0].subtitle);
+    EXPECT_EQ("a newer plain file", ReadFileBytes(PathOf(L"r.txt")));
+    EXPECT_TRUE(Exists(PathOf(L"r.txt.enc"))) << "the delete box is honoured only after a decryption";
+    RecordBoxes(IDYES);
+    Script decrypt;
+    Answer(decrypt, L"Decrypt File", L"replace1", false);
+    EXPECT_TRUE(CCryptCommands::Decrypt(PathOf(L"r.txt.enc").c_str()));
+    EXPECT_EQ("plain", ReadFileBytes(PathOf(L"r.txt")));
 }
 
 TEST_F(CryptCommandsTest, DecryptionErrorsNameTheFileAndCode)
