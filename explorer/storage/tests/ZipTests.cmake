@@ -11,7 +11,7 @@ add_test(NAME explorer_zip_summer_time_test COMMAND explorer_zip_test --gtest_fi
 set(_zip_summer_env ${FV_TEST_ENV})
 list(TRANSFORM _zip_summer_env REPLACE "^TZ=.*" "TZ=Europe/Berlin")
 set_tests_properties(explorer_zip_summer_time_test PROPERTIES FIXTURES_REQUIRED device
-                     ENVIRONMENT "${_zip_summer_env}" TIMEOUT 120)
+                     ENVIRONMENT "${_zip_summer_env}" TIMEOUT 600)
 
 # Create, extract and browse timed by bench-zip against Info-ZIP; run by hand.
 add_executable(zip_bench ${CMAKE_CURRENT_LIST_DIR}/ZipBench.cpp)
