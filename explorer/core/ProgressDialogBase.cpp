@@ -14,7 +14,6 @@
 namespace {
 
 constexpr DWORD kButtonFont = 136;  // bold, 8 points
-constexpr DWORD kPumpInterval = 10;  // ms
 
 HICON LoadHeaderIcon(UINT id)
 {
@@ -57,15 +56,12 @@ BOOL CDlg_ProgressBase::Show()
     InitCommonControlsEx(&controls);
     if (!Create(m_nIDTemplate)) return FALSE;
     ShowWindow(SW_SHOW);
-    for (int i = 0; i < 10; ++i) PumpWaitingMessages(m_hWnd);
+    for (int i = 0; i < 10; ++i) Pump();
     return TRUE;
 }
 
 void CDlg_ProgressBase::Pump()
 {
-    DWORD now = GetTickCount();
-    if (m_dwLastPump && now - m_dwLastPump < kPumpInterval) return;
-    m_dwLastPump = now;
     PumpWaitingMessages(m_hWnd);
 }
 

@@ -25,9 +25,7 @@ public:
 protected:
     explicit CDlg_ProgressBase(UINT templateId);
 
-    // Dispatches the waiting messages (the user's taps and keys among them), at most once every 10 ms:
-    // each look for messages is a round trip to the window server, and an operation on many small files
-    // sets its lines several times per file.
+    // Dispatches the waiting messages (the user's taps and keys among them).
     void Pump();
     // Moves the members into the lines and has the window painted again under them (the lines are drawn
     // over the header's lower line without a background of their own).
@@ -48,5 +46,4 @@ protected:
     COwnerButton m_btnCancel;
     CString m_strTitle, m_strSubtitle;
     HICON m_hIcon = nullptr, m_hHiResIcon = nullptr;
-    DWORD m_dwLastPump = 0;
 };

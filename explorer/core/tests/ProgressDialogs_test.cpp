@@ -130,7 +130,6 @@ TEST_F(ProgressDialogs, EnterAndTheCancelButtonOnlyRaiseTheFlag)
         ASSERT_TRUE(window.Show()) << c.what;
         window.SetRange(10);
         c.cancel(window.m_hWnd);
-        Sleep(20);  // the window looks for messages at most every 10 ms
         window.SetStatus(L"working");
         EXPECT_TRUE(window.m_bCancel) << c.what;
         EXPECT_TRUE(IsWindowVisible(window.m_hWnd)) << c.what << ": the window stays";
