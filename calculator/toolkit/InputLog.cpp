@@ -34,16 +34,16 @@ void AppendToFile(const wchar_t* record)
 
 const wchar_t* InputLogPath()
 {
-    static wchar_t path[MAX_PATH] = {};
-    if (!path[0]) {
-        const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-        wchar_t* dot = n > 0 && n < MAX_PATH - 4 ? wcsrchr(path, L'.') : nullptr;
-        if (dot && !wcschr(dot, L'\\'))
-            wcscpy(dot, L".log");
-        else
-            path[0] = 0;
-    }
-    return path;
+    // Worked out once (thread-safe): the program's path with ".log" for its extension, empty when unknown.
+    static const std::wstring path = [] {
+        wchar_t module[MAX_PATH] = {};
+        const DWORD n = GetModuleFileNameW(nullptr, module, MAX_PATH);
+        const std::wstring name(module, n > 0 && n < MAX_PATH ? n : 0);
+        const size_t dot = name.rfind(L'.'), slash = name.rfind(L'\\');
+        return dot == std::wstring::npos || (slash != std::wstring::npos && slash > dot) ? std::wstring()
+                                                                                       : name.substr(0, dot) + L".log";
+    }();
+    return path.c_str();
 }
 
 void SetInputLogSink(InputLogSink sink) { g_sink = sink; }
