@@ -7,6 +7,7 @@
 #include "explorer/core/FontMgr.h"
 #include "explorer/core/MenuCache.h"
 #include "explorer/core/ProductInfo.h"
+#include "explorer/core/RegistryHelpers.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/WaitCursor.h"
 #include "explorer/dialogs/RegEditorDialogs.h"
@@ -37,6 +38,7 @@ BOOL StartupSequence()
 BOOL CExplorerApp::InitInstance()
 {
     CMethodTrace trace(L"CExplorerApp::InitInstance");
+    CRegFlushBatch batch;  // what start-up writes reaches storage in one flush
     SetRegistryKey(L"Local AppWizard-Generated Applications");
     LoadCurrentProfile();
     StartupSequence();
