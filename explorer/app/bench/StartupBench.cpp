@@ -111,13 +111,15 @@ HWND ListA(const wchar_t* frameClass)
     return frame ? GetDlgItem(GetDlgItem(frame, kViewId), kListA) : nullptr;
 }
 
-// The frame and its view painted with list A holding the rows of "\Windows".
+// The frame and its view painted with list A holding the rows of "\Windows" (the floor lists every entry,
+// hidden ones too, and fills its list before it shows it: any rows will do there).
 bool Ready(const wchar_t* frameClass, int rows)
 {
     HWND frame = FindWindowW(frameClass, nullptr);
     HWND list = ListA(frameClass);
     if (!Painted(frame) || !Painted(GetDlgItem(frame, kViewId)) || !Painted(list)) return false;
-    return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == rows;
+    const LRESULT count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+    return rows ? count == rows : count > 0;
 }
 
 void CloseFerrovane()
@@ -173,7 +175,7 @@ int wmain(int argc, wchar_t** argv)
     std::vector<double> floorMs, programMs;
     Sample floorLast, programLast;
     for (int run = 0; run < runs; ++run) {
-        floorLast = Measure(floor, [&] { return Ready(kFloor, rows); }, CloseFloor);
+        floorLast = Measure(floor, [&] { return Ready(kFloor, 0); }, CloseFloor);
         PrepareProfile();
         programLast = Measure(ferrovane, [&] { return Ready(kFerrovane, rows); }, CloseFerrovane);
         if (floorLast.ms < 0 || programLast.ms < 0) {
@@ -185,7 +187,7 @@ int wmain(int argc, wchar_t** argv)
         wprintf(L"run %d: floor %.1f ms, Ferrovane %.1f ms\n", run + 1, floorLast.ms, programLast.ms);
     }
     // One more start of each, left idle.
-    const Sample floorIdle = Measure(floor, [&] { return Ready(kFloor, rows); }, CloseFloor, true);
+    const Sample floorIdle = Measure(floor, [&] { return Ready(kFloor, 0); }, CloseFloor, true);
     PrepareProfile();
     const Sample programIdle = Measure(ferrovane, [&] { return Ready(kFerrovane, rows); }, CloseFerrovane, true);
     const double fm = Median(floorMs), pm = Median(programMs), fb = Best(floorMs), pb = Best(programMs);

@@ -1,5 +1,5 @@
-// End to end: the real Ferrovane.exe started on the test device, a second start, the orderly exit,
-// and start-up with bad registry values and an unusable log folder.
+// End to end: the real Ferrovane.exe started on the test device, a second start, the orderly exit, a start
+// with 100,000 more files on the device, and start-up with bad registry values and an unusable log folder.
 #include "explorer/app/tests/FerrovaneProgramTest.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/testing/Printers.h"
