@@ -16,6 +16,7 @@
 #include "explorer/resources/ExplorerIds.h"
 #include "explorer/storage/Dsk.h"
 #include "explorer/storage/FSUtil.h"
+#include "platform/wince/CardImageSync.h"
 
 #include <new>
 
@@ -38,7 +39,9 @@ BOOL StartupSequence()
 BOOL CExplorerApp::InitInstance()
 {
     CMethodTrace trace(L"CExplorerApp::InitInstance");
-    CRegFlushBatch batch;  // what start-up writes reaches storage in one flush
+    // What start-up writes reaches storage in one flush, and each card's folder is read once.
+    CRegFlushBatch registryBatch;
+    CeCardSyncBatch cardBatch;
     SetRegistryKey(L"Local AppWizard-Generated Applications");
     LoadCurrentProfile();
     StartupSequence();
