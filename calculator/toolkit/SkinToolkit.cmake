@@ -10,6 +10,7 @@ add_library(calc_skin STATIC
   toolkit/SkinFrame.cpp
   toolkit/KeyLabels.cpp
   toolkit/SkinButton.cpp
+  toolkit/SkinLimits.cpp
   toolkit/KeypadPanel.cpp
   toolkit/MenuButton.cpp
   toolkit/ListButton.cpp)
@@ -25,3 +26,5 @@ foreach(t Surface KeyedPicture SkinButton KeypadPanel SysUtil)
   fv_copy_imgdecmp(calc_${t}_test)
 endforeach()
 target_link_libraries(calc_KeyedPicture_test PRIVATE msimg32)  # the system's keyed copy to compare with
+# File names outside ASCII need a UTF-8 locale of the host for Wine; the test environment's own may be missing.
+set_property(TEST calc_SysUtil_test APPEND PROPERTY ENVIRONMENT "LC_ALL=C.UTF-8")
