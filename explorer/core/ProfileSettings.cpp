@@ -3,6 +3,7 @@
 
 #include "explorer/core/AppLog.h"
 #include "explorer/core/CfgAccess.h"
+#include "explorer/core/RegistryHelpers.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/WaitCursor.h"
@@ -192,6 +193,7 @@ void LoadProfileSettings()
 
 void SaveProfileSettings()
 {
+    CRegFlushBatch batch;
     CCfg::SaveSettings();
     const ProfileSettings& p = GetProfileSettings();
     CfgWriteDword(L"EnableClearTypeFonts", GetGlobalSettings().m_bUseClearType);

@@ -5,6 +5,7 @@
 #include "explorer/core/AppLog.h"
 #include "explorer/core/CfgAccess.h"
 #include "explorer/core/ClipboardStore.h"
+#include "explorer/core/RegistryHelpers.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
 #include "explorer/panels/EditPermissions.h"
@@ -383,6 +384,7 @@ CString CListPanel::ColumnWidthName(int column) const
 void CListPanel::SaveColumnWidths()
 {
     const int count = Header_GetItemCount(GetHeaderCtrl());
+    CRegFlushBatch batch;
     for (int column = 0; column < count; ++column) CfgWriteDword(ColumnWidthName(column), GetColumnWidth(column));
 }
 

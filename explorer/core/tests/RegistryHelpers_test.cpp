@@ -247,3 +247,55 @@ TEST_F(RegistryHelpers, AccessorsUseTheAppAndProfileKeys)
     EXPECT_EQ(11u, d);
     SetCurrentProfileName(L"");
 }
+
+TEST_F(RegistryHelpers, ValuesStoredAlreadyAreNotWrittenAgainAndBatchesFlushOnce)
+{
+    ASSERT_TRUE(WriteRegDword(7, kTestKey, L"num", HKEY_CURRENT_USER));
+    ASSERT_TRUE(WriteRegString(L"same", kTestKey, L"text", HKEY_CURRENT_USER));
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, CeRegOpenKeyEx(HKEY_CURRENT_USER, kTestKey, 0, KEY_NOTIFY, &key));
+    HANDLE changed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    auto watch = [&] {
+        ResetEvent(changed);
+        ASSERT_EQ(ERROR_SUCCESS, RegNotifyChangeKeyValue(key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, changed, TRUE));
+    };
+    const int flushes = RegFlushCount();
+    watch();
+    EXPECT_TRUE(WriteRegDword(7, kTestKey, L"num", HKEY_CURRENT_USER));
+    EXPECT_TRUE(WriteRegString(L"same", kTestKey, L"text", HKEY_CURRENT_USER));
+    EXPECT_EQ((DWORD)WAIT_TIMEOUT, WaitForSingleObject(changed, 200)) << "the same values are not written";
+    EXPECT_EQ(flushes, RegFlushCount());
+
+    // Equal bytes of another type, or another value, are written and flushed.
+    const DWORD seven = 7;
+    EXPECT_TRUE(WriteRegValue(kTestKey, L"num", HKEY_CURRENT_USER, REG_BINARY, &seven, sizeof seven));
+    EXPECT_EQ((DWORD)WAIT_OBJECT_0, WaitForSingleObject(changed, 2000));
+    EXPECT_EQ(flushes + 1, RegFlushCount());
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    ASSERT_TRUE(ReadRegValue(kTestKey, L"num", HKEY_CURRENT_USER, type, data));
+    EXPECT_EQ((DWORD)REG_BINARY, type);
+
+    // A batch flushes once at its end, nested or not, and not at all when nothing was written.
+    {
+        CRegFlushBatch outer;
+        EXPECT_TRUE(WriteRegDword(1, kTestKey, L"a", HKEY_CURRENT_USER));
+        {
+            CRegFlushBatch inner;
+            EXPECT_TRUE(WriteRegString(L"b", kTestKey, L"b", HKEY_CURRENT_USER));
+            EXPECT_TRUE(DeleteRegValue(kTestKey, L"text", HKEY_CURRENT_USER));
+        }
+        EXPECT_EQ(flushes + 1, RegFlushCount());
+    }
+    EXPECT_EQ(flushes + 2, RegFlushCount());
+    DWORD a = 0;
+    EXPECT_TRUE(ReadRegDword(a, kTestKey, L"a", HKEY_CURRENT_USER));
+    EXPECT_EQ(1u, a);
+    {
+        CRegFlushBatch idle;
+        EXPECT_TRUE(WriteRegDword(1, kTestKey, L"a", HKEY_CURRENT_USER));
+    }
+    EXPECT_EQ(flushes + 2, RegFlushCount());
+    CloseHandle(changed);
+    RegCloseKey(key);
+}
