@@ -256,6 +256,7 @@ TEST_F(OptionsDialog, RpnTakesEffectWithoutARebuildAndTheStoredStackSizeIsKept)
 
 TEST_F(OptionsDialog, ANewSkinRebuildsTheScreenInItsColoursAndIsStored)
 {
+    WriteDword(L"General", L"Scrolling", 2);  // slow: a slide would hold the program for 1.5 s
     ASSERT_NE(nullptr, Start(0));
     HWND display = GetDlgItem(dialog_, kDisplayId);
     const COLORREF before = ScreenPixel(display, 6, 6);
@@ -266,9 +267,22 @@ TEST_F(OptionsDialog, ANewSkinRebuildsTheScreenInItsColoursAndIsStored)
     const int slate = int(SendMessageW(list, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(L"Slate")));
     ASSERT_GE(slate, 0);
     Choose(page, 230, slate, LB_SETCURSEL, LBN_SELCHANGE);
-    Close(IDOK);
-    HWND rebuilt = GetDlgItem(dialog_, kDisplayId);
+    PostMessageW(sheet_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    HWND rebuilt = display;
+    for (int i = 0; i < 1000 && rebuilt == display; ++i) {
+        Sleep(10);
+        rebuilt = GetDlgItem(dialog_, kDisplayId);
+    }
     EXPECT_NE(display, rebuilt) << "the screen's windows are made again";
+    // The rebuilt screen is shown as it is: the program answers within a second of making its windows.
+    const DWORD made = GetTickCount();
+    for (int i = 0; i < 10; ++i) {
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(dialog_, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
+        Sleep(30);
+    }
+    EXPECT_LT(GetTickCount() - made, 1000u + 10 * 30) << "no slide after the options";
+    PumpMessagesFor(800);
     EXPECT_NE(before, ScreenPixel(rebuilt, 6, 6)) << "the display in the new skin's colours";
     EXPECT_EQ(0, Exit());
     EXPECT_EQ(L"Slate.ini", ReadText(L"General", L"IniFile"));
@@ -287,6 +301,9 @@ TEST_F(OptionsDialog, GroupsRefuseNoneKeepNineAndReorderTheMenu)
         PumpMessagesFor(200);
     }
     Shot(L"Abacor-options-groups-unmarked");
+    RECT inside = {};
+    GetClientRect(list, &inside);
+    EXPECT_EQ(inside.bottom / Px(25), int(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0))) << "rows of 25 pixels";
     PostMessageW(sheet_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_EQ(L"Unable to select 0 groups.  Settings will not be changed", AnswerBox(L"Groups Error"));
     PumpMessagesFor(800);
