@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <climits>
 
 #include <sstream>
@@ -256,7 +257,6 @@ TEST_F(OptionsDialog, RpnTakesEffectWithoutARebuildAndTheStoredStackSizeIsKept)
 
 TEST_F(OptionsDialog, ANewSkinRebuildsTheScreenInItsColoursAndIsStored)
 {
-    WriteDword(L"General", L"Scrolling", 2);  // slow: a slide would hold the program for 1.5 s
     ASSERT_NE(nullptr, Start(0));
     HWND display = GetDlgItem(dialog_, kDisplayId);
     const COLORREF before = ScreenPixel(display, 6, 6);
@@ -267,25 +267,45 @@ TEST_F(OptionsDialog, ANewSkinRebuildsTheScreenInItsColoursAndIsStored)
     const int slate = int(SendMessageW(list, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(L"Slate")));
     ASSERT_GE(slate, 0);
     Choose(page, 230, slate, LB_SETCURSEL, LBN_SELCHANGE);
-    PostMessageW(sheet_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    HWND rebuilt = display;
-    for (int i = 0; i < 1000 && rebuilt == display; ++i) {
-        Sleep(10);
-        rebuilt = GetDlgItem(dialog_, kDisplayId);
-    }
+    Close(IDOK);
+    HWND rebuilt = GetDlgItem(dialog_, kDisplayId);
     EXPECT_NE(display, rebuilt) << "the screen's windows are made again";
-    // The rebuilt screen is shown as it is: the program answers within a second of making its windows.
-    const DWORD made = GetTickCount();
-    for (int i = 0; i < 10; ++i) {
-        DWORD_PTR answer = 0;
-        SendMessageTimeoutW(dialog_, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
-        Sleep(30);
-    }
-    EXPECT_LT(GetTickCount() - made, 1000u + 10 * 30) << "no slide after the options";
-    PumpMessagesFor(800);
     EXPECT_NE(before, ScreenPixel(rebuilt, 6, 6)) << "the display in the new skin's colours";
     EXPECT_EQ(0, Exit());
     EXPECT_EQ(L"Slate.ini", ReadText(L"General", L"IniFile"));
+}
+
+TEST_F(OptionsDialog, TheRebuiltScreenShowsWithoutASlide)
+{
+    // A slow slide holds the program in one paint for most of a second: the longest wait for an answer shows it.
+    WriteDword(L"General", L"Scrolling", 2);
+    auto longestWait = [&](DWORD ms) {
+        DWORD longest = 0;
+        for (const DWORD start = GetTickCount(); GetTickCount() - start < ms;) {
+            const DWORD sent = GetTickCount();
+            DWORD_PTR answer = 0;
+            SendMessageTimeoutW(dialog_, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
+            longest = std::max(longest, GetTickCount() - sent);
+            Sleep(20);
+        }
+        return longest;
+    };
+    ASSERT_NE(nullptr, Start(2));  // the currency screen
+    PumpMessagesFor(1000);
+    PostMessageW(dialog_, kMenuPick, 2, 0);
+    EXPECT_GE(longestWait(2500), 500u) << "a group switch slides";
+    const HWND display = GetDlgItem(dialog_, kDisplayId);
+    ASSERT_NE(nullptr, Open());
+    HWND page = Show(kSkins);
+    const int slate = int(SendDlgItemMessageW(page, 230, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(L"Slate")));
+    ASSERT_GE(slate, 0);
+    Choose(page, 230, slate, LB_SETCURSEL, LBN_SELCHANGE);
+    PostMessageW(sheet_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    // The rebuild ends with the other groups' windows (Scientific's among them) made, just before the first paint.
+    for (int i = 0; i < 1000 && GetDlgItem(dialog_, kDisplayId) == display; ++i) Sleep(10);
+    for (int i = 0; i < 1000 && !GetDlgItem(dialog_, 1100 + 7); ++i) Sleep(10);
+    EXPECT_LT(longestWait(2500), 500u) << "the options' rebuild does not slide";
+    EXPECT_EQ(0, Exit());
 }
 
 TEST_F(OptionsDialog, GroupsRefuseNoneKeepNineAndReorderTheMenu)
