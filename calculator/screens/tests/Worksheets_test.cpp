@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sddl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -678,4 +680,38 @@ TEST_F(Worksheets, KeysGoToTheWorksheetInFront)
     auto rows = State();
     EXPECT_EQ(L"0", rows[L"PVal"]);
     EXPECT_EQ(L"PVal: a number", rows[L"!"]);
+}
+
+TEST_F(Worksheets, AFailedSaveOfTheInputsIsNotedOnce)
+{
+    // The worksheets' key takes reads only, so every save fails; the key is given back before the settings go.
+    struct ReadOnlyKey {
+        HKEY key = nullptr;
+        void Set(const wchar_t* sddl)
+        {
+            PSECURITY_DESCRIPTOR sd = nullptr;
+            ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr);
+            EXPECT_EQ(ERROR_SUCCESS, RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd)) << sddl;
+            LocalFree(sd);
+        }
+        ~ReadOnlyKey()
+        {
+            Set(L"D:P(A;;KA;;;WD)");
+            RegCloseKey(key);
+        }
+    } locked;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, kSheetsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                             &locked.key, nullptr));
+    locked.Set(L"D:P(A;;KR;;;WD)");
+    Start();
+    ASSERT_NE(nullptr, Open(kPercent));
+    Type(L"100");
+    Sheet(kDown);
+    EXPECT_EQ(L"Inputs not saved", State()[L"!"]);
+    Shot(L"Worksheet-inputs-not-saved");
+    Type(L"10");
+    Sheet(kDown);
+    EXPECT_EQ(L"", State()[L"!"]) << "noted once";
+    Key(13, kClose);
+    EXPECT_EQ(0, Exit());
 }
