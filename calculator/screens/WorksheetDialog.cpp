@@ -278,7 +278,7 @@ void WorksheetDialog::PaintDecoration(HDC dc)
 void WorksheetDialog::PaintStatus(HDC dc)
 {
     if (!note_.empty()) {
-        Text(dc, 30, 4, 12, 700, color1_, note_, 0);
+        Text(dc, 30, 4, 12, 700, textColor_, note_, 0);
         return;
     }
     if (!showStatus_) return;

@@ -708,6 +708,16 @@ TEST_F(Worksheets, AFailedSaveOfTheInputsIsNotedOnce)
     Type(L"100");
     Sheet(kDown);
     EXPECT_EQ(L"Inputs not saved", State()[L"!"]);
+    PumpMessagesFor(300);
+    // The note is written in the skin's text colour (24,30,20), readable on the frame (not in the frame's fill).
+    HDC screen = GetDC(nullptr);
+    RECT band = {Px(30), Px(4), Px(150), Px(16)};
+    MapWindowPoints(sheet_, nullptr, reinterpret_cast<POINT*>(&band), 2);
+    int inked = 0;
+    for (int y = band.top; y < band.bottom; ++y)
+        for (int x = band.left; x < band.right; ++x) inked += GetPixel(screen, x, y) == RGB(24, 30, 20);
+    ReleaseDC(nullptr, screen);
+    EXPECT_GT(inked, 20) << "pixels of the note in the text colour";
     Shot(L"Worksheet-inputs-not-saved");
     Type(L"10");
     Sheet(kDown);
