@@ -9,6 +9,7 @@ add_library(calc_skin STATIC
   toolkit/SkinFrame.cpp
   toolkit/KeyLabels.cpp
   toolkit/SkinButton.cpp
+  toolkit/SkinLimits.cpp
   toolkit/KeypadPanel.cpp
   toolkit/MenuButton.cpp
   toolkit/ListButton.cpp)
@@ -23,3 +24,5 @@ foreach(t Surface SkinButton KeypadPanel SysUtil)
   fv_add_test(calc_${t}_test SOURCES toolkit/tests/${t}_test.cpp LIBS calc_skin calc_skin_fixture)
   fv_copy_imgdecmp(calc_${t}_test)
 endforeach()
+# File names outside ASCII need a UTF-8 locale of the host for Wine; the test environment's own may be missing.
+set_property(TEST calc_SysUtil_test APPEND PROPERTY ENVIRONMENT "LC_ALL=C.UTF-8")

@@ -174,7 +174,6 @@ void SetProfileDefaults()
     p.m_navTreeB = folderRoot;
     p.m_strRecycleBinPath = L"\\RecycleBin";
     GetPaneWaitCursor().Reset();
-    CreateDirectoryW(L"\\RecycleBin", nullptr);
 }
 
 void LoadProfileSettings()
@@ -187,6 +186,8 @@ void LoadProfileSettings()
     CfgReadDword(p.m_dwFontBase, L"MainViewFontBase", IsHiResScreen() ? 6 : 7);
     for (const NavNames& names : kNavRecords) LoadNavRecord(p.*names.record, names);
     CfgReadString(p.m_strRecycleBinPath, L"RecycleBinPath", p.m_strRecycleBinPath);
+    // The profile's own bin folder is made, not the default one it may not use.
+    CreateDirectoryW(p.m_strRecycleBinPath, nullptr);
 }
 
 void SaveProfileSettings()

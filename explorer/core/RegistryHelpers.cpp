@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr DWORD kStringReadBytes = 1024;
-constexpr DWORD kNameChars = 260;
+constexpr DWORD kNameChars = 260;          // key names have at most 255 characters
+constexpr DWORD kValueNameChars = 16384;   // value names at most 16,383
 
 BOOL Succeeded(LONG result)
 {
@@ -88,18 +88,13 @@ BOOL WriteRegDword(DWORD value, const wchar_t* path, const wchar_t* name, HKEY r
 BOOL ReadRegString(CString& value, const wchar_t* path, const wchar_t* name, HKEY root)
 {
     value.Empty();
-    RegKey key;
-    if (!key.Open(root, path, KEY_READ)) return FALSE;
-    wchar_t buffer[kStringReadBytes / sizeof(wchar_t)];
-    DWORD type = 0, size = kStringReadBytes;
-    if (RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS ||
-        type != REG_SZ)
-        return FALSE;
-    DWORD chars = size / sizeof(wchar_t);
-    // Stored without a terminator, a full buffer holds no room for one: too long to read.
-    if (chars > 0 && buffer[chars - 1] == L'\0') --chars;
-    else if (chars >= kStringReadBytes / sizeof(wchar_t)) return FALSE;
-    value = CString(buffer, (int)chars);
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    if (!ReadRegValue(path, name, root, type, data) || type != REG_SZ) return FALSE;
+    DWORD chars = (DWORD)(data.size() / sizeof(wchar_t));
+    const wchar_t* text = reinterpret_cast<const wchar_t*>(data.data());
+    if (chars > 0 && text[chars - 1] == L'\0') --chars;
+    value = CString(text, (int)chars);
     value.ReleaseBuffer(-1);
     return TRUE;
 }
@@ -219,13 +214,14 @@ BOOL EnumRegValues(HKEY key, CRegEnumSink* sink)
                          nullptr) != ERROR_SUCCESS)
         return FALSE;
     std::vector<BYTE> data(largest + sizeof(wchar_t));
+    std::vector<wchar_t> name(kValueNameChars);
     for (DWORD index = 0; index < count; ++index) {
-        wchar_t name[kNameChars];
-        DWORD nameLength = kNameChars, type = 0, size = (DWORD)data.size();
-        if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) continue;
+        DWORD nameLength = kValueNameChars, type = 0, size = (DWORD)data.size();
+        if (RegEnumValueW(key, index, name.data(), &nameLength, nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
+            continue;
         REGENUMITEM item;
         item.hKey = key;
-        item.pszName = nameLength == 0 ? L"<NO NAME>" : name;
+        item.pszName = nameLength == 0 ? L"<NO NAME>" : name.data();
         item.bUnnamed = nameLength == 0;
         item.bKind = RegTypeToCode(type);
         item.pData = data.data();

@@ -66,7 +66,10 @@ void CListPanel::Show(BOOL show)
 {
     m_bShown = show;
     if (show) {
-        if (m_pendingLocation.kind == eItemFolder) FillFromFolder(m_pendingLocation.path, TRUE, TRUE);
+        // The folder sent while hidden is filled once; later shows (every layout pass) keep what is shown.
+        const NAVRECORD pending = m_pendingLocation;
+        m_pendingLocation = NAVRECORD();
+        if (pending.kind == eItemFolder) FillFromFolder(pending.path, TRUE, TRUE);
         if (m_bFontPending) {
             ApplyFont();
             m_bFontPending = FALSE;
@@ -275,9 +278,6 @@ void CListPanel::GoUp()
         m_bNotify = FALSE;
         GoUpFolder();
     }
-    NAVRECORD up;
-    up.kind = eItemParent;
-    PushHistory(up);
 }
 
 void CListPanel::UpdateEditPermissions()

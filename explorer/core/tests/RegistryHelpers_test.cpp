@@ -81,18 +81,20 @@ TEST_F(RegistryHelpers, DwordAndStringRoundTripWithTypeChecks)
     EXPECT_FALSE(ReadRegDword(d, kTestKey, L"short", HKEY_CURRENT_USER)) << "a DWORD of 2 bytes is broken";
 }
 
-TEST_F(RegistryHelpers, StringLengthLimitOfTheReadBuffer)
+TEST_F(RegistryHelpers, StringsOfAnyLengthReadWhole)
 {
-    CString fits(L'x', 511), tooLong(L'y', 600), edge(L'z', 512);
-    WriteRegString(fits, kTestKey, L"fits", HKEY_CURRENT_USER);
-    WriteRegString(tooLong, kTestKey, L"long", HKEY_CURRENT_USER);
-    WriteRegString(edge, kTestKey, L"edge", HKEY_CURRENT_USER);
+    for (int length : {511, 512, 600, 40000}) {
+        const CString text(L'x', length);
+        ASSERT_TRUE(WriteRegString(text, kTestKey, L"text", HKEY_CURRENT_USER));
+        CString s;
+        EXPECT_TRUE(ReadRegString(s, kTestKey, L"text", HKEY_CURRENT_USER)) << length;
+        EXPECT_EQ(text, s) << length;
+    }
+    const wchar_t unterminated[] = {L'a', L'b', L'c'};
+    SetRaw(L"bare", REG_SZ, unterminated, sizeof unterminated);
     CString s;
-    EXPECT_TRUE(ReadRegString(s, kTestKey, L"fits", HKEY_CURRENT_USER));
-    EXPECT_EQ(fits, s);
-    EXPECT_FALSE(ReadRegString(s, kTestKey, L"long", HKEY_CURRENT_USER));
-    EXPECT_TRUE(s.IsEmpty());
-    EXPECT_FALSE(ReadRegString(s, kTestKey, L"edge", HKEY_CURRENT_USER));
+    EXPECT_TRUE(ReadRegString(s, kTestKey, L"bare", HKEY_CURRENT_USER));
+    EXPECT_EQ(CString(L"abc"), s) << "stored without a terminator";
 }
 
 TEST_F(RegistryHelpers, MultiStrings)
@@ -157,6 +159,9 @@ TEST_F(RegistryHelpers, EnumerationOfKeysAndValues)
     DWORD be = 1;
     SetRaw(L"be", REG_DWORD_BIG_ENDIAN, &be, 4);
     SetRaw(L"ms", REG_MULTI_SZ, L"x\0", 4);
+    const CString longName(L'n', 300), longestName(L'm', 16383);
+    SetRaw(longName, REG_DWORD, &be, 4);
+    SetRaw(longestName, REG_DWORD, &be, 4);
 
     RecordingSink sink;
     EnumRegSubKeysAt(kTestKey, HKEY_CURRENT_USER, &sink);
@@ -169,11 +174,16 @@ TEST_F(RegistryHelpers, EnumerationOfKeysAndValues)
     EXPECT_EQ(V(3, REG_BINARY), sink.values[L"bin"]);
     EXPECT_EQ(V(2, REG_DWORD_BIG_ENDIAN), sink.values[L"be"]);
     EXPECT_EQ(V(7, REG_MULTI_SZ), sink.values[L"ms"]);
+    EXPECT_EQ(V(1, REG_DWORD), sink.values[longName]) << "names of 260 characters and more are listed";
+    EXPECT_EQ(V(1, REG_DWORD), sink.values[longestName]) << "up to the registry's 16,383";
+    EXPECT_EQ(8u, sink.values.size());
     EXPECT_EQ(3u, sink.sizes[L"bin"]);
     EXPECT_EQ(std::vector<CString>{L"<NO NAME>"}, sink.unnamed) << "only the unnamed value is marked";
 
     EXPECT_FALSE(EnumRegSubKeysAt(kTestKey, HKEY_CURRENT_USER, nullptr));
     EXPECT_FALSE(EnumRegValuesAt(L"Software\\FvRegTest\\absent", HKEY_CURRENT_USER, &sink));
+    EXPECT_TRUE(DeleteRegValue(kTestKey, longName, HKEY_CURRENT_USER));
+    EXPECT_FALSE(RegValueExists(kTestKey, longName, HKEY_CURRENT_USER));
 }
 
 TEST_F(RegistryHelpers, RawValuesOfAnyTypeAndSizeAndTheReasonOfAFailure)
