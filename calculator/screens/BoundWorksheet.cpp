@@ -130,11 +130,14 @@ void BoundWorksheet::LoadFromRegistry()
     }
 }
 
-void BoundWorksheet::SaveToRegistry()
+int BoundWorksheet::SaveToRegistry()
 {
+    int saved = 1;
     for (const FieldBinding& b : bindings_) {
         if (!b.registryName) continue;
-        if (b.type == kFieldInteger) worksheet_store::WriteInteger(b.registryName, int(b.get()));
-        else worksheet_store::WriteDouble(b.registryName, b.get());
+        if (!(b.type == kFieldInteger ? worksheet_store::WriteInteger(b.registryName, int(b.get()))
+                                      : worksheet_store::WriteDouble(b.registryName, b.get())))
+            saved = 0;
     }
+    return saved;
 }

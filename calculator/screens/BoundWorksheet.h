@@ -28,7 +28,7 @@ protected:
     void InitButtons() override;
     void InitFields() override;
     void LoadFromRegistry() override;
-    void SaveToRegistry() override;
+    int SaveToRegistry() override;
 
     // The model's initial values (the Clear key).
     virtual void ClearModel() = 0;

@@ -37,7 +37,7 @@ void CreateConverterScreens(CWnd* parent, SkinBitmap* background, int x0)
     DestroyConverterScreens();
     g_screens[0] = new TipCalculatorScreen(background, L"TipCalculator");
     g_screens[1] = new UnitConverterScreen(background, L"UnitConverter");
-    g_screens[2] = new CurrencyScreen(background, L"CurrencyConverter");
+    g_screens[2] = new CurrencyScreen(background, L"Display");
     for (int kind = 0; kind < kFirstKeypadKind; ++kind) {
         ConverterScreen* screen = g_screens[kind];
         screen->Create(136, parent);
@@ -68,6 +68,7 @@ void ShowConverterScreen(int kind, int show)
     if (ConverterScreen* screen = ConverterScreenOf(kind)) {
         screen->ShowWindow(show ? SW_SHOW : SW_HIDE);
         if (show) screen->Invalidate(FALSE);
+        if (show && screen == TheCurrencyScreen()) StartAutoDownload();
     }
 }
 
@@ -79,9 +80,9 @@ void RedrawConverterScreens()
 
 void MarkDownloadRan() { g_downloadRan = 1; }
 
-void StartAutoDownload(int selectedKind)
+void StartAutoDownload()
 {
-    if (g_downloadRan || selectedKind != 2 || !Screens().settings || !Screens().settings->autoDownload) return;
+    if (g_downloadRan || !Screens().settings || !Screens().settings->autoDownload) return;
     g_downloadRan = 1;
     if (TheCurrencyScreen()) TheCurrencyScreen()->StartDownload();
 }

@@ -35,5 +35,5 @@ void RedrawConverterScreens();
 CurrencyConverter& Currencies();
 // A download has reported its end: the start-up download is not run again.
 void MarkDownloadRan();
-// The start-up download of the currency screen, once per run of the program.
-void StartAutoDownload(int selectedKind);
+// The automatic download of the currency screen when it is first shown, once per run of the program.
+void StartAutoDownload();

@@ -250,6 +250,9 @@ void CurrencyScreen::OnTapDown(POINT p)
         return;
     }
     RefreshRecentLines();
+    // The lists open at their top (the recent lines) whatever was picked last.
+    fromList_.SetCurSel(0);
+    toList_.SetCurSel(0);
     if (menuButton_.OnMouseDown(p)) return;
     if (fromList_.OnMouseDown(p)) return;
     toList_.OnMouseDown(p);

@@ -154,10 +154,12 @@ int FunctionGraphDialog::OnCommand(int group, int code)
     return 0;
 }
 
-void FunctionGraphDialog::SaveToRegistry()
+int FunctionGraphDialog::SaveToRegistry()
 {
+    int saved = 1;
     for (int i = 0; i < kRows && i < int(fields_.size()); ++i)
-        worksheet_store::WriteText(RegistryName(i).c_str(), fields_[size_t(i)].value);
+        if (!worksheet_store::WriteText(RegistryName(i).c_str(), fields_[size_t(i)].value)) saved = 0;
+    return saved;
 }
 
 LRESULT FunctionGraphDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -23,7 +23,7 @@ protected:
     void PaintButtons(HDC dc, const RECT& clip) override;
     // The selected row shows the expression as typed, not the formatted display.
     void TakeDisplayValue() override { CommitSelected(); }
-    void SaveToRegistry() override;
+    int SaveToRegistry() override;
     int OnButtonDown(POINT p) override;
     int OnButtonUp(POINT p) override;
     void OnButtonMove(POINT p) override;

@@ -348,9 +348,10 @@ void GraphViewDialog::OnKeyRelease(UINT key)
 void GraphViewDialog::OnStylusUp(int x, int y)
 {
     stylusDown_ = 0;
-    if (range_.AutoScroll(x, y, width_, height_)) {
-    } else if (moved_ && mode_ == kGraphZoom) {
+    // A drag in Zoom mode draws a rectangle: it zooms (or, too small, does nothing) wherever it ends.
+    if (moved_ && mode_ == kGraphZoom) {
         range_.ZoomToRectangle(down_.x, down_.y, current_.x, current_.y, width_, height_);
+    } else if (range_.AutoScroll(x, y, width_, height_)) {
     } else if (!moved_ && mode_ != kGraphPointOnGraph) {
         range_.Recentre(x, y, width_, height_);
     }

@@ -51,15 +51,14 @@ BOOL GroupsPage::OnInitDialog()
                                                            ? settings->numberOfWindows
                                                            : uint32_t(Settings::kMenuSize));
 
-    list_.SubclassDlgItem(IDC_GROUPS_LIST, this);
-    ListView_SetExtendedListViewStyle(list_.m_hWnd, LVS_EX_FULLROWSELECT);
+    list_.Attach(GetDlgItem(IDC_GROUPS_LIST));
     const bool large = S(18) > 27;
     marks_.Create(large ? IDB_GROUP_MARKS_LARGE : IDB_GROUP_MARKS, large ? 36 : 18, 1, RGB(255, 0, 255));
     list_.SetImageList(marks_, LVSIL_SMALL);
-    // One column as wide as the list's inside, so no sideways scroll bar shows.
+    // The one column as wide as the list's inside, so no sideways scroll bar shows.
     RECT inside;
     list_.GetClientRect(&inside);
-    list_.InsertColumn(0, L"", LVCFMT_LEFT, inside.right - GetSystemMetrics(SM_CXVSCROLL));
+    list_.SetColumnWidth(0, inside.right - GetSystemMetrics(SM_CXVSCROLL));
     FillList();
     return TRUE;
 }
@@ -84,6 +83,15 @@ void GroupsPage::ShowRow(int row)
     item.iImage = choices_[size_t(row)].marked ? kMarked : kUnmarked;
     item.lParam = choices_[size_t(row)].kind;
     list_.SetItem(&item);
+}
+
+void GroupsPage::TakeMark(int row)
+{
+    if (row < 0 || row >= int(choices_.size())) return;
+    LVITEMW item = {};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    if (list_.GetItem(&item)) choices_[size_t(row)].marked = item.iImage == kMarked;
 }
 
 void GroupsPage::Toggle(int row)
@@ -136,10 +144,9 @@ BOOL GroupsPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     if (header->idFrom != IDC_GROUPS_LIST) return OptionsPage::OnNotify(wParam, lParam, result);
     switch (header->code) {
     case NM_CLICK: {
-        // A tap on a row's mark swaps it.
         LVHITTESTINFO hit = {};
         hit.pt = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->ptAction;
-        if (list_.HitTest(&hit) >= 0 && (hit.flags & LVHT_ONITEMICON)) Toggle(hit.iItem);
+        if (list_.HitTest(&hit) >= 0) TakeMark(hit.iItem);
         break;
     }
     case LVN_KEYDOWN:

@@ -1,8 +1,8 @@
 // The Groups page of the options: which groups the main menu offers, in which order (up to nine).
 #pragma once
 #include "OptionsPage.h"
+#include "ReportListCtrl.h"
 #include "platform/classlib/CImageList.h"
-#include "platform/classlib/CListCtrl.h"
 
 #include <string>
 #include <vector>
@@ -37,11 +37,13 @@ private:
     void FillList();
     void ShowRow(int row);
     void Toggle(int row);
+    // The row's mark as the list shows it (a tap on the mark swaps the list's image).
+    void TakeMark(int row);
     void Move(int row, int to);
     void SetMoveButtons();
     int FocusedRow() const;
 
-    CListCtrl list_;
+    ReportListCtrl list_;
     CImageList marks_;
     std::vector<GroupChoice> choices_;
 };

@@ -295,7 +295,6 @@ void MainDialog::OnCreateGroupWindows()
     for (int kind = kFirstKeypadKind; kind < kFirstLayoutKind; ++kind) CreateGroupWindow(kind);
     LayoutWindows();
     PlaceDialog();
-    StartAutoDownload(selected);
 }
 
 void MainDialog::LayoutWindows()

@@ -31,6 +31,8 @@ void MainDialog::RunOptions()
             if (screens.skinChanged) CreateFonts();
             BuildMenu();
             CreateScreenWindows();
+            // Shown as it is: no slide from the picture of the screen before the options.
+            screens.transitionPending = 0;
         }
         screens.skinChanged = 0;
         screens.groupsChanged = 0;

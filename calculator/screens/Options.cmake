@@ -36,7 +36,7 @@ foreach(screen 480x640 320x240)
             --gtest_filter=*SevenTabs*:*Deutsch*)
   add_test(NAME calc_ConverterScreens_${screen}_test
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-on-screen ${screen} $<TARGET_FILE:calc_ConverterScreens_test>
-            --gtest_filter=*TextsFollow*)
+            --gtest_filter=*TextsFollow*:*ListsAreSized*:*TipShows*)
   # FV_DEFAULT_DESKTOP: the device's screen is a desktop of that size, not the whole test display.
   set_tests_properties(calc_OptionsDialog_${screen}_test calc_ConverterScreens_${screen}_test PROPERTIES
     FIXTURES_REQUIRED device ENVIRONMENT "${FV_TEST_ENV};FV_DEFAULT_DESKTOP=1" TIMEOUT 300 RUN_SERIAL TRUE)

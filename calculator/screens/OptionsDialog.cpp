@@ -73,7 +73,13 @@ INT_PTR OptionsDialog::Run()
         if (customize_ && customize_->Edited()) screens.skinChanged = 1;
         return result;
     }
-    *screens.settings = settingsBefore_;
+    // A download that completed meanwhile replaced the rates file: its date and address describe that file.
+    Settings& settings = *screens.settings;
+    const SYSTEMTIME downloaded = settings.downloadDate;
+    const std::wstring address = settings.downloadAddress;
+    settings = settingsBefore_;
+    settings.downloadDate = downloaded;
+    settings.downloadAddress = address;
     CalculatorCore* core = screens.core;
     core->SetNotation(coreBefore_.notation);
     core->SetEntryMode(coreBefore_.entryMode);

@@ -25,7 +25,8 @@ public:
 
     // Runs the sheet. The pages write each change at once; OK keeps them, writes the group choice and marks
     // what the main dialog rebuilds (the skin-changed and groups-changed flags). Cancel puts the settings,
-    // the core's values and the language back as they were before, and nothing is rebuilt.
+    // the core's values and the language back as they were before (but for the date and address of a download
+    // that completed meanwhile), and nothing is rebuilt.
     INT_PTR Run();
 
 protected:

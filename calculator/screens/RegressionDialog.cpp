@@ -152,6 +152,10 @@ void RegressionDialog::LoadFile()
         ShowMessageBox(L"Could Not Open File for Reading", nullptr);
         return;
     }
+    if (loaded.GetCountX() == 0) {
+        SetNote(L"No pairs found in the file");
+        return;
+    }
     model_ = loaded;
     ResetSelection();
     InitFields();

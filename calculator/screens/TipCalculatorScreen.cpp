@@ -67,8 +67,9 @@ std::wstring TipCalculatorScreen::Label(unsigned id)
 }
 
 std::wstring TipCalculatorScreen::Amount(const std::wstring& plain, int regionalCurrency,
-                                         const CurrencyFormat& format, size_t room)
+                                         const CurrencyFormat& format, AmountBox box)
 {
+    const size_t room = box == kBillBox ? 13 : 9;
     std::wstring shown;
     if (regionalCurrency) {
         shown = FormatUserCurrency(plain.c_str(), format).substr(0, 20);
@@ -77,9 +78,10 @@ std::wstring TipCalculatorScreen::Amount(const std::wstring& plain, int regional
         shown = L"$" + plain;
     }
     if (shown.size() <= room) return shown;
+    if (box == kBillBox) return L"#";
     if (plain.size() <= room) return plain;
-    // Fixed-notation amounts keep two decimals at most before giving up.
-    if (plain.find_first_of(L"eE") == std::wstring::npos) {
+    // The share in fixed notation keeps two decimals at most before giving up.
+    if (box == kShareBox && plain.find_first_of(L"eE") == std::wstring::npos) {
         wchar_t money[DisplayFormatter::kTextSize] = {};
         wcsncpy(money, plain.c_str(), DisplayFormatter::kTextSize - 1);
         GetDisplayFormatter()->FormatMoney(money);
@@ -109,14 +111,13 @@ void TipCalculatorScreen::DrawScreen(HDC dc, const RECT& clip)
             wordExponent[DisplayFormatter::kTextSize] = {};
     std::wstring bill = GetDisplayFormatter()->LocalizeErrorText(raw, wordFull, word, wordExponent)
                                 ? std::wstring(word)
-                                : Amount(mantissa, regionalCurrency, currency_, 13);
-    if (bill.size() > 13) bill = L"#";
+                                : Amount(mantissa, regionalCurrency, currency_, kBillBox);
     wchar_t number[64] = {};
     StringUtil* strings = GetStringUtil();
     strings->DoubleToText(number, model_.tip, 12);
-    const std::wstring tip = Amount(number, regionalCurrency, currency_, 9);
+    const std::wstring tip = Amount(number, regionalCurrency, currency_, kTipBox);
     strings->DoubleToText(number, model_.perPerson, 12);
-    const std::wstring perPerson = Amount(number, regionalCurrency, currency_, 9);
+    const std::wstring perPerson = Amount(number, regionalCurrency, currency_, kShareBox);
     wchar_t percent[64] = {}, people[64] = {};
     model_.GetPercent(percent);
     model_.GetPeople(people);

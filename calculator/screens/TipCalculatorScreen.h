@@ -13,10 +13,13 @@ public:
 
     BOOL OnInitDialog() override;
 
-    // An amount as the boxes show it: in the user's currency format or after "$", and when longer than the
-    // box takes, the plain text; "#" when that does not fit either.
+    // How a box shows an amount that does not fit it: the bill at once as "#"; the tip as its plain text, then
+    // "#"; the share per person as its plain text, then cut to two decimals, then "#".
+    enum AmountBox { kBillBox, kTipBox, kShareBox };
+
+    // An amount as the box shows it: in the user's currency format or after "$", or what the box falls back to.
     static std::wstring Amount(const std::wstring& plain, int regionalCurrency, const CurrencyFormat& format,
-                               size_t room);
+                               AmountBox box);
 
 protected:
     void DrawScreen(HDC dc, const RECT& clip) override;

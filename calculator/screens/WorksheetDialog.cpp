@@ -125,6 +125,7 @@ void WorksheetDialog::OnKey(UINT key)
     if (key == VK_UP || key == VK_DOWN) {
         note_.clear();
         CommitSelected();
+        SaveInputs();
         if (key == VK_UP && SelectedField() > 0) {
             if (selectedRow_ == 0) --firstRow_;
             else --selectedRow_;
@@ -142,6 +143,14 @@ void WorksheetDialog::OnKey(UINT key)
     }
     Redraw();
     Invalidate(FALSE);
+}
+
+void WorksheetDialog::SaveInputs()
+{
+    if (SaveToRegistry() || saveFailureNoted_) return;
+    saveFailureNoted_ = 1;
+    const std::wstring failed = L"Inputs not saved";
+    SetNote(note_.empty() ? failed : note_ + L"; " + failed);
 }
 
 int WorksheetDialog::OnCommand(int group, int code)
@@ -269,7 +278,7 @@ void WorksheetDialog::PaintDecoration(HDC dc)
 void WorksheetDialog::PaintStatus(HDC dc)
 {
     if (!note_.empty()) {
-        Text(dc, 30, 4, 12, 700, color1_, note_, 0);
+        Text(dc, 30, 4, 12, 700, textColor_, note_, 0);
         return;
     }
     if (!showStatus_) return;

@@ -57,7 +57,10 @@ protected:
     // Copies the calculator display's full value into the selected row.
     virtual void TakeDisplayValue();
     virtual void LoadFromRegistry() {}
-    virtual void SaveToRegistry() {}
+    // 1 when every input was written.
+    virtual int SaveToRegistry() { return 1; }
+    // Saves the inputs whenever a row is left; the first failure is noted on the status line.
+    void SaveInputs();
     virtual int OnButtonDown(POINT p);
     virtual int OnButtonUp(POINT p);
     virtual void OnButtonMove(POINT p);
@@ -95,6 +98,7 @@ protected:
     SkinBitmap* background_;
     SysUtil* sys_;
     std::wstring note_;
+    int saveFailureNoted_ = 0;
 
     // The rows as "label=value" joined by "|" (the selected one marked "*"), then the note, as the window's
     // text: for readers of the screen.

@@ -47,14 +47,20 @@ int ReadText(const wchar_t* name, std::wstring* text, unsigned capacity)
     return 1;
 }
 
-void WriteDouble(const wchar_t* name, double value) { RegistryStore().WriteBinary(kKey, name, &value, sizeof(value)); }
-
-void WriteInteger(const wchar_t* name, int value)
+int WriteDouble(const wchar_t* name, double value)
 {
-    const int32_t stored = value;
-    RegistryStore().WriteBinary(kKey, name, &stored, sizeof(stored));
+    return RegistryStore().WriteBinary(kKey, name, &value, sizeof(value));
 }
 
-void WriteText(const wchar_t* name, const std::wstring& text) { RegistryStore().WriteString(kKey, name, text.c_str()); }
+int WriteInteger(const wchar_t* name, int value)
+{
+    const int32_t stored = value;
+    return RegistryStore().WriteBinary(kKey, name, &stored, sizeof(stored));
+}
+
+int WriteText(const wchar_t* name, const std::wstring& text)
+{
+    return RegistryStore().WriteString(kKey, name, text.c_str());
+}
 
 } // namespace worksheet_store

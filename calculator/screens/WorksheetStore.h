@@ -8,8 +8,9 @@ namespace worksheet_store {
 int ReadDouble(const wchar_t* name, double* value);
 int ReadInteger(const wchar_t* name, int* value);
 int ReadText(const wchar_t* name, std::wstring* text, unsigned capacity);
-void WriteDouble(const wchar_t* name, double value);
-void WriteInteger(const wchar_t* name, int value);
-void WriteText(const wchar_t* name, const std::wstring& text);
+// 1 when the value was written.
+int WriteDouble(const wchar_t* name, double value);
+int WriteInteger(const wchar_t* name, int value);
+int WriteText(const wchar_t* name, const std::wstring& text);
 
 } // namespace worksheet_store

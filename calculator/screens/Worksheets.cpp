@@ -41,12 +41,17 @@ WorksheetDialog* MakeWorksheet(int code, SkinBitmap* background)
     }
 }
 
+bool KeypadGroupSelected()
+{
+    const int kind = MainDialog::GetInstance()->SelectedKind();
+    return kind >= kFirstKeypadKind && kind < kGroupKinds;
+}
+
 // The window of the selected group when it is a keypad group, else null.
 CWnd* SelectedGroupWindow()
 {
-    const int kind = MainDialog::GetInstance()->SelectedKind();
-    if (kind < kFirstKeypadKind || kind >= kGroupKinds) return nullptr;
-    return Screens().groups[kind - kFirstKeypadKind];
+    if (!KeypadGroupSelected()) return nullptr;
+    return Screens().groups[MainDialog::GetInstance()->SelectedKind() - kFirstKeypadKind];
 }
 
 } // namespace
@@ -92,7 +97,8 @@ void CloseWorksheets()
         sheet = nullptr;
     }
     g_front = nullptr;
-    if (Screens().worksheetOpen) {
+    // A selected tip, unit or currency screen stayed beneath the worksheets and covers the display's place.
+    if (Screens().worksheetOpen && KeypadGroupSelected()) {
         if (Screens().display) Screens().display->ShowWindow(SW_SHOW);
         if (CWnd* group = SelectedGroupWindow()) group->ShowWindow(SW_SHOW);
     }

@@ -130,13 +130,15 @@ void KeypadPanel::OnMouseDown(POINT p)
 void KeypadPanel::OnMouseUp(POINT p)
 {
     SkinButton* key = keys_[captured_];
-    if (key && key->OnMouseUp(p)) capture_ = 0;
+    if (key) key->OnMouseUp(p);
+    capture_ = 0;
 }
 
 void KeypadPanel::OnMouseMove(POINT p)
 {
+    // Moves within the key keep it pressed; the move that leaves it releases it, and the panel lets go.
     SkinButton* key = keys_[captured_];
-    if (capture_ && key && !key->OnMouseMove(p)) capture_ = 0;
+    if (capture_ && key && key->OnMouseMove(p)) capture_ = 0;
 }
 
 int KeypadPanel::HitTest(POINT p) const

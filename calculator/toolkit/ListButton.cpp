@@ -109,13 +109,36 @@ LRESULT CALLBACK ListButton::ListProc(HWND window, UINT message, WPARAM wParam, 
     return CallWindowProcW(original, window, message, wParam, lParam);
 }
 
+SIZE ListButton::ListSize() const
+{
+    // As wide as the longest entry with a "0" of room and the scroll bar, up to 240 design pixels; a line more
+    // than the entries, up to the list's height; 20 pixels square when empty.
+    int width = kEmptyListSize;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font_);
+    SIZE zero = {};
+    GetTextExtentPoint32W(dc, L"0", 1, &zero);
+    for (const std::wstring& entry : entries_) {
+        SIZE text = {};
+        GetTextExtentPoint32W(dc, entry.c_str(), int(entry.size()), &text);
+        width = std::max(width, int(zero.cx + text.cx + GetSystemMetrics(SM_CXVSCROLL)));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    const int maxHeight = listHeight_ > 0 ? listHeight_ : ScaleDesign(150);
+    const long long lines = (long long)(entries_.size()) + 1;
+    const int height = entries_.empty() ? kEmptyListSize : int(std::min<long long>(lines * ItemHeight(), maxHeight));
+    return SIZE{std::min(width, ScaleDesign(240)), height};
+}
+
 int ListButton::RunList()
 {
     POINT corner = {rect_.left, rect_.bottom};
     ClientToScreen(owner_, &corner);
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    const int width = std::min(ScaleDesign(190), screenWidth);
-    const int height = std::min(listHeight_ > 0 ? listHeight_ : ScaleDesign(150), screenHeight);
+    const SIZE size = ListSize();
+    const int width = std::min(int(size.cx), screenWidth);
+    const int height = std::min(int(size.cy), screenHeight);
     corner.x = std::max(0, std::min(int(corner.x), screenWidth - width));
     // Above the key when the list would leave the screen below it.
     if (corner.y + height > screenHeight) {
@@ -129,7 +152,7 @@ int ListButton::RunList()
                                 GetModuleHandleW(nullptr), nullptr);
     if (!list) return -1;
     SendMessageW(list, WM_SETFONT, WPARAM(font_), FALSE);
-    SendMessageW(list, LB_SETITEMHEIGHT, 0, ScaleDesign(16));
+    SendMessageW(list, LB_SETITEMHEIGHT, 0, ItemHeight());
     for (const std::wstring& entry : entries_) SendMessageW(list, LB_ADDSTRING, 0, LPARAM(entry.c_str()));
     SendMessageW(list, LB_SETCURSEL, WPARAM(selection_), 0);
     ListRun run = {reinterpret_cast<WNDPROC>(GetWindowLongPtrW(list, GWLP_WNDPROC)), 0, -1};

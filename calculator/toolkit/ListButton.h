@@ -1,5 +1,6 @@
 // A skinned key that drops a list of entries under itself; a pick posts (message, index, 0) to the notify window.
 #pragma once
+#include "ScreenScale.h"
 #include "SkinButton.h"
 
 #include <string>
@@ -28,8 +29,13 @@ public:
 
     // Runs the drop-down list modally; the chosen index, or -1 when dismissed.
     int RunList();
+    // The drop-down list's size in pixels for the entries it holds (before the screen's edges cut it).
+    SIZE ListSize() const;
+    static int ItemHeight() { return ScaleDesign(16); }
 
 private:
+    static constexpr int kEmptyListSize = 20;
+
     static LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     std::vector<std::wstring> entries_;

@@ -1,6 +1,8 @@
 // The report list: style, row moves, owner drawing and the image toggle.
 #include "ReportListCtrl.h"
 
+#include "ScreenScale.h"
+
 namespace {
 
 constexpr DWORD kRemovedStyles = LVS_EDITLABELS | LVS_SHOWSELALWAYS | LVS_TYPEMASK;  // 0x20B
@@ -9,6 +11,8 @@ constexpr DWORD kAddedStyles = LVS_NOCOLUMNHEADER | LVS_OWNERDRAWFIXED | LVS_SIN
 constexpr UINT kRecognizeGesture = UINT(NM_FIRST - 16);
 
 } // namespace
+
+int ReportListCtrl::RowHeight() { return ScaleDesign(kRowHeight); }
 
 BOOL ReportListCtrl::Attach(HWND list)
 {
@@ -153,7 +157,7 @@ BOOL ReportListCtrl::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT*
 {
     switch (message) {
     case WM_MEASUREITEM:
-        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = kRowHeight;
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = UINT(RowHeight());
         *result = TRUE;
         return TRUE;
     case WM_DRAWITEM:

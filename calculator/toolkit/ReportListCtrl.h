@@ -1,5 +1,5 @@
-// An owner-drawn single-column list view: each row an image and a text, rows 25 pixels high, one focused row,
-// rows moved up, down, to the top and to the bottom; a tap on a row's image toggles it between 0 and 1.
+// An owner-drawn single-column list view: each row an image and a text, rows 25 design pixels high, one
+// focused row, rows moved up, down, to the top and to the bottom; a tap on a row's image toggles it (0 and 1).
 #pragma once
 #include "platform/classlib/CListCtrl.h"
 
@@ -7,7 +7,9 @@
 
 class ReportListCtrl : public CListCtrl {
 public:
-    static constexpr int kRowHeight = 25;  // pixels, not scaled
+    static constexpr int kRowHeight = 25;  // design pixels
+    // Rows are 25 pixels at 96 dpi and scaled with the screen, so the 192-dpi marks (36 pixels) fit in a row.
+    static int RowHeight();
 
     // Takes over a list view of a dialog template and gives it the style (the list is re-measured).
     BOOL Attach(HWND list);

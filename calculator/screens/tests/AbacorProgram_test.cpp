@@ -267,7 +267,13 @@ TEST_F(AbacorProgram, MissingSkinFallsBackToTheDefaultAndStoresIt)
 
 TEST_F(AbacorProgram, MissingButtonFileIsReportedWithItsPathAndEndsTheProgram)
 {
-    WriteFileText(std::wstring(kFolder) + L"Skins\\Broken.ini", "[Init]\r\nButtons=Missing.ini\r\n");
+    const std::wstring broken = std::wstring(kFolder) + L"Skins\\Broken.ini";
+    WriteFileText(broken, "[Init]\r\nButtons=Missing.ini\r\n");
+    // Gone again at the end, so the skin lists of later tests hold the shipped skins only.
+    struct Remove {
+        const std::wstring& path;
+        ~Remove() { DeleteFileW(path.c_str()); }
+    } remove{broken};
     WriteText(L"General", L"IniFile", L"Broken.ini");
     ASSERT_TRUE(StartProgram(exe_, L"", &process_));
     HWND box = WaitForWindow(L"#32770", L"Abacor", 30000);

@@ -222,6 +222,88 @@ TEST_F(ConverterScreens, TipShowsBillTipAndShare)
     EXPECT_EQ(L"Bill Amount $100|Tip Percent 15 %|# of People 2|Tip Amount $15|Total Per Person $57.5",
               WindowText(screen));
     Shot(L"Abacor-tip");
+
+    // Amounts too long for their box: the bill shows "#" at once, the tip its plain text and then "#"
+    // (never cut to two decimals).
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* shown;
+    } kLong[] = {{L"1234567890.12", L"Bill Amount #|"}, {L"8230.4521", L"|Tip Amount #|"},
+                 {L"82304.52", L"|Tip Amount 12345.678|"}};
+    for (const auto& c : kLong) {
+        HardwareKey(dialog_, VK_DELETE);
+        Type(dialog_, c.typed);
+        EXPECT_NE(std::wstring::npos, WindowText(screen).find(c.shown)) << c.typed << ": " << WindowText(screen);
+    }
+    Shot(L"Abacor-tip-long");
+}
+
+TEST_F(ConverterScreens, ClosingAWorksheetLeavesTheSelectedScreenInFront)
+{
+    ASSERT_NE(nullptr, Start(0));
+    HWND display = GetDlgItem(dialog_, 1001);
+    for (int position : {1, 0, 2}) {
+        PostMessageW(dialog_, kMenuPick, position, 0);
+        PumpMessagesFor(500);
+        static const int kKinds[] = {kUnit, kTip, kCurrency};
+        HWND screen = GetDlgItem(dialog_, kScreenId + kKinds[position]);
+        PostMessageW(dialog_, WM_USER + 1, 13, 0);  // the time-value-of-money worksheet
+        PumpMessagesFor(500);
+        PostMessageW(dialog_, WM_USER + 1, 13, 3);  // Close
+        PumpMessagesFor(500);
+        EXPECT_TRUE(IsWindowVisible(screen)) << position;
+        EXPECT_FALSE(IsWindowVisible(display)) << "the display stays under the screen: " << position;
+        if (position == 1) Shot(L"Abacor-tip-after-worksheet");
+    }
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(ConverterScreens, ListsAreSizedToTheirLinesAndTheCurrencyListsOpenAtTheTop)
+{
+    // The unit category with three units: the popup holds a line more than its lines, not the full height.
+    WriteDword(L"Convertor", L"Section", 1);
+    HWND units = Start(0);
+    ASSERT_NE(nullptr, units);
+    StylusTap(units, Px(24), Px(73));
+    HWND list = WaitForWindow(L"ListBox", nullptr, 5000);
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(3, int(SendMessageW(list, LB_GETCOUNT, 0, 0)));
+    RECT outer = {}, inner = {};
+    GetWindowRect(list, &outer);
+    GetClientRect(list, &inner);
+    const int line = int(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(4 * line, outer.bottom - outer.top);
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageW(list, WM_GETFONT, 0, 0)));
+    for (int i = 0; i < 3; ++i) {
+        wchar_t text[128] = {};
+        SendMessageW(list, LB_GETTEXT, i, LPARAM(text));
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, text, int(wcslen(text)), &size);
+        EXPECT_LT(size.cx, inner.right) << "not clipped: " << text;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    Shot(L"Abacor-units-short-list");
+    HardwareKey(list, VK_ESCAPE);
+    PumpMessagesFor(300);
+    EXPECT_EQ(0, Exit());
+
+    // A currency picked far down the From list: the list opens at its top again.
+    HWND currency = Start(2);
+    ASSERT_NE(nullptr, currency);
+    for (int round = 0; round < 2; ++round) {
+        StylusTap(currency, Px(20), Px(70));
+        list = WaitForWindow(L"ListBox", nullptr, 5000);
+        ASSERT_NE(nullptr, list) << round;
+        EXPECT_EQ(0, int(SendMessageW(list, LB_GETCURSEL, 0, 0))) << round;
+        EXPECT_EQ(0, int(SendMessageW(list, LB_GETTOPINDEX, 0, 0))) << round;
+        SendMessageW(list, LB_SETCURSEL, 30, 0);
+        HardwareKey(list, VK_RETURN);
+        PumpMessagesFor(500);
+        EXPECT_FALSE(IsWindow(list)) << round;
+    }
+    EXPECT_EQ(0, Exit());
 }
 
 TEST_F(ConverterScreens, CurrencyConvertsAtTheFileRateAndTheOtherRowTakesTheInput)
@@ -295,6 +377,61 @@ TEST_F(ConverterScreens, AutoDownloadRunsOnceThroughTheProxy)
     const std::string after = TestServer()->Fetch(L"/proxied");
     EXPECT_EQ(std::stoi(before) + 1, std::stoi(after)) << "one download, through the proxy";
     EXPECT_NE(std::string::npos, ReadFileBytes(kRates).find("JPY=0.0085"));
+}
+
+TEST_F(ConverterScreens, AutoDownloadRunsWhenTheCurrencyScreenIsFirstShown)
+{
+    ASSERT_NE(nullptr, TestServer());
+    WriteText(L"Currency", L"IniFile", TestServer()->Url(L"/rates.ini"));
+    WriteDword(L"Currency", L"AutoDownload", 1);
+    ASSERT_NE(nullptr, Start(0));
+    PumpMessagesFor(1500);
+    EXPECT_EQ(std::string(kFixtureRates), ReadFileBytes(kRates)) << "the unit screen downloads nothing";
+    HWND currency = GetDlgItem(dialog_, kScreenId + kCurrency);
+    PostMessageW(dialog_, kMenuPick, 2, 0);
+    const std::wstring today = L"Last Update " + Today();
+    const std::wstring text =
+        WaitForText(currency, [&](const std::wstring& t) { return t.find(today) == 0; }, 15000);
+    EXPECT_EQ(0u, text.find(today)) << text;
+    EXPECT_NE(std::string::npos, ReadFileBytes(kRates).find("JPY=0.0085"));
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(ConverterScreens, CancelInTheOptionsKeepsTheDateAndAddressOfACompletedDownload)
+{
+    ASSERT_NE(nullptr, TestServer());
+    WriteText(L"Currency", L"IniFile", TestServer()->Url(L"/rates.ini"));
+    HWND currency = Start(2);
+    ASSERT_NE(nullptr, currency);
+    PostMessageW(dialog_, kMenuPick, 4, 0);  // Options, on the Currency page from the currency screen
+    HWND sheet = WaitForWindow(L"#32770", L"Abacor Options", 10000);
+    ASSERT_NE(nullptr, sheet);
+    HWND updateNow = nullptr;
+    for (int i = 0; i < 100 && !updateNow; ++i) {
+        PumpMessagesFor(100);
+        for (HWND page = GetWindow(sheet, GW_CHILD); page && !updateNow; page = GetWindow(page, GW_HWNDNEXT))
+            if (IsWindowVisible(page)) updateNow = GetDlgItem(page, 207);
+    }
+    ASSERT_NE(nullptr, updateNow);
+    PostMessageW(updateNow, BM_CLICK, 0, 0);
+    for (int i = 0; i < 150 && ReadFileBytes(kRates).find("JPY") == std::string::npos; ++i) PumpMessagesFor(100);
+    ASSERT_NE(std::string::npos, ReadFileBytes(kRates).find("JPY=0.0085"));
+    PumpMessagesFor(500);
+    PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    for (int i = 0; i < 50 && IsWindow(sheet); ++i) PumpMessagesFor(100);
+    PumpMessagesFor(500);
+    const std::wstring today = L"Last Update " + Today();
+    EXPECT_EQ(0u, WindowText(currency).find(today)) << WindowText(currency);
+    EXPECT_EQ(0, Exit());
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    EXPECT_EQ(DWORD(now.wYear), ReadDword(L"Currency", L"Download_Year"));
+    EXPECT_EQ(DWORD(now.wDay), ReadDword(L"Currency", L"Download_Day"));
+    wchar_t address[256] = {};
+    DWORD size = sizeof(address);
+    RegGetValueW(HKEY_CURRENT_USER, (std::wstring(kAppKey) + L"\\Currency").c_str(), L"IniFile", RRF_RT_REG_SZ,
+                 nullptr, address, &size);
+    EXPECT_STREQ(L"http://127.0.0.1/rates.ini", address) << "the address the new rates file gives";
 }
 
 TEST_F(ConverterScreens, TextsFollowTheChosenLanguage)

@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <climits>
 
 #include <sstream>
@@ -274,6 +275,39 @@ TEST_F(OptionsDialog, ANewSkinRebuildsTheScreenInItsColoursAndIsStored)
     EXPECT_EQ(L"Slate.ini", ReadText(L"General", L"IniFile"));
 }
 
+TEST_F(OptionsDialog, TheRebuiltScreenShowsWithoutASlide)
+{
+    // A slow slide holds the program in one paint for most of a second: the longest wait for an answer shows it.
+    WriteDword(L"General", L"Scrolling", 2);
+    auto longestWait = [&](DWORD ms) {
+        DWORD longest = 0;
+        for (const DWORD start = GetTickCount(); GetTickCount() - start < ms;) {
+            const DWORD sent = GetTickCount();
+            DWORD_PTR answer = 0;
+            SendMessageTimeoutW(dialog_, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
+            longest = std::max(longest, GetTickCount() - sent);
+            Sleep(20);
+        }
+        return longest;
+    };
+    ASSERT_NE(nullptr, Start(2));  // the currency screen
+    PumpMessagesFor(1000);
+    PostMessageW(dialog_, kMenuPick, 2, 0);
+    EXPECT_GE(longestWait(2500), 500u) << "a group switch slides";
+    const HWND display = GetDlgItem(dialog_, kDisplayId);
+    ASSERT_NE(nullptr, Open());
+    HWND page = Show(kSkins);
+    const int slate = int(SendDlgItemMessageW(page, 230, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(L"Slate")));
+    ASSERT_GE(slate, 0);
+    Choose(page, 230, slate, LB_SETCURSEL, LBN_SELCHANGE);
+    PostMessageW(sheet_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    // The rebuild ends with the other groups' windows (Scientific's among them) made, just before the first paint.
+    for (int i = 0; i < 1000 && GetDlgItem(dialog_, kDisplayId) == display; ++i) Sleep(10);
+    for (int i = 0; i < 1000 && !GetDlgItem(dialog_, 1100 + 7); ++i) Sleep(10);
+    EXPECT_LT(longestWait(2500), 500u) << "the options' rebuild does not slide";
+    EXPECT_EQ(0, Exit());
+}
+
 TEST_F(OptionsDialog, GroupsRefuseNoneKeepNineAndReorderTheMenu)
 {
     ASSERT_NE(nullptr, Start(0));
@@ -287,6 +321,9 @@ TEST_F(OptionsDialog, GroupsRefuseNoneKeepNineAndReorderTheMenu)
         PumpMessagesFor(200);
     }
     Shot(L"Abacor-options-groups-unmarked");
+    RECT inside = {};
+    GetClientRect(list, &inside);
+    EXPECT_EQ(inside.bottom / Px(25), int(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0))) << "rows of 25 pixels";
     PostMessageW(sheet_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_EQ(L"Unable to select 0 groups.  Settings will not be changed", AnswerBox(L"Groups Error"));
     PumpMessagesFor(800);

@@ -72,3 +72,21 @@ TEST(SkinData, BaseNamesCoverEveryStoredBase)
                  {36, L"Base 36"}, {1, L"Base 1"}};
     for (const Case& c : cases) EXPECT_EQ(c.name, DisplayWindow::BaseName(c.base)) << c.base;
 }
+
+TEST(SkinData, TheCurrencyScreensKeysStandInTheDisplaySection)
+{
+    const std::wstring data = DataFolder();
+    for (const wchar_t* skin : {L"default", L"Slate"}) {
+        IniDocument ini, buttons;
+        ASSERT_EQ(1, ini.Load((data + L"Skins\\" + skin + L".ini").c_str())) << skin;
+        ASSERT_EQ(1, buttons.Load((data + L"Skins\\" + skin + L"\\Button.ini").c_str())) << skin;
+        const int display = ini.FindSection(L"Display");
+        for (const wchar_t* key : {L"BtnMenu", L"BtnTo", L"BtnFrom", L"BtnUpdate"}) {
+            wchar_t name[IniDocument::kMaxTextLength + 1] = {};
+            EXPECT_EQ(1, ini.GetString(L"Display", key, name, L"")) << skin << " " << key;
+            EXPECT_GE(buttons.FindSection(name), 0) << skin << " " << key << "=" << name;
+            EXPECT_GE(ini.FindKey(display, (std::wstring(key) + L"Location").c_str()), 0) << skin << " " << key;
+        }
+        EXPECT_LT(ini.FindSection(L"CurrencyConverter"), 0) << skin << ": no second place for the same keys";
+    }
+}

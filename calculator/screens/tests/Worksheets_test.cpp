@@ -9,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sddl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -523,11 +526,16 @@ TEST_F(Worksheets, StatisticsFitsPlotsAndKeepsItsPairsInCsvFiles)
               host_python::Run("import csv\nfor row in csv.reader(open('" + host_python::HostPath("\\Temp\\pairs.CSV") +
                                "', newline='')):\n    print(','.join(repr(float(v)) for v in row))\n"));
 
+    // Each file written, loaded through the file dialog; the rows after it.
+    auto load = [&](const wchar_t* path, const std::string& text) {
+        WriteDeviceFile(path, text);
+        Sheet(kLoad);
+        EXPECT_TRUE(AnswerFileDialog(L"Open CSV File", path)) << path;
+        return State();
+    };
+
     // A file with a header line and garbage loads its pairs only.
-    WriteDeviceFile(L"\\Temp\\header.csv", "x,y\r\n0.5,1e-7\r\n\xff\xfe garbage\r\n2.25,-3\r\n");
-    Sheet(kLoad);
-    ASSERT_TRUE(AnswerFileDialog(L"Open CSV File", L"\\Temp\\header.csv"));
-    rows = State();
+    rows = load(L"\\Temp\\header.csv", "x,y\r\n0.5,1e-7\r\n\xff\xfe garbage\r\n2.25,-3\r\n");
     EXPECT_EQ(L"0.5", rows[L"x0"]);
     EXPECT_EQ(L"0.0000001", rows[L"y0"]);
     EXPECT_EQ(L"2.25", rows[L"x1"]);
@@ -537,15 +545,20 @@ TEST_F(Worksheets, StatisticsFitsPlotsAndKeepsItsPairsInCsvFiles)
     // 100,000 lines: the first fifty pairs, at once.
     std::string huge;
     for (int i = 0; i < 100000; ++i) huge += std::to_string(i) + "," + std::to_string(i * 3) + "\n";
-    WriteDeviceFile(L"\\Temp\\huge.csv", huge);
     const DWORD start = GetTickCount();
-    Sheet(kLoad);
-    ASSERT_TRUE(AnswerFileDialog(L"Open CSV File", L"\\Temp\\huge.csv"));
-    rows = State();
+    rows = load(L"\\Temp\\huge.csv", huge);
     EXPECT_LT(GetTickCount() - start, 15000u);
     EXPECT_EQ(L"24", rows[L"x24"]);
     EXPECT_EQ(L"72", rows[L"y24"]);
-    for (const wchar_t* file : {L"\\Temp\\pairs.CSV", L"\\Temp\\header.csv", L"\\Temp\\huge.csv"}) DeleteFileW(file);
+
+    // A file without one pair keeps the pairs and says so.
+    rows = load(L"\\Temp\\garbage.csv", "x,y\r\nnot,numbers\r\n\xff\xfe\r\n");
+    EXPECT_EQ(L"24", rows[L"x24"]);
+    EXPECT_EQ(L"No pairs found in the file", rows[L"!"]);
+    Shot(L"Worksheet-statistics-no-pairs");
+    for (const wchar_t* file :
+         {L"\\Temp\\pairs.CSV", L"\\Temp\\header.csv", L"\\Temp\\huge.csv", L"\\Temp\\garbage.csv"})
+        DeleteFileW(file);
 }
 
 TEST_F(Worksheets, FunctionGraphPlotsWithGapsZoomsAndRestoresTheEntryMode)
@@ -594,6 +607,20 @@ TEST_F(Worksheets, FunctionGraphPlotsWithGapsZoomsAndRestoresTheEntryMode)
     EXPECT_EQ(0u, WindowText(view).find(L"2.5|-2.5|-2.5|2.5|")) << "a 40-pixel drag: " << WindowText(view);
     drag(client.right / 4, client.bottom / 4);
     EXPECT_EQ(0u, WindowText(view).find(L"1.25|-1.25|-1.25|1.25|")) << WindowText(view);
+    // A zoom rectangle from the middle to within a tenth of the bottom-right corner zooms (it does not pan):
+    // the view's left and top edges are the middle of the old view.
+    PostMessageW(view_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cx, cy));
+    PostMessageW(view_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.right - 3, client.bottom - 3));
+    PostMessageW(view_, WM_LBUTTONUP, 0, MAKELPARAM(client.right - 3, client.bottom - 3));
+    PumpMessagesFor(400);
+    text = WindowText(view);
+    std::wstringstream edges(text);
+    double top = 9, bottom = 9, left = 9, right = 9;
+    wchar_t bar;
+    edges >> top >> bar >> bottom >> bar >> left >> bar >> right;
+    EXPECT_NEAR(0, top, 0.05) << text;
+    EXPECT_NEAR(0, left, 0.05) << text;
+    EXPECT_LT(right, 1.25) << text;
 
     ASSERT_TRUE(PickMenuItem(view_, L"Mode", L"Translate"));
     PumpMessagesFor(300);
@@ -653,4 +680,48 @@ TEST_F(Worksheets, KeysGoToTheWorksheetInFront)
     auto rows = State();
     EXPECT_EQ(L"0", rows[L"PVal"]);
     EXPECT_EQ(L"PVal: a number", rows[L"!"]);
+}
+
+TEST_F(Worksheets, AFailedSaveOfTheInputsIsNotedOnce)
+{
+    // The worksheets' key takes reads only, so every save fails; the key is given back before the settings go.
+    struct ReadOnlyKey {
+        HKEY key = nullptr;
+        void Set(const wchar_t* sddl)
+        {
+            PSECURITY_DESCRIPTOR sd = nullptr;
+            ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr);
+            EXPECT_EQ(ERROR_SUCCESS, RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd)) << sddl;
+            LocalFree(sd);
+        }
+        ~ReadOnlyKey()
+        {
+            Set(L"D:P(A;;KA;;;WD)");
+            RegCloseKey(key);
+        }
+    } locked;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, kSheetsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                             &locked.key, nullptr));
+    locked.Set(L"D:P(A;;KR;;;WD)");
+    Start();
+    ASSERT_NE(nullptr, Open(kPercent));
+    Type(L"100");
+    Sheet(kDown);
+    EXPECT_EQ(L"Inputs not saved", State()[L"!"]);
+    PumpMessagesFor(300);
+    // The note is written in the skin's text colour (24,30,20), readable on the frame (not in the frame's fill).
+    HDC screen = GetDC(nullptr);
+    RECT band = {Px(30), Px(4), Px(150), Px(16)};
+    MapWindowPoints(sheet_, nullptr, reinterpret_cast<POINT*>(&band), 2);
+    int inked = 0;
+    for (int y = band.top; y < band.bottom; ++y)
+        for (int x = band.left; x < band.right; ++x) inked += GetPixel(screen, x, y) == RGB(24, 30, 20);
+    ReleaseDC(nullptr, screen);
+    EXPECT_GT(inked, 20) << "pixels of the note in the text colour";
+    Shot(L"Worksheet-inputs-not-saved");
+    Type(L"10");
+    Sheet(kDown);
+    EXPECT_EQ(L"", State()[L"!"]) << "noted once";
+    Key(13, kClose);
+    EXPECT_EQ(0, Exit());
 }

@@ -99,6 +99,19 @@ TEST_F(KeypadPanelTest, StylusGoesToTheCapturedKeyOnly)
     EXPECT_EQ(4u, msg.wParam);
     EXPECT_EQ(0, msg.lParam);
 
+    // A small move keeps the key pressed; the move that leaves it shows it unpressed; the release outside
+    // sends nothing.
+    const POINT outside = {panel.GetButtonPos(1).x + panel.GetButtonWidth(1) + 20, inside.y};
+    panel.OnMouseDown(inside);
+    panel.OnMouseMove(POINT{inside.x + 1, inside.y});
+    EXPECT_EQ(1, panel.Key(1)->IsPressed());
+    panel.OnMouseMove(outside);
+    EXPECT_EQ(0, panel.Key(1)->IsPressed()) << "the stylus left the key";
+    panel.OnMouseMove(POINT{inside.x + 1, inside.y});
+    EXPECT_EQ(0, panel.Key(1)->IsPressed()) << "a key left stays released";
+    panel.OnMouseUp(outside);
+    EXPECT_FALSE(PeekMessageW(&msg, window_, WM_USER + 1, WM_USER + 1, PM_REMOVE)) << "released outside";
+
     KeypadPanel empty;
     empty.OnMouseUp(inside);
     empty.OnMouseMove(inside);

@@ -65,7 +65,7 @@ TEST_F(ReportListCtrlTest, StyleAndRowsOfTwentyFivePixels)
               style & (LVS_NOCOLUMNHEADER | LVS_OWNERDRAWFIXED | LVS_SINGLESEL));
     RECT row = {LVIR_BOUNDS, 0, 0, 0};
     ASSERT_TRUE(list_.SendMessage(LVM_GETITEMRECT, 1, LPARAM(&row)));
-    EXPECT_EQ(ReportListCtrl::kRowHeight, row.bottom - row.top) << "Wine measured the owner-drawn rows";
+    EXPECT_EQ(ReportListCtrl::RowHeight(), row.bottom - row.top) << "Wine measured the owner-drawn rows";
     EXPECT_GT(list_.GetColumnWidth(0), 0);
 }
 
