@@ -109,6 +109,15 @@ void ShowRunError(UINT textId, UINT titleId, const CString& path, DWORD result)
     MsgBoxError(text, LoadResourceString(titleId), subtitle, 0);
 }
 
+// TRUE when the destination is free, or exists and the user lets it be replaced.
+BOOL MayReplace(const CString& destination, UINT titleId, UINT subtitleId)
+{
+    if (GetFileAttributesW(destination) == INVALID_FILE_ATTRIBUTES) return TRUE;
+    CString text;
+    FormatResourceString(text, IDS_CRYPT_REPLACE, destination.GetString());
+    return MsgBoxWarningYesNo(text, LoadResourceString(titleId), LoadResourceString(subtitleId), 0) == IDYES;
+}
+
 CString NamePart(const CString& path)
 {
     return path.Mid(path.ReverseFind(L'\\') + 1);
@@ -128,13 +137,7 @@ BOOL CCryptCommands::Encrypt(const wchar_t* path)
     if (dialog.DoModal() != IDOK) return FALSE;
     CString source = path;
     CString destination = source + kEncExtension;
-    if (GetFileAttributesW(destination) != INVALID_FILE_ATTRIBUTES) {
-        CString text;
-        FormatResourceString(text, IDS_CRYPT_REPLACE, destination.GetString());
-        if (MsgBoxWarningYesNo(text, LoadResourceString(IDS_CRYPT_ENCRYPT_TITLE),
-                               LoadResourceString(IDS_CRYPT_REPLACE_SUBTITLE), 0) != IDYES)
-            return FALSE;
-    }
+    if (!MayReplace(destination, IDS_CRYPT_ENCRYPT_TITLE, IDS_CRYPT_REPLACE_SUBTITLE)) return FALSE;
     DWORD result = RunWithProgress(true, source, destination, dialog.m_strPassword, NamePart(source));
     if (result == eCryptoErrNone) {
         Finish(source, destination, dialog.m_bDeleteSource);
@@ -154,6 +157,7 @@ BOOL CCryptCommands::Decrypt(const wchar_t* path)
     CString destination;
     if (length > 4 && source.Right(4).CompareNoCase(kEncExtension) == 0) {
         destination = source.Left(length - 4);
+        if (!MayReplace(destination, IDS_CRYPT_DECRYPT_TITLE, IDS_CRYPT_REPLACE_PLAIN_SUBTITLE)) return FALSE;
         result = RunWithProgress(false, source, destination, dialog.m_strPassword, source);
     }
     if (result == eCryptoErrNone) {

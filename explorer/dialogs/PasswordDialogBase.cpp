@@ -11,6 +11,7 @@ UINT PasswordRuleBroken(const CString& password)
 {
     if (password.GetLength() < kCryptMinPassword) return IDS_PWD_TOO_SHORT;
     if (password.GetLength() > kCryptMaxPassword) return IDS_PWD_TOO_LONG;
+    if (!CFileCrypt::IsKeyablePassword(password)) return IDS_PWD_NOT_1252;
     return 0;
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 #include "explorer/dialogs/LayoutDialog.h"
 
-// The string id of the first rule the password breaks (too short, too long), or 0. The rule is the
-// cipher's: 6 to 19 characters.
+// The string id of the first rule the password breaks (too short, too long, a character outside code page
+// 1252), or 0. The rules are the cipher's: 6 to 19 characters, each keyed as its code page 1252 byte.
 UINT PasswordRuleBroken(const CString& password);
 
 class CDlg_PasswordBase : public CDlg_LayoutDialog {

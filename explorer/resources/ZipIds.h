@@ -61,6 +61,10 @@
 #define IDS_ZIP_TOO_LARGE 61284
 #define IDS_ZIP_ADD_FAILED 61285
 #define IDS_ZIP_DEFAULT_NAME 61286
+#define IDS_ZIP_REPLACE_FILE 61287
+#define IDS_ZIP_REPLACE_FILE_SUB 61288
+#define IDS_ZIP_SKIPPED 61289
+#define IDS_ZIP_METHOD 61290
 
 // Texts of the file operations' table that the ZIP commands share.
 #define IDS_ZIP_WORD_FILE 55301

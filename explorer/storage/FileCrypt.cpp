@@ -3,6 +3,7 @@
 
 #include "explorer/core/AppLog.h"
 #include "explorer/storage/BlowfishCipher.h"
+#include "explorer/storage/WorkFile.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceIo.h"
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -27,9 +29,10 @@ DWORD MagicWord(int index)
     return word;
 }
 
-DWORD RoundUpToBlock(DWORD size)
+// In 64 bits: a size near 4 GB rounds past 32 bits, never back to 0.
+ULONGLONG RoundUpToBlock(DWORD size)
 {
-    return (DWORD)(((unsigned long long)size + 7) & ~7ull);
+    return ((ULONGLONG)size + 7) & ~7ull;
 }
 
 // The files of one run: the source, and the temporary file beside the destination that replaces it on
@@ -60,12 +63,10 @@ public:
             attributes = CeDeviceAttributes(path, attributes);
             if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return FALSE;
         }
-        CString folder = GetFolderOfFile(path);
-        wchar_t temp[MAX_PATH];
-        if (!GetTempFileNameW(folder, L"fvc", 0, temp)) return FALSE;
-        m_strTemp = temp;
+        m_strTemp = CreateFreshFile(GetFolderOfFile(path), L"fvc");
+        if (m_strTemp.IsEmpty()) return FALSE;
         m_strDestination = path;
-        m_hTemp = CeCreateFile(temp, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS, 0, nullptr);
+        m_hTemp = CeCreateFile(m_strTemp, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS, 0, nullptr);
         if (m_hTemp == INVALID_HANDLE_VALUE) m_hTemp = nullptr;
         return m_hTemp != nullptr;
     }
@@ -218,6 +219,15 @@ DWORD CheckParams(const CRYPTPARAMS& params)
     return eCryptoErrNone;
 }
 
+// The password's code page 1252 bytes; FALSE when a character has none (it would become '?').
+BOOL PasswordBytes(const wchar_t* password, int length, BYTE* key)
+{
+    BOOL defaulted = FALSE;
+    int bytes = WideCharToMultiByte(kPasswordCodePage, WC_NO_BEST_FIT_CHARS, password, length, (char*)key, length,
+                                    nullptr, &defaulted);
+    return bytes == length && !defaulted;
+}
+
 } // namespace
 
 void CryptHeaderToBytes(const CRYPTHEADER& header, BYTE bytes[kCryptHeaderSize])
@@ -239,13 +249,22 @@ BOOL CFileCrypt::Begin(const CRYPTPARAMS& params)
     int length = params.password.GetLength();
     if (length < kCryptMinPassword || length > kCryptMaxPassword) return FALSE;
     BYTE key[kCryptMaxPassword + 1] = {};
-    WideCharToMultiByte(kPasswordCodePage, 0, params.password, length, (char*)key, length, nullptr, nullptr);
+    if (!PasswordBytes(params.password, length, key)) return FALSE;
     g_cipher = new (std::nothrow) CBlowfishCipher;
     if (!g_cipher) return FALSE;
     BOOL keyed = g_cipher->SetKey(key, (DWORD)length);
     SecureZeroMemory(key, sizeof(key));
     if (!keyed) End();
     return keyed;
+}
+
+BOOL CFileCrypt::IsKeyablePassword(const wchar_t* password)
+{
+    int length = (int)wcslen(password);
+    std::vector<BYTE> key(length + 1);
+    BOOL keyable = PasswordBytes(password, length, key.data());
+    SecureZeroMemory(key.data(), key.size());
+    return keyable;
 }
 
 void CFileCrypt::End()
@@ -381,7 +400,7 @@ DWORD CFileCrypt::Encrypt(const wchar_t* source, const wchar_t* destination, con
         UpdateCrc32(buffer.get(), read, crc);
         LogLine(log, L"CRC32 done.");
         LogLine(log, L"align the buffer: %d", (int)read);
-        DWORD padded = RoundUpToBlock(read);
+        DWORD padded = (DWORD)RoundUpToBlock(read);
         memset(buffer.get() + read, 0, padded - read);
         LogLine(log, L"encrypt the buffer...");
         if (!EncryptBuffer(buffer.get(), padded)) {

@@ -72,7 +72,10 @@ struct CRYPTPARAMS {
 class CFileCrypt {
 public:
     // Keys the run's cipher from the password (6 to 19 characters, its bytes in code page 1252).
+    // A password with a character outside that code page is refused, never keyed with a stand-in byte.
     static BOOL Begin(const CRYPTPARAMS& params);
+    // TRUE when every character of the password has its own byte in code page 1252.
+    static BOOL IsKeyablePassword(const wchar_t* password);
     static DWORD EncryptFile(const wchar_t* source, const wchar_t* destination, const CRYPTPARAMS& params);
     static DWORD DecryptFile(const wchar_t* source, const wchar_t* destination, const CRYPTPARAMS& params);
     static void End();

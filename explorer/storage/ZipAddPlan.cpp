@@ -38,15 +38,9 @@ CString ProposeArchiveName(const wchar_t* sourceName, BOOL isFolder)
     return proposal;
 }
 
-CZipAddPlan::CZipAddPlan(const wchar_t* archivePath) : m_strArchive(archivePath)
-{
-    m_strWorkPath = m_strArchive + L".part";
-}
+CZipAddPlan::CZipAddPlan(const wchar_t* archivePath) : m_strArchive(archivePath) {}
 
-BOOL CZipAddPlan::IsArchive(const wchar_t* path) const
-{
-    return m_strArchive.CompareNoCase(path) == 0 || m_strWorkPath.CompareNoCase(path) == 0;
-}
+BOOL CZipAddPlan::IsArchive(const wchar_t* path) const { return m_strArchive.CompareNoCase(path) == 0; }
 
 void CZipAddPlan::AddFolder(const wchar_t* folderPath, const wchar_t* prefix)
 {

@@ -15,7 +15,7 @@ enum ZipPlanCheck { eZipPlanOk, eZipPlanTooMany, eZipPlanTooLarge, eZipPlanIntoI
 
 class CZipAddPlan {
 public:
-    // The archive being written; it and its work file are never taken into the archive.
+    // The archive being written; it is never taken into the archive.
     explicit CZipAddPlan(const wchar_t* archivePath);
 
     // A folder entry "prefix\name\" and everything below it, in the order the file system lists it.
@@ -27,13 +27,11 @@ public:
     const std::vector<ZipPlanItem>& GetItems() const { return m_items; }
     int GetFileCount() const { return m_nFiles; }
     ULONGLONG GetTotalBytes() const { return m_nBytes; }
-    // The path the archive is written to before it replaces the real one.
-    const CString& GetWorkPath() const { return m_strWorkPath; }
 
 private:
     BOOL IsArchive(const wchar_t* path) const;
 
-    CString m_strArchive, m_strWorkPath;
+    CString m_strArchive;
     std::vector<ZipPlanItem> m_items;
     int m_nFiles = 0;
     ULONGLONG m_nBytes = 0;

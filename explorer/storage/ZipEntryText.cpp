@@ -58,8 +58,9 @@ BOOL IsUnsafeZipEntryName(const wchar_t* name)
     return clean.IsEmpty() || clean != name || clean.Find(L':') >= 0;
 }
 
-CString DecodeZipName(const char* bytes, size_t length, WORD flags)
+CString DecodeZipName(const char* bytes, size_t length, WORD flags, BOOL* cut)
 {
+    if (cut) *cut = length > 4 * kZipMaxName;
     if (length > 4 * kZipMaxName) length = 4 * kZipMaxName;
     BOOL highBytes = FALSE;
     for (size_t i = 0; i < length; ++i) highBytes |= (BYTE)bytes[i] > 127;
@@ -69,7 +70,10 @@ CString DecodeZipName(const char* bytes, size_t length, WORD flags)
         count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, (int)length, text, 4 * kZipMaxName);
     if (count <= 0 && length > 0) count = MultiByteToWideChar(437, 0, bytes, (int)length, text, 4 * kZipMaxName);
     if (count < 0) count = 0;
-    if (count > kZipMaxName) count = kZipMaxName;
+    if (count > kZipMaxName) {
+        count = kZipMaxName;
+        if (cut) *cut = TRUE;
+    }
     text[count] = 0;
     return CString(text);
 }

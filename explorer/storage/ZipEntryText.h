@@ -10,8 +10,9 @@ CString CleanZipEntryName(const wchar_t* name);
 // TRUE when the cleaned name would differ from the stored one or is empty: an entry meant to leave its folder.
 BOOL IsUnsafeZipEntryName(const wchar_t* name);
 // The entry's stored name as text: UTF-8 when flag 0x800 is set, or when the bytes are valid UTF-8 with
-// characters above 127; code page 437 otherwise. At most kZipMaxName characters.
-CString DecodeZipName(const char* bytes, size_t length, WORD flags);
+// characters above 127; code page 437 otherwise. At most kZipMaxName characters; cut, when given, is set to
+// whether the name had more.
+CString DecodeZipName(const char* bytes, size_t length, WORD flags, BOOL* cut = nullptr);
 // The name as stored by the writer: UTF-8 with "/" separators; utf8 is TRUE when a character is above 127.
 std::string EncodeZipName(const wchar_t* name, BOOL& utf8);
 // File attribute bits of an entry from its external attributes and the host byte of "version made by":

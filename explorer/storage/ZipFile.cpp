@@ -7,6 +7,7 @@
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/WaitCursor.h"
 #include "explorer/resources/ZipIds.h"
+#include "explorer/storage/WorkFile.h"
 #include "explorer/storage/ZipEntryText.h"
 #include "explorer/storage/ZipReader.h"
 #include "explorer/storage/ZipTransfer.h"
@@ -180,7 +181,8 @@ ZipTestResult CZipFile::Test(CUnzipCallback* callback)
     ZipTestResult result = eZipTestPassed;
     for (int index = 0; index < m_nCount && result == eZipTestPassed; ++index) {
         ZIPITEMINFO info;
-        if (ZipReaderGetItem(m_pReader, index, &info) != eZipOk) {
+        DWORD described = ZipReaderGetItem(m_pReader, index, &info);
+        if (described != eZipOk && described != eZipNameTooLong) {
             result = eZipTestDamaged;
             break;
         }
@@ -233,8 +235,12 @@ CString CZipFile::TargetPath(const wchar_t* target, const CString& relativePath)
 BOOL CZipFile::MakeFolder(CUnzipCallback* callback, const CString& relativePath, const wchar_t* target)
 {
     CString path = TargetPath(target, relativePath);
-    if (path.IsEmpty() || !CreateFolderPath(path)) {
-        if (callback) callback->OnCannotCreate(path.IsEmpty() ? relativePath : path);
+    if (path.IsEmpty()) {
+        SkipEntry(callback, relativePath);
+        return TRUE;
+    }
+    if (!CreateFolderPath(path)) {
+        if (callback) callback->OnCannotCreate(path);
         return FALSE;
     }
     return TRUE;
@@ -253,7 +259,9 @@ int CZipFile::ExtractTo(CUnzipCallback* callback, const wchar_t* target)
     int goOn = 1;
     for (int index = 0; index < m_nCount && goOn; ++index) {
         ZIPITEMINFO info;
-        if (ZipReaderGetItem(m_pReader, index, &info) != eZipOk) continue;
+        DWORD described = ZipReaderGetItem(m_pReader, index, &info);
+        if (described == eZipNameTooLong) SkipEntry(callback, info.name);
+        if (described != eZipOk) continue;
         CString relative = Slashed(info.name);
         if (relative.IsEmpty()) continue;
         if (IsZipFolderEntry(info.name, info.attributes)) {
@@ -314,28 +322,33 @@ int CZipFile::ExtractEntry(CUnzipCallback* callback, int index, const CString& r
     int goOn = callback ? callback->OnFileBegin(info.name, info.size) : 1;
     if (!goOn) return 0;
     CString path = TargetPath(target, relativePath);
+    if (path.IsEmpty()) {
+        SkipEntry(callback, info.name);
+        return 1;
+    }
     int slash = path.ReverseFind(L'\\');
-    if (path.IsEmpty() || (slash > 0 && !CreateFolderPath(path.Left(slash)))) {
-        if (callback) callback->OnCannotCreate(path.IsEmpty() ? relativePath : path);
+    if (slash > 0 && !CreateFolderPath(path.Left(slash))) {
+        if (callback) callback->OnCannotCreate(path);
         return 0;
+    }
+    // An existing file is replaced only when the callback says so; without one it is kept.
+    if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) {
+        int answer = callback ? callback->OnReplaceFile(path) : IDNO;
+        if (answer == IDNO) return 1;
+        if (answer != IDYES) return 0;
     }
     // The first chunk is read before the file is made, so an encrypted entry leaves nothing behind.
     BYTE* buffer = ZipDataBuffer();
     DWORD read = 0;
     DWORD code = ZipReaderUnzipItem(m_pReader, index, buffer, kZipChunk, &read);
-    HANDLE file = INVALID_HANDLE_VALUE;
-    if (code == eZipOk || code == eZipMoreData) {
-        file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            if (callback) callback->OnCannotCreate(path);
-            return 0;
-        }
-        LogNotice(L"Create target file: %s ...", path.GetString());
+    CWorkFile work;
+    if ((code == eZipOk || code == eZipMoreData) && !work.Create(path)) {
+        if (callback) callback->OnCannotCreate(path);
+        return 0;
     }
     BOOL failed = FALSE;
-    while (file != INVALID_HANDLE_VALUE && (code == eZipOk || code == eZipMoreData)) {
-        DWORD written = 0;
-        if (read && (!WriteFile(file, buffer, read, &written, nullptr) || written != read)) {
+    while (code == eZipOk || code == eZipMoreData) {
+        if (read && !work.Write(buffer, read)) {
             failed = TRUE;
             break;
         }
@@ -343,38 +356,39 @@ int CZipFile::ExtractEntry(CUnzipCallback* callback, int index, const CString& r
         if (code == eZipOk || !goOn) break;
         code = ZipReaderUnzipItem(m_pReader, index, buffer, kZipChunk, &read);
     }
-    BOOL complete = !failed && goOn && code == eZipOk;
-    if (file != INVALID_HANDLE_VALUE) {
-        // Set after the data, as writing would move the write time again.
-        if (complete) {
-            ZIPITEMINFO timed;
-            if (ZipReaderGetItem(m_pReader, index, &timed) == eZipOk)
-                SetFileTime(file, &timed.creationTime, &timed.accessTime, &timed.writeTime);
-        }
-        CloseHandle(file);
-    }
     if (code != eZipOk && code != eZipMoreData) {
         m_strFailedEntry = info.name;
         LogError(L"Error extract from zip file %s, item: %s", m_strPath.GetString(), info.name);
-        if (file != INVALID_HANDLE_VALUE) DeleteFileW(path);
         if (code == eZipEncrypted) {
             CString text;
             FormatResourceString(text, IDS_ZIP_ENCRYPTED, GetProductName().GetString());
             MsgBoxError(text, LoadResourceString(IDS_ZIP_ENCRYPTED_TITLE), LoadResourceString(IDS_ZIP_ENCRYPTED_SUB), 0);
+        } else if (code == eZipUnsupportedMethod) {
+            CString text;
+            FormatResourceString(text, IDS_ZIP_METHOD, info.name);
+            MsgBoxError(text, LoadResourceString(IDS_ZIP_UNSUPPORTED_TITLE), LoadResourceString(IDS_ZIP_UNSUPPORTED_SUB), 0);
         } else {
             ReportUnsupported();
         }
         return 0;
     }
     if (failed) {
-        DeleteFileW(path);
         if (callback) callback->OnCannotCreate(path);
         return 0;
     }
-    int keep = callback ? callback->OnFileEnd() : goOn;
-    if (!keep || !goOn) {
-        DeleteFileW(path);
+    if (!goOn || (callback && !callback->OnFileEnd())) return 0;
+    // Whole and its CRC-32 right: only now does the entry take the target's place.
+    ZIPITEMINFO timed;
+    if (ZipReaderGetItem(m_pReader, index, &timed) == eZipOk) work.SetTimes(timed.creationTime, timed.accessTime, timed.writeTime);
+    if (!work.Commit()) {
+        if (callback) callback->OnCannotCreate(path);
         return 0;
     }
     return 1;
+}
+
+void CZipFile::SkipEntry(CUnzipCallback* callback, const wchar_t* name)
+{
+    LogError(L"Entry of zip file %s not extracted: %s", m_strPath.GetString(), name);
+    if (callback) callback->OnEntrySkipped(name);
 }

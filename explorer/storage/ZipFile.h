@@ -43,9 +43,15 @@ public:
     virtual void OnExtractEnd() = 0;
     virtual void OnCannotCreate(const wchar_t* path) = 0;
     virtual void OnFolderEntry(const wchar_t* name) = 0;
+    // An entry left out while the others go on: its name would lead outside the target or is longer than a
+    // path can hold.
+    virtual void OnEntrySkipped(const wchar_t* name) = 0;
+    // The entry's target file exists: IDYES replaces it once the entry is whole, IDNO keeps it and goes on to
+    // the next entry, anything else stops.
+    virtual int OnReplaceFile(const wchar_t* path) = 0;
     virtual int OnFileBegin(const wchar_t* name, DWORD size) = 0;
     virtual int OnFileBytes(DWORD count) = 0;
-    // 0 deletes the file just written.
+    // 0 drops the entry just read; the target stays as it was.
     virtual int OnFileEnd() = 0;
     virtual void OnTestBegin(ULONGLONG totalBytes, int count) = 0;
     virtual void OnTestEnd() = 0;
@@ -99,7 +105,10 @@ public:
     static BOOL IsEmptyArchive(const wchar_t* path);
 
     ZipTestResult Test(CUnzipCallback* callback);
-    // Non-zero when every entry was extracted below target (missing folders are created).
+    // Every entry below target (missing folders are created); non-zero unless a failure or the callback
+    // stopped it. Each entry goes to a work file first and replaces its target only when whole with its
+    // CRC-32 right, so a damaged or stopped entry leaves an existing file as it was. Entries that cannot be
+    // placed are skipped (OnEntrySkipped); without a callback existing files are kept.
     int ExtractTo(CUnzipCallback* callback, const wchar_t* target);
     // One file node, or a folder node with everything below it, to its place below target.
     int ExtractItemTo(CUnzipCallback* callback, CZipNode* node, const wchar_t* target);
@@ -112,6 +121,7 @@ private:
     // The extraction path of a relative path below target, or empty when it would lie outside target.
     static CString TargetPath(const wchar_t* target, const CString& relativePath);
     void ReportUnsupported();
+    void SkipEntry(CUnzipCallback* callback, const wchar_t* name);
     BOOL ReadStamp(ULONGLONG& size, FILETIME& written) const;
 
     CZipNode* m_pRoot = nullptr;

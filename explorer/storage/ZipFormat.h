@@ -78,6 +78,10 @@ enum ZipResult : DWORD {
     // Refusals of the writer where the format would wrap: more than 65,535 entries, or an offset or size past 4 GB.
     eZipTooManyEntries = 0x6000000,
     eZipTooLarge = 0x7000000,
+    // Reader: an entry compressed with a method other than stored (0) or deflate (8); nothing is read.
+    eZipUnsupportedMethod = 0x8000000,
+    // Reader: the entry's name has more than kZipMaxName characters; the description holds its first ones.
+    eZipNameTooLong = 0x9000000,
 };
 
 enum ZipHandleKind : DWORD { eZipReaderKind = 1, eZipWriterKind = 2 };

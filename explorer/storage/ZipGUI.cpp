@@ -7,6 +7,7 @@
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/resources/ZipIds.h"
+#include "explorer/storage/WorkFile.h"
 #include "explorer/storage/ZipArchiveCache.h"
 
 namespace {
@@ -197,8 +198,11 @@ BOOL CZipGUI::WriteArchive(const ZIPOPTIONS& options, CZipAddPlan& plan, BOOL on
                                0) != IDYES)
             return FALSE;
     }
-    ZIPHANDLE* writer = ZipWriterCreate(plan.GetWorkPath(), nullptr);
+    // A fresh name in the archive's folder: nothing else's file is truncated, or deleted on failure.
+    CString workPath = CreateFreshFile(options.folder);
+    ZIPHANDLE* writer = workPath.IsEmpty() ? nullptr : ZipWriterCreate(workPath, nullptr);
     if (!writer) {
+        if (!workPath.IsEmpty()) DeleteFileW(workPath);
         ErrorBox(IDS_ZIP_CREATE_ERROR, archivePath, subtitle);
         return FALSE;
     }
@@ -261,13 +265,13 @@ BOOL CZipGUI::WriteArchive(const ZIPOPTIONS& options, CZipAddPlan& plan, BOOL on
     if (failure == eZipOk && closed == eZipOk) {
         // The cache's reader of an archive being replaced lets go of it first.
         if (CZipArchiveCache* cache = GetZipArchiveCache()) cache->CloseArchive(archivePath);
-        if (MoveFileExW(plan.GetWorkPath(), archivePath, MOVEFILE_REPLACE_EXISTING)) {
+        if (MoveFileExW(workPath, archivePath, MOVEFILE_REPLACE_EXISTING)) {
             if (m_notify) m_notify(archivePath);
             return TRUE;
         }
         failedItem = archivePath;
     }
-    DeleteFileW(plan.GetWorkPath());
+    DeleteFileW(workPath);
     LogError(L"Add to zip file %s failed (0x%x, 0x%x): %s", archivePath.GetString(), failure, closed,
              failedItem.GetString());
     if (!cancelled) {
@@ -299,6 +303,7 @@ void CZipGUI::StartCounts(ULONGLONG totalBytes, int totalItems)
 void CZipGUI::OnExtractBegin(ULONGLONG totalBytes, int count)
 {
     StartCounts(totalBytes, count);
+    m_nReplaceAll = 0;
     if (!m_pDualProgress) return;
     m_pDualProgress->SetTitle(LoadResourceString(IDS_ZIP_EXTRACTING));
     m_pDualProgress->SetSubtitle(LoadResourceString(IDS_ZIP_EXTRACTING_SUB));
@@ -316,6 +321,25 @@ void CZipGUI::OnCannotCreate(const wchar_t* path)
     CString text;
     FormatResourceString(text, IDS_ZIP_FILE_ERROR, path);
     MsgBoxError(text, LoadResourceString(IDS_ZIP_EXTRACTING), LoadResourceString(IDS_ZIP_EXTRACTING_SUB), 0);
+}
+
+void CZipGUI::OnEntrySkipped(const wchar_t* name)
+{
+    CString text;
+    FormatResourceString(text, IDS_ZIP_SKIPPED, name);
+    MsgBoxError(text, LoadResourceString(IDS_ZIP_EXTRACTING), LoadResourceString(IDS_ZIP_EXTRACTING_SUB), 0);
+}
+
+int CZipGUI::OnReplaceFile(const wchar_t* path)
+{
+    if (m_nReplaceAll) return m_nReplaceAll;
+    CString text;
+    FormatResourceString(text, IDS_ZIP_REPLACE_FILE, path);
+    int answer =
+        MsgBoxWarningYesNoAll(text, LoadResourceString(IDS_ZIP_EXTRACTING), LoadResourceString(IDS_ZIP_REPLACE_FILE_SUB));
+    if (answer == IDYESTOALL) m_nReplaceAll = answer = IDYES;
+    if (answer == IDNOTOALL) m_nReplaceAll = answer = IDNO;
+    return answer;
 }
 
 int CZipGUI::OnFileBegin(const wchar_t* name, DWORD size)

@@ -40,6 +40,9 @@ public:
     void OnExtractEnd() override;
     void OnCannotCreate(const wchar_t* path) override;
     void OnFolderEntry(const wchar_t*) override {}
+    void OnEntrySkipped(const wchar_t* name) override;
+    // Yes, No, Yes to all, No to all or Cancel; the "all" answers hold until the extraction ends.
+    int OnReplaceFile(const wchar_t* path) override;
     int OnFileBegin(const wchar_t* name, DWORD size) override;
     int OnFileBytes(DWORD count) override;
     int OnFileEnd() override;
@@ -70,6 +73,7 @@ private:
     CString m_strCurrentName;
     DWORD m_nCurrentSize = 0;
     DWORD m_nCurrentDone = 0;
+    int m_nReplaceAll = 0;  // IDYES or IDNO after "Yes to all" or "No to all" in this extraction
     ZipOptionsPrompt m_prompt = nullptr;
     ZipCreatedNotify m_notify = nullptr;
 };

@@ -31,7 +31,9 @@ struct ZipReader {
     int openIndex = -1;                  // entry whose data is open
     int cachedIndex = -1;
     ZIPITEMINFO cached{};
-    WORD cachedFlags = 0;
+    WORD cachedFlags = 0, cachedMethod = 0;
+    DWORD cachedResult = eZipOk;
+    ULONGLONG cachedSize = 0, openSize = 0, openDone = 0;  // stated size and bytes read so far of the open entry
 
     void CloseEntry()
     {
@@ -71,7 +73,7 @@ struct ZipReader {
     {
         if (index == cachedIndex) {
             info = cached;
-            return eZipOk;
+            return cachedResult;
         }
         if (!Position(index)) return eZipBadLocalHeader;
         Remember();
@@ -85,7 +87,9 @@ struct ZipReader {
                 UNZ_OK)
             return eZipBadExtraField;
         size_t nameLength = entry.size_filename < sizeof name - 1 ? entry.size_filename : sizeof name - 1;
-        CString clean = CleanZipEntryName(DecodeZipName(name, nameLength, (WORD)entry.flag));
+        BOOL cut = FALSE;
+        CString clean = CleanZipEntryName(DecodeZipName(name, nameLength, (WORD)entry.flag, &cut));
+        cut |= entry.size_filename > nameLength;
 
         ZIPITEMINFO out{};
         out.index = index;
@@ -101,8 +105,11 @@ struct ZipReader {
         cached = out;
         cachedIndex = index;
         cachedFlags = (WORD)entry.flag;
+        cachedMethod = (WORD)entry.compression_method;
+        cachedSize = entry.uncompressed_size;
+        cachedResult = cut ? eZipNameTooLong : eZipOk;
         info = out;
-        return eZipOk;
+        return cachedResult;
     }
 
     static void ApplyTimes(const BYTE* extra, size_t size, ZIPITEMINFO& info)
@@ -118,12 +125,16 @@ struct ZipReader {
     {
         ZIPITEMINFO info;
         DWORD described = Describe(index, info);
-        if (described != eZipOk) return described;
+        if (described != eZipOk && described != eZipNameTooLong) return described;
         if ((cachedFlags & kZipFlagEncrypted) && !hasPassword) return eZipEncrypted;
+        // minizip hands other methods' bytes (bzip2) over undecompressed and unchecked.
+        if (cachedMethod != 0 && cachedMethod != Z_DEFLATED) return eZipUnsupportedMethod;
         if (!Position(index)) return eZipBadLocalHeader;
         int opened = unzOpenCurrentFilePassword(archive, hasPassword ? password.c_str() : nullptr);
         if (opened != UNZ_OK) return opened == UNZ_BADZIPFILE ? eZipBadLocalHeader : eZipDataError;
         openIndex = index;
+        openSize = cachedSize;
+        openDone = 0;
         // The local field may carry the access and creation times the central one leaves out.
         BYTE extra[1024];
         int extraSize = unzGetLocalExtrafield(archive, extra, sizeof extra);
@@ -131,12 +142,14 @@ struct ZipReader {
         return eZipOk;
     }
 
-    // Closes the entry's data; a wrong CRC-32 shows here, once the whole entry was read.
+    // Closes the entry's data; a wrong CRC-32 shows here, once the whole entry was read. minizip compares it
+    // only after the stated size, so data that ends before that size is found short here.
     DWORD FinishData()
     {
+        BOOL whole = openDone == openSize;
         int closed = unzCloseCurrentFile(archive);
         openIndex = -1;
-        return closed == UNZ_OK ? eZipOk : eZipDataError;
+        return closed == UNZ_OK && whole ? eZipOk : eZipDataError;
     }
 };
 
@@ -159,6 +172,19 @@ BOOL IsBareEndRecord(const wchar_t* path)
            record[3] == 6 && record[10] == 0 && record[11] == 0;
 }
 
+// TRUE when the directory, from its first record to the file's end, has room for the claimed entries (46
+// bytes at least each). An end record that lies about the count would otherwise cost a step per claimed
+// entry in every later walk.
+BOOL CountFitsDirectory(unzFile archive, const wchar_t* path, ZPOS64_T count)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data)) return FALSE;
+    ULONGLONG size = (ULONGLONG)data.nFileSizeHigh << 32 | data.nFileSizeLow;
+    unz64_file_pos first{};
+    ULONGLONG start = unzGetFilePos64(archive, &first) == UNZ_OK ? first.pos_in_zip_directory : 0;
+    return count <= 0x7FFFFFFF && start <= size && count <= (size - start) / kZipCentralHeaderSize;
+}
+
 }  // namespace
 
 ZIPHANDLE* ZipReaderOpen(const wchar_t* path, const char* password)
@@ -167,7 +193,8 @@ ZIPHANDLE* ZipReaderOpen(const wchar_t* path, const char* password)
     FillZipReadFunctions(&files);
     unzFile archive = path ? unzOpen2_64(path, &files) : nullptr;
     unz_global_info64 global{};
-    BOOL opened = archive && unzGetGlobalInfo64(archive, &global) == UNZ_OK && global.number_entry <= 0x7FFFFFFF;
+    BOOL opened = archive && unzGetGlobalInfo64(archive, &global) == UNZ_OK &&
+                  CountFitsDirectory(archive, path, global.number_entry);
     if (!opened) {
         if (archive) unzClose(archive);
         archive = nullptr;
@@ -219,6 +246,7 @@ DWORD ZipReaderUnzipItem(ZIPHANDLE* handle, int index, void* buffer, DWORD buffe
         return Fail(eZipDataError);
     }
     if (read) *read = (DWORD)got;
+    reader->openDone += (DWORD)got;
     if (got > 0 && !unzeof(reader->archive)) return Fail(eZipMoreData);
     return Fail(reader->FinishData());
 }

@@ -1,13 +1,15 @@
 // The ZIP reader facade: one handle per open archive, entry descriptions and entry data in chunks.
 //
 // ZipReaderOpen: the archive opened shared for reading (others may read it meanwhile); NULL and last error
-//   0x200 when it cannot be opened or holds no ZIP directory.
+//   0x200 when it cannot be opened, holds no ZIP directory, or claims more entries than its directory can hold
+//   (46 bytes at least each).
 // ZipReaderGetItem: index -1 gives the entry count in info.index; names come cleaned (CleanZipEntryName), so
 //   none can leave the extraction folder; times from the "UT" field where the archive has one, else from the
-//   DOS fields taken as local time.
+//   DOS fields taken as local time. 0x9000000: the name is longer than kZipMaxName (info holds its start).
 // ZipReaderUnzipItem: the next chunk of an entry's data; *read receives the bytes placed in the buffer.
 //   0 ends the entry after its CRC-32 was found right, 0x600 means more follows, 0x1000 an encrypted entry
-//   (nothing is read), 0x5000000 damaged data or a wrong CRC-32, 0x10000 a bad index.
+//   and 0x8000000 one of another compression method than stored or deflate (nothing is read of either),
+//   0x5000000 damaged data, data ending before the entry's stated size or a wrong CRC-32, 0x10000 a bad index.
 // ZipReaderClose: closes the archive and frees the handle; returns the reader's last error.
 #pragma once
 #include "explorer/storage/ZipFormat.h"

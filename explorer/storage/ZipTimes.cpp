@@ -35,11 +35,12 @@ DWORD FileTimeToUnixTime(const FILETIME& time)
     return seconds > 0xFFFFFFFFull ? 0xFFFFFFFF : (DWORD)seconds;
 }
 
+// Local time with the offset in force on the date itself (summer or winter time), not today's.
 DWORD FileTimeToDosDateTime(const FILETIME& utc)
 {
-    FILETIME local;
-    SYSTEMTIME st;
-    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &st) || st.wYear < 1980)
+    SYSTEMTIME universal, st;
+    if (!FileTimeToSystemTime(&utc, &universal) || !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &st) ||
+        st.wYear < 1980)
         return (1 << 5 | 1) << 16;
     if (st.wYear > 2107) return ((127u << 9 | 12 << 5 | 31) << 16) | (23u << 11 | 59 << 5 | 29);
     DWORD date = (DWORD)(st.wYear - 1980) << 9 | st.wMonth << 5 | st.wDay;
@@ -49,8 +50,10 @@ DWORD FileTimeToDosDateTime(const FILETIME& utc)
 
 BOOL DosDateTimeToUtc(WORD date, WORD time, FILETIME& utc)
 {
-    FILETIME local;
-    return DosDateTimeToFileTime(date, time, &local) && LocalFileTimeToFileTime(&local, &utc);
+    FILETIME stamp;
+    SYSTEMTIME local, universal;
+    return DosDateTimeToFileTime(date, time, &stamp) && FileTimeToSystemTime(&stamp, &local) &&
+           TzSpecificLocalTimeToSystemTime(nullptr, &local, &universal) && SystemTimeToFileTime(&universal, &utc);
 }
 
 BOOL ParseZipUnixTimes(const BYTE* extra, size_t size, ZipUnixTimes& times)
@@ -74,7 +77,7 @@ BOOL ParseZipUnixTimes(const BYTE* extra, size_t size, ZipUnixTimes& times)
             for (Slot& slot : slots) {
                 if (!(flags & slot.flag) || field + 4 > end) continue;
                 slot.has = TRUE;
-                slot.time = UnixTimeToFileTime((LONG)reader.U32(field));
+                slot.time = UnixTimeToFileTime(reader.U32(field));
                 field += 4;
             }
             return TRUE;

@@ -87,10 +87,10 @@ TEST_F(CryptCommandsTest, WrongPasswordKeepsEveryFile)
     Script script;
     Answer(script, L"Decrypt File", L"wrongpass", true);
     EXPECT_FALSE(CCryptCommands::Decrypt(PathOf(L"w.txt.enc").c_str()));
-    ASSERT_EQ(1u, Boxes().size());
-    EXPECT_EQ(L"Error decrypting file: bad password!", Boxes()[0].text);
-    EXPECT_EQ(L"File decryption", Boxes()[0].title);
-    EXPECT_EQ(L"", Boxes()[0].subtitle);
+    ASSERT_EQ(2u, Boxes().size()) << "asked to replace w.txt, then told of the password";
+    EXPECT_EQ(L"Error decrypting file: bad password!", Boxes()[1].text);
+    EXPECT_EQ(L"File decryption", Boxes()[1].title);
+    EXPECT_EQ(L"", Boxes()[1].subtitle);
     EXPECT_EQ("a newer plain file", ReadFileBytes(PathOf(L"w.txt")));
     EXPECT_TRUE(ReadFileBytes(PathOf(L"w.txt.enc")) == encrypted);
     EXPECT_EQ(2u, FolderFiles(kFolder).size());
@@ -117,26 +117,49 @@ TEST_F(CryptCommandsTest, CancelDuringALargeFileLeavesNoOutput)
     EXPECT_EQ(nullptr, GetCryptProgressState().window);
 }
 
-TEST_F(CryptCommandsTest, ExistingEncryptedFileIsReplacedOnlyWhenTheUserSaysSo)
+// Both directions ask before replacing an existing file; No changes nothing, Yes runs the command.
+TEST_F(CryptCommandsTest, ExistingFileIsReplacedOnlyWhenTheUserSaysSo)
 {
     WriteBytes(PathOf(L"r.txt"), "plain");
-    WriteBytes(PathOf(L"r.txt.enc"), "an older encrypted file");
-    RecordBoxes(IDNO);
-    {
-        Script script;
-        Answer(script, L"Encrypt File", L"replace1", true);
-        EXPECT_FALSE(CCryptCommands::Encrypt(PathOf(L"r.txt").c_str()));
-    }
-    ASSERT_EQ(1u, Boxes().size());
-    EXPECT_EQ(L"The file \\Temp\\cryptcmd\\r.txt.enc already exists. Replace it?", Boxes()[0].text);
-    EXPECT_EQ("an older encrypted file", ReadFileBytes(PathOf(L"r.txt.enc")));
-    EXPECT_EQ("plain", ReadFileBytes(PathOf(L"r.txt")));
+    const struct {
+        const wchar_t* dialog;
+        const wchar_t* source;
+        const wchar_t* existing;
+        const char* existingBytes;
+        const wchar_t* title;
+        const wchar_t* subtitle;
+        size_t replacedSize;  // of the existing file's name after Yes
+    } cases[] = {
+        {L"Encrypt File", L"r.txt", L"r.txt.enc", "an older encrypted file", L"File encryption",
+         L"The encrypted file exists", 48},
+        {L"Decrypt File", L"r.txt.enc", L"r.txt", "a newer plain file", L"File decryption",
+         L"The decrypted file exists", 5},
+    };
+    for (const auto& c : cases) {
+        bool encrypt = c.dialog[0] == L'E';
+        SCOPED_TRACE(encrypt ? "encryption" : "decryption");
+        auto run = [&](bool deleteSource) {
+            Script script;
+            Answer(script, c.dialog, L"replace1", deleteSource);
+            return encrypt ? CCryptCommands::Encrypt(PathOf(c.source).c_str())
+                           : CCryptCommands::Decrypt(PathOf(c.source).c_str());
+        };
+        WriteBytes(PathOf(c.existing), c.existingBytes);
+        RecordBoxes(IDNO);
+        EXPECT_FALSE(run(true));
+        ASSERT_EQ(1u, Boxes().size());
+        EXPECT_EQ(L"The file \\Temp\\cryptcmd\\" + std::wstring(c.existing) + L" already exists. Replace it?",
+                  Boxes()[0].text);
+        EXPECT_EQ(c.title, Boxes()[0].title);
+        EXPECT_EQ(c.subtitle, Boxes()[0].subtitle);
+        EXPECT_EQ(c.existingBytes, ReadFileBytes(PathOf(c.existing)));
+        EXPECT_TRUE(Exists(PathOf(c.source))) << "the delete box is honoured only after a run";
 
-    RecordBoxes(IDYES);
-    Script script;
-    Answer(script, L"Encrypt File", L"replace1", false);
-    EXPECT_TRUE(CCryptCommands::Encrypt(PathOf(L"r.txt").c_str()));
-    EXPECT_EQ(48u, ReadFileBytes(PathOf(L"r.txt.enc")).size());
+        RecordBoxes(IDYES);
+        EXPECT_TRUE(run(false));
+        EXPECT_EQ(c.replacedSize, ReadFileBytes(PathOf(c.existing)).size());
+    }
+    EXPECT_EQ("plain", ReadFileBytes(PathOf(L"r.txt")));
 }
 
 TEST_F(CryptCommandsTest, DecryptionErrorsNameTheFileAndCode)

@@ -36,7 +36,10 @@ TEST(PasswordDialogs, EncryptionRulesWarnOnceAndKeepTheDialogOpen)
         {L"abc", L"abd", L"The passwords you entered do not match."},
         {L"Secret12", L"secret12", L"The passwords you entered do not match."},
         {L"twentycharacterslong", L"twentycharacterslong", L"Password is too long. Enter maximum 19 symbols."},
+        {L"\u0430\u0431\u0432\u0433\u0434\u0435" L"12", L"\u0430\u0431\u0432\u0433\u0434\u0435" L"12",
+         L"The password may only hold Western European letters, digits and signs (code page 1252)."},
         {L"nineteencharacters!", L"nineteencharacters!", nullptr},
+        {L"caf\u00E9\u20AC12", L"caf\u00E9\u20AC12", nullptr},
         {L"sixsix", L"sixsix", nullptr},
     };
     for (const EncryptCase& c : cases) {
@@ -81,6 +84,8 @@ TEST(PasswordDialogs, DecryptionRules)
     } cases[] = {{L"five5", L"Password is too short. Enter minimum 6 symbols."},
                  {L"twentycharacterslong", L"Password is too long. Enter maximum 19 symbols."},
                  {L"", L"Password is too short. Enter minimum 6 symbols."},
+                 {L"\u043F\u0430\u0440\u043E\u043B\u044C" L"12",
+                  L"The password may only hold Western European letters, digits and signs (code page 1252)."},
                  {L"sixsix", nullptr}};
     for (const auto& c : cases) {
         RecordBoxes(IDOK);

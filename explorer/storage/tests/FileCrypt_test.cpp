@@ -136,6 +136,24 @@ TEST_F(FileCryptTest, PasswordLengthRuleIsSixToNineteen)
     }
 }
 
+// The cipher is keyed with the password's code page 1252 bytes: a character without one is refused, so two
+// passwords of other letters can never key the same cipher through stand-in '?' bytes.
+TEST_F(FileCryptTest, PasswordOutsideCodePage1252IsRefused)
+{
+    struct {
+        const wchar_t* password;
+        BOOL keyable;
+    } cases[] = {{L"\u0430\u0431\u0432\u0433\u0434\u0435" L"12", FALSE}, {L"\u043F\u0430\u0440\u043E\u043B\u044C" L"12", FALSE},
+                 {L"pass\u20AC\u00E9\u00DF", TRUE}, {L"plain1", TRUE}, {L"abc\u0100de", FALSE}};
+    for (const auto& c : cases) {
+        CRYPTPARAMS params;
+        params.password = c.password;
+        EXPECT_EQ(c.keyable, CFileCrypt::IsKeyablePassword(c.password)) << (int)c.password[0];
+        EXPECT_EQ(c.keyable, CFileCrypt::Begin(params)) << (int)c.password[0];
+        CFileCrypt::End();
+    }
+}
+
 TEST_F(FileCryptTest, FilesGiveTheKnownBytes)
 {
     WriteBytes(PathOf(L"eight.bin"), std::string("\x01\0\0\0\x02\0\0\0", 8));
@@ -232,6 +250,13 @@ TEST_F(FileCryptTest, FailedDecryptionsLeaveAnExistingFileAlone)
         bytes[at] = value;
         return bytes;
     };
+    // The header alone, its plain size word (bytes 32-35) and CRC word (36-39) replaced.
+    auto headerClaiming = [&](DWORD plainSize) {
+        std::string bytes = good.substr(0, 32);
+        for (DWORD word : {plainSize, (DWORD)0xFFFFFFFF})
+            for (int shift = 24; shift >= 0; shift -= 8) bytes += (char)(word >> shift);
+        return bytes;
+    };
     struct {
         const char* what;
         std::string file;
@@ -250,6 +275,9 @@ TEST_F(FileCryptTest, FailedDecryptionsLeaveAnExistingFileAlone)
         {"cut short", good.substr(0, good.size() - 8), L"correct horse", eCryptoErrDamaged},
         {"cut inside a block", good.substr(0, good.size() - 3), L"correct horse", eCryptoErrDamaged},
         {"lengthened", good + std::string(8, 'z'), L"correct horse", eCryptoErrDamaged},
+        {"header alone claiming 0xFFFFFFF9 bytes", headerClaiming(0xFFFFFFF9), L"any password", eCryptoErrDamaged},
+        {"header alone claiming 0xFFFFFFFF bytes", headerClaiming(0xFFFFFFFF), L"correct horse", eCryptoErrDamaged},
+        {"header alone claiming 8 bytes", headerClaiming(8), L"correct horse", eCryptoErrDamaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,6 +4,7 @@
 #include "explorer/storage/ZipArchiveCache.h"
 #include "explorer/storage/ZipFile.h"
 #include "explorer/storage/tests/ZipHostTools.h"
+#include "platform/testing/TestDevice.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -49,14 +50,21 @@ CZipNode* Child(CZipNode* node, const wchar_t* name)
     return nullptr;
 }
 
-// Stops after the given number of chunks of a file; answers "delete" at its end when stopped.
+// Stops after the given number of chunks of a file; answers "delete" at its end when stopped. Records the
+// skipped entries and the replace questions, answered with replaceAnswer.
 class StopInFile : public CUnzipCallback {
 public:
-    explicit StopInFile(int chunks) : m_chunks(chunks) {}
+    explicit StopInFile(int chunks, int replace = IDNO) : replaceAnswer(replace), m_chunks(chunks) {}
     void OnExtractBegin(ULONGLONG, int) override {}
     void OnExtractEnd() override { ++ends; }
     void OnCannotCreate(const wchar_t* path) override { cannot.push_back(path); }
     void OnFolderEntry(const wchar_t*) override {}
+    void OnEntrySkipped(const wchar_t* name) override { skipped.push_back(name); }
+    int OnReplaceFile(const wchar_t* path) override
+    {
+        asked.push_back(path);
+        return replaceAnswer;
+    }
     int OnFileBegin(const wchar_t*, DWORD) override { return 1; }
     int OnFileBytes(DWORD) override { return --m_chunks > 0; }
     int OnFileEnd() override { return m_chunks > 0; }
@@ -65,12 +73,20 @@ public:
     int OnTestEntryBegin(const wchar_t*, DWORD) override { return 1; }
     int OnTestBytes(DWORD) override { return --m_chunks > 0; }
     int OnTestEntryEnd() override { return 1; }
-    int ends = 0, tested = -1;
-    std::vector<std::wstring> cannot;
+    int ends = 0, tested = -1, replaceAnswer;
+    std::vector<std::wstring> cannot, skipped, asked;
 
 private:
     int m_chunks;
 };
+
+// A Python line that changes one byte deep inside the archive's stored run of 'A's (only the CRC-32 tells).
+std::string DamageTheAs(const std::string& archive)
+{
+    return "b=bytearray(open('" + archive + "','rb').read())\n"
+           "i=b.find(b'A'*1000); b[i+250000]=0x42\n"
+           "open('" + archive + "','wb').write(b)\n";
+}
 
 TEST_F(ZipFileTest, TreeOfFolderEntriesImpliedFoldersAndTimes)
 {
@@ -202,10 +218,7 @@ TEST_F(ZipFileTest, DamagedArchiveTestNamesTheEntryAndExtractionLeavesNoPartialF
                    "z.writestr('first.txt',b'fine')\n"
                    "z.writestr('bad.bin',b'A'*300000)\n"
                    "z.writestr('last.txt',b'end')\n"
-                   "z.close()\n"
-                   "b=bytearray(open('d.zip','rb').read())\n"
-                   "i=b.find(b'A'*1000); b[i+250000]=0x42\n"
-                   "open('d.zip','wb').write(b)\n");
+                   "z.close()\n" + DamageTheAs("d.zip"));
     CZipArchiveCache cache;
     CZipFile* archive = cache.GetArchive((folder + L"\\d.zip").c_str());
     ASSERT_TRUE(archive->Open());
@@ -276,6 +289,143 @@ TEST_F(ZipFileTest, BadInputGivesAnEmptyListingNeverACrash)
     ASSERT_NE(0, wide->ExtractItemTo(nullptr, zero, target.c_str())) << "a missing target folder is created";
     EXPECT_TRUE(Exists(target + L"\\zero.txt"));
     EXPECT_EQ(eZipTestPassed, wide->Test(nullptr));
+}
+
+// The folder's files below it, sorted, as the host lists them (work files would show here).
+std::string FilesBelow(const std::wstring& folder)
+{
+    std::string out;
+    RunHost("cd " + Quote(UnixPath(folder)) + " && find . -type f | sort", &out);
+    return out;
+}
+
+TEST_F(ZipFileTest, AnExistingFileIsReplacedOnlyWhenAllowedAndTheEntryIsWhole)
+{
+    std::wstring folder = FreshFolder(L"ModelReplace");
+    Python(folder, "z=zipfile.ZipFile('r.zip','w')\n"
+                   "z.writestr('a.txt',b'new a')\n"
+                   "z.writestr('bad.bin',b'A'*300000)\n"
+                   "z.writestr('big.bin',os.urandom(500000),zipfile.ZIP_DEFLATED)\n"
+                   "z.close()\n" + DamageTheAs("r.zip"));
+    CZipArchiveCache cache;
+    CZipFile* archive = cache.GetArchive((folder + L"\\r.zip").c_str());
+    ASSERT_TRUE(archive->Open());
+    struct {
+        const char* what;
+        const wchar_t* entry;
+        bool callback;
+        int answer, stopAfter;
+        const char* content;
+        int result;
+    } cases[] = {
+        {"No keeps the file and goes on", L"a.txt", true, IDNO, 1000, "old", 1},
+        {"Cancel keeps the file and stops", L"a.txt", true, IDCANCEL, 1000, "old", 0},
+        {"Yes replaces the file", L"a.txt", true, IDYES, 1000, "new a", 1},
+        {"a damaged entry keeps the file", L"bad.bin", true, IDYES, 1000, "old", 0},
+        {"an entry stopped halfway keeps the file", L"big.bin", true, IDYES, 2, "old", 0},
+        {"without anyone to ask the file is kept", L"a.txt", false, IDYES, 1000, "old", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring target = folder + L"\\target";
+        testing_support::DeleteTree(target);
+        CreateDirectoryW(target.c_str(), nullptr);
+        std::wstring path = target + L"\\" + c.entry;
+        WriteFileBytes(path, "old");
+        StopInFile recorder(c.stopAfter, c.answer);
+        CZipNode* node = Child(archive->GetRoot(), c.entry);
+        ASSERT_NE(nullptr, node);
+        EXPECT_EQ(c.result, archive->ExtractItemTo(c.callback ? &recorder : nullptr, node, target.c_str()));
+        EXPECT_EQ(c.content, ReadFileBytes(path).substr(0, 5));
+        EXPECT_EQ("./" + UnixPath(path).substr(UnixPath(target).size() + 1) + "\n", FilesBelow(target))
+            << "no work file is left";
+        if (c.callback) {
+            EXPECT_EQ(std::vector<std::wstring>{path}, recorder.asked);
+        }
+    }
+}
+
+TEST_F(ZipFileTest, EntriesThatCannotBePlacedAreNamedAndTheRestExtract)
+{
+    std::wstring folder = FreshFolder(L"ModelSkipped");
+    Python(folder, "z=zipfile.ZipFile('s.zip','w')\n"
+                   "for n in ('first.txt','\\\\\\\\?\\\\C:\\\\evil12.txt','n'*299+'1','n'*299+'2','z_last.txt'):\n"
+                   "  z.writestr(n,b'x')\n"
+                   "z.close()\n");
+    CZipArchiveCache cache;
+    CZipFile* archive = cache.GetArchive((folder + L"\\s.zip").c_str());
+    ASSERT_TRUE(archive->Open());
+    for (CZipNode* child : archive->GetRoot()->children)
+        EXPECT_NE(L'n', child->name[0]) << "a name cut to 260 characters is no node: two would show as one";
+    EXPECT_EQ(eZipTestPassed, archive->Test(nullptr)) << "their data is sound";
+    std::wstring target = folder + L"\\target";
+    CreateDirectoryW(target.c_str(), nullptr);
+    StopInFile recorder(1000);
+    EXPECT_NE(0, archive->ExtractTo(&recorder, target.c_str()));
+    std::wstring cut(kZipMaxName, L'n');
+    EXPECT_EQ((std::vector<std::wstring>{L"?\\C:\\evil12.txt", cut, cut}), recorder.skipped);
+    EXPECT_EQ("./first.txt\n./z_last.txt\n", FilesBelow(target));
+}
+
+TEST_F(ZipFileTest, ShortAndBzip2EntriesFailTheTestAndAreNotExtracted)
+{
+    std::wstring folder = FreshFolder(L"ModelUnreadable");
+    // Sizes raised in both headers (local at 22, central at 24) past what the data holds, CRC-32 unchanged.
+    Python(folder, "import struct\n"
+                   "def short(name,data,method):\n"
+                   "  z=zipfile.ZipFile(name,'w')\n"
+                   "  z.writestr('ok.txt',b'fine')\n"
+                   "  z.writestr('short.txt',data,method)\n"
+                   "  z.close()\n"
+                   "  b=bytearray(open(name,'rb').read())\n"
+                   "  for sig,at in ((b'PK\\x03\\x04',22),(b'PK\\x01\\x02',24)):\n"
+                   "    i=b.find(sig,b.find(sig)+1)\n"
+                   "    b[i+at:i+at+4]=struct.pack('<I',len(data)+1000)\n"
+                   "  open(name,'wb').write(b)\n"
+                   "short('stored.zip',b'hello',zipfile.ZIP_STORED)\n"
+                   "short('deflated.zip',b'hello world '*50,zipfile.ZIP_DEFLATED)\n"
+                   "z=zipfile.ZipFile('bz.zip','w')\n"
+                   "z.writestr('ok.txt',b'fine')\n"
+                   "z.writestr('short.txt',b'bzip2 data '*100,zipfile.ZIP_BZIP2)\n"
+                   "z.close()\n");
+    CZipArchiveCache cache;
+    for (const wchar_t* name : {L"stored.zip", L"deflated.zip", L"bz.zip"}) {
+        SCOPED_TRACE(testing::Message() << std::string(name, name + wcslen(name)));
+        CZipFile* archive = cache.GetArchive((folder + L"\\" + name).c_str());
+        ASSERT_TRUE(archive->Open());
+        EXPECT_EQ(eZipTestDamaged, archive->Test(nullptr));
+        EXPECT_EQ(L"short.txt", std::wstring(archive->GetFailedEntry()));
+        std::wstring target = folder + L"\\out-" + name;
+        CreateDirectoryW(target.c_str(), nullptr);
+        g_boxes.clear();
+        EXPECT_EQ(0, archive->ExtractTo(nullptr, target.c_str()));
+        EXPECT_EQ("./ok.txt\n", FilesBelow(target));
+        ASSERT_EQ(1u, g_boxes.size());
+        bool bzip2 = std::wstring(name) == L"bz.zip";
+        EXPECT_EQ(bzip2 ? L"short.txt is compressed with a method this program cannot decompress. It was not extracted."
+                        : L"Unsuppored or invalid zip format.",
+                  std::wstring(g_boxes[0].text));
+    }
+}
+
+TEST_F(ZipFileTest, ArchiveClaimingMoreEntriesThanItsDirectoryHoldsIsRefusedAtOnce)
+{
+    std::wstring folder = FreshFolder(L"ModelCount");
+    // A 64-bit end record claiming 0x10000000 entries, its locator and the end record, padded to 102 bytes.
+    Python(folder, "import struct\n"
+                   "n=0x10000000\n"
+                   "b=b'\\0'*4+struct.pack('<IQHHIIQQQQ',0x06064b50,44,45,45,0,0,n,n,0,0)\n"
+                   "b+=struct.pack('<IIQI',0x07064b50,0,4,1)\n"
+                   "b+=struct.pack('<IHHHHIIH',0x06054b50,0,0,0xFFFF,0xFFFF,0xFFFFFFFF,0xFFFFFFFF,0)\n"
+                   "open('count.zip','wb').write(b)\n");
+    ASSERT_EQ(102u, ReadFileBytes(folder + L"\\count.zip").size());
+    CZipArchiveCache cache;
+    CZipFile* archive = cache.GetArchive((folder + L"\\count.zip").c_str());
+    DWORD start = GetTickCount();
+    EXPECT_FALSE(archive->Open());
+    EXPECT_EQ(eZipTestDamaged, archive->Test(nullptr));
+    EXPECT_EQ(0, archive->ExtractTo(nullptr, folder.c_str()));
+    EXPECT_LT(GetTickCount() - start, 1000u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace {
 
 std::vector<MessageBoxRequest> g_boxes;
 int g_answer = IDYES;
+std::vector<int> g_answers;  // taken first, one per box, before g_answer
 ZIPOPTIONS g_proposal, g_chosen;
 BOOL g_confirm = TRUE;
 BOOL g_useChosen = FALSE;
@@ -22,6 +23,7 @@ int RecordBox(const MessageBoxRequest& request, BOOL& remember)
 {
     remember = FALSE;
     g_boxes.push_back(request);
+    if (g_boxes.size() <= g_answers.size()) return g_answers[g_boxes.size() - 1];
     return g_answer;
 }
 
@@ -41,6 +43,7 @@ protected:
         g_boxes.clear();
         g_created.clear();
         g_answer = IDYES;
+        g_answers.clear();
         g_confirm = TRUE;
         g_useChosen = FALSE;
         SetMessageBoxPresenter(RecordBox);
@@ -64,6 +67,7 @@ TEST_F(ZipGUITest, AddFileProposesItsNameAndWritesAValidArchive)
 {
     std::wstring folder = FreshFolder(L"GuiFile");
     WriteFileBytes(folder + L"\\report.txt", std::string(100000, 'r'), 1709633731);
+    WriteFileBytes(folder + L"\\report.zip.part", "a file of the user's");
     m_gui.AddFileToArchive((folder + L"\\report.txt").c_str());
     EXPECT_STREQ(folder.c_str(), g_proposal.folder);
     EXPECT_STREQ(L"report.zip", g_proposal.name);
@@ -77,7 +81,9 @@ TEST_F(ZipGUITest, AddFileProposesItsNameAndWritesAValidArchive)
     EXPECT_EQ(0, RunHost("unzip -t " + archive, &out)) << out;
     EXPECT_EQ("['report.txt'] 8\n",
               Python("z=zipfile.ZipFile(" + archive + ");print(z.namelist(),z.infolist()[0].compress_type)"));
-    EXPECT_FALSE(Exists(folder + L"\\report.zip.part"));
+    EXPECT_EQ("a file of the user's", ReadFileBytes(folder + L"\\report.zip.part")) << "the work file has a fresh name";
+    EXPECT_EQ(0, RunHost("cd " + Quote(UnixPath(folder)) + " && [ \"$(ls | tr '\\n' ' ')\" = "
+                         "'report.txt report.zip report.zip.part ' ]", &out)) << out;
 }
 
 TEST_F(ZipGUITest, NoneStoresAndAFolderKeepsItsPlace)
@@ -210,6 +216,45 @@ TEST_F(ZipGUITest, ExtractHereAndIntoAMissingFolder)
     EXPECT_EQ("x", ReadFileBytes(deep + L"\\d\\f.txt"));
     EXPECT_EQ(0, RunHost("[ \"$(stat -c %Y " + Quote(UnixPath(deep + L"\\d\\f.txt")) + ")\" = 1577934245 ]", &out));
     EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(ZipGUITest, ExtractOverExistingFilesAsksAsTheCopyDoes)
+{
+    std::wstring folder = FreshFolder(L"GuiExtractOver");
+    std::string out;
+    ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(folder)) + " && mkdir s && cd s && printf A > a.txt && "
+                         "printf B > b.txt && printf C > c.txt && zip -q ../abc.zip a.txt b.txt c.txt", &out))
+        << out;
+    CZipFile* archive = m_cache.GetArchive((folder + L"\\abc.zip").c_str());
+    ASSERT_TRUE(archive->Open());
+    struct {
+        const char* what;
+        std::vector<int> answers;
+        size_t questions;
+        const char* contents;  // of a.txt, b.txt and c.txt afterwards
+    } cases[] = {
+        {"yes to all", {IDYESTOALL}, 1, "ABC"},
+        {"no to all", {IDNOTOALL}, 1, "abc"},
+        {"no, yes, no", {IDNO, IDYES, IDNO}, 3, "aBc"},
+        {"yes, then cancel", {IDYES, IDCANCEL}, 2, "Abc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring target = folder + L"\\out";
+        CreateDirectoryW(target.c_str(), nullptr);
+        for (const wchar_t* name : {L"a", L"b", L"c"})
+            WriteFileBytes(target + L"\\" + name + L".txt", std::string(1, (char)(*name)));
+        g_boxes.clear();
+        g_answers = c.answers;
+        m_gui.ExtractArchive(archive, target.c_str());
+        std::string contents;
+        for (const wchar_t* name : {L"a", L"b", L"c"}) contents += ReadFileBytes(target + L"\\" + name + L".txt");
+        EXPECT_EQ(c.contents, contents);
+        ASSERT_EQ(c.questions, g_boxes.size());
+        EXPECT_EQ(L"The file " + target + L"\\a.txt already exists. Replace it?", std::wstring(g_boxes[0].text));
+        EXPECT_EQ(12, g_boxes[0].type) << "Yes, No, Yes to all, No to all and Cancel";
+        EXPECT_EQ(0, RunHost("[ $(ls " + Quote(UnixPath(target)) + " | wc -l) = 3 ]", &out)) << "no work file is left";
+    }
 }
 
 }  // namespace

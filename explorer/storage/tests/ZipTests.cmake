@@ -4,8 +4,14 @@ fv_add_test(explorer_zip_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZipHostTools.cpp ${CMAKE_CURRENT_LIST_DIR}/ZipEntryText_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ZipWriter_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ZipReader_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ZipFile_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ZipAddPlan_test.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/ZipGUI_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ZipGUI_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ZipTimes_test.cpp
   LIBS explorer_storage explorer_resources platform_testing)
+# DOS times under a zone with summer time, where a July and a January entry have different offsets.
+add_test(NAME explorer_zip_summer_time_test COMMAND explorer_zip_test --gtest_filter=ZipSummerTime.*)
+set(_zip_summer_env ${FV_TEST_ENV})
+list(TRANSFORM _zip_summer_env REPLACE "^TZ=.*" "TZ=Europe/Berlin")
+set_tests_properties(explorer_zip_summer_time_test PROPERTIES FIXTURES_REQUIRED device
+                     ENVIRONMENT "${_zip_summer_env}" TIMEOUT 600)
 
 # Create, extract and browse timed by bench-zip against Info-ZIP; run by hand.
 add_executable(zip_bench ${CMAKE_CURRENT_LIST_DIR}/ZipBench.cpp)
