@@ -30,6 +30,10 @@ function(fv_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   if(T_SCREEN)
     fv_add_screen_test(${name} ${name} 240x320 TIMEOUT 600)
+    # These drive the real programs end to end with waits timed for a machine to themselves: with other
+    # tests beside them, listings and stored values came late on a loaded machine. Their runs on other
+    # screen sizes go side by side.
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
     return()
   endif()
   add_test(NAME ${name} COMMAND ${FV_RUN_GTEST} ${CMAKE_SOURCE_DIR}/scripts/wine-run $<TARGET_FILE:${name}>)
