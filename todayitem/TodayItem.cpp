@@ -158,15 +158,13 @@ void TodayItem::OnEraseBackground()
     RECT client;
     GetClientRect(window_, &client);
     const int width = client.right - client.left, height = client.bottom - client.top;
-    if (width != lastWidth_ || height != background_.Height()) {
-        lastWidth_ = width;
-        background_.Release();
-    }
-    if (!background_.Dc()) {
+    if (!background_.Dc() || width != lastWidth_ || height != background_.Height()) {
+        // An empty client rectangle is refused by the surface, which then keeps the cached background.
         HDC dc = GetDC(window_);
         const int made = background_.Create(dc, client, 0, 1, 0);
         ReleaseDC(window_, dc);
         if (!made) return;
+        lastWidth_ = width;
     }
     TODAYDRAWWATERMARKINFO info = {background_.Dc(), client, window_};
     SendMessageW(GetParent(window_), TODAYM_DRAWWATERMARK, 0, reinterpret_cast<LPARAM>(&info));

@@ -44,6 +44,7 @@ public:
     int ShownYear() const { return shownYear_; }
     int TodayDay() const { return todayDay_; }
     const AppointmentList& Appointments() const { return appointments_; }
+    const Surface& Background() const { return background_; }
     // Runs the query when the refresh rule asks for it; true when it ran.
     bool RefreshAppointments();
     // The command line the calendar program gets for the focused or tapped main area.

@@ -207,10 +207,14 @@ int CalculatorCore::PressClipboard(int code)
             return 0;
         return textUtils_->CopyToClipboard(Mode().GetExpressionLine().c_str(), nullptr);
     case 2: {
+        // Only a number the keys could have typed; anything else leaves the entry as it was.
         wchar_t pasted[ExpressionTextUtils::kPasteLength + 1];
-        if (!textUtils_->PasteFromClipboard(pasted))
+        if (!textUtils_->PasteFromClipboard(pasted) || !ExpressionTextUtils::IsNumberText(pasted, GetNumberBase()) ||
+            !SetDisplayText(pasted)) {
+            SignalRefusal();
             return 0;
-        return SetDisplayText(pasted);
+        }
+        return 1;
     }
     default:
         return 0;

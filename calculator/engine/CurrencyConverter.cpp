@@ -166,10 +166,7 @@ int CurrencyConverter::SetAmount(const wchar_t* text)
 {
     if (!text)
         return 0;
-    double amount = util_->TextToDouble(text);
-    if (std::isnan(amount))
-        return 0;
-    amount_ = amount;
+    amount_ = util_->TextToDouble(text);
     Convert();
     return 1;
 }

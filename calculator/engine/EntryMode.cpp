@@ -6,6 +6,8 @@
 #include "KeyTexts.h"
 #include "StringUtil.h"
 
+#include <string_view>
+
 namespace {
 
 bool OperatorMayFollow(int charClass)
@@ -16,6 +18,11 @@ bool OperatorMayFollow(int charClass)
 bool OperandMayFollow(int charClass)
 {
     return charClass == 0 || charClass == 2 || charClass == 3 || charClass == 4;
+}
+
+bool IsFunctionNameChar(wchar_t c)
+{
+    return (c >= L'a' && c <= L'z') || c == L'!';
 }
 
 bool IsDigitText(wchar_t c)
@@ -56,9 +63,42 @@ int EntryMode::ClassifyLastChar(const std::wstring& expression)
 std::wstring EntryMode::LastNumber(const std::wstring& expression)
 {
     size_t start = expression.size();
-    while (start > 0 && IsDigitText(expression[start - 1]))
+    for (;;) {
+        if (start > 0 && IsDigitText(expression[start - 1])) {
+            --start;
+            continue;
+        }
+        // The sign of a typed exponent: "e" directly after a digit or point.
+        bool exponentSign = start >= 3 && (expression[start - 1] == L'+' || expression[start - 1] == L'-') &&
+                            expression[start - 2] == L'e' && IsDigitText(expression[start - 3]);
+        if (!exponentSign)
+            return expression.substr(start);
+        start -= 2;
+    }
+}
+
+size_t EntryMode::LastOperandStart(const std::wstring& expression)
+{
+    size_t start = expression.size() - LastNumber(expression).size();
+    if (start != expression.size() || start == 0 || expression.back() != L')')
+        return start;
+    int depth = 0;
+    do {
+        wchar_t c = expression[--start];
+        depth += c == L')' ? 1 : c == L'(' ? -1 : 0;
+    } while (depth > 0 && start > 0);
+    if (depth > 0)
+        return expression.size();
+    // The function name or power key ("e^", "10^") that opens the group belongs to it.
+    while (start > 0 && IsFunctionNameChar(expression[start - 1]))
         --start;
-    return expression.substr(start);
+    for (std::wstring_view power : {L"e^", L"10^"}) {
+        size_t before = start - power.size();
+        if (start >= power.size() && expression.compare(before, power.size(), power) == 0 &&
+            !OperatorMayFollow(ClassifyLastChar(expression.substr(0, before))))
+            return before;
+    }
+    return start;
 }
 
 std::wstring EntryMode::GetDisplayText() const
@@ -177,7 +217,7 @@ int EntryMode::OnOperator(int code)
 int EntryMode::ChangeSign()
 {
     std::wstring expression = ExpressionAfterEquals(true);
-    std::wstring number = LastNumber(expression);
+    std::wstring number = expression.substr(LastOperandStart(expression));
     expression.erase(expression.size() - number.size());
     if (!expression.empty() && expression.back() == L'-') {
         expression.pop_back();

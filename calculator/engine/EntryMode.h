@@ -48,8 +48,12 @@ public:
 
     // 0 empty, 1 operand, 2 operator, 3 "-", 4 "(", 5 ")" or power sign, 6 ".", 7 other.
     static int ClassifyLastChar(const std::wstring& expression);
-    // The run of digit texts ("0".."9", "A".."F", ".", "e") at the end of the expression.
+    // The run of digit texts ("0".."9", "A".."F", ".", "e") at the end of the expression, the
+    // sign of a typed exponent included ("1e-5").
     static std::wstring LastNumber(const std::wstring& expression);
+    // Where the last operand starts: its number, or after ")" the bracketed group with the
+    // function name or power key before it; the length when the text ends in neither.
+    static size_t LastOperandStart(const std::wstring& expression);
 
 protected:
     // A digit key the current base takes: digits below the base; the point and "e" in base 10 only.

@@ -7,10 +7,11 @@
 #include "RadianTrig.h"
 #include "StringUtil.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <new>
 #include <string>
 
@@ -23,7 +24,7 @@ enum : int16_t {
     kEnd = 1, kOpen = 2, kAdd = 3, kSubtract = 4, kMultiply = 5, kDivide = 6, kPower = 7,
     kExponent = 8, kRoot = 9, kCombinations = 10, kPermutations = 11, kPolarX = 12, kPolarY = 13,
     kRadius = 14, kAngle = 15, kAnd = 16, kOr = 17, kXor = 18, kNor = 19, kRemainder = 20,
-    kClose = 21, kNegate = 24, kFirstFunction = 25, kFirstNumber = 75
+    kAddPercent = 21, kSubtractPercent = 22, kClose = 23, kNegate = 24, kFirstFunction = 25, kFirstNumber = 75
 };
 
 const char* const kFunctionNames[] = {
@@ -103,9 +104,10 @@ ExpressionEngine::ExpressionEngine()
       text_{}, position_(text_), tokens_{}, stack_{}, top_(0), tokenCount_(0), numberCount_(0),
       textLength_(0), resultDigits_(15), parseError_(false), base_(10)
 {
-    std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    std::srand(local ? unsigned(local->tm_sec) : 0u);
+    // Two clocks at their finest resolution, folded to the 32 bits the seed takes.
+    uint64_t ticks = uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                     uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::srand(unsigned(ticks ^ (ticks >> 32)));
 }
 
 bool ExpressionEngine::IsErrorText(const wchar_t* text)
@@ -234,14 +236,45 @@ void ExpressionEngine::AddNumber(double value)
     AddToken(int16_t(kFirstNumber + numberCount_++));
 }
 
+// A term that is nothing but "pct(x)" takes x percent of the sum before it: the sum so far is
+// bracketed and joined to the term by a percent operator.
 void ExpressionEngine::ParseSum()
 {
+    int sumStart = tokenCount_;
     ParseProduct();
     while (!parseError_ && (*position_ == '+' || *position_ == '-')) {
-        AddToken(*position_ == '+' ? kAdd : kSubtract);
-        ++position_;
+        bool add = *position_ == '+';
+        const char* term = ++position_;
+        int operatorAt = tokenCount_;
+        AddToken(add ? kAdd : kSubtract);
         ParseProduct();
+        if (parseError_ || !IsPercentTerm(term, position_))
+            continue;
+        if (tokenCount_ + 2 >= kTokens) {
+            parseError_ = true;
+            return;
+        }
+        tokens_[operatorAt] = add ? kAddPercent : kSubtractPercent;
+        std::copy_backward(tokens_ + operatorAt, tokens_ + tokenCount_, tokens_ + tokenCount_ + 2);
+        std::copy_backward(tokens_ + sumStart, tokens_ + operatorAt, tokens_ + operatorAt + 1);
+        tokens_[sumStart] = kOpen;
+        tokens_[operatorAt + 1] = kClose;
+        tokenCount_ += 2;
     }
+}
+
+// Whether [begin, end) is exactly "pct(...)" with its own closing bracket last.
+bool ExpressionEngine::IsPercentTerm(const char* begin, const char* end)
+{
+    if (end - begin < 5 || std::strncmp(begin, "pct(", 4) != 0)
+        return false;
+    int depth = 0;
+    for (const char* p = begin + 3; p < end; ++p) {
+        depth += *p == '(' ? 1 : *p == ')' ? -1 : 0;
+        if (depth == 0)
+            return p == end - 1;
+    }
+    return false;
 }
 
 void ExpressionEngine::ParseProduct()
@@ -400,7 +433,7 @@ bool ExpressionEngine::EvaluatePostfix()
             if (top_ + 1 >= kSlots)
                 return false;
             stack_[++top_] = int16_t(token - kFirstNumber);
-        } else if (token >= kAdd && token <= kRemainder) {
+        } else if (token >= kAdd && token <= kSubtractPercent) {
             if (top_ < 2)
                 return false;
             double right = slots_[stack_[top_--]];
@@ -457,6 +490,8 @@ double ExpressionEngine::Binary(int code, double a, double b) const
             angle += 2 * kPi;
         return FromRadians(angle);
     }
+    case kAddPercent: return a + a * b;
+    case kSubtractPercent: return RoundedDifference(a, a * b);
     case kAnd: return double(TruncateToInt64(a) & TruncateToInt64(b));
     case kOr: return double(TruncateToInt64(a) | TruncateToInt64(b));
     case kXor: return double(TruncateToInt64(a) ^ TruncateToInt64(b));
@@ -495,7 +530,7 @@ double ExpressionEngine::Unary(int code, double x) const
     case kCbd: return std::pow(x, 3);
     case kCrt: return std::copysign(std::pow(std::fabs(x), 0.3333333333333333), x);
     case kInv: return 1 / x;
-    case kPct: return slots_[1] == 0 ? x * 0.01 : slots_[0] * x * 0.01;
+    case kPct: return x * 0.01;
     case kFactorial: return SignedFactorial(x);
     case kSum: return IntegerSum(x);
     case kDc: return DegreesFromDms(x);

@@ -41,6 +41,7 @@ private:
 
     bool Prepare(const wchar_t* text, int inputBase);
     void ParseSum();
+    static bool IsPercentTerm(const char* begin, const char* end);
     void ParseProduct();
     void ParseBinary();
     void ParseFactor();

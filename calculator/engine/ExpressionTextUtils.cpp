@@ -2,8 +2,10 @@
 #include "ExpressionTextUtils.h"
 
 #include "Clipboard.h"
+#include "NumberText.h"
 #include "StringUtil.h"
 
+#include <cmath>
 #include <cwchar>
 #include <new>
 #include <string>
@@ -78,10 +80,51 @@ int ExpressionTextUtils::PasteFromClipboard(wchar_t* output)
         return 0;
     std::wstring text;
     ReadClipboardText(&text);
+    const wchar_t* kBlanks = L" \t\r\n";
+    size_t first = text.find_first_not_of(kBlanks);
+    text = first == std::wstring::npos ? std::wstring()
+                                       : text.substr(first, text.find_last_not_of(kBlanks) + 1 - first);
     if (text.empty())
         text = L"0";
-    text.resize(text.size() < size_t(kPasteLength) ? text.size() : size_t(kPasteLength));
+    if (text.size() > size_t(kPasteLength))
+        return 0;
     return strings_->Copy(output, text.c_str());
+}
+
+bool ExpressionTextUtils::IsNumberText(const wchar_t* text, int base)
+{
+    if (!text || base < 2 || base > 36)
+        return false;
+    const wchar_t* p = text + (text[0] == L'-');
+    auto digits = [&p, base] {
+        const wchar_t* start = p;
+        for (;; ++p) {
+            int d = *p >= L'0' && *p <= L'9' ? *p - L'0' : *p >= L'A' && *p <= L'Z' ? *p - L'A' + 10 : 99;
+            if (d >= base)
+                return size_t(p - start);
+        }
+    };
+    size_t mantissa = digits();
+    if (base != 10)
+        return mantissa > 0 && !*p;
+    if (*p == L'.') {
+        ++p;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (*p == L'e') {
+        ++p;
+        p += *p == L'+' || *p == L'-';
+        if (digits() == 0)
+            return false;
+    }
+    if (*p)
+        return false;
+    std::string narrow(text, p);
+    double value;
+    ParseDecimal(narrow.data(), narrow.data() + narrow.size(), &value);
+    return std::isfinite(value);
 }
 
 int ExpressionTextUtils::CopyToClipboard(const wchar_t* text, void* owner)

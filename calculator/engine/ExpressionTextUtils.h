@@ -18,8 +18,12 @@ public:
     int CloseParentheses(wchar_t* text);  // appends ")" for every unmatched "("; text needs the room
 
     static constexpr int kPasteLength = 32;
-    // output (kPasteLength + 1 characters) receives the clipboard text's first 32 characters, "0" for none.
+    // output (kPasteLength + 1 characters) receives the clipboard text without surrounding blanks,
+    // "0" for none; a text longer than 32 characters is refused (0, output untouched).
     int PasteFromClipboard(wchar_t* output);
+    // Whether text is a number the keys could have typed in base: an optional "-" and digits of
+    // the base; in base 10 also one "." and an exponent "e" with an optional sign, the value finite.
+    static bool IsNumberText(const wchar_t* text, int base);
     int CopyToClipboard(const wchar_t* text, void* owner);
 
 private:

@@ -169,7 +169,7 @@ int RegressionModel::Compute()
 
 int RegressionModel::ReportX(double value, int least, double* out)
 {
-    if (countX_ < least)
+    if (countX_ < least || !std::isfinite(value))
         return 0;
     *out = value;
     return 1;
@@ -177,7 +177,7 @@ int RegressionModel::ReportX(double value, int least, double* out)
 
 int RegressionModel::ReportY(double value, int least, double* out)
 {
-    if (!UsesY() || countY_ < least)
+    if (!UsesY() || countY_ < least || !std::isfinite(value))
         return 0;
     *out = value;
     return 1;

@@ -13,7 +13,8 @@ enum RegressionKind {
 // Setters and getters return 1, or 0 when they refuse; a refused getter leaves its out value alone.
 // Every getter recomputes from the stored values. Statistics that are not defined (no values, a
 // sample deviation of one value, a fit through equal x values, a logarithm of a value that is not
-// positive) are refused instead of giving infinities or NaN.
+// positive) are refused instead of giving infinities or NaN, and so is every statistic whose
+// arithmetic overflows (sums of squares of values near 1e200).
 class RegressionModel {
 public:
     static constexpr int kMaxValues = 100;
@@ -60,9 +61,9 @@ private:
     // Over the first x count of `values` (the pairs of a fit).
     bool AllTransformsEqual(const double* values, bool ofX) const;
     bool UsesY() const { return kind_ != kRegressionSingleVariable; }
-    // Writes value and gives 1 when at least `least` x values are held, else 0.
+    // Writes value and gives 1 when it is finite and at least `least` x values are held, else 0.
     int ReportX(double value, int least, double* out);
-    // Writes value and gives 1 when y values are used and at least `least` are held, else 0.
+    // Writes value and gives 1 when it is finite, y values are used and at least `least` are held, else 0.
     int ReportY(double value, int least, double* out);
 
     int kind_;

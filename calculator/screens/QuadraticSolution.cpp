@@ -28,10 +28,12 @@ QuadraticSolution SolveQuadratic(double a, double b, double c)
         s.second = NumberText((std::sqrt(d) - b) / (2 * a));
     } else {
         s.type = L"Imaginary Solution";
+        // The imaginary part is negative when a is: its sign goes into the operator ("1 - 2i", not "1 + -2i").
         const std::wstring re = NumberText(-b / (2 * a));
-        const std::wstring im = NumberText(std::sqrt(-d) / (2 * a));
-        s.x1 = re + L" + " + im + L"i";
-        s.second = re + L" - " + im + L"i";
+        const double im = std::sqrt(-d) / (2 * a);
+        const std::wstring magnitude = NumberText(std::fabs(im));
+        s.x1 = re + (im < 0 ? L" - " : L" + ") + magnitude + L"i";
+        s.second = re + (im < 0 ? L" + " : L" - ") + magnitude + L"i";
     }
     return s;
 }

@@ -1,6 +1,7 @@
 // Reading and writing the statistics worksheet's pairs as CSV text.
 #include "StatisticsCsv.h"
 
+#include "NumberText.h"
 #include "RegressionModel.h"
 
 #include <cctype>
@@ -19,10 +20,10 @@ bool ParseToken(const std::string& token, double* value)
     while (begin < end && std::isspace(static_cast<unsigned char>(token[begin]))) ++begin;
     while (end > begin && std::isspace(static_cast<unsigned char>(token[end - 1]))) --end;
     if (begin == end) return false;
-    const std::string text = token.substr(begin, end - begin);
-    char* stop = nullptr;
-    const double parsed = std::strtod(text.c_str(), &stop);
-    if (!stop || *stop || !std::isfinite(parsed)) return false;
+    // Every character must belong to the number: a NUL byte or anything else after it makes the token garbage.
+    double parsed = 0;
+    if (ParseDecimal(token.data() + begin, token.data() + end, &parsed) != end - begin || !std::isfinite(parsed))
+        return false;
     *value = parsed;
     return true;
 }

@@ -1,6 +1,8 @@
 // An INI file of 8-bit text read into memory once and answered by typed lookups.
 #include "IniDocument.h"
 
+#include "InputLog.h"
+
 #include <windows.h>
 
 #include <cwchar>
@@ -34,7 +36,7 @@ bool IsLoneCr(const char* token)
 
 IniDocument::IniDocument(int pairLimit)
     : file_(INVALID_HANDLE_VALUE), pairLimit_(pairLimit > 0 ? pairLimit : kMaxPairs), sectionCount_(0), sections_(),
-      util_(GetStringUtil())
+      util_(GetStringUtil()), limits_(nullptr), limitCount_(0)
 {
 }
 
@@ -72,6 +74,7 @@ int IniDocument::Load(const wchar_t* path)
     Clear();
     if (!path || !util_)
         return 0;
+    path_ = path;
     {
         std::lock_guard<std::mutex> hold(lock_);
         file_ = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
@@ -112,8 +115,11 @@ void IniDocument::ParseLine(const char* text, wchar_t* line)
         return;
     util_->Trim(line);
     int length = util_->Length(line);
-    if (length > kMaxTextLength)
+    if (length > kMaxTextLength) {
+        LogInput(L"%ls: a line longer than %d characters was skipped: %.32ls...", path_.c_str(), kMaxTextLength,
+                 line);
         return;
+    }
     if (util_->FirstChar(line) == L'[' && util_->LastChar(line) == L']' && sectionCount_ < kMaxSections) {
         AddSection(line, length);
         return;
@@ -214,7 +220,34 @@ int IniDocument::GetInt(const wchar_t* section, const wchar_t* key, int* value, 
     util_->Format(defaultText, L"%d", defaultValue);
     int found = GetString(section, key, text, defaultText);
     *value = util_->TextToInt(text);
+    const IniLimit* limit = found ? LimitOf(key) : nullptr;
+    if (limit)
+        *value = Bounded(limit, section, key, *value, limit->fallback);
     return found;
+}
+
+const IniLimit* IniDocument::LimitOf(const wchar_t* key) const
+{
+    const size_t length = std::wcslen(key);
+    for (int i = 0; i < limitCount_; ++i) {
+        const wchar_t* name = limits_[i].key;
+        const size_t tail = std::wcslen(name + 1);
+        bool matches = name[0] == L'*' ? length >= tail && _wcsicmp(key + length - tail, name + 1) == 0
+                                       : _wcsicmp(key, name) == 0;
+        if (matches)
+            return &limits_[i];
+    }
+    return nullptr;
+}
+
+int IniDocument::Bounded(const IniLimit* limit, const wchar_t* section, const wchar_t* key, int value,
+                         int fallback) const
+{
+    if (value >= limit->low && value <= limit->high)
+        return value;
+    LogInput(L"%ls: [%ls] %ls: %d is outside %d..%d; %d is used", path_.c_str(), section, key, value, limit->low,
+             limit->high, fallback);
+    return fallback;
 }
 
 int IniDocument::GetPoint(const wchar_t* section, const wchar_t* key, int* x, int* y, int defaultX, int defaultY)
@@ -231,6 +264,10 @@ int IniDocument::GetPoint(const wchar_t* section, const wchar_t* key, int* x, in
     util_->Copy(text, found);
     *x = util_->TextToInt(util_->Tokenize(text, L","));
     *y = util_->TextToInt(util_->Tokenize(nullptr, L","));
+    if (const IniLimit* limit = LimitOf(key)) {
+        *x = Bounded(limit, section, key, *x, limit->fallback);
+        *y = Bounded(limit, section, key, *y, limit->fallbackY);
+    }
     return 1;
 }
 

@@ -1,4 +1,4 @@
-// Where the calculator's informational message boxes go; tests replace it to answer or observe.
+// Where the calculator's informational message boxes and refusal beeps go.
 #include "MessageBoxSink.h"
 
 #include <windows.h>
@@ -10,7 +10,13 @@ void SystemMessageBox(const wchar_t* text, const wchar_t* caption)
     MessageBoxW(nullptr, text, caption, MB_OK);
 }
 
+void SystemBeep()
+{
+    MessageBeep(MB_OK);
+}
+
 MessageBoxSink g_sink = SystemMessageBox;
+RefusalSink g_refusalSink = SystemBeep;
 
 }  // namespace
 
@@ -22,4 +28,14 @@ void SetMessageBoxSink(MessageBoxSink sink)
 void ShowMessageBox(const wchar_t* text, const wchar_t* caption)
 {
     g_sink(text, caption);
+}
+
+void SetRefusalSink(RefusalSink sink)
+{
+    g_refusalSink = sink ? sink : SystemBeep;
+}
+
+void SignalRefusal()
+{
+    g_refusalSink();
 }

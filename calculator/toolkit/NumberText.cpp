@@ -1,6 +1,7 @@
 // Locale-free number texts: the general decimal form and decimal reading with "." as the point.
 #include "NumberText.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -87,7 +88,10 @@ size_t ParseDecimal(const char* begin, const char* end, double* value)
         negative = *p == '-';
         ++p;
     }
-    if (p == end || *p == '-' || *p == '+')
+    // Decimal digits only: the "inf", "nan" and hexadecimal forms of the run-time's reader are not numbers here.
+    const bool digitFirst = p < end && (std::isdigit(static_cast<unsigned char>(*p)) ||
+                                        (*p == '.' && p + 1 < end && std::isdigit(static_cast<unsigned char>(p[1]))));
+    if (!digitFirst)
         return 0;
     double v = 0;
     auto r = std::from_chars(p, end, v, std::chars_format::general);

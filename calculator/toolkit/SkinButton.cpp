@@ -3,6 +3,7 @@
 
 #include "KeyLabels.h"
 #include "ScreenScale.h"
+#include "SkinLimits.h"
 #include "SysUtil.h"
 
 #include <cwchar>
@@ -19,7 +20,7 @@ void ClearKeyFaceTable()
 
 IniDocument& ButtonIni()
 {
-    static IniDocument document;
+    static IniDocument document(kButtonFileLimits);
     return document;
 }
 

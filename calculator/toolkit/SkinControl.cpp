@@ -1,8 +1,6 @@
 // Skinned control faces, labels and stylus handling.
 #include "SkinControl.h"
 
-#include "platform/imgdecmp/TransparentImage.h"
-
 #include <algorithm>
 #include <cwchar>
 #include <vector>
@@ -38,6 +36,7 @@ SkinControl::~SkinControl()
 void SkinControl::Release()
 {
     face_.Release();
+    keyedFace_.Release();
     delete[] label_;
     label_ = nullptr;
 }
@@ -114,6 +113,7 @@ void SkinControl::RenderTwoTone(int w, int h)
 int SkinControl::RenderFace()
 {
     const int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top, W = 2 * w;
+    keyedFace_.Release();
     HDC screen = GetDC(nullptr);
     int made = face_.CreateSized(screen, W, h, 0, 1, 1);
     ReleaseDC(nullptr, screen);
@@ -161,7 +161,7 @@ int SkinControl::RenderFace()
         RenderTwoTone(w, h);
         break;
     }
-    GdiFlush();
+    keyedFace_.Prepare(face_, kKeyColor);
     return 1;
 }
 
@@ -169,8 +169,7 @@ int SkinControl::Draw(HFONT font, HDC dc, const wchar_t* text, const wchar_t* se
 {
     const SkinControl* owner = faceSource_ ? faceSource_ : this;
     const int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top;
-    if (owner->face_.Dc())
-        TransparentImage(dc, rect_.left, rect_.top, w, h, owner->face_.Dc(), pressed_ ? w : 0, 0, w, h, kKeyColor);
+    owner->keyedFace_.Draw(dc, rect_.left, rect_.top, w, h, pressed_ ? w : 0, 0);
     const wchar_t* label = text ? text : label_;
     if (!label) return 1;
     HGDIOBJ oldFont = SelectObject(dc, font ? HGDIOBJ(font) : GetStockObject(DEFAULT_GUI_FONT));

@@ -1,6 +1,7 @@
 // The skinned control: a rectangle on its owner window with a pre-rendered normal and pressed face and a label.
 // Not a window: the owner forwards its stylus messages and its paint.
 #pragma once
+#include "KeyedPicture.h"
 #include "Surface.h"
 
 #include <windows.h>
@@ -61,6 +62,7 @@ protected:
     int drawnPressed_;
     SkinControl* faceSource_;
     Surface face_;
+    KeyedPicture keyedFace_;  // the face, drawn without its key colour
     int style_;
     int pressed_;
     COLORREF textColor_;

@@ -1,8 +1,6 @@
 // Framed boxes of the skinned screens.
 #include "SkinFrame.h"
 
-#include "platform/imgdecmp/TransparentImage.h"
-
 SkinFrame* FrameFaceTable[SkinFrame::kFaceTableSize] = {};
 
 void ClearFrameFaceTable()
@@ -19,7 +17,11 @@ SkinFrame::~SkinFrame()
     Release();
 }
 
-void SkinFrame::Release() { picture_.Release(); }
+void SkinFrame::Release()
+{
+    picture_.Release();
+    keyed_.Release();
+}
 
 int SkinFrame::Create(const RECT& r, COLORREF fill, COLORREF gradient, COLORREF line1, COLORREF line2, int type,
                       SkinFrame* faceSource)
@@ -33,6 +35,7 @@ int SkinFrame::Create(const RECT& r, COLORREF fill, COLORREF gradient, COLORREF 
     faceSource_ = faceSource;
     Release();
     Render();
+    keyed_.Prepare(picture_, kKeyColor);
     return picture_.Dc() != nullptr;
 }
 
@@ -68,8 +71,7 @@ void SkinFrame::Render()
 int SkinFrame::Draw(HDC dc)
 {
     if (!dc) return 0;
-    const Surface& picture = faceSource_ ? faceSource_->picture_ : picture_;
-    if (!picture.Dc()) return 1;
-    const int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top;
-    return TransparentImage(dc, rect_.left, rect_.top, w, h, picture.Dc(), 0, 0, w, h, kKeyColor);
+    const KeyedPicture& keyed = faceSource_ ? faceSource_->keyed_ : keyed_;
+    if (!keyed.Prepared()) return 1;
+    return keyed.Draw(dc, rect_.left, rect_.top, rect_.right - rect_.left, rect_.bottom - rect_.top, 0, 0);
 }

@@ -1,5 +1,6 @@
 // A framed box drawn from skin colours, rendered once and put on screen by keyed copies.
 #pragma once
+#include "KeyedPicture.h"
 #include "Surface.h"
 
 class SkinFrame {
@@ -22,6 +23,7 @@ private:
     void Render();
 
     Surface picture_;
+    KeyedPicture keyed_;  // the picture, drawn without its key colour
     int type_;
     COLORREF fill_;
     COLORREF gradient_;

@@ -2,6 +2,7 @@
 add_library(calc_skin STATIC
   toolkit/ScreenScale.cpp
   toolkit/Surface.cpp
+  toolkit/KeyedPicture.cpp
   toolkit/Transitions.cpp
   toolkit/SkinBitmap.cpp
   toolkit/SysUtil.cpp
@@ -9,6 +10,7 @@ add_library(calc_skin STATIC
   toolkit/SkinFrame.cpp
   toolkit/KeyLabels.cpp
   toolkit/SkinButton.cpp
+  toolkit/SkinLimits.cpp
   toolkit/KeypadPanel.cpp
   toolkit/MenuButton.cpp
   toolkit/ListButton.cpp)
@@ -19,7 +21,10 @@ target_link_libraries(calc_skin PUBLIC calc_toolkit platform_imaging platform_wi
 add_library(calc_skin_fixture STATIC toolkit/tests/SkinFixture.cpp)
 target_include_directories(calc_skin_fixture PUBLIC toolkit/tests)
 target_link_libraries(calc_skin_fixture PUBLIC platform_testing)
-foreach(t Surface SkinButton KeypadPanel SysUtil)
+foreach(t Surface KeyedPicture SkinButton KeypadPanel SysUtil)
   fv_add_test(calc_${t}_test SOURCES toolkit/tests/${t}_test.cpp LIBS calc_skin calc_skin_fixture)
   fv_copy_imgdecmp(calc_${t}_test)
 endforeach()
+target_link_libraries(calc_KeyedPicture_test PRIVATE msimg32)  # the system's keyed copy to compare with
+# File names outside ASCII need a UTF-8 locale of the host for Wine; the test environment's own may be missing.
+set_property(TEST calc_SysUtil_test APPEND PROPERTY ENVIRONMENT "LC_ALL=C.UTF-8")

@@ -275,12 +275,12 @@ double StringUtil::TextToDouble(const wchar_t* s)
         return -1.0;
     while (*s && std::iswspace(*s))
         ++s;
-    char narrow[80];
-    size_t n = 0;
-    while (n + 1 < sizeof narrow && s[n] > 0 && s[n] < 0x80)
-        narrow[n] = char(s[n]), ++n;
+    // The whole run of 7-bit characters, however long (a rate may be written with many leading zeros).
+    std::string narrow;
+    for (; *s > 0 && *s < 0x80; ++s)
+        narrow += char(*s);
     double value = 0;
-    ParseDecimal(narrow, narrow + n, &value);
+    ParseDecimal(narrow.data(), narrow.data() + narrow.size(), &value);
     return value;
 }
 

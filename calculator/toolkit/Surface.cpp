@@ -2,6 +2,7 @@
 #include "Surface.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -52,9 +53,11 @@ int Surface::Release()
 
 int Surface::Create(HDC reference, const RECT& r, int copy, int dib, int fill)
 {
+    // Sizes in 64 bits: a rectangle without area or beyond kMaxBytes is refused before anything is released.
+    const int64_t wide = int64_t(r.right) - r.left, high = int64_t(r.bottom) - r.top;
+    if (wide <= 0 || high <= 0 || (wide * 3 + 3) / 4 * 4 * high > kMaxBytes) return 0;
+    const int w = int(wide), h = int(high);
     Release();
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0) return 0;
     dc_ = CreateCompatibleDC(reference);
     if (!dc_) return 0;
     if (dib) {
@@ -65,7 +68,6 @@ int Surface::Create(HDC reference, const RECT& r, int copy, int dib, int fill)
         bi.bmiHeader.biPlanes = 1;
         bi.bmiHeader.biBitCount = 24;
         bi.bmiHeader.biCompression = BI_RGB;
-        bi.bmiHeader.biSizeImage = DWORD(w * h * 3);
         bi.bmiHeader.biXPelsPerMeter = 3780;
         bi.bmiHeader.biYPelsPerMeter = 3780;
         void* bits = nullptr;
@@ -182,8 +184,7 @@ int Surface::GradientRoundRect(const RECT& r, COLORREF border, int cornerWidth, 
 
 int TintBits(BYTE* pixels, const BITMAP& d, const RECT& r, COLORREF color, int alpha)
 {
-    if (!pixels) return 0;
-    if (r.bottom - r.top < 1) return 1;
+    if (!pixels || Inverted(r)) return 0;
     const unsigned a = unsigned(std::clamp(alpha, 0, 255));
     const int top = std::max<LONG>(0, r.top), bottom = std::min<LONG>(d.bmHeight, r.bottom);
     const int left = std::max<LONG>(0, r.left), right = std::min<LONG>(d.bmWidth, r.right);

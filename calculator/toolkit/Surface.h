@@ -2,6 +2,8 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
+
 // Colours with fixed meanings in every skinned picture.
 constexpr COLORREF kKeyColor = 0xFF00FF;    // transparency key: left alone by effects, left out by keyed copies
 constexpr COLORREF kNoColor = 0xFF04FF;     // hollow fill or no outline
@@ -16,8 +18,11 @@ public:
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
+    static constexpr int64_t kMaxBytes = 64 << 20;  // pixel bytes of the largest surface made
+
     int Release();
-    // Copy wins over fill (fill means the key colour).
+    // Copy wins over fill (fill means the key colour). A rectangle without area or one needing more than
+    // kMaxBytes of pixels is refused (0) and the surface keeps what it held.
     int Create(HDC reference, const RECT& r, int copy, int dib, int fill);
     int CreateSized(HDC reference, int width, int height, int copy, int dib, int fill);
     int ToDib();

@@ -4,6 +4,7 @@
 #include "MessageBoxSink.h"
 #include "ScreenScale.h"
 #include "SkinBitmap.h"
+#include "SkinLimits.h"
 #include "StringUtil.h"
 #include "platform/wince/DeviceProcess.h"
 
@@ -70,9 +71,7 @@ int SysUtil::GetAppFolder(wchar_t* dst)
 int SysUtil::FileExists(const wchar_t* path)
 {
     if (!path) return 0;
-    char narrow[kPathSize * 3] = {};
-    if (!WideCharToMultiByte(CP_ACP, 0, path, -1, narrow, sizeof(narrow), nullptr, nullptr)) return 0;
-    FILE* file = fopen(narrow, "r");
+    FILE* file = _wfopen(path, L"r");
     if (!file) return 0;
     fclose(file);
     return 1;
@@ -114,7 +113,7 @@ void SysUtil::FreeSkinImages()
 int SysUtil::LoadSkinIni(const wchar_t* path)
 {
     if (!path) return 0;
-    if (!skinIni_) skinIni_ = new IniDocument();
+    if (!skinIni_) skinIni_ = new IniDocument(kSkinFileLimits);
     return skinIni_->Load(path);
 }
 

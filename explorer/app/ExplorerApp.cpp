@@ -7,6 +7,7 @@
 #include "explorer/core/FontMgr.h"
 #include "explorer/core/MenuCache.h"
 #include "explorer/core/ProductInfo.h"
+#include "explorer/core/RegistryHelpers.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/WaitCursor.h"
 #include "explorer/dialogs/RegEditorDialogs.h"
@@ -15,6 +16,7 @@
 #include "explorer/resources/ExplorerIds.h"
 #include "explorer/storage/Dsk.h"
 #include "explorer/storage/FSUtil.h"
+#include "platform/wince/CardImageSync.h"
 
 #include <new>
 
@@ -37,6 +39,9 @@ BOOL StartupSequence()
 BOOL CExplorerApp::InitInstance()
 {
     CMethodTrace trace(L"CExplorerApp::InitInstance");
+    // What start-up writes reaches storage in one flush, and each card's folder is read once.
+    CRegFlushBatch registryBatch;
+    CeCardSyncBatch cardBatch;
     SetRegistryKey(L"Local AppWizard-Generated Applications");
     LoadCurrentProfile();
     StartupSequence();

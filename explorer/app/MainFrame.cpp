@@ -22,6 +22,7 @@ constexpr int kDesignWidth = 240;
 constexpr int kDesignHeight = 268;
 constexpr COLORREF kStripMask = 0xFEFEFE;
 constexpr int kCommandBarImages = 4;
+constexpr DWORD kCardEvents = SHCNE_DRIVEADD | SHCNE_DRIVEREMOVED | SHCNE_MEDIAINSERTED | SHCNE_MEDIAREMOVED;
 
 // A focused edit box (the address bar's field, a label being renamed) keeps its own Ctrl keys, so Ctrl+X,
 // Ctrl+C and Ctrl+V cut, copy and paste text there instead of files.
@@ -69,7 +70,11 @@ BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, void* con
     UpdateMenu();
     GetProfileSettings().m_bShowToolbar = !GetProfileSettings().m_bShowToolbar;
     m_clipboard.Reset();
-    if (CeSHChangeNotifyRegister(m_hWnd, nullptr))
+    // The frame acts on cards and media only, which come and go at the root: watching more would have the
+    // device watcher list every folder of the device at start-up and a few times a second after.
+    wchar_t root[] = L"\\";
+    const SHCHANGENOTIFYENTRY cards = {kCardEvents, root, FALSE};
+    if (CeSHChangeNotifyRegister(m_hWnd, &cards))
         m_bNotifyRegistered = TRUE;
     else
         LogWarn(L"Error register the main window for shell notifications");
@@ -176,13 +181,7 @@ void CMainFrame::OnFileChange(WPARAM, LPARAM lParam)
     auto* notify = reinterpret_cast<FILECHANGENOTIFY*>(lParam);
     if (!notify) return;
     // Only cards and media coming and going reach the hub; the explorer announces its own file changes.
-    switch (notify->fci.wEventId) {
-    case SHCNE_DRIVEADD:
-    case SHCNE_DRIVEREMOVED:
-    case SHCNE_MEDIAINSERTED:
-    case SHCNE_MEDIAREMOVED: RelayDeviceChange(notify->fci); break;
-    default: break;
-    }
+    if ((DWORD)notify->fci.wEventId & kCardEvents) RelayDeviceChange(notify->fci);
     CeSHChangeNotifyFree(notify);
 }
 

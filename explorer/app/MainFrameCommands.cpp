@@ -4,6 +4,8 @@
 
 #include "explorer/app/AboutDlg.h"
 #include "explorer/core/CfgAccess.h"
+#include "explorer/core/RememberedMessage.h"
+#include "explorer/core/ResourceString.h"
 #include "explorer/core/ScreenRotation.h"
 #include "explorer/core/Settings.h"
 #include "explorer/resources/ExplorerIds.h"
@@ -134,7 +136,9 @@ BOOL CMainFrame::OnCommand(UINT id)
     }
     for (const auto& r : kRotations) {
         if (r.id != id) continue;
-        RotateScreen(r.mode);
+        if (!RotateScreen(r.mode))
+            MsgBoxWarning(LoadResourceString(IDS_ROTATE_FAILED_TEXT), LoadResourceString(IDS_ROTATE_FAILED_TITLE),
+                          LoadResourceString(IDS_ROTATE_FAILED_SUBTITLE), 0);
         UpdateMenu();
         return TRUE;
     }

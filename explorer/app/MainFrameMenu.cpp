@@ -134,7 +134,6 @@ void CMainFrame::SwitchProfile(int index)
 
 void CMainFrame::ManageProfiles()
 {
-    SaveProfileSettings();
     CDlg_Profiles dialog(this);
     dialog.DoModal();
     if (dialog.IsProfileChanged()) {

@@ -101,7 +101,6 @@ private:
     CPanel* FirstActivePane() const;
     BOOL ForwardToActive(UINT id);
     void TrackHeaderMenu(HMENU popup, int x);
-    void OnHeaderMenuButton();
     void OnNavigateButton();
 
     int m_nCycleIndex[kLayoutGroupCount] = {};

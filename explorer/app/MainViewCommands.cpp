@@ -93,15 +93,6 @@ void CMainView::TrackHeaderMenu(HMENU popup, int x)
     TrackPopupMenu(popup, TPM_RIGHTALIGN, at.x, at.y, 0, m_hWnd, nullptr);
 }
 
-void CMainView::OnHeaderMenuButton()
-{
-    BOOL listActive = m_nActivePane == ePaneListA || m_nActivePane == ePaneListB;
-    RECT client = {};
-    GetClientRect(&client);
-    // Neither menu is among the program's resources; without one nothing opens.
-    TrackHeaderMenu(GetCachedSubMenu(listActive ? IDR_HEADER_MENU_LIST : IDR_HEADER_MENU_TREE, 0), client.left);
-}
-
 void CMainView::OnNavigateButton()
 {
     HMENU menu = BuildFavoritesMenu();
@@ -116,7 +107,6 @@ BOOL CMainView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
     if (code == CN_UPDATE_COMMAND_UI) return FALSE;
     if (ForwardToActive(id)) return TRUE;
     switch (id) {
-    case ID_HEADER_MENU: OnHeaderMenuButton(); return TRUE;
     case ID_HEADER_NAVIGATE: OnNavigateButton(); return TRUE;
     case ID_HEADER_REFRESH: RefreshAll(); return TRUE;
     case ID_HEADER_BACK:

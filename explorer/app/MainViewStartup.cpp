@@ -56,6 +56,8 @@ void CMainView::RunStartup()
     } left[] = {{2, ID_HEADER_BACK}, {4, ID_HEADER_FORWARD}, {5, ID_HEADER_UP}, {3, ID_HEADER_REFRESH},
                 {0, ID_HEADER_MENU}};
     for (const auto& b : left) m_headerBar.AddLeftButton(b.image, -1, b.command, BTNS_AUTOSIZE, 0);
+    // The image button has no menu of its own to open: shown greyed.
+    m_headerBar.EnableButton(ID_HEADER_MENU, FALSE);
     m_headerBar.AddRightButton(1, m_headerBar.AddString(IDS_NAVIGATE), ID_HEADER_NAVIGATE,
                                BTNS_AUTOSIZE | BTNS_DROPDOWN, 0);
     m_headerBar.AutoSize();

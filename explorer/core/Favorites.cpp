@@ -1,6 +1,7 @@
 // The favourites list, rebuilt from the profile at start-up.
 #include "explorer/core/Favorites.h"
 
+#include "explorer/core/AppLog.h"
 #include "explorer/core/CfgAccess.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/resources/MainWindowIds.h"
@@ -40,6 +41,8 @@ CString CoreLibraryFolder()
     return slash >= 0 ? path.Left(slash) : CString();
 }
 
+constexpr int kMaxFavorites = ID_FAVORITE_LAST - ID_FAVORITE_FIRST + 1;
+
 bool IsListedKind(DWORD kind)
 {
     return kind == 2 || kind == 4 || kind == 11;
@@ -58,9 +61,18 @@ void LoadFavorites()
         AddFolder(IDS_FAV_STARTUP, SpecialFolder(CSIDL_STARTUP));
         AddFolder(IDS_FAV_WINDOWS, CoreLibraryFolder());
     }
+    // The menu's commands reach ten favourites: more are never read, so a damaged count costs nothing.
     DWORD count = 0;
     CfgReadDword(count, L"NumFavorites", 0);
+    if (count > kMaxFavorites) {
+        LogWarn(L"NumFavorites is %u: only the first %d stored favourites are read", count, kMaxFavorites);
+        count = kMaxFavorites;
+    }
     for (DWORD i = 0; i < count; ++i) {
+        if (Favorites().GetCount() >= kMaxFavorites) {
+            LogWarn(L"The favourites menu is full: stored favourites from FavT%u on are ignored", i);
+            break;
+        }
         CString name, kindName, nameName, pathName;
         kindName.Format(L"FavT%d", i);
         nameName.Format(L"FavN%d", i);

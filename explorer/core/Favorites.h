@@ -17,7 +17,8 @@ struct FavoriteItem {
 constexpr UINT kFavoritesEditCommand = 62464;
 constexpr UINT kFirstFavoriteCommand = 62465;
 
-// Rebuilds the list from the profile.
+// Rebuilds the list from the profile: at most the ten favourites the menu's commands reach, built-in ones
+// first; the stored ones beyond are logged and ignored.
 void LoadFavorites();
 int GetFavoriteCount();
 // Copies favourite index into item; FALSE for an index outside the list.

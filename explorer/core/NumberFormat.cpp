@@ -10,6 +10,7 @@ void FormatDwordByBase(int base, DWORD value, CString& text)
             bool one = (value >> bit) & 1;
             if (one || !text.IsEmpty()) text += one ? L'1' : L'0';
         }
+        if (text.IsEmpty()) text = L"0";
         break;
     case eDigitBaseOctal:
         text.Format(L"%o", value);

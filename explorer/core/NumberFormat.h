@@ -10,6 +10,6 @@ enum DigitBase : int {
     eDigitBaseHex = 3,
 };
 
-// Binary without leading zeros (0 gives an empty text), octal, decimal or upper-case hexadecimal;
+// Binary without leading zeros (0 gives "0"), octal, decimal or upper-case hexadecimal;
 // any other base gives decimal.
 void FormatDwordByBase(int base, DWORD value, CString& text);

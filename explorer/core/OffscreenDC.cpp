@@ -23,7 +23,7 @@ void COffscreenDC::End(HDC target)
 {
     if (!m_bActive) return;
     BitBlt(target, m_rcTarget.left, m_rcTarget.top, m_rcTarget.right - m_rcTarget.left,
-           m_rcTarget.bottom - m_rcTarget.top, m_hDC, m_rcTarget.left, m_rcTarget.top, SRCCOPY);
+           m_rcTarget.bottom - m_rcTarget.top, m_hDC, 0, 0, SRCCOPY);
     if (m_hPreviousBitmap) SelectObject(m_hDC, m_hPreviousBitmap);
 }
 

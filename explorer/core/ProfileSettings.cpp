@@ -3,6 +3,7 @@
 
 #include "explorer/core/AppLog.h"
 #include "explorer/core/CfgAccess.h"
+#include "explorer/core/RegistryHelpers.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/WaitCursor.h"
@@ -174,7 +175,6 @@ void SetProfileDefaults()
     p.m_navTreeB = folderRoot;
     p.m_strRecycleBinPath = L"\\RecycleBin";
     GetPaneWaitCursor().Reset();
-    CreateDirectoryW(L"\\RecycleBin", nullptr);
 }
 
 void LoadProfileSettings()
@@ -187,10 +187,13 @@ void LoadProfileSettings()
     CfgReadDword(p.m_dwFontBase, L"MainViewFontBase", IsHiResScreen() ? 6 : 7);
     for (const NavNames& names : kNavRecords) LoadNavRecord(p.*names.record, names);
     CfgReadString(p.m_strRecycleBinPath, L"RecycleBinPath", p.m_strRecycleBinPath);
+    // The profile's own bin folder is made, not the default one it may not use.
+    CreateDirectoryW(p.m_strRecycleBinPath, nullptr);
 }
 
 void SaveProfileSettings()
 {
+    CRegFlushBatch batch;
     CCfg::SaveSettings();
     const ProfileSettings& p = GetProfileSettings();
     CfgWriteDword(L"EnableClearTypeFonts", GetGlobalSettings().m_bUseClearType);

@@ -4,12 +4,14 @@
 #include "explorer/core/RegEnumSink.h"
 #include "platform/wince/DeviceRegistry.h"
 
+#include <atomic>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr DWORD kStringReadBytes = 1024;
-constexpr DWORD kNameChars = 260;
+constexpr DWORD kNameChars = 260;          // key names have at most 255 characters
+constexpr DWORD kValueNameChars = 16384;   // value names at most 16,383
 
 BOOL Succeeded(LONG result)
 {
@@ -41,17 +43,61 @@ private:
     HKEY m_key = nullptr;
 };
 
+std::atomic<int> g_flushBatches{0};
+std::atomic<HKEY> g_flushPending{nullptr};  // the root of a write made during a batch
+std::atomic<int> g_flushes{0};
+
+// Writes the registry to storage now, or when the last open batch ends.
+void Flush(HKEY key, HKEY root)
+{
+    if (g_flushBatches.load() > 0) {
+        g_flushPending = root;
+        return;
+    }
+    RegFlushKey(key);
+    ++g_flushes;
+}
+
+// TRUE when the key holds the value with this type and data already.
+bool Holds(HKEY key, const wchar_t* name, DWORD type, const void* data, DWORD size)
+{
+    DWORD storedType = 0, storedSize = 0;
+    if (RegQueryValueExW(key, name, nullptr, &storedType, nullptr, &storedSize) != ERROR_SUCCESS) return false;
+    if (storedType != type || storedSize != size) return false;
+    std::vector<BYTE> stored(size + 1);
+    return RegQueryValueExW(key, name, nullptr, nullptr, stored.data(), &storedSize) == ERROR_SUCCESS &&
+           storedSize == size && (size == 0 || memcmp(stored.data(), data, size) == 0);
+}
+
+// A value that is stored already is left alone: no write, no flush.
 BOOL WriteValue(const wchar_t* path, const wchar_t* name, HKEY root, DWORD type, const void* data, DWORD size,
                 bool flush)
 {
     RegKey key;
     if (!key.Create(root, path)) return FALSE;
+    if (Holds(key.get(), name, type, data, size)) return TRUE;
     if (!Succeeded(RegSetValueExW(key.get(), name, 0, type, static_cast<const BYTE*>(data), size))) return FALSE;
-    if (flush) RegFlushKey(key.get());
+    if (flush) Flush(key.get(), root);
     return TRUE;
 }
 
 } // namespace
+
+CRegFlushBatch::CRegFlushBatch()
+{
+    ++g_flushBatches;
+}
+
+CRegFlushBatch::~CRegFlushBatch()
+{
+    if (--g_flushBatches > 0) return;
+    if (HKEY root = g_flushPending.exchange(nullptr)) Flush(root, root);
+}
+
+int RegFlushCount()
+{
+    return g_flushes.load();
+}
 
 BYTE RegTypeToCode(DWORD registryType)
 {
@@ -88,18 +134,13 @@ BOOL WriteRegDword(DWORD value, const wchar_t* path, const wchar_t* name, HKEY r
 BOOL ReadRegString(CString& value, const wchar_t* path, const wchar_t* name, HKEY root)
 {
     value.Empty();
-    RegKey key;
-    if (!key.Open(root, path, KEY_READ)) return FALSE;
-    wchar_t buffer[kStringReadBytes / sizeof(wchar_t)];
-    DWORD type = 0, size = kStringReadBytes;
-    if (RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS ||
-        type != REG_SZ)
-        return FALSE;
-    DWORD chars = size / sizeof(wchar_t);
-    // Stored without a terminator, a full buffer holds no room for one: too long to read.
-    if (chars > 0 && buffer[chars - 1] == L'\0') --chars;
-    else if (chars >= kStringReadBytes / sizeof(wchar_t)) return FALSE;
-    value = CString(buffer, (int)chars);
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    if (!ReadRegValue(path, name, root, type, data) || type != REG_SZ) return FALSE;
+    DWORD chars = (DWORD)(data.size() / sizeof(wchar_t));
+    const wchar_t* text = reinterpret_cast<const wchar_t*>(data.data());
+    if (chars > 0 && text[chars - 1] == L'\0') --chars;
+    value = CString(text, (int)chars);
     value.ReleaseBuffer(-1);
     return TRUE;
 }
@@ -163,7 +204,7 @@ BOOL DeleteRegKey(const wchar_t* parentPath, const wchar_t* subkey, HKEY root)
     full += subkey;
     if (!Succeeded(CeRegDeleteKey(root, full))) return FALSE;
     RegKey parent;
-    if (parent.Open(root, parentPath, KEY_ALL_ACCESS)) RegFlushKey(parent.get());
+    if (parent.Open(root, parentPath, KEY_ALL_ACCESS)) Flush(parent.get(), root);
     return TRUE;
 }
 
@@ -172,7 +213,7 @@ BOOL DeleteRegValue(const wchar_t* path, const wchar_t* name, HKEY root)
     RegKey key;
     if (!key.Open(root, path, KEY_ALL_ACCESS)) return FALSE;
     if (!Succeeded(RegDeleteValueW(key.get(), name))) return FALSE;
-    RegFlushKey(key.get());
+    Flush(key.get(), root);
     return TRUE;
 }
 
@@ -219,13 +260,14 @@ BOOL EnumRegValues(HKEY key, CRegEnumSink* sink)
                          nullptr) != ERROR_SUCCESS)
         return FALSE;
     std::vector<BYTE> data(largest + sizeof(wchar_t));
+    std::vector<wchar_t> name(kValueNameChars);
     for (DWORD index = 0; index < count; ++index) {
-        wchar_t name[kNameChars];
-        DWORD nameLength = kNameChars, type = 0, size = (DWORD)data.size();
-        if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) continue;
+        DWORD nameLength = kValueNameChars, type = 0, size = (DWORD)data.size();
+        if (RegEnumValueW(key, index, name.data(), &nameLength, nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
+            continue;
         REGENUMITEM item;
         item.hKey = key;
-        item.pszName = nameLength == 0 ? L"<NO NAME>" : name;
+        item.pszName = nameLength == 0 ? L"<NO NAME>" : name.data();
         item.bUnnamed = nameLength == 0;
         item.bKind = RegTypeToCode(type);
         item.pData = data.data();

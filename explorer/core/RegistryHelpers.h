@@ -1,4 +1,5 @@
-// Raw registry functions: read, write (flushed), delete, create and enumerate under any root key.
+// Raw registry functions: read, write (flushed), delete, create and enumerate under any root key. A write of
+// the value the registry holds already is skipped.
 #pragma once
 #include "platform/classlib/CArray.h"
 
@@ -31,6 +32,18 @@ enum RegValueTypeCode : BYTE {
 constexpr BYTE eItemRegKeyKind = 11;
 
 BYTE RegTypeToCode(DWORD registryType);
+
+// While one exists (on any thread), flushes wait: the registry is flushed once when the last one ends, and
+// only when something was written meanwhile. For steps that write many values at once.
+class CRegFlushBatch {
+public:
+    CRegFlushBatch();
+    ~CRegFlushBatch();
+    CRegFlushBatch(const CRegFlushBatch&) = delete;
+    CRegFlushBatch& operator=(const CRegFlushBatch&) = delete;
+};
+// Test hook: flushes made since the program started.
+int RegFlushCount();
 
 BOOL ReadRegDword(DWORD& value, const wchar_t* path, const wchar_t* name, HKEY root);
 BOOL WriteRegDword(DWORD value, const wchar_t* path, const wchar_t* name, HKEY root);

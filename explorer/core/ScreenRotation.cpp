@@ -78,8 +78,7 @@ int RotateScreen(int mode)
     DWORD offered, current;
     if (!QueryOrientation(offered, current)) return 0;
     DWORD target = RotationTarget(mode, current, offered);
-    DisplayRequest(CE_DM_DISPLAYORIENTATION, CDS_RESET, target);
-    return 1;
+    return DisplayRequest(CE_DM_DISPLAYORIENTATION, CDS_RESET, target) == DISP_CHANGE_SUCCESSFUL ? 1 : 0;
 }
 
 DWORD GetScreenOrientation()

@@ -9,7 +9,8 @@ constexpr DWORD kNoScreenOrientation = 65535;
 // moved on to the next one the display offers, ending at 0. Modes: 1 a quarter counter-clockwise,
 // 2 a quarter clockwise, 3 half a turn, 0, 90, 180, 270 that angle; any other keeps the current one.
 DWORD RotationTarget(int mode, DWORD current, DWORD offered);
-// 1 when the orientation was changed, 0 when the platform (before 4.20) or the display cannot rotate.
+// 1 when the orientation was changed, 0 when the platform (before 4.20) or the display cannot rotate or the
+// display refused the change.
 int RotateScreen(int mode);
 // 0, 90, 180 or 270 degrees, or kNoScreenOrientation.
 DWORD GetScreenOrientation();

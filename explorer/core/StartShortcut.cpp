@@ -62,7 +62,7 @@ BOOL CCfg::CreateStartShortcut()
 {
     CMethodTrace trace(L"CCfg::CreateStartShortcut");
     CString folder;
-    CSysInfo::GetSpecialFolder(folder, kStartMenu);
+    CSysInfo::GetSpecialFolder(folder, kStartMenuPrograms);
     CString shortcut;
     shortcut.Format(L"%s\\Ferrovane.lnk", (const wchar_t*)folder);
     if (GetFileAttributesW(shortcut) != INVALID_FILE_ATTRIBUTES) {

@@ -11,6 +11,10 @@
 #include "platform/wince/DevicePaths.h"
 #include "platform/wince/DevicePower.h"
 
+#include <climits>
+#include <cstring>
+#include <vector>
+
 namespace {
 
 constexpr DWORD kAwakeIntervalMs = 10000;
@@ -103,19 +107,34 @@ void CSysInfo::SumRomFiles(const wchar_t* folder, const wchar_t* pattern, BOOL r
     CeFindClose(h);
 }
 
+namespace {
+
+// "ROMFileSize" as a QWORD; an older DWORD of the same name is read as an unsigned count.
+BOOL ReadStoredRomSize(LONGLONG& size)
+{
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    if (!ReadRegValue(GetAppKeyPath(), L"ROMFileSize", HKEY_LOCAL_MACHINE, type, data)) return FALSE;
+    ULONGLONG value = 0;
+    if (type == REG_QWORD && data.size() == sizeof(ULONGLONG)) memcpy(&value, data.data(), sizeof value);
+    else if (type == REG_DWORD && data.size() == sizeof(DWORD)) value = *reinterpret_cast<const DWORD*>(data.data());
+    else return FALSE;
+    if (value > (ULONGLONG)LLONG_MAX) return FALSE;
+    size = (LONGLONG)value;
+    return TRUE;
+}
+
+} // namespace
+
 LONGLONG CSysInfo::GetRomFilesSize()
 {
     CMethodTrace trace(L"CSysInfo::GetRomFilesSize");
     if (g_romFilesSize != kUnknownSize) return g_romFilesSize;
-    DWORD stored = 0;
-    CfgReadAppDword(stored, L"ROMFileSize", 0xFFFFFFFF);
-    if (stored != 0xFFFFFFFF) {
-        g_romFilesSize = (LONGLONG)(LONG)stored;  // 2 GB and more read as negative, as stored in 32 bits
-        return g_romFilesSize;
-    }
+    if (ReadStoredRomSize(g_romFilesSize)) return g_romFilesSize;
     g_romFilesSize = 0;
     SumRomFiles(L"\\", L"*.*", TRUE);
-    CfgWriteAppDword(L"ROMFileSize", (DWORD)(g_romFilesSize & 0xFFFFFFFF));
+    const ULONGLONG stored = (ULONGLONG)g_romFilesSize;
+    WriteRegValue(GetAppKeyPath(), L"ROMFileSize", HKEY_LOCAL_MACHINE, REG_QWORD, &stored, sizeof stored);
     return g_romFilesSize;
 }
 
@@ -165,8 +184,7 @@ CString CSysInfo::GetPlatformType()
 BOOL CSysInfo::SetDeviceName(const wchar_t* name)
 {
     CMethodTrace trace(L"CSysInfo::SetDeviceName", L"%s", name ? name : L"");
-    WriteRegString(name, L"Ident", L"Name", HKEY_LOCAL_MACHINE);
-    return TRUE;
+    return WriteRegString(name, L"Ident", L"Name", HKEY_LOCAL_MACHINE);
 }
 
 void CSysInfo::InitSoundNames()

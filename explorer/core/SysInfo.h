@@ -12,13 +12,14 @@ public:
     static void GetSpecialFolder(CString& path, int kind);
     static DWORD GetStoreSize();
     static ULONGLONG GetStorageCardsSize();
-    // Cached; computed once per device and stored as "ROMFileSize".
+    // Cached; computed once per device and stored as the QWORD "ROMFileSize" (an older DWORD is read too).
     static LONGLONG GetRomFilesSize();
     static LONGLONG GetTotalStorageSize();
     static void GetOSVersion(DWORD& major, DWORD& minor, DWORD& build, CString& servicePack);
     // Forgets the cached version (the next call asks the platform again).
     static void ResetOSVersionCache();
     static CString GetPlatformType();
+    // Writes "Ident\Name"; FALSE with the registry's code as last error when the write fails.
     static BOOL SetDeviceName(const wchar_t* name);
     static void InitSoundNames();
     // The default sound names block filled by InitSoundNames.

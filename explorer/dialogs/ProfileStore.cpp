@@ -1,6 +1,7 @@
 // The profile list and the profiles' settings keys.
 #include "explorer/dialogs/ProfileStore.h"
 
+#include "explorer/core/AppLog.h"
 #include "explorer/core/Cfg.h"
 #include "explorer/core/CfgAccess.h"
 #include "explorer/core/RegistryHelpers.h"
@@ -11,6 +12,18 @@
 namespace {
 
 const wchar_t kDefaultProfile[] = L"Default";
+// The frame switches to the stored profiles by the commands after "Default"'s: a hundred of them.
+constexpr DWORD kMaxProfiles = 100;
+
+// "NumProfiles" within what can be switched to; a larger (damaged) count is logged and read as the bound.
+DWORD StoredProfileCount()
+{
+    DWORD count = 0;
+    CfgReadAppDword(count, L"NumProfiles", 0);
+    if (count <= kMaxProfiles) return count;
+    LogWarn(L"NumProfiles is %u: only the first %u profiles are read", count, kMaxProfiles);
+    return kMaxProfiles;
+}
 
 CString IndexedName(const wchar_t* format, int index)
 {
@@ -51,8 +64,7 @@ BOOL IsCurrent(const CString& name)
 
 std::vector<ProfileEntry> CProfileStore::Load()
 {
-    DWORD count = 0;
-    CfgReadAppDword(count, L"NumProfiles", 0);
+    const DWORD count = StoredProfileCount();
     std::vector<ProfileEntry> profiles(count);
     for (DWORD i = 0; i < count; ++i) {
         CfgReadAppString(profiles[i].name, IndexedName(L"ProfName%d", (int)i), L"N/A");
@@ -63,8 +75,7 @@ std::vector<ProfileEntry> CProfileStore::Load()
 
 void CProfileStore::Save(const std::vector<ProfileEntry>& profiles)
 {
-    DWORD before = 0;
-    CfgReadAppDword(before, L"NumProfiles", 0);
+    const DWORD before = StoredProfileCount();
     for (size_t i = 0; i < profiles.size(); ++i) {
         CfgWriteAppString(IndexedName(L"ProfName%d", (int)i), profiles[i].name);
         CfgWriteAppString(IndexedName(L"ProfDtl%d", (int)i), profiles[i].details);

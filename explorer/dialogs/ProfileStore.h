@@ -13,7 +13,7 @@ struct ProfileEntry {
 
 class CProfileStore {
 public:
-    // The list as stored; names and details that cannot be read are "N/A".
+    // The list as stored, at most 100 profiles; names and details that cannot be read are "N/A".
     static std::vector<ProfileEntry> Load();
     // Writes the list (values of indices beyond it are removed).
     static void Save(const std::vector<ProfileEntry>& profiles);

@@ -89,10 +89,14 @@ public:
     // Helpers, public for the tests.
     UINT _deleteFile(const wchar_t* path, CDlg_Progress* window);
     UINT _deleteFolder(const wchar_t* folder, DWORD& deleted, DWORD total, CDlg_Progress* window);
-    UINT _copyFile(const wchar_t* source, const wchar_t* destination, const wchar_t* name, DWORD& bytes,
-                   DWORD total, BOOL move, UINT& state, CDlg_DualProgress* window, DWORD number, DWORD count);
-    UINT _copyFolder(const wchar_t* source, const wchar_t* destination, const wchar_t* name, DWORD& bytes,
-                     DWORD total, BOOL move, UINT& state, CDlg_DualProgress* window, DWORD& number, DWORD count);
+    // The copy of one file or folder below an operation's targets; size is the source's, from the walk that
+    // found it.
+    UINT _copyFile(class CCopyTargets& targets, const wchar_t* source, const wchar_t* destination, const wchar_t* name,
+                   DWORD size, DWORD& bytes, DWORD total, BOOL move, UINT& state, CDlg_DualProgress* window,
+                   DWORD number, DWORD count);
+    UINT _copyFolder(class CCopyTargets& targets, const wchar_t* source, const wchar_t* destination,
+                     const wchar_t* name, DWORD& bytes, DWORD total, BOOL move, UINT& state, CDlg_DualProgress* window,
+                     DWORD& number, DWORD count);
     UINT _shredFile(const wchar_t* path, DWORD& bytes, DWORD total, CDlg_DualProgress* window);
     UINT _shredFolder(const wchar_t* folder, DWORD& bytes, DWORD total, CDlg_DualProgress* window, DWORD& done);
     UINT _applyItemAttributes(const wchar_t* path);
@@ -102,10 +106,12 @@ public:
     UINT _scrubFileName(wchar_t* path);
 
 private:
-    // The copy of one file's data with every failure handled: FALSE leaves no target and the error in
-    // *error; cancelled tells a cancel apart.
-    BOOL CopyData(const wchar_t* source, const wchar_t* target, class CTransferProgress* progress, BOOL* cancelled,
-                  DWORD* error, BOOL* notCreated);
+    // The copy of one file's data into a work file that takes the target's name when complete: eFileOpDone,
+    // or no target was made or changed and the result says why (after its box; none for a cancel or a
+    // declined replace). replace: the user agreed to replace a listed target; askReplace asks about a target
+    // that turned up since the listing.
+    UINT CopyData(const wchar_t* source, const wchar_t* target, class CCopyTargets& targets, BOOL replace,
+                  const std::function<UINT()>& askReplace, class CTransferProgress* progress);
     // The result and the box of a copy that did not finish (nothing for a cancel).
     UINT CopyFailed(const wchar_t* source, BOOL cancelled, BOOL notCreated, DWORD error);
     // Deletes a moved file's source; a failure is reported (the copy is complete).

@@ -3,6 +3,8 @@
 // neither a partial target nor a changed one, and a move deletes its source only after that.
 #include "explorer/panels/FSGUI.h"
 
+#include "explorer/panels/CopyTargets.h"
+
 #include "explorer/core/AppLog.h"
 #include "explorer/core/DualProgressDialog.h"
 #include "explorer/core/PathHelpers.h"
@@ -73,47 +75,48 @@ UINT TakeAnswer(int answer, UINT& state, UINT skipped)
 
 } // namespace
 
-BOOL CFSGUI::CopyData(const wchar_t* source, const wchar_t* target, CTransferProgress* progress, BOOL* cancelled,
-                      DWORD* error, BOOL* notCreated)
+UINT CFSGUI::CopyData(const wchar_t* source, const wchar_t* target, CCopyTargets& targets, BOOL replace,
+                      const std::function<UINT()>& askReplace, CTransferProgress* progress)
 {
-    *cancelled = FALSE;
-    *notCreated = FALSE;
     HANDLE from = CeCreateFile(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (from == INVALID_HANDLE_VALUE) {
-        *error = GetLastError();
-        return FALSE;
-    }
+    if (from == INVALID_HANDLE_VALUE) return CopyFailed(source, FALSE, FALSE, GetLastError());
     // A read-only target is refused as the device refuses to truncate it.
-    DWORD targetAttributes = CeGetFileAttributes(target);
-    wchar_t temporary[MAX_PATH] = L"";
+    CString folder = FolderOfPath(target), name = GetFileNamePart(target), work;
+    DWORD targetAttributes = targets.Existing(folder, name);
     HANDLE to = INVALID_HANDLE_VALUE;
-    if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY)) {
+    if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY))
         SetLastError(ERROR_ACCESS_DENIED);
-    } else if (GetTempFileNameW(FolderOfPath(target), L"fvc", 0, temporary)) {
-        to = CeCreateFile(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    }
+    else
+        to = targets.CreateWorkFile(work);
     if (to == INVALID_HANDLE_VALUE) {
-        *error = GetLastError();
-        *notCreated = TRUE;
-        if (*temporary) DeleteFileW(temporary);
+        DWORD error = GetLastError();
         CeCloseHandle(from);
-        return FALSE;
+        return CopyFailed(source, FALSE, TRUE, error);
     }
-    TransferResult result = TransferFileData(from, to, progress, error);
+    DWORD error = 0;
+    TransferResult result = TransferFileData(from, to, progress, &error);
     CeCloseHandle(from);
-    if (!CeCloseHandle(to) && result == TransferResult::Done) {
-        *error = GetLastError();
-        result = TransferResult::WriteFailed;
+    if (result != TransferResult::Done) {
+        CeCloseHandle(to);
+        DeleteFileW(work);
+        return CopyFailed(source, result == TransferResult::Cancelled, FALSE, error);
     }
-    if (result == TransferResult::Done && !MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING)) {
-        *error = GetLastError();
-        *notCreated = TRUE;
-        result = TransferResult::WriteFailed;
+    UINT answer = eFileOpDone;
+    if (!targets.Commit(to, folder, name, replace)) {
+        // A target made by someone else since the folder was listed is asked about now.
+        answer = GetLastError() == ERROR_ALREADY_EXISTS && !replace ? askReplace() : eFileOpTargetNotCreated;
+        if (answer == eFileOpDone) {
+            DWORD now = CeGetFileAttributes(target);
+            BOOL writable = now == INVALID_FILE_ATTRIBUTES || !(now & FILE_ATTRIBUTE_READONLY);
+            if (!writable) SetLastError(ERROR_ACCESS_DENIED);
+            answer = writable && targets.Commit(to, folder, name, TRUE) ? eFileOpDone : eFileOpTargetNotCreated;
+        }
     }
-    if (result == TransferResult::Done) return TRUE;
-    DeleteFileW(temporary);
-    *cancelled = result == TransferResult::Cancelled;
-    return FALSE;
+    error = GetLastError();
+    CeCloseHandle(to);
+    if (answer == eFileOpDone) return eFileOpDone;
+    DeleteFileW(work);
+    return answer == eFileOpTargetNotCreated ? CopyFailed(source, FALSE, TRUE, error) : answer;
 }
 
 UINT CFSGUI::CopyFailed(const wchar_t* source, BOOL cancelled, BOOL notCreated, DWORD error)
@@ -183,6 +186,7 @@ UINT CFSGUI::CopySelectionResult(const CArrayClip& items, const wchar_t* destina
     window.EnableCancel(TRUE);
     UINT state = eCopyAsk;
     DWORD bytes = 0, number = 0, done = 0;
+    CCopyTargets targets(destination);
     for (const ClipItem& item : items) {
         if (item.kind != eClipFile && item.kind != eClipFolder) continue;
         CString folder = FolderOfPath(item.path), name = GetFileNamePart(item.path);
@@ -193,12 +197,15 @@ UINT CFSGUI::CopySelectionResult(const CArrayClip& items, const wchar_t* destina
         UINT r;
         if (item.kind == eClipFile) {
             ++number;
-            r = _copyFile(item.path, destination, name, bytes, total, move, state, &window, number, files);
+            ULONGLONG size = 0;
+            r = GetFileSize64(item.path, &size) ? _copyFile(targets, item.path, destination, name, (DWORD)size, bytes,
+                                                            total, move, state, &window, number, files)
+                                                : eFileOpSourceNotOpened;
             if (r == eFileOpSourceNotOpened || r == eFileOpTargetNotCreated)
                 MsgBoxError(FileOpText(IDS_FO_ERROR_COPYING, (const wchar_t*)item.path), LoadResourceString(IDS_FO_ERROR),
                             LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
         } else {
-            r = _copyFolder(item.path, destination, name, bytes, total, move, state, &window, number, files);
+            r = _copyFolder(targets, item.path, destination, name, bytes, total, move, state, &window, number, files);
         }
         if (r == eFileOpCancelled) break;
         if (r != eFileOpDone) continue;
@@ -218,11 +225,14 @@ UINT CFSGUI::CopyOneFile(const wchar_t* source, const wchar_t* destination, BOOL
         if (move) return eFileOpDone;
         name = MakeCopyName(name, folder);
     }
-    if (CeGetFileAttributes(source) == INVALID_FILE_ATTRIBUTES) return eFileOpSourceNotOpened;
+    ULONGLONG size64 = 0;
+    if (!GetFileSize64(source, &size64)) return eFileOpSourceNotOpened;
     CString target = JoinPath(dest, name);
-    if (CeGetFileAttributes(target) != INVALID_FILE_ATTRIBUTES && AskReplaceFile(dest, name, FALSE) != IDYES)
-        return eFileOpReplaceDeclined;
-    DWORD size = (DWORD)GetFileSize32(source);
+    CCopyTargets targets(dest);
+    auto ask = [&]() -> UINT { return AskReplaceFile(dest, name, FALSE) == IDYES ? eFileOpDone : eFileOpReplaceDeclined; };
+    BOOL replace = targets.Existing(dest, name) != INVALID_FILE_ATTRIBUTES;
+    if (replace && ask() != eFileOpDone) return eFileOpReplaceDeclined;
+    DWORD size = (DWORD)size64;
     CDlg_Progress window;
     OpenFileProgress(window, IDS_PRG_TO, kCopyIcon, kCopyIconHiRes, LoadResourceString(IDS_FO_FILE_COPY),
                      LoadResourceString(IDS_FO_COPY_FILE_WAIT));
@@ -233,50 +243,48 @@ UINT CFSGUI::CopyOneFile(const wchar_t* source, const wchar_t* destination, BOOL
     window.SetPos(0);
     window.EnableCancel(TRUE);
     COneBarProgress progress(window, size, IDS_FO_COPIED_BYTES, TRUE);
-    BOOL cancelled = FALSE, notCreated = FALSE;
-    DWORD error = 0;
-    BOOL copied = CopyData(source, target, &progress, &cancelled, &error, &notCreated);
+    UINT r = CopyData(source, target, targets, replace, ask, &progress);
     window.DestroyWindow();
-    if (!copied) return CopyFailed(source, cancelled, notCreated, error);
+    if (r != eFileOpDone) return r;
     NotifyFileCreated(target);
     if (move) RemoveMovedSource(source);
     return eFileOpDone;
 }
 
-UINT CFSGUI::_copyFile(const wchar_t* source, const wchar_t* destination, const wchar_t* name, DWORD& bytes,
-                       DWORD total, BOOL move, UINT& state, CDlg_DualProgress* window, DWORD number, DWORD count)
+UINT CFSGUI::_copyFile(CCopyTargets& targets, const wchar_t* source, const wchar_t* destination, const wchar_t* name,
+                       DWORD size, DWORD& bytes, DWORD total, BOOL move, UINT& state, CDlg_DualProgress* window,
+                       DWORD number, DWORD count)
 {
-    CString sourceFolder = FolderOfPath(source);
-    if (CeGetFileAttributes(source) == INVALID_FILE_ATTRIBUTES) return eFileOpSourceNotOpened;
-    CString target = JoinPath(destination, name);
-    if (CeGetFileAttributes(target) != INVALID_FILE_ATTRIBUTES) {
+    auto ask = [&]() -> UINT {
         if (state == eCopyNoToAll) return eFileOpSkippedAll;
-        if (state != eCopyYesToAll) {
-            UINT r = TakeAnswer(AskReplaceFile(destination, name, TRUE), state, eFileOpSkippedFile);
-            if (r != eFileOpDone) return r;
-        }
+        if (state == eCopyYesToAll) return eFileOpDone;
+        return TakeAnswer(AskReplaceFile(destination, name, TRUE), state, eFileOpSkippedFile);
+    };
+    BOOL replace = targets.Existing(destination, name) != INVALID_FILE_ATTRIBUTES;
+    if (replace) {
+        UINT r = ask();
+        if (r != eFileOpDone) return r;
     }
-    DWORD size = (DWORD)GetFileSize32(source);
     if (window) {
         window->SetItemRange(size);
         DWORD shown = size <= kTransferBufferSize ? size : 0;
         window->SetItemPos(shown);
         window->SetItemStatus(FileOpText(IDS_FO_COPIED_BYTES, shown, size));
         window->SetFile(CString(name) + FileOpText(IDS_OF_N_OF_M, number, count));
-        window->SetFrom(sourceFolder);
+        window->SetFrom(FolderOfPath(source));
         window->SetTo(destination);
     }
     CTwoBarProgress progress(window, bytes, total, size, IDS_FO_COPIED_BYTES_TOTAL, IDS_FO_COPIED_BYTES, TRUE);
-    BOOL cancelled = FALSE, notCreated = FALSE;
-    DWORD error = 0;
-    if (!CopyData(source, target, &progress, &cancelled, &error, &notCreated))
-        return CopyFailed(source, cancelled, notCreated, error);
+    CString target = JoinPath(destination, name);
+    UINT r = CopyData(source, target, targets, replace, ask, &progress);
+    if (r != eFileOpDone) return r;
     NotifyFileCreated(target);
     return !move || RemoveMovedSource(source) ? eFileOpDone : eFileOpNotDeleted;
 }
 
-UINT CFSGUI::_copyFolder(const wchar_t* sourcePath, const wchar_t* destinationPath, const wchar_t* name, DWORD& bytes,
-                         DWORD total, BOOL move, UINT& state, CDlg_DualProgress* window, DWORD& number, DWORD count)
+UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const wchar_t* destinationPath,
+                         const wchar_t* name, DWORD& bytes, DWORD total, BOOL move, UINT& state,
+                         CDlg_DualProgress* window, DWORD& number, DWORD count)
 {
     if (!sourcePath || !*sourcePath) return eFileOpNoSource;
     if (!destinationPath || !*destinationPath) return eFileOpNoDestination;
@@ -285,8 +293,10 @@ UINT CFSGUI::_copyFolder(const wchar_t* sourcePath, const wchar_t* destinationPa
     RemoveTrailingBackslash(destination);
     if (!IsDirectory(source)) return eFileOpNoSource;
     if (!destination.IsEmpty() && !IsDirectory(destination)) return eFileOpNoDestination;
-    CString target = JoinPath(destination.IsEmpty() ? CString(L"\\") : destination, name);
-    if (IsDirectory(target)) {
+    if (destination.IsEmpty()) destination = L"\\";
+    CString target = JoinPath(destination, name);
+    DWORD existing = targets.Existing(destination, name);
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY)) {
         if (state == eCopyNoToAll) return eFileOpSkippedAll;
         if (state != eCopyYesToAll) {
             int answer = MsgBoxWarningYesNoAll(FileOpText(IDS_FO_MERGE_FOLDER, name), LoadResourceString(IDS_FO_FILE_COPY),
@@ -294,7 +304,9 @@ UINT CFSGUI::_copyFolder(const wchar_t* sourcePath, const wchar_t* destinationPa
             UINT r = TakeAnswer(answer, state, eFileOpSkippedFolder);
             if (r != eFileOpDone) return r;
         }
-    } else if (!CreateDirectoryW(target, nullptr)) {
+    } else if (CreateDirectoryW(target, nullptr)) {
+        targets.NoteNewFolder(target);
+    } else {
         return eFileOpFolderNotCreated;
     }
     NotifyFolderCreated(target);
@@ -306,11 +318,13 @@ UINT CFSGUI::_copyFolder(const wchar_t* sourcePath, const wchar_t* destinationPa
             CString entry = JoinPath(source, data.cFileName);
             LogNotice(L"%s", (const wchar_t*)entry);
             UINT r;
-            if (IsDirectory(entry)) {
-                r = _copyFolder(entry, target, data.cFileName, bytes, total, move, state, window, number, count);
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                r = _copyFolder(targets, entry, target, data.cFileName, bytes, total, move, state, window, number,
+                                count);
             } else {
                 ++number;
-                r = _copyFile(entry, target, data.cFileName, bytes, total, move, state, window, number, count);
+                r = _copyFile(targets, entry, target, data.cFileName, data.nFileSizeLow, bytes, total, move, state,
+                              window, number, count);
             }
             if (r != eFileOpDone) {
                 CeFindClose(search);

@@ -45,12 +45,6 @@ bool IsHiddenFatEntry(DWORD attributes)
     return (attributes & (kFatVolumeLabel | 0x40)) != 0;
 }
 
-ItemKind KindOf(DWORD attributes, const wchar_t* name)
-{
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return eItemFolder;
-    return GetExtensionClass(name) == 2 ? eItemZip : eItemFile;
-}
-
 } // namespace
 
 BOOL IsVisibleInList(const WIN32_FIND_DATAW& entry)
@@ -88,21 +82,36 @@ int GetExtensionClass(const wchar_t* name)
     return _wcsicmp(dot, L".zip") == 0 ? 2 : 1;
 }
 
+ItemKind GetItemKind(DWORD attributes, const wchar_t* name)
+{
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return eItemFolder;
+    return GetExtensionClass(name) == 2 ? eItemZip : eItemFile;
+}
+
 ItemKind GetItemKindFromFindData(const WIN32_FIND_DATAW& entry)
 {
-    return KindOf(entry.dwFileAttributes, entry.cFileName);
+    return GetItemKind(entry.dwFileAttributes, entry.cFileName);
 }
 
 ItemKind GetItemKindFromFATEntry(const FATFINDDATA& entry)
 {
-    return KindOf(entry.dwAttributes, entry.strLongName);
+    return GetItemKind(entry.dwAttributes, entry.strLongName);
+}
+
+BOOL IsPathVisibleInTree(const wchar_t* path)
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE search = CeFindFirstFile(path, &entry);
+    if (search == INVALID_HANDLE_VALUE) return FALSE;
+    CeFindClose(search);
+    return IsVisibleInTree(entry);
 }
 
 int GetPathKind(const wchar_t* path)
 {
     DWORD attributes = CeGetFileAttributes(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return eItemNone;
-    return KindOf(attributes, path);
+    return GetItemKind(attributes, path);
 }
 
 int CompareFileTime64(const FILETIME& a, const FILETIME& b)

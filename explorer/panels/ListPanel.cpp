@@ -5,6 +5,7 @@
 #include "explorer/core/AppLog.h"
 #include "explorer/core/CfgAccess.h"
 #include "explorer/core/ClipboardStore.h"
+#include "explorer/core/RegistryHelpers.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
 #include "explorer/panels/EditPermissions.h"
@@ -66,7 +67,10 @@ void CListPanel::Show(BOOL show)
 {
     m_bShown = show;
     if (show) {
-        if (m_pendingLocation.kind == eItemFolder) FillFromFolder(m_pendingLocation.path, TRUE, TRUE);
+        // The folder sent while hidden is filled once; later shows (every layout pass) keep what is shown.
+        const NAVRECORD pending = m_pendingLocation;
+        m_pendingLocation = NAVRECORD();
+        if (pending.kind == eItemFolder) FillFromFolder(pending.path, TRUE, TRUE);
         if (m_bFontPending) {
             ApplyFont();
             m_bFontPending = FALSE;
@@ -275,9 +279,6 @@ void CListPanel::GoUp()
         m_bNotify = FALSE;
         GoUpFolder();
     }
-    NAVRECORD up;
-    up.kind = eItemParent;
-    PushHistory(up);
 }
 
 void CListPanel::UpdateEditPermissions()
@@ -383,6 +384,7 @@ CString CListPanel::ColumnWidthName(int column) const
 void CListPanel::SaveColumnWidths()
 {
     const int count = Header_GetItemCount(GetHeaderCtrl());
+    CRegFlushBatch batch;
     for (int column = 0; column < count; ++column) CfgWriteDword(ColumnWidthName(column), GetColumnWidth(column));
 }
 

@@ -363,6 +363,8 @@ void CListPanel::RenameRow(int row, const wchar_t* newName)
     item->name = newName;
     Detail(item)->name = newName;
     Detail(item)->typeText.Empty();
+    // A file renamed to or from ".zip" changes kind: archives open like folders.
+    item->kind = GetItemKind(Detail(item)->attributes, newName);
     RedrawItems(row, row);
 }
 

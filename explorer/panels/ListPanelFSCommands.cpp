@@ -113,7 +113,7 @@ BOOL CListPanel::OnFSCommand(UINT id)
         CopySelectionToClipboard(FALSE);
         return TRUE;
     case ID_LIST_FILE_RENAME:
-        if (tapped && tapped->kind == eItemFile) StartRename(m_nTappedRow);
+        if (tapped && (tapped->kind == eItemFile || tapped->kind == eItemZip)) StartRename(m_nTappedRow);
         return TRUE;
     case ID_LIST_FOLDER_RENAME:
         if (tapped && tapped->kind == eItemFolder) StartRename(m_nTappedRow);

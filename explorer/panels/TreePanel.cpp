@@ -57,8 +57,11 @@ void CTreePanel::Show(BOOL show)
 {
     m_bShown = show;
     if (show) {
-        if (m_pending.kind == eItemFolder) OpenFolder(m_pending.path);
-        else ShowRegistryLocation(m_pending);
+        // The location sent while hidden is selected once; later shows keep the current selection.
+        const NAVRECORD pending = m_pending;
+        m_pending = NAVRECORD();
+        if (pending.kind == eItemFolder) OpenFolder(pending.path);
+        else ShowRegistryLocation(pending);
         if (m_bFontPending) {
             ApplyFont();
             m_bFontPending = FALSE;

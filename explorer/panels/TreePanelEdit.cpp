@@ -3,12 +3,16 @@
 
 #include "explorer/core/MessagePump.h"
 #include "explorer/core/PathHelpers.h"
+#include "explorer/core/RememberedMessage.h"
+#include "explorer/core/ResourceString.h"
 #include "explorer/core/SysInfo.h"
 #include "explorer/panels/FSGUI.h"
 #include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/PanelPaths.h"
 #include "explorer/panels/ShellProcessor.h"
 #include "explorer/panels/TreePanelMenus.h"
+#include "explorer/resources/RegistryIds.h"
+#include "explorer/storage/StorageErrors.h"
 #include "platform/shell/AygShell.h"
 
 LRESULT CTreePanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -131,6 +135,19 @@ BOOL CTreePanel::OnBeginLabelEdit(NMTVDISPINFOW* info)
            record->kind == eItemRegKey;
 }
 
+namespace {
+
+// The device keeps its old name when "Ident\Name" cannot be written: said with the registry's reason.
+void ReportDeviceNameNotWritten()
+{
+    CString text;
+    FormatResourceString(text, IDS_REG_WRITE_FAILED, L"Name", FormatErrorText(::GetLastError()).GetString());
+    MsgBoxWarning(text, LoadResourceString(IDS_REG_WRITE_FAILED_TITLE), LoadResourceString(IDS_REG_WRITE_FAILED_SUB),
+                  0);
+}
+
+} // namespace
+
 BOOL CTreePanel::OnEndLabelEdit(NMTVDISPINFOW* info)
 {
     HTREEITEM node = info->item.hItem;
@@ -139,10 +156,11 @@ BOOL CTreePanel::OnEndLabelEdit(NMTVDISPINFOW* info)
     const CString text = info->item.pszText;
     if (node == m_hDeviceNode) {
         if (!text.IsEmpty()) {
-            CSysInfo::SetDeviceName(text);
-            NotifyDeviceRenamed(text);
+            if (CSysInfo::SetDeviceName(text)) NotifyDeviceRenamed(text);
+            else ReportDeviceNameNotWritten();
         }
-    } else if ((record->kind == eItemFolder || record->kind == eItemFile) && !IsBadItemName(text)) {
+    } else if ((record->kind == eItemFolder || record->kind == eItemFile || record->kind == eItemZip) &&
+               !IsBadItemName(text)) {
         // A name holding "\" or "/", or "." and "..", would move the item elsewhere: refused.
         CFSGUI* gui = GetFSGUI();
         const CString oldPath = GetNodePath(node);

@@ -5,7 +5,6 @@
 #include "explorer/core/Cfg.h"
 #include "explorer/core/PathHelpers.h"
 #include "explorer/core/RecycleBinFolder.h"
-#include "explorer/core/Settings.h"
 #include "explorer/panels/IconProvider.h"
 #include "explorer/panels/ItemFilters.h"
 #include "explorer/panels/PanelPaths.h"
@@ -24,7 +23,8 @@ void CTreePanel::DeviceRenamed(const wchar_t* newName)
 void CTreePanel::FileCreated(const wchar_t* path)
 {
     LogNotice(L"CTreePanel::FileCreated: %s", path);
-    if (!GetProfileSettings().m_bTreeShowFiles || GetVisibleFileInTree(path)) return;
+    // Archives may show while other files do not: the entry decides.
+    if (GetVisibleFileInTree(path) || !IsPathVisibleInTree(path)) return;
     CString folder;
     GetFolderOfPath(path, folder);
     HTREEITEM node = GetFolderNode(folder);
@@ -36,11 +36,12 @@ void CTreePanel::FileCreated(const wchar_t* path)
 
 void CTreePanel::FileDeleted(const wchar_t* path)
 {
-    if (!GetProfileSettings().m_bTreeShowFiles) return;
     HTREEITEM node = GetVisibleFileInTree(path);
     if (!node) return;
     TREEITEMDATA* record = GetNodeRecord(node);
     if (m_hCurrentNode == node) m_hCurrentNode = GetParentItem(node);
+    EmptyNode(node);  // an archive's entries
+    m_archiveGenerations.erase(record);
     DeleteItem(node);
     m_fsNodes.erase(std::remove(m_fsNodes.begin(), m_fsNodes.end(), record), m_fsNodes.end());
     FreeRecord(record);
@@ -49,22 +50,28 @@ void CTreePanel::FileDeleted(const wchar_t* path)
 void CTreePanel::FileRenamed(const wchar_t* oldPath, const wchar_t* newPath)
 {
     HTREEITEM node = GetVisibleFileInTree(oldPath);
-    if (!node) return;
+    if (!node) {
+        // A file the tree did not show may show under its new name (a ".zip").
+        FileCreated(newPath);
+        return;
+    }
     TREEITEMDATA* record = GetNodeRecord(node);
-    if (!record || record->kind != eItemFile || !record->data) {
+    if (!record || (record->kind != eItemFile && record->kind != eItemZip) || !record->data) {
         LogWarn(L"CTreePanel::FileRenamed bad info file");
         return;
     }
-    // A file moved into another folder leaves this one; it appears where the new folder is shown.
-    CString newFolder;
+    // A file moved into another folder leaves this one; it appears where the new folder is shown. An archive's
+    // node, and a file that becomes one, is made anew: its kind and its entries follow the new name.
+    CString newFolder, newName;
     GetFolderOfPath(newPath, newFolder);
+    GetLastPathComponent(newPath, newName);
     auto* file = static_cast<TREEFILEINFO*>(record->data);
-    if (newFolder.CompareNoCase(file->folder) != 0) {
+    if (newFolder.CompareNoCase(file->folder) != 0 || record->kind == eItemZip || GetExtensionClass(newName) == 2) {
         FileDeleted(oldPath);
         FileCreated(newPath);
         return;
     }
-    GetLastPathComponent(newPath, file->name);
+    file->name = newName;
     file->extensionClass = GetExtensionClass(file->name);
     record->label = GetTreeDisplayName(file->name);
     SetItemText(node, record->label);

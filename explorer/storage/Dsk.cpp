@@ -3,6 +3,7 @@
 
 #include "explorer/core/AppLog.h"
 #include "platform/classlib/CArray.h"
+#include "platform/wince/CardImageSync.h"
 
 namespace {
 CArray<DSKINFO*> g_cards;
@@ -45,6 +46,7 @@ BOOL CDsk::ReleaseMemory()
 
 int CDsk::EnumerateFlashDisks()
 {
+    CeCardSyncBatch batch;  // each card's device is opened several times; its folder is read once
     ReleaseMemory();
     for (const wchar_t* prefix : kPrefixes) EnumerateFlashDiskPrefix(prefix);
     int count = g_cards.GetSize();

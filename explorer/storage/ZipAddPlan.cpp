@@ -57,7 +57,9 @@ void CZipAddPlan::AddFolder(const wchar_t* folderPath, const wchar_t* prefix)
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             AddFolder(path, entryFolder);
         else if (!IsArchive(path))
-            AddFile(entryFolder + L"\\" + found.cFileName, path);
+            AddFound(entryFolder + L"\\" + found.cFileName, path,
+                     WIN32_FILE_ATTRIBUTE_DATA{found.dwFileAttributes, found.ftCreationTime, found.ftLastAccessTime,
+                                               found.ftLastWriteTime, found.nFileSizeHigh, found.nFileSizeLow});
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
@@ -68,12 +70,18 @@ void CZipAddPlan::AddFile(const wchar_t* entryName, const wchar_t* path)
         m_bIntoItself = TRUE;
         return;
     }
+    WIN32_FILE_ATTRIBUTE_DATA facts{};
+    GetFileAttributesExW(path, GetFileExInfoStandard, &facts);
+    AddFound(entryName, path, facts);
+}
+
+void CZipAddPlan::AddFound(const wchar_t* entryName, const wchar_t* path, const WIN32_FILE_ATTRIBUTE_DATA& facts)
+{
     ZipPlanItem item;
     item.entryName = entryName;
     item.source = path;
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (GetFileAttributesExW(path, GetFileExInfoStandard, &data))
-        item.size = (ULONGLONG)data.nFileSizeHigh << 32 | data.nFileSizeLow;
+    item.facts = facts;
+    item.size = (ULONGLONG)facts.nFileSizeHigh << 32 | facts.nFileSizeLow;
     m_items.push_back(item);
     ++m_nFiles;
     m_nBytes += item.size;

@@ -9,6 +9,7 @@ struct ZipPlanItem {
     CString entryName;  // "\" between components; folders end in "\"
     CString source;     // empty for folders
     ULONGLONG size = 0;
+    WIN32_FILE_ATTRIBUTE_DATA facts{};  // the file's attributes, times and size as the walk found them
 };
 
 enum ZipPlanCheck { eZipPlanOk, eZipPlanTooMany, eZipPlanTooLarge, eZipPlanIntoItself };
@@ -30,6 +31,7 @@ public:
 
 private:
     BOOL IsArchive(const wchar_t* path) const;
+    void AddFound(const wchar_t* entryName, const wchar_t* path, const WIN32_FILE_ATTRIBUTE_DATA& facts);
 
     CString m_strArchive;
     std::vector<ZipPlanItem> m_items;

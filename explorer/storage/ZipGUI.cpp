@@ -248,7 +248,7 @@ BOOL CZipGUI::WriteArchive(const ZIPOPTIONS& options, CZipAddPlan& plan, BOOL on
                 m_pDualProgress->SetFile(ZipNameOf(item.source));
                 m_pDualProgress->SetFrom(ZipFolderOf(item.source));
             }
-            failure = ZipWriterAddFile(writer, item.entryName, item.source);
+            failure = ZipWriterAddFile(writer, item.entryName, item.source, &item.facts);
             if (failure == eZipOk && m_pDualProgress) {
                 ++m_nItemsDone;
                 ShowCounts();

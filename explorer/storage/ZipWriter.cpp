@@ -268,18 +268,25 @@ struct ZipWriter {
         return code;
     }
 
-    DWORD AddFile(const wchar_t* name, const wchar_t* sourcePath)
+    DWORD AddFile(const wchar_t* name, const wchar_t* sourcePath, const WIN32_FILE_ATTRIBUTE_DATA* facts)
     {
         ZipEntryRecord entry;
         DWORD begun = Begin(entry, name, FALSE);
         if (begun != eZipOk) return begun;
         HANDLE source = CreateFileW(sourcePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-        BY_HANDLE_FILE_INFORMATION about;
         if (source == INVALID_HANDLE_VALUE) return eZipOpenFailed;
-        if (!GetFileInformationByHandle(source, &about)) {
-            CloseHandle(source);
-            return eZipOpenFailed;
+        WIN32_FILE_ATTRIBUTE_DATA about;
+        if (facts) {
+            about = *facts;
+        } else {
+            BY_HANDLE_FILE_INFORMATION read;
+            if (!GetFileInformationByHandle(source, &read)) {
+                CloseHandle(source);
+                return eZipOpenFailed;
+            }
+            about = {read.dwFileAttributes, read.ftCreationTime, read.ftLastAccessTime, read.ftLastWriteTime,
+                     read.nFileSizeHigh, read.nFileSizeLow};
         }
         ULONGLONG announced = (ULONGLONG)about.nFileSizeHigh << 32 | about.nFileSizeLow;
         if (announced > 0xFFFFFFFFull || WouldPassLimit(announced, entry.name.size())) {
@@ -397,11 +404,12 @@ DWORD ZipWriterSetProgress(ZIPHANDLE* handle, CZipProgressCallback* callback)
     return Result(eZipOk);
 }
 
-DWORD ZipWriterAddFile(ZIPHANDLE* handle, const wchar_t* name, const wchar_t* sourcePath)
+DWORD ZipWriterAddFile(ZIPHANDLE* handle, const wchar_t* name, const wchar_t* sourcePath,
+                       const WIN32_FILE_ATTRIBUTE_DATA* facts)
 {
     DWORD code;
     ZipWriter* writer = WriterOf(handle, code);
-    return Result(writer ? writer->AddFile(name, sourcePath) : code);
+    return Result(writer ? writer->AddFile(name, sourcePath, facts) : code);
 }
 
 DWORD ZipWriterAddFolder(ZIPHANDLE* handle, const wchar_t* name)

@@ -23,7 +23,10 @@ public:
 ZIPHANDLE* ZipWriterCreate(const wchar_t* path, const char* password);
 DWORD ZipWriterSetLevel(ZIPHANDLE* handle, int level);
 DWORD ZipWriterSetProgress(ZIPHANDLE* handle, CZipProgressCallback* callback);
-DWORD ZipWriterAddFile(ZIPHANDLE* handle, const wchar_t* name, const wchar_t* sourcePath);
+// facts: the source's attributes, times and size as the folder walk that found it gave them (the entry
+// records these); NULL reads them from the opened source.
+DWORD ZipWriterAddFile(ZIPHANDLE* handle, const wchar_t* name, const wchar_t* sourcePath,
+                       const WIN32_FILE_ATTRIBUTE_DATA* facts = nullptr);
 DWORD ZipWriterAddFolder(ZIPHANDLE* handle, const wchar_t* name);
 DWORD ZipWriterClose(ZIPHANDLE* handle);
 // The writer side's last result.

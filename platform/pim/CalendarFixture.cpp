@@ -2,6 +2,9 @@
 
 #include "platform/pim/CivilDate.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -11,8 +14,21 @@ bool ParseStamp(const std::string& text, double* date)
 {
     int y, mo, d, h = 0, mi = 0;
     if (sscanf(text.c_str(), "%d-%d-%d %d:%d", &y, &mo, &d, &h, &mi) < 3) return false;
+    // Every field is checked before it is narrowed to the 16 bits of a system time.
+    const bool inRange = y >= 1 && y <= 9999 && mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h <= 23 &&
+                         mi >= 0 && mi <= 59;
     SYSTEMTIME t = {WORD(y), WORD(mo), 0, WORD(d), WORD(h), WORD(mi), 0, 0};
-    return y >= 1 && y <= 9999 && CivilTimeToOleDate(t, date);
+    return inRange && CivilTimeToOleDate(t, date);
+}
+
+// How many occurrences every `everyDays` days from an appointment ending at `end` still end within year 9999.
+int OccurrencesThatFit(double end, int everyDays)
+{
+    SYSTEMTIME last = {9999, 12, 0, 31, 23, 59, 0, 0};
+    double lastDate = 0;
+    CivilTimeToOleDate(last, &lastDate);
+    const double fit = std::floor((lastDate - end) / everyDays) + 1;
+    return fit < 1 ? 1 : fit > INT_MAX ? INT_MAX : int(fit);
 }
 
 std::wstring Widen(const std::string& text)
@@ -71,12 +87,33 @@ CalendarFixture ParseCalendarFixture(const std::string& utf8)
             int count = 0;
             if (sscanf(f[5].c_str(), "%15s %d", kind, &count) == 2 && count > 0) {
                 a.everyDays = std::string(kind) == "weekly" ? 7 : std::string(kind) == "daily" ? 1 : 0;
-                a.occurrences = a.everyDays ? count : 1;
+                a.occurrences = a.everyDays ? std::min(count, OccurrencesThatFit(a.end, a.everyDays)) : 1;
             }
         }
         fixture.appointments.push_back(a);
     }
     return fixture;
+}
+
+std::vector<StoredAppointment> OccurrencesBetween(const std::vector<StoredAppointment>& items, double from,
+                                                 double to, bool recurrences)
+{
+    std::vector<StoredAppointment> kept;
+    for (const StoredAppointment& a : items) {
+        const int count = recurrences && a.everyDays > 0 ? a.occurrences : 1;
+        // The first occurrence that can start at or after `from`; one earlier for rounding.
+        const double skip = a.everyDays > 0 ? std::floor((from - a.start) / a.everyDays) - 1 : 0;
+        for (int i = skip > 0 ? int(std::min<double>(skip, count)) : 0; i < count; ++i) {
+            StoredAppointment one = a;
+            one.start += double(i) * a.everyDays;
+            one.end += double(i) * a.everyDays;
+            one.everyDays = 0;
+            one.occurrences = 1;
+            if (one.start > to && one.end > to) break;
+            if (one.start >= from && one.end <= to) kept.push_back(one);
+        }
+    }
+    return kept;
 }
 
 CalendarFixture ReadCalendarFixture(const std::wstring& path)

@@ -27,9 +27,16 @@ struct CalendarFixture {
     bool failItems = false;
 };
 
-// Reads the file; a missing file is an empty calendar. Lines that cannot be read are skipped.
+// Reads the file; a missing file is an empty calendar. Lines that cannot be read are skipped, and so are
+// lines whose date fields lie outside their ranges. A recurrence count is cut to the occurrences that end
+// within year 9999.
 CalendarFixture ReadCalendarFixture(const std::wstring& path);
 CalendarFixture ParseCalendarFixture(const std::string& utf8);
+
+// The appointments (each occurrence of a recurring one when recurrences is set) that start at or after
+// `from` and end by `to`; only the occurrences near the range are visited, however long the series.
+std::vector<StoredAppointment> OccurrencesBetween(const std::vector<StoredAppointment>& items, double from,
+                                                 double to, bool recurrences);
 
 // Reads a date in the user locale's short-date picture (d, dd, M, MM, yy, yyyy and separators) as an OLE date
 // at midnight; false for anything else.

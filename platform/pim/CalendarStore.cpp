@@ -79,18 +79,7 @@ public:
         *result = nullptr;
         double from, to;
         if (!restriction || !ParseRestriction(restriction, &from, &to)) return E_INVALIDARG;
-        Appointments kept;
-        for (const StoredAppointment& a : items_) {
-            const int count = recurrences_ ? a.occurrences : 1;
-            for (int i = 0; i < count; ++i) {
-                StoredAppointment one = a;
-                one.start += double(i) * a.everyDays;
-                one.end += double(i) * a.everyDays;
-                one.everyDays = 0;
-                one.occurrences = 1;
-                if (one.start >= from && one.end <= to) kept.push_back(one);
-            }
-        }
+        Appointments kept = OccurrencesBetween(items_, from, to, recurrences_);
         *result = new ItemCollection(std::move(kept));
         return S_OK;
     }

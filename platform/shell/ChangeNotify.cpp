@@ -13,19 +13,17 @@ namespace {
 
 struct Registration {
     DWORD mask;
-    std::wstring folder;  // upper-cased device path without a final backslash; "\" for the root
+    std::wstring path;    // device path without a final backslash; "\" for the root
+    std::wstring folder;  // the path upper-cased
     bool recursive;
 };
 
-std::mutex g_lock;
-std::map<HWND, Registration> g_registrations;
-std::set<FILECHANGENOTIFY*> g_outstanding;
+using Registrations = std::map<HWND, Registration>;
 
-std::wstring Upper(std::wstring s)
-{
-    CharUpperBuffW(&s[0], (DWORD)s.size());
-    return s;
-}
+std::mutex g_order;  // one registration change at a time, so the watcher sees them in order
+std::mutex g_lock;   // guards the two below
+Registrations g_registrations;
+std::set<FILECHANGENOTIFY*> g_outstanding;
 
 std::wstring NormalFolder(const wchar_t* folder)
 {
@@ -33,18 +31,15 @@ std::wstring NormalFolder(const wchar_t* folder)
     std::wstring path = CeToDevicePath(folder);
     if (path.empty() || path[0] != L'\\') path = L"\\" + path;
     while (path.size() > 1 && path.back() == L'\\') path.pop_back();
-    return Upper(path);
+    return path;
 }
 
 bool PathMatches(const Registration& r, const std::wstring& path)
 {
     if (path.empty()) return false;
-    std::wstring p = Upper(path);
-    size_t cut = p.find_last_of(L'\\');
-    std::wstring parent = cut == 0 ? std::wstring(L"\\") : p.substr(0, cut);
-    if (parent == r.folder || p == r.folder) return true;
-    if (!r.recursive) return false;
-    return r.folder == L"\\" || p.compare(0, r.folder.size() + 1, r.folder + L"\\") == 0;
+    std::wstring p = shell::UpperPath(path);
+    if (shell::ParentPath(p) == r.folder || p == r.folder) return true;
+    return r.recursive && shell::IsBelowFolder(p, r.folder);
 }
 
 FILECHANGENOTIFY* NewRecord(const shell::ChangeEvent& change)
@@ -91,6 +86,18 @@ void Deliver(const shell::ChangeEvent& change)
     }
 }
 
+// The watcher looks at the folders of these registrations only; with none it stops.
+BOOL Watch(const Registrations& registrations)
+{
+    if (registrations.empty()) {
+        shell::StopDeviceWatcher();
+        return TRUE;
+    }
+    std::vector<shell::WatchedFolder> folders;
+    for (const auto& entry : registrations) folders.push_back({entry.second.path, entry.second.recursive});
+    return shell::WatchDeviceFolders(folders, Deliver);
+}
+
 } // namespace
 
 BOOL CeSHChangeNotifyRegister(HWND window, const SHCHANGENOTIFYENTRY* entry)
@@ -99,9 +106,18 @@ BOOL CeSHChangeNotifyRegister(HWND window, const SHCHANGENOTIFYENTRY* entry)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    Registration r{entry ? entry->dwEventMask : (DWORD)SHCNE_ALLEVENTS, NormalFolder(entry ? entry->pszWatchDir : nullptr),
+    std::wstring path = NormalFolder(entry ? entry->pszWatchDir : nullptr);
+    Registration r{entry ? entry->dwEventMask : (DWORD)SHCNE_ALLEVENTS, path, shell::UpperPath(path),
                    entry ? entry->fRecursive != FALSE : true};
-    if (!shell::StartDeviceWatcher(Deliver)) {
+    std::lock_guard<std::mutex> order(g_order);
+    Registrations next;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        next = g_registrations;
+    }
+    next[window] = r;
+    // Not under g_lock: the watcher's thread takes it to deliver while the new folders are listed.
+    if (!Watch(next)) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;
     }
@@ -112,16 +128,17 @@ BOOL CeSHChangeNotifyRegister(HWND window, const SHCHANGENOTIFYENTRY* entry)
 
 BOOL CeSHChangeNotifyDeregister(HWND window)
 {
-    bool last;
+    std::lock_guard<std::mutex> order(g_order);
+    Registrations rest;
     {
         std::lock_guard<std::mutex> hold(g_lock);
         if (!g_registrations.erase(window)) {
             SetLastError(ERROR_NOT_FOUND);
             return FALSE;
         }
-        last = g_registrations.empty();
+        rest = g_registrations;
     }
-    if (last) shell::StopDeviceWatcher();
+    Watch(rest);
     return TRUE;
 }
 

@@ -1,68 +1,41 @@
 // Wine's folder watches report nothing below the first level, and a watch handle held open on a folder
 // keeps a removed folder (and so its parent) in place until the handle closes. The watcher therefore
-// compares listings of the whole device a few times a second: entries that appear, vanish or change, and a
-// vanished entry that reappears elsewhere with the same size and time is a rename.
+// compares listings of the watched folders a few times a second: entries that appear, vanish or change, and
+// a vanished entry that reappears elsewhere with the same size and time is a rename. Only what windows
+// registered is listed, so the work does not grow with the files the device holds.
 #include "platform/shell/DeviceWatcher.h"
 
 #include "platform/device/DeviceConfig.h"
 #include "platform/shell/ChangeNotify.h"
 
-#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
-#include <vector>
 
 namespace shell {
 namespace {
 
 constexpr DWORD kScanIntervalMs = 250;
 
-struct Entry {
-    std::wstring path;  // device path as the file system spells it
-    DWORD attributes;
-    ULONGLONG size;
-    ULONGLONG written;
-    bool IsFolder() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
-};
-
-using Listing = std::map<std::wstring, Entry>;  // upper-cased path -> entry
+using Entry = ListedEntry;
 
 struct WatcherState {
     std::mutex lock;  // guards receiver
     std::function<void(const ChangeEvent&)> receiver;
+    std::mutex look;  // guards the fields below: one look at the device at a time
+    WatchSet watched;
+    Listing listing;
+    std::set<std::wstring> cards;
+    std::vector<std::wstring> listed;  // the folders of the last look
     HANDLE stop = nullptr;
-    HANDLE ready = nullptr;  // set once the first listing is taken
     std::thread thread;
 };
 
 WatcherState g_state;
 
-std::wstring Upper(std::wstring s)
-{
-    CharUpperBuffW(&s[0], (DWORD)s.size());
-    return s;
-}
-
-std::wstring Join(const std::wstring& folder, const std::wstring& name)
-{
-    return folder == L"\\" ? L"\\" + name : folder + L"\\" + name;
-}
-
 bool IsRootChild(const std::wstring& path)
 {
     return path.size() > 1 && path.find(L'\\', 1) == std::wstring::npos;
-}
-
-std::wstring Parent(const std::wstring& path)
-{
-    size_t cut = path.find_last_of(L'\\');
-    return cut == 0 ? std::wstring(L"\\") : path.substr(0, cut);
-}
-
-bool StartsWith(const std::wstring& text, const std::wstring& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 void Emit(LONG event, const std::wstring& item1, const std::wstring& item2 = std::wstring())
@@ -75,37 +48,11 @@ void Emit(LONG event, const std::wstring& item1, const std::wstring& item2 = std
     if (receiver) receiver(ChangeEvent{event, item1, item2});
 }
 
-void Scan(const std::wstring& folder, Listing* listing)
-{
-    WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileW((L"D:" + Join(folder, L"*")).c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE) return;
-    std::vector<std::wstring> folders;
-    do {
-        if (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0) continue;
-        Entry entry;
-        entry.path = Join(folder, data.cFileName);
-        entry.attributes = data.dwFileAttributes;
-        entry.size = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
-        entry.written = ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
-        (*listing)[Upper(entry.path)] = entry;
-        if (entry.IsFolder()) folders.push_back(entry.path);
-    } while (FindNextFileW(search, &data));
-    FindClose(search);
-    for (const std::wstring& sub : folders) Scan(sub, listing);
-}
-
 std::set<std::wstring> CardFolders()
 {
     std::set<std::wstring> cards;
-    for (const device::CardConfig& card : device::ReloadDeviceConfig().cards) cards.insert(Upper(L"\\" + card.folder));
+    for (const device::CardConfig& card : device::ReloadDeviceConfig().cards) cards.insert(UpperPath(L"\\" + card.folder));
     return cards;
-}
-
-// Keys of entries that lie below the folder key.
-bool IsBelow(const std::wstring& key, const std::wstring& folderKey)
-{
-    return StartsWith(key, folderKey + L"\\");
 }
 
 class Differ {
@@ -181,7 +128,7 @@ private:
                 const Entry& fresh = after_.at(*it);
                 if (fresh.IsFolder() != old.IsFolder() || fresh.size != old.size || fresh.written != old.written)
                     continue;
-                if (match == added_.end() || Parent(*it) == Parent(g)) match = it;
+                if (match == added_.end() || ParentPath(*it) == ParentPath(g)) match = it;
             }
             if (match == added_.end()) continue;
             const Entry& fresh = after_.at(*match);
@@ -200,13 +147,13 @@ private:
     bool IsBelowAny(const std::wstring& key, const std::set<std::wstring>& folders) const
     {
         for (const std::wstring& folder : folders)
-            if (IsBelow(key, folder)) return true;
+            if (IsBelowFolder(key, folder)) return true;
         return false;
     }
 
     void Removed(const Entry& entry)
     {
-        std::wstring key = Upper(entry.path);
+        std::wstring key = UpperPath(entry.path);
         if (entry.IsFolder() && IsRootChild(entry.path) && cardsBefore_.count(key) && !cardsAfter_.count(key)) {
             Emit(SHCNE_DRIVEREMOVED, entry.path);
             Emit(SHCNE_MEDIAREMOVED, entry.path);
@@ -217,7 +164,7 @@ private:
 
     void Added(const Entry& entry)
     {
-        std::wstring key = Upper(entry.path);
+        std::wstring key = UpperPath(entry.path);
         if (entry.IsFolder() && IsRootChild(entry.path) && cardsAfter_.count(key)) {
             Emit(SHCNE_DRIVEADD, entry.path);
             Emit(SHCNE_MEDIAINSERTED, entry.path);
@@ -235,37 +182,59 @@ private:
     std::set<std::wstring> cardChanges_;  // card folders that came or went
 };
 
+// Takes a listing of what is watched and reports how it differs from the last one.
+void Look()
+{
+    Listing fresh;
+    g_state.listed.clear();
+    g_state.watched.ListNotIn(WatchSet(), &fresh, &g_state.listed);
+    Differ differ(g_state.listing, fresh, g_state.cards);
+    differ.Run();
+    g_state.listing.swap(fresh);
+    g_state.cards = differ.Cards();
+}
+
 void Run()
 {
-    Listing listing;
-    Scan(L"\\", &listing);
-    std::set<std::wstring> cards = CardFolders();
-    SetEvent(g_state.ready);
     while (WaitForSingleObject(g_state.stop, kScanIntervalMs) == WAIT_TIMEOUT) {
-        Listing fresh;
-        Scan(L"\\", &fresh);
-        Differ differ(listing, fresh, cards);
-        differ.Run();
-        listing.swap(fresh);
-        cards = differ.Cards();
+        std::lock_guard<std::mutex> hold(g_state.look);
+        Look();
     }
 }
 
 } // namespace
 
-BOOL StartDeviceWatcher(std::function<void(const ChangeEvent&)> receiver)
+BOOL WatchDeviceFolders(const std::vector<WatchedFolder>& folders, std::function<void(const ChangeEvent&)> receiver)
 {
     {
         std::lock_guard<std::mutex> hold(g_state.lock);
         g_state.receiver = std::move(receiver);
     }
-    if (g_state.thread.joinable()) return TRUE;
-    if (GetFileAttributesW(L"D:\\") == INVALID_FILE_ATTRIBUTES) return FALSE;
+    const bool running = g_state.thread.joinable();
+    if (!running && GetFileAttributesW(L"D:\\") == INVALID_FILE_ATTRIBUTES) return FALSE;
+    WatchSet watched(folders);
+    {
+        std::lock_guard<std::mutex> hold(g_state.look);
+        if (!running) {
+            g_state.cards = CardFolders();
+            g_state.listing.clear();
+            g_state.watched = WatchSet();
+        }
+        // Entries watched before keep their last state, so a change made meanwhile is still reported;
+        // newly watched folders are listed now, so every change after the return is.
+        Listing fresh, kept;
+        std::vector<std::wstring> listed;
+        watched.ListNotIn(g_state.watched, &fresh, &listed);
+        for (const auto& item : g_state.listing)
+            if (watched.Covers(item.first)) kept.insert(item);
+        for (const auto& item : fresh)
+            if (!g_state.watched.Covers(item.first)) kept.insert(item);
+        g_state.listing.swap(kept);
+        g_state.watched = watched;
+    }
+    if (running) return TRUE;
     g_state.stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    g_state.ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     g_state.thread = std::thread(Run);
-    // Changes made after the start are reported: the first listing must exist before the caller goes on.
-    WaitForSingleObject(g_state.ready, 10000);
     return TRUE;
 }
 
@@ -275,11 +244,21 @@ void StopDeviceWatcher()
     SetEvent(g_state.stop);
     g_state.thread.join();
     CloseHandle(g_state.stop);
-    CloseHandle(g_state.ready);
     g_state.stop = nullptr;
-    g_state.ready = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(g_state.look);
+        g_state.listing.clear();
+        g_state.watched = WatchSet();
+        g_state.listed.clear();
+    }
     std::lock_guard<std::mutex> hold(g_state.lock);
     g_state.receiver = nullptr;
+}
+
+std::vector<std::wstring> DeviceWatcherListedFolders()
+{
+    std::lock_guard<std::mutex> hold(g_state.look);
+    return g_state.listed;
 }
 
 } // namespace shell

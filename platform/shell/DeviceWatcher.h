@@ -1,9 +1,9 @@
-// Watches the whole device file system and reports each change made by any program as a shell change
-// event; storage cards attached or removed at the root are drive events.
+// Watches the device folders windows registered and reports each change made there by any program as a
+// shell change event; storage cards attached or removed at the root are drive events.
 #pragma once
-#include <windows.h>
+#include "platform/shell/WatchedFolders.h"
+
 #include <functional>
-#include <string>
 
 namespace shell {
 
@@ -13,11 +13,15 @@ struct ChangeEvent {
     std::wstring item2;  // the new path of a rename; empty otherwise
 };
 
-// Starts the watcher thread over the device root and returns once it has taken its first listing, so every
-// later change is reported; events arrive on that thread. FALSE when the root cannot be watched. A second
-// Start while running only replaces the receiver.
-BOOL StartDeviceWatcher(std::function<void(const ChangeEvent&)> receiver);
-// Stops the thread and closes every folder watch.
+// Watches these folders from now on (starting the watcher thread the first time) and returns once each
+// folder not watched before is listed, so every later change there is reported; that costs what the new
+// folders hold, nothing else. Events arrive on the watcher's thread, to the latest receiver. FALSE when the
+// device cannot be watched.
+BOOL WatchDeviceFolders(const std::vector<WatchedFolder>& folders, std::function<void(const ChangeEvent&)> receiver);
+// Stops the thread and forgets every folder.
 void StopDeviceWatcher();
+
+// Test hook: the folders (upper-cased) listed by the watcher's last look at the device.
+std::vector<std::wstring> DeviceWatcherListedFolders();
 
 } // namespace shell

@@ -1,5 +1,5 @@
-// The fingerprint walk runs at every open of a card's devices; a card of a few thousand files takes a few
-// milliseconds. One named mutex keeps programs from rebuilding the same image at once.
+// The fingerprint walk runs at every open of a card's devices outside a batch; a card of a few thousand
+// files takes a few milliseconds. One named mutex keeps programs from rebuilding the same image at once.
 #include "platform/wince/CardImageSync.h"
 
 #include "platform/device/DeviceConfig.h"
@@ -7,6 +7,7 @@
 #include "platform/wince/FatImageBuilder.h"
 
 #include <cstdio>
+#include <set>
 #include <vector>
 
 namespace {
@@ -14,6 +15,9 @@ namespace {
 constexpr ULONGLONG kFnvBasis = 1469598103934665603ull;
 constexpr ULONGLONG kFnvPrime = 1099511628211ull;
 constexpr DWORD kMaxFat16Clusters = 65524;
+
+thread_local int t_batches = 0;
+thread_local std::set<std::wstring>* t_synced = nullptr;  // upper-cased images synchronised in the batch
 
 class SyncLock {
 public:
@@ -140,9 +144,7 @@ const device::CardConfig* CardOfPath(const wchar_t* path)
     return nullptr;
 }
 
-} // namespace
-
-BOOL CeSyncCardImage(const std::wstring& image)
+BOOL SyncCardImage(const std::wstring& image)
 {
     const device::CardConfig* card = CardOfImage(image);
     if (!card) return TRUE;
@@ -163,6 +165,30 @@ BOOL CeSyncCardImage(const std::wstring& image)
     if (!ReplaceImage(fresh, image)) return FALSE;
     WriteStamp(stampPath, Stamp(hash, ImageWriteTime(image)));
     return TRUE;
+}
+
+} // namespace
+
+CeCardSyncBatch::CeCardSyncBatch()
+{
+    if (t_batches++ == 0) t_synced = new std::set<std::wstring>;
+}
+
+CeCardSyncBatch::~CeCardSyncBatch()
+{
+    if (--t_batches > 0) return;
+    delete t_synced;
+    t_synced = nullptr;
+}
+
+BOOL CeSyncCardImage(const std::wstring& image)
+{
+    std::wstring key = image;
+    CharUpperBuffW(&key[0], (DWORD)key.size());
+    if (t_synced && t_synced->count(key)) return TRUE;
+    BOOL ok = SyncCardImage(image);
+    if (ok && t_synced) t_synced->insert(key);
+    return ok;
 }
 
 BOOL CeGetCardSpace(const wchar_t* path, DWORD* clusterBytes, ULONGLONG* freeClusters)

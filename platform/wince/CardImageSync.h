@@ -12,6 +12,17 @@
 // keeps its last state.
 BOOL CeSyncCardImage(const std::wstring& image);
 
+// While one exists on a thread, CeSyncCardImage on that thread brings each image up to date once and then
+// takes it as it is: for one step that opens a card's devices several times in a row (probe, identity,
+// geometry) and needs a single view of the card, not a walk of its folder at every open.
+class CeCardSyncBatch {
+public:
+    CeCardSyncBatch();
+    ~CeCardSyncBatch();
+    CeCardSyncBatch(const CeCardSyncBatch&) = delete;
+    CeCardSyncBatch& operator=(const CeCardSyncBatch&) = delete;
+};
+
 // Space of the card that holds a device path, counted from its folder in the image's geometry: the
 // cluster size and the clusters left. FALSE when the path is on no card.
 BOOL CeGetCardSpace(const wchar_t* path, DWORD* clusterBytes, ULONGLONG* freeClusters);

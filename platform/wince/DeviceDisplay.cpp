@@ -14,6 +14,7 @@ const wchar_t kAngleValue[] = L"Angle";
 bool g_simulated = false;
 DWORD g_offered = CE_DMDO_90 | CE_DMDO_180 | CE_DMDO_270;
 DWORD g_simulatedCurrent = CE_DMDO_0;
+LONG g_simulatedResult = DISP_CHANGE_SUCCESSFUL;
 
 bool Turned(DWORD orientation)
 {
@@ -62,6 +63,7 @@ LONG Turn(DWORD orientation)
 {
     if (orientation != CE_DMDO_0 && !(orientation & g_offered)) return DISP_CHANGE_BADPARAM;
     if (g_simulated) {
+        if (g_simulatedResult != DISP_CHANGE_SUCCESSFUL) return g_simulatedResult;
         g_simulatedCurrent = orientation;
         return DISP_CHANGE_SUCCESSFUL;
     }
@@ -117,4 +119,9 @@ void CeSetDisplayOrientations(DWORD offered, DWORD current)
     g_simulated = true;
     g_offered = offered;
     g_simulatedCurrent = current;
+}
+
+void CeSetDisplayChangeResult(LONG result)
+{
+    g_simulatedResult = result;
 }

@@ -26,6 +26,9 @@ LONG CeChangeDisplaySettingsEx(const wchar_t* device, DEVMODEW* mode, HWND windo
 // Test hook: a display that offers these orientations and only remembers the one set, without turning the
 // screen; offered 0 is a display without rotation. Without it the device offers all four.
 void CeSetDisplayOrientations(DWORD offered, DWORD current);
+// Test hook: that display answers every change of orientation with this result and keeps its orientation;
+// DISP_CHANGE_SUCCESSFUL lets it change again.
+void CeSetDisplayChangeResult(LONG result);
 
 // The screen size for an orientation of a display whose size at orientation 0 is natural.
 SIZE CeDisplaySizeFor(DWORD orientation, SIZE natural);

@@ -107,24 +107,54 @@ ULONGLONG WriteTime(const std::wstring& path)
     return ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
 
-// Listings ask for every file: the table is read again only when its file changed.
+// Every program that writes the table counts a generation up in memory the device's programs share, so a
+// reader knows without touching the disk whether its copy is still the table.
+volatile LONG* SharedGeneration()
+{
+    static volatile LONG* generation = [] {
+        static LONG local = 0;
+        HANDLE mapping =
+            CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(LONG), L"DeviceArchiveTableGeneration");
+        void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(LONG)) : nullptr;
+        return view ? static_cast<volatile LONG*>(view) : &local;
+    }();
+    return generation;
+}
+
+struct TableCopy {
+    std::mutex lock;
+    std::map<std::wstring, ULONGLONG> entries;
+    LONG generation = 0;
+    bool loaded = false;
+    LONG reads = 0;
+};
+
+TableCopy& Copy()
+{
+    static TableCopy copy;
+    return copy;
+}
+
+void TableWritten()
+{
+    InterlockedIncrement(SharedGeneration());
+}
+
+// Listings ask for every file: the table is read once and again only after a program wrote it.
 bool ClearedAt(const std::wstring& key, ULONGLONG* writeTime)
 {
-    static std::mutex lock;
-    static std::map<std::wstring, ULONGLONG> cache;
-    static ULONGLONG cacheStamp = 0;
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(TablePath().c_str(), GetFileExInfoStandard, &data)) return false;
-    ULONGLONG stamp = (((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime) ^
-                      data.nFileSizeLow;
-    std::lock_guard<std::mutex> hold(lock);
-    if (stamp != cacheStamp) {
+    TableCopy& copy = Copy();
+    std::lock_guard<std::mutex> hold(copy.lock);
+    LONG generation = *SharedGeneration();
+    if (!copy.loaded || generation != copy.generation) {
         ArchiveTable table;
-        cache = table.Entries();
-        cacheStamp = stamp;
+        copy.entries = table.Entries();
+        copy.generation = generation;
+        copy.loaded = true;
+        ++copy.reads;
     }
-    auto it = cache.find(key);
-    if (it == cache.end()) return false;
+    auto it = copy.entries.find(key);
+    if (it == copy.entries.end()) return false;
     *writeTime = it->second;
     return true;
 }
@@ -167,6 +197,7 @@ BOOL CeSetFileAttributes(const wchar_t* path, DWORD attributes)
     else
         table.Entries()[key] = WriteTime(path);
     table.Write();
+    TableWritten();
     return TRUE;
 }
 
@@ -195,4 +226,12 @@ void CeResetArchiveTable()
     ArchiveTable table;
     table.Entries().clear();
     table.Write();
+    TableWritten();
+}
+
+LONG CeArchiveTableLookups()
+{
+    TableCopy& copy = Copy();
+    std::lock_guard<std::mutex> hold(copy.lock);
+    return copy.reads;
 }

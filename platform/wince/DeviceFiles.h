@@ -21,3 +21,6 @@ bool CeOpenWrites(DWORD access, DWORD creation);
 
 // Test hook: forget the archive bits cleared so far.
 void CeResetArchiveTable();
+// Test hook: how often this process has looked at the table's file to answer for archive bits (once, and
+// again only after a program of the device wrote the table).
+LONG CeArchiveTableLookups();

@@ -98,10 +98,12 @@ HANDLE CeCreateFile(const wchar_t* name, DWORD access, DWORD share, LPSECURITY_A
         h = OpenImage(CeGetRawDeviceImage(name), access, ERROR_DEV_NOT_EXIST);
         device = {Kind::Raw, text};
     } else {
-        // The host lets root write read-only files; the device refuses anyone.
-        DWORD attributes = CeOpenWrites(access, creation) ? CeGetFileAttributes(name) : INVALID_FILE_ATTRIBUTES;
+        // The host lets root write read-only files; the device refuses anyone. A create of a new file fails on
+        // any existing one by itself, without a lookup of the name first.
+        DWORD attributes = CeOpenWrites(access, creation) && creation != CREATE_NEW ? CeGetFileAttributes(name)
+                                                                                    : INVALID_FILE_ATTRIBUTES;
         if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            (attributes & FILE_ATTRIBUTE_READONLY) && creation != CREATE_NEW) {
+            (attributes & FILE_ATTRIBUTE_READONLY)) {
             SetLastError(ERROR_ACCESS_DENIED);
             return INVALID_HANDLE_VALUE;
         }

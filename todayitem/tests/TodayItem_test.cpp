@@ -49,6 +49,22 @@ protected:
 // Design-pixel spots of the parts (QVGA pictures at 96 dpi).
 constexpr int kSwitchX = 8, kPreviousX = 24, kNextX = 38, kButtonY = 26, kMainX = 120, kMainY = 10;
 
+TEST_F(TodayItemTest, AnEmptyClientRectangleKeepsTheCachedBackground)
+{
+    item_->OnEraseBackground();
+    const HDC cached = item_->Background().Dc();
+    ASSERT_NE(nullptr, cached);
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOMOVE);
+    item_->OnEraseBackground();
+    EXPECT_EQ(cached, item_->Background().Dc());
+    EXPECT_EQ(240, item_->Background().Width());
+    EXPECT_EQ(36, item_->Background().Height());
+    SetWindowPos(window_, nullptr, 0, 0, 200, 40, SWP_NOZORDER | SWP_NOMOVE);
+    item_->OnEraseBackground();
+    EXPECT_EQ(200, item_->Background().Width()) << "a real size makes the background anew";
+    EXPECT_EQ(40, item_->Background().Height());
+}
+
 TEST_F(TodayItemTest, SwitchTapChangesTheModeWithoutStartingTheCalendar)
 {
     EXPECT_FALSE(item_->MonthMode());

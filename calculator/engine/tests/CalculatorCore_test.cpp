@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 #include <utility>
 #include <vector>
@@ -323,21 +324,81 @@ TEST_F(CalculatorCoreTest, CopiesAndPastesThroughTheClipboard)
     EXPECT_EQ(text, L"123");
     EXPECT_EQ(core.PressKey(kGroupClipboard, 1), 0);  // expression line only in expression entry
 
-    ASSERT_EQ(WriteClipboardText(L"0123456789012345678901234567890123456789", nullptr), 1);
+    ASSERT_EQ(WriteClipboardText(L" 12.5e-3\r\n", nullptr), 1);
     core.PressKey(kGroupEdit, 0);
     ASSERT_EQ(core.PressKey(kGroupClipboard, 2), 1);
-    EXPECT_EQ(Display(), L"01234567890123456789012345678901");
-
-    ASSERT_EQ(WriteClipboardText(L"hello world", nullptr), 1);
-    ASSERT_EQ(core.PressKey(kGroupClipboard, 2), 1);
-    EXPECT_EQ(Keys({{1, 0}, {0, 1}, {5, 0}}), 0);
-    EXPECT_EQ(Shown(), L"Syntax Error");
+    EXPECT_EQ(Display(), L"12.5e-3") << "blanks around the number are dropped";
 
     core.SetEntryMode(kModeExpression);
     EXPECT_EQ(Keys({{0, 4}, {1, 0}, {0, 2}}), 0);
     ASSERT_EQ(core.PressKey(kGroupClipboard, 1), 1);
     ASSERT_EQ(ReadClipboardText(&text), 1);
     EXPECT_EQ(text, L"4+2");
+}
+
+int g_refusalBeeps = 0;
+
+void CountBeep()
+{
+    ++g_refusalBeeps;
+}
+
+// Paste takes only a number the mode's keys could have typed; anything else beeps and changes nothing.
+TEST_F(CalculatorCoreTest, PastesOnlyNumbersTheKeysCouldHaveTyped)
+{
+    struct PasteCase {
+        const wchar_t* clipboard;
+        int base;
+        bool accepted;
+    };
+    const PasteCase cases[] = {
+        {L"hello", 10, false},
+        {L"nan", 10, false},
+        {L"inf", 10, false},
+        {L"1e400", 10, false},  // typed, it would be an overflow at equals
+        {L"12,5", 10, false},
+        {L"-0", 10, true},
+        {L"1.e+015", 10, true},  // the display's own form of 10^15
+        {L"-2.5e-7", 10, true},
+        {L"0x10", 10, false},
+        {L"1e", 10, false},
+        {L"1.2.3", 10, false},
+        {L"123456789012345678901234567890123", 10, false},  // 33 characters: refused, not cut
+        {L"FF", 16, true},
+        {L"ff", 16, false},
+        {L"1.5", 16, false},
+        {L"102", 2, false},
+        {L"-101", 2, true},
+    };
+    const int modes[] = {kModeExpression, kModeAlgebraic, kModeDal, kModeChain, kModeRpn};
+    SetRefusalSink(CountBeep);
+    for (int mode : modes) {
+        for (const PasteCase& c : cases) {
+            const std::string what = "mode " + std::to_string(mode) + ", base " + std::to_string(c.base) + ", " +
+                                     std::string(c.clipboard, c.clipboard + std::wcslen(c.clipboard));
+            core.SetEntryMode(mode);
+            core.PressKey(kGroupEdit, 0);
+            ASSERT_EQ(core.ChangeNumberBase(c.base), 1) << what;
+            // Expression entry takes a value where an operand may start; the other modes replace the entry.
+            auto entry = [&] {
+                wchar_t line[CalculatorCore::kTextSize];
+                core.GetExpressionLine(line);
+                return mode == kModeExpression ? std::wstring(line) : Display();
+            };
+            if (mode != kModeExpression) {
+                ASSERT_EQ(Digits("1"), 0) << what;
+            }
+            const std::wstring before = entry();
+            ASSERT_EQ(WriteClipboardText(c.clipboard, nullptr), 1);
+            g_refusalBeeps = 0;
+            EXPECT_EQ(core.PressKey(kGroupClipboard, 2), c.accepted ? 1 : 0) << what;
+            EXPECT_EQ(g_refusalBeeps, c.accepted ? 0 : 1) << what;
+            EXPECT_EQ(entry(), c.accepted ? std::wstring(c.clipboard) : before) << what;
+            core.PressKey(kGroupEdit, 0);
+            ASSERT_EQ(core.ChangeNumberBase(10), 1);
+        }
+    }
+    SetRefusalSink(nullptr);
 }
 
 TEST_F(CalculatorCoreTest, FormatsTheDisplay)

@@ -255,6 +255,8 @@ TEST_F(CurrencyConverterTest, RatesThatAreNotUsablePositiveNumbersKeepTheBuiltIn
         LoadFile(std::string("[Conversions]\nEUR=") + c.value + "\n", 1);
         EXPECT_EQ(Rate(kEur), c.rate) << c.value;
     }
+    LoadFile("[Conversions]\nEUR=" + std::string(200, '0') + "1.5\n", 1);
+    EXPECT_EQ(Rate(kEur), L"1.500000") << "a rate written with 200 leading zeros";
 }
 
 TEST_F(CurrencyConverterTest, UnusableFilesAreRefusedAndThePreviousRatesKept)
@@ -392,8 +394,9 @@ TEST_F(CurrencyConverterTest, NullBuffersAndAmountsAreRefused)
     EXPECT_EQ(cc->GetResultText(nullptr, 0), 0);
     EXPECT_EQ(cc->GetDownloadAddress(nullptr), 0);
     EXPECT_EQ(cc->SetAmount(nullptr), 0);
-    EXPECT_EQ(cc->SetAmount(L"nan"), 0);
     EXPECT_EQ(Result(0), L"16.427");
+    EXPECT_EQ(cc->SetAmount(L"nan"), 1);
+    EXPECT_EQ(Result(0), L"0") << "no number: converts as 0, like an error word";
     EXPECT_EQ(cc->SetAppFolder(nullptr), 0);
     EXPECT_EQ(cc->SetAppFolder(std::wstring(201, L'a').c_str()), 0);
     EXPECT_EQ(cc->SetAppFolder(std::wstring(200, L'a').c_str()), 1);

@@ -179,4 +179,33 @@ TEST_F(EntryModeTest, CyclesAndConvertsAngles)
     EXPECT_EQ(GetExpressionEngine()->GetAngleMode(), kAngleDeg);
 }
 
+TEST_F(EntryModeTest, SignChangeNegatesTheWholeLastOperand)
+{
+    struct Case {
+        const char* keys;
+        const wchar_t* expression;
+        const wchar_t* result;
+    };
+    const Case kCases[] = {
+        {"1 e - 5 pm =", L"-1e-5", L"-0.00001"},         // the exponent's sign stays
+        {"1 e + 5 pm =", L"-1e+5", L"-100000"},
+        {"2 * 1 e - 5 pm =", L"2\x00D7-1e-5", L"-0.00002"},
+        {"1 e - 5 pm pm =", L"1e-5", L"0.00001"},
+        {"1 e - 5 pm 3 =", L"-1e-53", L"-1.e-053"},     // digits go on into the exponent
+        {"( 2 + 3 ) pm =", L"-(2+3)", L"-5"},            // after ")" the bracketed group
+        {"( 2 + 3 ) pm 4", L"-(2+3)", L""},             // and a digit cannot follow it
+        {"1 0 - ( 2 + 3 ) pm =", L"10--(2+3)", L"15"},
+        {"( 2 + 3 ) pm pm =", L"(2+3)", L"5"},
+        {"sin 3 0 ) pm =", L"-sin(30)", L"-0.5"},        // with its function name
+        {"2 * ( ( 1 ) + 2 ) pm =", L"2\x00D7-((1)+2)", L"-6"},
+        {"5 - 3 pm =", L"5--3", L"8"},
+    };
+    for (const Case& c : kCases) {
+        mode.OnEdit(0);
+        Press(mode, c.keys);
+        EXPECT_EQ(mode.GetExpressionLine(), c.expression) << c.keys;
+        EXPECT_EQ(mode.GetDisplayText(), c.result) << c.keys;
+    }
+}
+
 }  // namespace

@@ -265,6 +265,55 @@ TEST_F(ExpressionEngineTest, RandomNumbersLieBetweenZeroAndOne)
     }
 }
 
+TEST_F(ExpressionEngineTest, EachEngineSeedsItsRandomNumbersAfresh)
+{
+    auto draws = [this] {
+        std::wstring texts;
+        for (int i = 0; i < 4; ++i)
+            texts += Eval(L"rand()") + L" ";
+        DestroyExpressionEngine();
+        return texts;
+    };
+    const std::wstring first = draws();
+    EXPECT_NE(first, draws()) << "two engines made within the same second drew the same numbers";
+}
+
+// pct(x) is x percent of the sum before it when it is a whole term of a sum, x / 100 anywhere else.
+TEST_F(ExpressionEngineTest, PercentMeansTheSameWhereverItStands)
+{
+    struct PercentCase {
+        const wchar_t* text;
+        double value;
+    };
+    const PercentCase cases[] = {
+        {L"pct(10)", 0.1},
+        {L"200+pct(10)", 220},
+        {L"200-pct(10)", 180},
+        {L"pct(10)+5", 5.1},
+        {L"5-pct(10)", 4.5},
+        {L"3\x00D7pct(50)", 1.5},
+        {L"pct(50)\x00F7" L"2", 0.25},
+        {L"200+100+pct(10)", 330},
+        {L"100-50+pct(10)", 55},
+        {L"2\x00D7" L"3+pct(50)", 9},
+        {L"2\x00D7(100+pct(10))", 220},
+        {L"(100+pct(10))\x00D7" L"2", 220},
+        {L"50+pct(10)\x00D7" L"2", 50.2},
+        {L"1+2\x00D7pct(50)", 2},
+        {L"-5+pct(10)", -5.5},
+        {L"50+pct(pct(1000))", 55},
+        {L"50+pct(10)+pct(10)", 60.5},
+        {L"sin(30)+pct(50)", 0.75},
+    };
+    for (const PercentCase& c : cases) {
+        double value = 0;
+        const std::wstring result = Eval(c.text, &value);
+        EXPECT_NEAR(value, c.value, 1e-12 * std::fabs(c.value)) << c.text << " gave " << result;
+    }
+    EXPECT_EQ(Eval(L"200+pct(10"), L"syntax error");
+    EXPECT_EQ(Eval(L"200+pct10"), L"syntax error");
+}
+
 TEST_F(ExpressionEngineTest, ReadsAndWritesOtherBases)
 {
     struct BaseCase {

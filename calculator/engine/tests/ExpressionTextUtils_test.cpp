@@ -56,11 +56,14 @@ TEST_F(ExpressionTextUtilsTest, TransfersTextsThroughTheClipboard)
     ASSERT_EQ(ReadClipboardText(&read), 1);
     EXPECT_EQ(read, line);
 
-    wchar_t pasted[ExpressionTextUtils::kPasteLength + 1];
-    ASSERT_EQ(t->PasteFromClipboard(pasted), 1);
-    EXPECT_EQ(std::wstring(pasted), line.substr(0, 32));
+    wchar_t pasted[ExpressionTextUtils::kPasteLength + 1] = L"kept";
+    EXPECT_EQ(t->PasteFromClipboard(pasted), 0) << "longer than 32 characters: refused, not cut";
+    EXPECT_STREQ(pasted, L"kept");
     ASSERT_EQ(ReadClipboardText(&read), 1);
     EXPECT_EQ(read, line);  // pasting leaves the clipboard as it was
+    ASSERT_EQ(t->CopyToClipboard((L"\t " + line.substr(0, 32) + L"\r\n").c_str(), nullptr), 1);
+    ASSERT_EQ(t->PasteFromClipboard(pasted), 1);
+    EXPECT_EQ(std::wstring(pasted), line.substr(0, 32)) << "blanks around the text do not count";
 
     ASSERT_EQ(t->CopyToClipboard(L"", nullptr), 1);
     ASSERT_EQ(t->PasteFromClipboard(pasted), 1);

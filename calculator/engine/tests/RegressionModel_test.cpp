@@ -197,6 +197,31 @@ TEST(RegressionModelTest, UndefinedStatisticsAreRefused)
     EXPECT_EQ(logY.GetSumX(&v), 0);
 }
 
+TEST(RegressionModelTest, StatisticsThatOverflowAreRefused)
+{
+    // x squared overflows: what depends on the sum of squares is refused, the rest is exact (python3).
+    RegressionModel m;
+    const double xs[] = {1e200, 2e200};
+    const double ys[] = {1, 2};
+    Fill(m, xs, 2, ys, 2);
+    const struct {
+        int accepted;
+        double value;
+    } kWant[kGetterCount] = {
+        {1, 1.5e200}, {0, 0}, {0, 0}, {1, 3e200}, {0, 0},             // x: mean, deviations, sums
+        {1, 1.5}, {1, 0.5}, {1, 0.7071067811865476}, {1, 3}, {1, 5},   // y
+        {1, 5e200}, {0, 0}, {0, 0}, {0, 0},                            // sum of xy, the fit
+    };
+    for (int g = 0; g < kGetterCount; ++g) {
+        double v = -7;
+        EXPECT_EQ((m.*kGetters[g])(&v), kWant[g].accepted) << "getter " << g << " gave " << v;
+        if (kWant[g].accepted)
+            EXPECT_DOUBLE_EQ(v, kWant[g].value) << "getter " << g;
+        else
+            EXPECT_EQ(v, -7) << "getter " << g;
+    }
+}
+
 TEST(RegressionModelTest, SettersKeepTheirBounds)
 {
     RegressionModel model;

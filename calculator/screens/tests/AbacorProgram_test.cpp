@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -292,6 +293,50 @@ TEST_F(AbacorProgram, DamagedPictureIsReportedAndDrawnAsNone)
     EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(L"Abacor-no-background")));
     Type(dialog_, L"9=");
     EXPECT_EQ(L"9.", Display()) << "the calculator works without the picture";
+}
+
+// Sizes beyond any screen in a skin or button file: the program starts within seconds with the default in their
+// place and a record in its log.
+TEST_F(AbacorProgram, SkinSizesBeyondTheScreenStartWithDefaultsAndALogRecord)
+{
+    const struct {
+        const char* file;
+        const char* line;
+        const char* damaged;
+        const char* record;
+    } cases[] = {
+        {"Damaged.ini", "TextHeight=24", "TextHeight=30000", "[Display] TextHeight: 30000 is outside 1..160; 20 is used"},
+        {"Damaged\\Button.ini", "BtnDimensionLarge=40,36", "BtnDimensionLarge=14000,36",
+         "[Init] BtnDimensionLarge: 14000 is outside 1..640; 40 is used"},
+        {"Damaged\\Button.ini", "BtnDimensionLarge=40,36", "BtnDimensionLarge=20000,20000",
+         "[Init] BtnDimensionLarge: 20000 is outside 1..640; 36 is used"},
+    };
+    const std::wstring skins = std::wstring(kFolder) + L"Skins\\";
+    const std::wstring log = std::wstring(kFolder) + L"Abacor.log";
+    for (const auto& c : cases) {
+        CopyTree(skins + L"default", skins + L"Damaged");
+        CopyFileW((skins + L"default.ini").c_str(), (skins + L"Damaged.ini").c_str(), FALSE);
+        const std::wstring path = skins + std::wstring(c.file, c.file + strlen(c.file));
+        std::string text = ReadFileBytes(path);
+        const size_t at = text.find(c.line);
+        ASSERT_NE(std::string::npos, at) << c.file;
+        WriteFileText(path, text.replace(at, strlen(c.line), c.damaged));
+        WriteText(L"General", L"IniFile", L"Damaged.ini");
+        DeleteFileW(log.c_str());
+
+        const DWORD started = GetTickCount();
+        ASSERT_NE(nullptr, Start()) << c.damaged;
+        Type(dialog_, L"9=");
+        EXPECT_EQ(L"9.", Display()) << c.damaged;
+        EXPECT_LT(GetTickCount() - started, 15000u) << c.damaged;
+        EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(L"Abacor-damaged-skin")));
+        EXPECT_EQ(0, Exit()) << c.damaged;
+        const std::string records = ReadFileBytes(log);
+        EXPECT_NE(std::string::npos, records.find(c.record)) << records;
+    }
+    // Other programs' tests list the installed skins.
+    DeleteTree(skins + L"Damaged");
+    DeleteFileW((skins + L"Damaged.ini").c_str());
 }
 
 TEST_F(AbacorProgram, SoftKeyTwoStartsTheHelpViewer)

@@ -16,6 +16,7 @@ TEST(QuadraticSolution, EveryKindOfSolution)
         {1, -3, 2, L"Two real Solutions", L"1", L"X2 = ", L"2"},
         {1, 2, 1, L"Two real Solutions", L"-1", L"X2 = ", L"-1"},
         {1, 2, 5, L"Imaginary Solution", L"-1 + 2i", L"X2 = ", L"-1 - 2i"},
+        {-1, 2, -5, L"Imaginary Solution", L"1 - 2i", L"X2 = ", L"1 + 2i"},
         {0, 2, -4, L"Equation of a Line", L"2", L"f(x) = ", L"2x + -4"},
         {0, 0, 5, L"Equation of a Line", L"Does not cross X axis", L"f(x) = ", L"5"},
         {-1, 0, 4, L"Two real Solutions", L"2", L"X2 = ", L"-2"},

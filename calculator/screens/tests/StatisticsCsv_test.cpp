@@ -53,6 +53,13 @@ TEST(StatisticsCsv, WhatLoads)
         statistics_csv::Parse(c.text, m);
         EXPECT_EQ(c.pairs, Pairs(m)) << c.what;
     }
+    // A field with a NUL byte is garbage, whatever follows the byte.
+    const std::string withNul[] = {std::string("1\0junk,2\n3,4\n", 13), std::string("1,2\0junk\n3,4\n", 13)};
+    for (const std::string& text : withNul) {
+        RegressionModel m;
+        statistics_csv::Parse(text, m);
+        EXPECT_EQ("3,4;", Pairs(m)) << text.c_str();
+    }
 }
 
 TEST(StatisticsCsv, FiftyPairsAtMostFromAHugeFileQuickly)

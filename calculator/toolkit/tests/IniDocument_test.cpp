@@ -1,12 +1,15 @@
 // Tests of the INI document: parsing rules, limits, odd files and the typed getters.
 #include "IniDocument.h"
 
+#include "InputLog.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,13 +40,23 @@ std::string Repeat(char c, size_t n)
     return std::string(n, c);
 }
 
+std::vector<std::wstring> g_records;
+
+void Record(const wchar_t* record)
+{
+    g_records.push_back(record);
+}
+
 class IniDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         CreateDirectoryW(L"\\Temp", nullptr);
         CreateDirectoryW(kFolder, nullptr);
+        g_records.clear();
+        SetInputLogSink(Record);
     }
+    void TearDown() override { SetInputLogSink(nullptr); }
 
     // Loads the bytes and expects the load to succeed.
     void LoadText(const std::string& bytes)
@@ -247,10 +260,51 @@ TEST_F(IniDocumentTest, LinesLongerThan255CharactersAreSkippedWhole)
         EXPECT_EQ(Value(L"B", L"b"), L"1");
     }
 
+    EXPECT_EQ(g_records.size(), 3u) << "each skipped line is logged";
+
     // A skipped section line opens nothing: the pairs after it belong to the section before.
     LoadText("[A]\r\n[" + Repeat('s', 255) + "]\r\ninner=1\r\n");
     EXPECT_EQ(doc->SectionCount(), 1);
     EXPECT_EQ(Value(L"A", L"inner"), L"1");
+}
+
+const IniLimit kLimits[] = {
+    {L"Size", 1, 640, 40, 36},
+    {L"*Location", 0, 640, 0, 0},
+};
+
+TEST_F(IniDocumentTest, ValuesOutsideTheirLimitsAreLoggedAndReplaced)
+{
+    doc = std::make_unique<IniDocument>(kLimits);
+    LoadText("[A]\nSize=30000,20\nBtnToLocation=4,-20000\nSmallLocation=3,4\n"
+             "Count=99999\n[B]\nsize=0,36\n");
+    const struct {
+        const wchar_t* section;
+        const wchar_t* key;
+        int x, y;
+        size_t records;  // logged so far
+    } kCases[] = {
+        {L"A", L"Size", 40, 20, 1},          // the fallback of the limit, not the caller's default
+        {L"A", L"BtnToLocation", 4, 0, 2},
+        {L"A", L"SmallLocation", 3, 4, 2},
+        {L"B", L"Size", 40, 36, 3},
+        {L"A", L"Missing", -5, -6, 3},        // missing: the caller's default, nothing logged
+    };
+    for (const auto& c : kCases) {
+        int x = 0, y = 0;
+        EXPECT_EQ(doc->GetPoint(c.section, c.key, &x, &y, -5, -6), c.x == -5 ? 0 : 1) << c.key;
+        EXPECT_EQ(x, c.x) << c.key;
+        EXPECT_EQ(y, c.y) << c.key;
+        EXPECT_EQ(g_records.size(), c.records) << c.key;
+    }
+    int value = 0;
+    EXPECT_EQ(doc->GetInt(L"A", L"Size", &value, 7), 1);
+    EXPECT_EQ(value, 40);
+    EXPECT_EQ(doc->GetInt(L"A", L"Count", &value, 7), 1) << "keys without a limit are read as they are";
+    EXPECT_EQ(value, 99999);
+    ASSERT_EQ(g_records.size(), 4u);
+    EXPECT_NE(g_records[0].find(L"doc.ini: [A] Size: 30000 is outside 1..640; 40 is used"), std::wstring::npos)
+        << g_records[0].c_str();
 }
 
 TEST_F(IniDocumentTest, OnlyTheFirst30000BytesAreRead)

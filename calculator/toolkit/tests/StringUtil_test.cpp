@@ -153,6 +153,10 @@ TEST_F(StringUtilTest, ConvertsNumbers)
     }
     EXPECT_EQ(s->TextToDouble(L"  -12.5e1xyz"), -125.0);
     EXPECT_EQ(s->TextToDouble(L"3,5"), 3.0);
+    EXPECT_EQ(s->TextToDouble((std::wstring(200, L'0') + L"1.5").c_str()), 1.5) << "leading zeros of any number";
+    EXPECT_EQ(s->TextToDouble((L"1" + std::wstring(300, L'0')).c_str()), 1e300);
+    EXPECT_EQ(s->TextToDouble(L"nan"), 0.0);
+    EXPECT_EQ(s->TextToDouble(L"-inf"), 0.0);
     EXPECT_EQ(s->TextToInt(L"42abc"), 42);
     EXPECT_EQ(s->TextToInt(L"-7"), -7);
     EXPECT_EQ(s->IntToText(text, -1234), 5);

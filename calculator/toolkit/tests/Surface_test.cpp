@@ -123,3 +123,30 @@ TEST(Surface, TransitionsEndNearTheNewPictureAndSpeedOffPlaysNothing)
         EXPECT_GT(GetBValue(middle), 200) << "kind " << kind << " ends near the new picture";
     }
 }
+
+TEST(Surface, RefusesRectanglesWithoutAreaOrTooLargeAndKeepsItsPicture)
+{
+    Surface s;
+    ASSERT_EQ(1, s.CreateSized(nullptr, 4, 3, 0, 1, 0));
+    Paint(s, RGB(9, 8, 7));
+    const HDC dc = s.Dc();
+    struct Case {
+        const char* what;
+        RECT r;
+    } cases[] = {
+        {"empty", {5, 5, 5, 5}},
+        {"no height", {0, 0, 4, 0}},
+        {"inverted", {4, 3, 0, 0}},
+        {"width beyond int", {-2000000000, 0, 2000000000, 1}},
+        {"menu key face of a 20000-wide button file at 192 dpi", {0, 0, 80000, 40000}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(0, s.Create(nullptr, c.r, 0, 1, 1)) << c.what;
+        EXPECT_EQ(dc, s.Dc()) << c.what;
+        EXPECT_EQ(4, s.Width()) << c.what;
+        EXPECT_EQ(RGB(9, 8, 7), PixelOf(s, 1, 1)) << c.what;
+    }
+    EXPECT_EQ(0, s.TintRect(RECT{3, 0, 1, 2}, RGB(0, 0, 0), 255)) << "inverted tint";
+    EXPECT_EQ(0, TintBits(s.Pixels(), s.Description(), RECT{0, 2, 4, 1}, RGB(0, 0, 0), 255)) << "inverted tint";
+    EXPECT_EQ(RGB(9, 8, 7), PixelOf(s, 1, 1));
+}

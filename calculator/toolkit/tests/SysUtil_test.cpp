@@ -1,4 +1,5 @@
 // System services: the skin image cache, skin readers, tiling, text alignment and screen shape.
+#include "InputLog.h"
 #include "MessageBoxSink.h"
 #include "ScreenScale.h"
 #include "SkinBitmap.h"
@@ -16,6 +17,8 @@ namespace {
 
 std::vector<std::wstring> g_messages;
 void Record(const wchar_t* text, const wchar_t*) { g_messages.push_back(text); }
+std::vector<std::wstring> g_records;
+void RecordLog(const wchar_t* record) { g_records.push_back(record); }
 
 class SysUtilTest : public ::testing::Test {
 protected:
@@ -92,6 +95,37 @@ TEST_F(SysUtilTest, SkinReadersFallBackToTheirDefaults)
     HDC dc = CreateCompatibleDC(nullptr);
     sys->DrawSkinText(0, 0, 12, 400, face.c_str(), L"1", dc, 0, 0, 0xFF00FF);
     DeleteDC(dc);
+}
+
+TEST_F(SysUtilTest, SkinSizesBeyondTheScreenAreReplaced)
+{
+    g_records.clear();
+    SetInputLogSink(RecordLog);
+    SysUtil* sys = GetSysUtil();
+    const std::wstring path = folder_ + L"skin.ini";
+    skin_fixture::WriteText(path, "[Display]\r\nTextHeight=30000\r\nTextWeight=99999\r\nBtnMenuLocation=99999,6\r\n"
+                                  "[UnitConverter]\r\nBtnFromLocation=4,55\r\n");
+    ASSERT_EQ(1, sys->LoadSkinIni(path.c_str()));
+    EXPECT_EQ(20, sys->ReadSkinInt(L"Display", L"TextHeight", 24));
+    EXPECT_EQ(700, sys->ReadSkinInt(L"Display", L"TextWeight", 400));
+    const POINT menu = sys->ReadSkinPoint(L"Display", L"BtnMenuLocation", POINT{1, 1});
+    EXPECT_EQ(0, menu.x);
+    EXPECT_EQ(6, menu.y);
+    const POINT from = sys->ReadSkinPoint(L"UnitConverter", L"BtnFromLocation", POINT{1, 1});
+    EXPECT_EQ(4, from.x);
+    EXPECT_EQ(55, from.y);
+    EXPECT_EQ(3u, g_records.size());
+    SetInputLogSink(nullptr);
+}
+
+TEST_F(SysUtilTest, PicturesOutsideTheAnsiCodePageLoad)
+{
+    const std::wstring plain = folder_ + L"plain.png", path = folder_ + L"\x4E2D\x6587.png";
+    skin_fixture::WritePicture(plain, 4, 4, RGB(1, 2, 3));
+    ASSERT_TRUE(CopyFileW(plain.c_str(), path.c_str(), FALSE)) << GetLastError();
+    EXPECT_EQ(1, GetSysUtil()->FileExists(path.c_str()));
+    EXPECT_NE(nullptr, GetSysUtil()->LoadSkinImage(path.c_str(), nullptr, nullptr));
+    EXPECT_EQ(0, GetSysUtil()->FileExists((folder_ + L"\x4E2D.png").c_str()));
 }
 
 TEST_F(SysUtilTest, TilingStartsAtTheAnchoredOffset)

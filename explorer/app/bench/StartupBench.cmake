@@ -1,6 +1,7 @@
-# The start-up benchmark against a one-window program (run by bench/bench-startup, not by ctest); included
-# from CMakeLists.txt.
+# The start-up benchmark against a floor program making the same windows plainly (run by bench/bench-startup,
+# not by ctest); included from CMakeLists.txt.
 add_executable(FloorWindow WIN32 bench/FloorWindow.cpp)
+target_link_libraries(FloorWindow PRIVATE comctl32)
 target_link_options(FloorWindow PRIVATE -municode)
 add_executable(StartupBench bench/StartupBench.cpp)
 target_link_libraries(StartupBench PRIVATE explorer_core platform_testing psapi -municode)

@@ -1,7 +1,8 @@
 // Times Ferrovane from process start to the first complete paint of its main view listing "\Windows" (tree A
 // and list A open on the remembered folder, nothing left to paint), against the floor: a program of ours
-// that opens one window and paints it, started the same way in the same run. Prints the medians, their ratio
-// and the memory of each program after start-up.
+// that makes the same windows plainly and fills its list 1003 with "\Windows", started the same way in the
+// same run. Prints best and median of each, their ratios and the memory after start-up, then the processor
+// time each program takes while idle for 30 seconds.
 //   StartupBench FERROVANE_EXE FLOOR_EXE [runs]   (default 7 runs each, taken in turn)
 #include "explorer/core/RegistryHelpers.h"
 #include "platform/testing/TestDevice.h"
@@ -24,6 +25,7 @@ const wchar_t* const kProfile = L"Software\\Kessrow\\Ferrovane\\Default";
 constexpr UINT kExit = 32783;
 constexpr UINT kViewId = 0xE900, kListA = 1003;
 constexpr DWORD kTimeoutMs = 60000;
+constexpr DWORD kIdleMs = 30000;
 
 double Now()
 {
@@ -45,15 +47,30 @@ bool Painted(HWND window)
     return window && IsWindowVisible(window) && !GetUpdateRect(window, nullptr, FALSE);
 }
 
+double Best(const std::vector<double>& v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
 struct Sample {
     double ms = -1;
     double workingSetMB = 0;
     double privateMB = 0;
+    double idleCpuPercent = -1;  // of one core, over kIdleMs after start-up; measured when asked
 };
+
+double CpuMs(HANDLE process)
+{
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(process, &created, &ended, &kernel, &user)) return 0;
+    auto ms = [](const FILETIME& t) { return (((ULONGLONG)t.dwHighDateTime << 32) | t.dwLowDateTime) / 10000.0; };
+    return ms(kernel) + ms(user);
+}
 
 // Starts the program, polls until ready() holds, then reads its memory once the start-up has settled and
 // closes it with close().
-Sample Measure(const std::wstring& exe, const std::function<bool()>& ready, const std::function<void()>& close)
+Sample Measure(const std::wstring& exe, const std::function<bool()>& ready, const std::function<void()>& close,
+               bool idle = false)
 {
     Sample sample;
     PROCESS_INFORMATION process = {};
@@ -73,6 +90,11 @@ Sample Measure(const std::wstring& exe, const std::function<bool()>& ready, cons
         sample.workingSetMB = memory.WorkingSetSize / 1048576.0;
         sample.privateMB = memory.PrivateUsage / 1048576.0;
     }
+    if (idle) {
+        const double cpu = CpuMs(process.hProcess), start = Now();
+        Sleep(kIdleMs);
+        sample.idleCpuPercent = (CpuMs(process.hProcess) - cpu) * 100.0 / (Now() - start);
+    }
     close();
     if (WaitForExit(process, kTimeoutMs) == -1) TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hProcess);
@@ -80,24 +102,34 @@ Sample Measure(const std::wstring& exe, const std::function<bool()>& ready, cons
     return sample;
 }
 
-HWND FerrovaneList()
+const wchar_t* const kFerrovane = L"FerrovaneMainFrame";
+const wchar_t* const kFloor = L"FvFloorWindow";
+
+HWND ListA(const wchar_t* frameClass)
 {
-    HWND frame = FindWindowW(L"FerrovaneMainFrame", nullptr);
+    HWND frame = FindWindowW(frameClass, nullptr);
     return frame ? GetDlgItem(GetDlgItem(frame, kViewId), kListA) : nullptr;
 }
 
-// The main view painted with list A holding the rows of "\Windows".
-bool FerrovaneReady(int rows)
+// The frame and its view painted with list A holding the rows of "\Windows" (the floor lists every entry,
+// hidden ones too, and fills its list before it shows it: any rows will do there).
+bool Ready(const wchar_t* frameClass, int rows)
 {
-    HWND frame = FindWindowW(L"FerrovaneMainFrame", nullptr);
-    HWND list = FerrovaneList();
+    HWND frame = FindWindowW(frameClass, nullptr);
+    HWND list = ListA(frameClass);
     if (!Painted(frame) || !Painted(GetDlgItem(frame, kViewId)) || !Painted(list)) return false;
-    return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == rows;
+    const LRESULT count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+    return rows ? count == rows : count > 0;
 }
 
 void CloseFerrovane()
 {
-    PostMessageW(FindWindowW(L"FerrovaneMainFrame", nullptr), WM_COMMAND, MAKEWPARAM(kExit, 0), 0);
+    PostMessageW(FindWindowW(kFerrovane, nullptr), WM_COMMAND, MAKEWPARAM(kExit, 0), 0);
+}
+
+void CloseFloor()
+{
+    PostMessageW(FindWindowW(kFloor, nullptr), WM_CLOSE, 0, 0);
 }
 
 void PrepareProfile()
@@ -129,10 +161,10 @@ int wmain(int argc, wchar_t** argv)
     Measure(
         ferrovane,
         [&] {
-            HWND list = FerrovaneList();
+            HWND list = ListA(kFerrovane);
             if (!list) return false;
             Sleep(3000);
-            rows = static_cast<int>(SendMessageW(FerrovaneList(), LVM_GETITEMCOUNT, 0, 0));
+            rows = static_cast<int>(SendMessageW(ListA(kFerrovane), LVM_GETITEMCOUNT, 0, 0));
             return true;
         },
         CloseFerrovane);
@@ -143,10 +175,9 @@ int wmain(int argc, wchar_t** argv)
     std::vector<double> floorMs, programMs;
     Sample floorLast, programLast;
     for (int run = 0; run < runs; ++run) {
-        floorLast = Measure(floor, [] { return Painted(FindWindowW(L"FvFloorWindow", nullptr)); },
-                            [] { PostMessageW(FindWindowW(L"FvFloorWindow", nullptr), WM_CLOSE, 0, 0); });
+        floorLast = Measure(floor, [&] { return Ready(kFloor, 0); }, CloseFloor);
         PrepareProfile();
-        programLast = Measure(ferrovane, [&] { return FerrovaneReady(rows); }, CloseFerrovane);
+        programLast = Measure(ferrovane, [&] { return Ready(kFerrovane, rows); }, CloseFerrovane);
         if (floorLast.ms < 0 || programLast.ms < 0) {
             fwprintf(stderr, L"run %d timed out\n", run + 1);
             return 1;
@@ -155,10 +186,16 @@ int wmain(int argc, wchar_t** argv)
         programMs.push_back(programLast.ms);
         wprintf(L"run %d: floor %.1f ms, Ferrovane %.1f ms\n", run + 1, floorLast.ms, programLast.ms);
     }
-    const double f = Median(floorMs), p = Median(programMs);
-    wprintf(L"\n| rows of \\Windows | floor (ms) | Ferrovane (ms) | ratio | floor WS / private (MB) | Ferrovane WS / "
-            L"private (MB) |\n|---|---|---|---|---|---|\n");
-    wprintf(L"| %d | %.1f | %.1f | %.2f | %.1f / %.1f | %.1f / %.1f |\n", rows, f, p, p / f, floorLast.workingSetMB,
-            floorLast.privateMB, programLast.workingSetMB, programLast.privateMB);
+    // One more start of each, left idle.
+    const Sample floorIdle = Measure(floor, [&] { return Ready(kFloor, 0); }, CloseFloor, true);
+    PrepareProfile();
+    const Sample programIdle = Measure(ferrovane, [&] { return Ready(kFerrovane, rows); }, CloseFerrovane, true);
+    const double fm = Median(floorMs), pm = Median(programMs), fb = Best(floorMs), pb = Best(programMs);
+    wprintf(L"\n| rows of \\Windows | floor median / best (ms) | Ferrovane median / best (ms) | ratio median / best "
+            L"| floor WS / private (MB) | Ferrovane WS / private (MB) | idle CPU floor / Ferrovane (%% of a core) "
+            L"|\n|---|---|---|---|---|---|---|\n");
+    wprintf(L"| %d | %.1f / %.1f | %.1f / %.1f | %.2f / %.2f | %.1f / %.1f | %.1f / %.1f | %.2f / %.2f |\n", rows, fm,
+            fb, pm, pb, pm / fm, pb / fb, floorLast.workingSetMB, floorLast.privateMB, programLast.workingSetMB,
+            programLast.privateMB, floorIdle.idleCpuPercent, programIdle.idleCpuPercent);
     return 0;
 }

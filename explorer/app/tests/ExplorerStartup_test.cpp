@@ -1,6 +1,7 @@
-// End to end: the real Ferrovane.exe started on the test device, a second start, the orderly exit,
-// and start-up with bad registry values and an unusable log folder.
+// End to end: the real Ferrovane.exe started on the test device, a second start, the orderly exit, a start
+// with 100,000 more files on the device, and start-up with bad registry values and an unusable log folder.
 #include "explorer/app/tests/FerrovaneProgramTest.h"
+#include "platform/testing/HostCommand.h"
 #include "platform/testing/Printers.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/testing/TestDevice.h"
@@ -91,6 +92,30 @@ TEST_F(ExplorerStartup, StartsOnceLogsAndSavesTheProfileOnExit)
     CString text;
     EXPECT_TRUE(ReadRegString(text, kProfileKey, L"RecycleBinPath", HKEY_LOCAL_MACHINE));
     EXPECT_EQ(CString(L"\\RecycleBin"), text);
+}
+
+// The files on the device do not slow the start: the program watches the device's root for cards, not every
+// folder (listing 100,000 files took about 1.7 seconds here before the program went on).
+TEST_F(ExplorerStartup, StartsAsFastWithAHundredThousandMoreFiles)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(0, Exit());
+    auto timedStart = [this] {
+        const DWORD start = GetTickCount();
+        EXPECT_TRUE(Start());
+        const DWORD ms = GetTickCount() - start;
+        EXPECT_EQ(0, Exit());
+        return (int)ms;
+    };
+    const int plain = timedStart();
+    using testing_support::ShellQuote;
+    const std::string bulk = testing_support::HostDeviceRoot() + "/Temp/bulk";
+    ASSERT_EQ(0, testing_support::RunHostCommand("python3 -c \"import os,sys\nfor d in range(100):\n f=sys.argv[1]+'/f%d'%d;"
+                                                 "os.makedirs(f,exist_ok=True)\n for i in range(1000): "
+                                                 "open(f+'/%d.txt'%i,'w').close()\" " + ShellQuote(bulk)));
+    const int full = timedStart();
+    testing_support::RunHostCommand("rm -rf " + ShellQuote(bulk));
+    EXPECT_LT(full - plain, 800) << plain << " ms on the plain device, " << full << " ms with the files";
 }
 
 TEST_F(ExplorerStartup, BadValuesAndAnUnusableLogFolderStillStart)

@@ -36,6 +36,9 @@ constexpr UINT kNewFolderCommand = 33002;
 constexpr int kFileMenuCopy = 2;
 constexpr int kFileMenuDelete = 5;
 constexpr int kFileMenuEncryption = 8;
+constexpr int kFileMenuRename = 3;
+// In the archive row's menu.
+constexpr int kArchiveMenuRename = 6;
 // In the recycle-bin row's menu.
 constexpr int kBinMenuRestore = 1;
 constexpr int kBinMenuDelete = 2;
@@ -430,5 +433,43 @@ TEST_F(FileCommands, AZipArchiveOpensLikeAFolderAndExtractsAsUnzipDoes)
                                 &out))
         << out;
 
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(FileCommands, ArchiveRowsAreRenamedAndTakeTheKindOfTheirNewName)
+{
+    const std::wstring folder = L"\\Temp\\filecmds\\names";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    std::string out;
+    ASSERT_EQ(0, RunHostCommand("cd '" + HostDeviceRoot() + "/Temp/filecmds/names' && mkdir src && "
+                                "printf hello > src/readme.txt && printf x > src/b.txt && printf y > src/c.txt && "
+                                "(cd src && zip -q -r ../tree.zip .) && rm -r src",
+                                &out))
+        << out;
+    ASSERT_NO_FATAL_FAILURE(StartIn(folder, 2));
+    auto exists = [&](const wchar_t* name) {
+        return GetFileAttributesW((folder + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    };
+    // Renames row 1 through its menu's Rename, typing the name into the label's edit box.
+    auto rename = [&](int downs, const wchar_t* name) {
+        SelectLast();
+        PickRowMenu(1, downs);
+        HWND edit = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (edit = FindWindowExW(m_list, nullptr, L"Edit", nullptr)) != nullptr; }))
+            << "Rename opens the row's name for editing";
+        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name));
+        Key(edit, VK_RETURN);
+        EXPECT_TRUE(WaitFor([&] { return exists(name) && Rows() == 2 && RowText(1) == name; })) << "renamed";
+    };
+
+    ASSERT_NO_FATAL_FAILURE(rename(kArchiveMenuRename, L"tree.bin"));
+    EXPECT_FALSE(exists(L"tree.zip"));
+    // Now a file: its menu is the file menu, whose Rename sits elsewhere.
+    ASSERT_NO_FATAL_FAILURE(rename(kFileMenuRename, L"again.zip"));
+    // And an archive again: Return lists its root.
+    SelectLast();
+    Key(m_list, VK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return Rows() == 4 && RowText(0) == L".."; }))
+        << "the renamed archive opens like a folder: " << Rows() << " rows";
     EXPECT_EQ(0, Exit());
 }

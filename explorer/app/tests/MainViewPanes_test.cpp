@@ -23,6 +23,7 @@ constexpr UINT kViewId = 0xE900;
 constexpr UINT kTreeA = 1001, kTreeB = 1002, kListA = 1003, kListB = 1004;
 constexpr UINT kHeaderBarId = 1005, kAddressBarId = 1007, kComboId = 6001;
 constexpr UINT kBack = 45015, kForward = 45016, kUp = 45017;
+constexpr UINT kModeVertical = 32950;
 
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 5000)
 {
@@ -332,6 +333,81 @@ TEST_F(MainViewPanes, BackForwardAndUpFollowTheActivePanesHistory)
     }
     EXPECT_TRUE(ListShows(kListA, {L"alpha", L"beta", L"gamma", L"note.txt"})) << "the list followed the tree";
     Shot(L"mainview-history-240x320");
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(MainViewPanes, BackRightAfterUpReturnsToTheFolderLeft)
+{
+    WriteRegDword(3, kProfileKey, L"MainViewActive", HKEY_LOCAL_MACHINE);  // list A
+    WriteRegDword(1, kProfileKey, L"DoubleClickActivation", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ListShows(kListA, {L"Temp"}));
+    for (const wchar_t* name : {L"Temp", L"panes", L"alpha"}) {
+        const int row = RowOf(kListA, name);
+        ASSERT_GE(row, 0) << testing::PrintToString(RowTexts(kListA));
+        DoubleTapRow(kListA, row);
+    }
+    ASSERT_TRUE(ListShows(kListA, {L"..", L"inner"})) << testing::PrintToString(RowTexts(kListA));
+    struct Step {
+        const char* what;
+        UINT command;
+        const wchar_t* shown;  // a row of the folder listed after the step
+        bool back, forward;
+    };
+    const Step steps[] = {
+        {"up", kUp, L"gamma", true, false},
+        {"back returns to the folder left", kBack, L"inner", true, true},
+        {"back again", kBack, L"gamma", true, true},
+        {"back to \\Temp", kBack, L"panes", true, true},
+        {"forward", kForward, L"gamma", true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Command(step.command);
+        EXPECT_TRUE(ListShows(kListA, {step.shown})) << testing::PrintToString(RowTexts(kListA));
+        EXPECT_EQ(step.back, ButtonEnabled(kBack));
+        EXPECT_EQ(step.forward, ButtonEnabled(kForward));
+    }
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(MainViewPanes, AListShownAgainKeepsTheFolderItWasTakenTo)
+{
+    WriteRegDword(6, kProfileKey, L"MainViewConfig", HKEY_LOCAL_MACHINE);  // a single tree: list A hidden
+    WriteRegDword(1, kProfileKey, L"DoubleClickActivation", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    ASSERT_FALSE(IsWindowVisible(Pane(kListA)));
+    HTREEITEM temp = NodeOf(kTreeA, {L"Temp"});
+    ASSERT_NE(nullptr, temp);
+    TapNode(kTreeA, temp);
+    Command(kModeVertical);
+    ASSERT_TRUE(IsWindowVisible(Pane(kListA)));
+    ASSERT_TRUE(ListShows(kListA, {L"..", L"panes"})) << "the folder sent while hidden is listed when shown";
+    DoubleTapRow(kListA, RowOf(kListA, L"panes"));
+    ASSERT_TRUE(ListShows(kListA, {L"alpha", L"note.txt"})) << testing::PrintToString(RowTexts(kListA));
+    EXPECT_TRUE(WaitFor([&] { return NodeText(kTreeA, Selected(kTreeA)) == L"panes"; }));
+
+    // Every layout pass shows the panes again: a resize of the frame and the layout chosen once more.
+    RECT frame = {};
+    GetWindowRect(m_frame, &frame);
+    SetWindowPos(m_frame, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top - 20,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpMessagesFor(300);
+    SetWindowPos(m_frame, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Command(kModeVertical);
+    PumpMessagesFor(500);
+    EXPECT_GE(RowOf(kListA, L"alpha"), 0) << "list A stays where it was taken: " << testing::PrintToString(RowTexts(kListA));
+    EXPECT_LT(RowOf(kListA, L"panes"), 0) << "not back in \\Temp";
+    EXPECT_EQ(L"panes", NodeText(kTreeA, Selected(kTreeA))) << "nor is tree A";
+
+    // The history holds each folder once: Back returns to \\Temp, and no further than where the list began.
+    Command(kBack);
+    EXPECT_TRUE(ListShows(kListA, {L"..", L"panes"})) << testing::PrintToString(RowTexts(kListA));
+    EXPECT_TRUE(ButtonEnabled(kForward));
+    Command(kForward);
+    EXPECT_TRUE(ListShows(kListA, {L"alpha", L"note.txt"})) << testing::PrintToString(RowTexts(kListA));
+    EXPECT_FALSE(ButtonEnabled(kForward)) << "the last entry is the folder shown";
     EXPECT_EQ(0, Exit());
 }
 

@@ -87,6 +87,10 @@ TEST_F(MainWindow, BarsMenusAndTheirRegistryValues)
     EXPECT_TRUE(IsWindowVisible(header)) << "the header bar is on by default";
     EXPECT_FALSE(IsWindowVisible(Child(kAddressBarId))) << "the address bar is off by default";
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(m_frame, kToolBarId))) << "the toolbar is off by default";
+    const UINT kHeaderImageButton = 45012;
+    EXPECT_GE(SendMessageW(header, TB_COMMANDTOINDEX, kHeaderImageButton, 0), 0) << "the image button is there";
+    EXPECT_FALSE(SendMessageW(header, TB_ISBUTTONENABLED, kHeaderImageButton, 0))
+        << "greyed: it has no menu to open";
     Shot(L"mainwin-default-240x320");
 
     struct Toggle {
@@ -236,21 +240,30 @@ TEST_F(MainWindow, LayoutButtonsCycleAndShowPressed)
 
 TEST_F(MainWindow, ModeMenuItemsSetTheirLayouts)
 {
+    WriteRegDword(1, kProfileKey, L"MainViewToolbar", HKEY_LOCAL_MACHINE);
     ASSERT_TRUE(Start());
     struct Item {
         const wchar_t* text;
-        DWORD mode;
+        UINT group;     // the layout button shown pressed: single, vertical, horizontal, quadro
+        bool shown[4];  // tree A, tree B, list A, list B
     };
-    const Item items[] = {{L"Single tree", 6}, {L"Quadro vertical", 9}, {L"Vertical browser", 0},
-                          {L"Single list", 7}};
+    const Item items[] = {
+        {L"Horizontal browser", 32771, {true, false, true, false}}, {L"Single tree", 342, {true, false, false, false}},
+        {L"Quadro vertical", 32773, {true, true, true, true}},      {L"Vertical browser", 32772, {true, false, true, false}},
+        {L"Single list", 342, {false, false, true, false}},         {L"Quadro horizontal", 32773, {true, true, true, true}},
+    };
+    const UINT panes[] = {1001, 1002, 1003, 1004};
     for (const Item& item : items) {
         SCOPED_TRACE(item.text);
+        EXPECT_FALSE(GetMenuItemState(m_frame, L"View", item.text).greyed);
         ASSERT_TRUE(PickMenuItem(m_frame, L"View", item.text));
         PumpMessagesFor(200);
+        EXPECT_TRUE(ToolButtonChecked(item.group));
+        for (int p = 0; p < 4; ++p)
+            EXPECT_EQ(item.shown[p], IsWindowVisible(Child(panes[p])) != FALSE) << panes[p];
     }
-    EXPECT_TRUE(GetMenuItemState(m_frame, L"View", L"Horizontal browser").greyed);
     EXPECT_EQ(0, Exit());
-    EXPECT_EQ(7u, ProfileDword(L"MainViewConfig"));
+    EXPECT_EQ(8u, ProfileDword(L"MainViewConfig")) << "the quadro horizontal layout is saved at exit";
 }
 
 TEST_F(MainWindow, ReleasingTheSplitterStoresItsPercentages)

@@ -20,6 +20,7 @@ const wchar_t* const kProfileKey = FerrovaneProgramTest::kFerrovaneProfile;
 const wchar_t* const kFolder = L"\\Temp\\sett";
 constexpr UINT kSettingsCommand = 32945;
 constexpr UINT kManageProfilesCommand = 32963;
+constexpr UINT kModeSingleListCommand = 32948;
 constexpr int kPageOk = 1068, kPageCancel = 1015;
 constexpr int kProfileList = 1093, kProfileName = 1094, kProfileOk = 1014;
 constexpr UINT kProfileEdit = 32968, kProfileDelete = 32969;
@@ -388,11 +389,15 @@ TEST_F(SettingsCommand, ProfilesRenamedAndDeletedInTheRunningProgram)
     EXPECT_TRUE(GetMenuItemState(m_frame, L"File", L"Work").checked) << "the program runs on Work";
     EXPECT_TRUE(GetMenuItemState(m_frame, L"View", L"Larger").checked) << "with Work's font size";
 
-    // Rename the profile in use.
+    // Rename the profile in use. Opening the dialog stores nothing: the layout chosen is still only in memory.
+    PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kModeSingleListCommand, 0), 0);
+    PumpMessagesFor(300);
     PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kManageProfilesCommand, 0), 0);
     HWND dialog = WaitForWindow(L"#32770", L"Profiles", 15000);
     ASSERT_NE(nullptr, dialog);
     PumpMessagesFor(500);
+    EXPECT_FALSE(RegValueExists(work.c_str(), L"MainViewConfig", HKEY_LOCAL_MACHINE))
+        << "the profile is not saved before the dialog";
     ProfileRowCommand(dialog, 1, kProfileEdit);
     HWND edit = WaitForWindow(L"#32770", L"Edit profile", 10000);
     ASSERT_NE(nullptr, edit);

@@ -3,6 +3,7 @@
 #include "explorer/core/Favorites.h"
 #include "explorer/core/MenuCache.h"
 #include "explorer/core/RegistryHelpers.h"
+#include "explorer/resources/MainWindowIds.h"
 #include "platform/wince/DeviceRegistry.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,43 @@ TEST(Favorites, BuiltInFoldersThenTheStoredOnesThatQualify)
     EXPECT_TRUE(GetMenuState(menu, 0, MF_BYPOSITION) & MF_GRAYED);
     EXPECT_EQ(kFirstFavoriteCommand + 4, GetMenuItemID(menu, 6));
     DestroyMenu(menu);
+}
+
+TEST(Favorites, TheListHoldsTheTenFavouritesTheMenuCanOpenWhateverTheStoredCount)
+{
+    std::vector<Stored> stored;
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < 12; ++i) paths.push_back(L"\\Temp\\f" + std::to_wstring(i));
+    for (const std::wstring& path : paths) stored.push_back({2, nullptr, path.c_str()});
+    struct Case {
+        const char* what;
+        DWORD builtIn;
+        DWORD count;
+        int listed;
+        int firstStored;  // the index of the first stored favourite in the list
+    } cases[] = {
+        {"twelve stored", 0, 12, 10, 0},
+        {"twelve stored after the built-in four", 1, 12, 10, 4},
+        {"a damaged count", 0, 4000000000u, 10, 0},
+        {"the largest count", 1, 0xFFFFFFFFu, 10, 4},
+    };
+    for (const Case& c : cases) {
+        Store(c.builtIn, stored);
+        CfgWriteDword(L"NumFavorites", c.count);
+        const DWORD start = GetTickCount();
+        LoadFavorites();
+        EXPECT_LT(GetTickCount() - start, 1000u) << c.what;
+        ASSERT_EQ(c.listed, GetFavoriteCount()) << c.what;
+        for (int i = c.firstStored; i < c.listed; ++i) {
+            FavoriteItem item;
+            ASSERT_TRUE(GetFavorite(i, item)) << c.what;
+            EXPECT_EQ(CString(paths[i - c.firstStored].c_str()), item.path) << c.what << ": " << i;
+        }
+        HMENU menu = BuildFavoritesMenu();
+        EXPECT_EQ((UINT)ID_FAVORITE_LAST, GetMenuItemID(menu, GetMenuItemCount(menu) - 1))
+            << c.what << ": the last item is the last command the menu handles";
+        DestroyMenu(menu);
+    }
 }
 
 TEST(Favorites, WithoutBuiltInsAndStoredOnesOnlyEditRemains)

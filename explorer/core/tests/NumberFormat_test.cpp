@@ -14,7 +14,7 @@ TEST(FormatDwordByBase, EveryBaseOverATableOfValues)
         const wchar_t* decimal;
         const wchar_t* hex;
     } cases[] = {
-        {0x0, L"", L"0", L"0", L"0"},
+        {0x0, L"0", L"0", L"0", L"0"},
         {0x1, L"1", L"1", L"1", L"1"},
         {0x2, L"10", L"2", L"2", L"2"},
         {0x5, L"101", L"5", L"5", L"5"},

@@ -65,3 +65,23 @@ TEST(OffscreenDC, PaintsThroughTheMemoryContext)
     offscreen.Release();
     EXPECT_FALSE(offscreen.IsActive());
 }
+
+TEST(OffscreenDC, CopiesTheWholePictureToARectangleAwayFromTheCorner)
+{
+    TargetCanvas target;
+    COffscreenDC offscreen;
+    const RECT rect = {5, 4, 15, 12};
+    ASSERT_TRUE(offscreen.Begin(target.dc(), rect));
+    HGDIOBJ previous = SelectObject(offscreen.GetSafeHdc(), offscreen.GetBitmap());
+    offscreen.SetPreviousBitmap(previous);
+    RECT fill = {0, 0, 10, 8};
+    HBRUSH brush = CreateSolidBrush(0x0000FF00);
+    FillRect(offscreen.GetSafeHdc(), &fill, brush);
+    DeleteObject(brush);
+    offscreen.End(target.dc());
+    const POINT inside[] = {{5, 4}, {14, 4}, {5, 11}, {14, 11}};
+    for (const POINT& at : inside)
+        EXPECT_EQ(0x0000FF00u, GetPixel(target.dc(), at.x, at.y)) << "at " << at.x << "," << at.y;
+    EXPECT_EQ(0u, GetPixel(target.dc(), 4, 4)) << "nothing left of the rectangle";
+    EXPECT_EQ(0u, GetPixel(target.dc(), 15, 11)) << "nothing right of the rectangle";
+}

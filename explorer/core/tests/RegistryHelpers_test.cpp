@@ -81,18 +81,20 @@ TEST_F(RegistryHelpers, DwordAndStringRoundTripWithTypeChecks)
     EXPECT_FALSE(ReadRegDword(d, kTestKey, L"short", HKEY_CURRENT_USER)) << "a DWORD of 2 bytes is broken";
 }
 
-TEST_F(RegistryHelpers, StringLengthLimitOfTheReadBuffer)
+TEST_F(RegistryHelpers, StringsOfAnyLengthReadWhole)
 {
-    CString fits(L'x', 511), tooLong(L'y', 600), edge(L'z', 512);
-    WriteRegString(fits, kTestKey, L"fits", HKEY_CURRENT_USER);
-    WriteRegString(tooLong, kTestKey, L"long", HKEY_CURRENT_USER);
-    WriteRegString(edge, kTestKey, L"edge", HKEY_CURRENT_USER);
+    for (int length : {511, 512, 600, 40000}) {
+        const CString text(L'x', length);
+        ASSERT_TRUE(WriteRegString(text, kTestKey, L"text", HKEY_CURRENT_USER));
+        CString s;
+        EXPECT_TRUE(ReadRegString(s, kTestKey, L"text", HKEY_CURRENT_USER)) << length;
+        EXPECT_EQ(text, s) << length;
+    }
+    const wchar_t unterminated[] = {L'a', L'b', L'c'};
+    SetRaw(L"bare", REG_SZ, unterminated, sizeof unterminated);
     CString s;
-    EXPECT_TRUE(ReadRegString(s, kTestKey, L"fits", HKEY_CURRENT_USER));
-    EXPECT_EQ(fits, s);
-    EXPECT_FALSE(ReadRegString(s, kTestKey, L"long", HKEY_CURRENT_USER));
-    EXPECT_TRUE(s.IsEmpty());
-    EXPECT_FALSE(ReadRegString(s, kTestKey, L"edge", HKEY_CURRENT_USER));
+    EXPECT_TRUE(ReadRegString(s, kTestKey, L"bare", HKEY_CURRENT_USER));
+    EXPECT_EQ(CString(L"abc"), s) << "stored without a terminator";
 }
 
 TEST_F(RegistryHelpers, MultiStrings)
@@ -157,6 +159,9 @@ TEST_F(RegistryHelpers, EnumerationOfKeysAndValues)
     DWORD be = 1;
     SetRaw(L"be", REG_DWORD_BIG_ENDIAN, &be, 4);
     SetRaw(L"ms", REG_MULTI_SZ, L"x\0", 4);
+    const CString longName(L'n', 300), longestName(L'm', 16383);
+    SetRaw(longName, REG_DWORD, &be, 4);
+    SetRaw(longestName, REG_DWORD, &be, 4);
 
     RecordingSink sink;
     EnumRegSubKeysAt(kTestKey, HKEY_CURRENT_USER, &sink);
@@ -169,11 +174,16 @@ TEST_F(RegistryHelpers, EnumerationOfKeysAndValues)
     EXPECT_EQ(V(3, REG_BINARY), sink.values[L"bin"]);
     EXPECT_EQ(V(2, REG_DWORD_BIG_ENDIAN), sink.values[L"be"]);
     EXPECT_EQ(V(7, REG_MULTI_SZ), sink.values[L"ms"]);
+    EXPECT_EQ(V(1, REG_DWORD), sink.values[longName]) << "names of 260 characters and more are listed";
+    EXPECT_EQ(V(1, REG_DWORD), sink.values[longestName]) << "up to the registry's 16,383";
+    EXPECT_EQ(8u, sink.values.size());
     EXPECT_EQ(3u, sink.sizes[L"bin"]);
     EXPECT_EQ(std::vector<CString>{L"<NO NAME>"}, sink.unnamed) << "only the unnamed value is marked";
 
     EXPECT_FALSE(EnumRegSubKeysAt(kTestKey, HKEY_CURRENT_USER, nullptr));
     EXPECT_FALSE(EnumRegValuesAt(L"Software\\FvRegTest\\absent", HKEY_CURRENT_USER, &sink));
+    EXPECT_TRUE(DeleteRegValue(kTestKey, longName, HKEY_CURRENT_USER));
+    EXPECT_FALSE(RegValueExists(kTestKey, longName, HKEY_CURRENT_USER));
 }
 
 TEST_F(RegistryHelpers, RawValuesOfAnyTypeAndSizeAndTheReasonOfAFailure)
@@ -236,4 +246,56 @@ TEST_F(RegistryHelpers, AccessorsUseTheAppAndProfileKeys)
     EXPECT_FALSE(CfgReadAppDword(d, L"AppText", 11)) << "wrong type falls back to the default";
     EXPECT_EQ(11u, d);
     SetCurrentProfileName(L"");
+}
+
+TEST_F(RegistryHelpers, ValuesStoredAlreadyAreNotWrittenAgainAndBatchesFlushOnce)
+{
+    ASSERT_TRUE(WriteRegDword(7, kTestKey, L"num", HKEY_CURRENT_USER));
+    ASSERT_TRUE(WriteRegString(L"same", kTestKey, L"text", HKEY_CURRENT_USER));
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, CeRegOpenKeyEx(HKEY_CURRENT_USER, kTestKey, 0, KEY_NOTIFY, &key));
+    HANDLE changed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    auto watch = [&] {
+        ResetEvent(changed);
+        ASSERT_EQ(ERROR_SUCCESS, RegNotifyChangeKeyValue(key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, changed, TRUE));
+    };
+    const int flushes = RegFlushCount();
+    watch();
+    EXPECT_TRUE(WriteRegDword(7, kTestKey, L"num", HKEY_CURRENT_USER));
+    EXPECT_TRUE(WriteRegString(L"same", kTestKey, L"text", HKEY_CURRENT_USER));
+    EXPECT_EQ((DWORD)WAIT_TIMEOUT, WaitForSingleObject(changed, 200)) << "the same values are not written";
+    EXPECT_EQ(flushes, RegFlushCount());
+
+    // Equal bytes of another type, or another value, are written and flushed.
+    const DWORD seven = 7;
+    EXPECT_TRUE(WriteRegValue(kTestKey, L"num", HKEY_CURRENT_USER, REG_BINARY, &seven, sizeof seven));
+    EXPECT_EQ((DWORD)WAIT_OBJECT_0, WaitForSingleObject(changed, 2000));
+    EXPECT_EQ(flushes + 1, RegFlushCount());
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    ASSERT_TRUE(ReadRegValue(kTestKey, L"num", HKEY_CURRENT_USER, type, data));
+    EXPECT_EQ((DWORD)REG_BINARY, type);
+
+    // A batch flushes once at its end, nested or not, and not at all when nothing was written.
+    {
+        CRegFlushBatch outer;
+        EXPECT_TRUE(WriteRegDword(1, kTestKey, L"a", HKEY_CURRENT_USER));
+        {
+            CRegFlushBatch inner;
+            EXPECT_TRUE(WriteRegString(L"b", kTestKey, L"b", HKEY_CURRENT_USER));
+            EXPECT_TRUE(DeleteRegValue(kTestKey, L"text", HKEY_CURRENT_USER));
+        }
+        EXPECT_EQ(flushes + 1, RegFlushCount());
+    }
+    EXPECT_EQ(flushes + 2, RegFlushCount());
+    DWORD a = 0;
+    EXPECT_TRUE(ReadRegDword(a, kTestKey, L"a", HKEY_CURRENT_USER));
+    EXPECT_EQ(1u, a);
+    {
+        CRegFlushBatch idle;
+        EXPECT_TRUE(WriteRegDword(1, kTestKey, L"a", HKEY_CURRENT_USER));
+    }
+    EXPECT_EQ(flushes + 2, RegFlushCount());
+    CloseHandle(changed);
+    RegCloseKey(key);
 }

@@ -21,6 +21,7 @@ protected:
     void TearDown() override
     {
         CeSetDisplayOrientations(kAll, CE_DMDO_0);
+        CeSetDisplayChangeResult(DISP_CHANGE_SUCCESSFUL);
         CeSetReportedVersion(0, 0, 0);
         CSysInfo::ResetOSVersionCache();
     }
@@ -79,4 +80,18 @@ TEST_F(ScreenRotationTest, NoRotationBefore420OrWithoutOrientations)
         EXPECT_EQ(c.rotated, RotateScreen(90)) << c.major << "." << c.minor;
         EXPECT_EQ(c.angle, GetScreenOrientation()) << c.major << "." << c.minor;
     }
+}
+
+TEST_F(ScreenRotationTest, ARefusedChangeIsReportedAndKeepsTheOrientation)
+{
+    SetVersion(5, 1);
+    CeSetDisplayOrientations(kAll, CE_DMDO_0);
+    for (LONG refusal : {(LONG)DISP_CHANGE_FAILED, (LONG)DISP_CHANGE_BADMODE}) {
+        CeSetDisplayChangeResult(refusal);
+        EXPECT_EQ(0, RotateScreen(90)) << refusal;
+        EXPECT_EQ(0u, GetScreenOrientation()) << refusal;
+    }
+    CeSetDisplayChangeResult(DISP_CHANGE_SUCCESSFUL);
+    EXPECT_EQ(1, RotateScreen(90));
+    EXPECT_EQ(90u, GetScreenOrientation());
 }

@@ -1,5 +1,6 @@
 // Settings blocks: load defaults on a fresh device, validation, round trip, profile switching, the
 // storage-identity switches, display names and the device services of CCfg.
+#include "explorer/core/AppLog.h"
 #include "explorer/core/CfgAccess.h"
 #include "explorer/core/Cfg.h"
 #include "explorer/core/RegistryHelpers.h"
@@ -99,6 +100,33 @@ TEST_F(Settings, OutOfRangeAndWronglyTypedValuesKeepDefaults)
     EXPECT_EQ(2, p.m_navTreeA.kind);
     EXPECT_EQ(1u, p.m_bShowHeaderBar);
     EXPECT_EQ(CString(L"\\RecycleBin"), p.m_strRecycleBinPath);
+}
+
+TEST_F(Settings, StringsOfAnyLengthAreRead)
+{
+    const CString logFolder = L"\\Temp\\" + CString(L'l', 600);
+    const CString bin = L"\\Temp\\" + CString(L'b', 200);
+    CfgWriteString(L"AppLog_Folder", logFolder);
+    CfgWriteString(L"RecycleBinPath", bin);
+    LoadProfileSettings();
+    ReadLogSettings();
+    EXPECT_EQ(logFolder, GetGlobalSettings().m_strAppLogFolder) << "a 600-character log folder";
+    EXPECT_EQ(bin, GetProfileSettings().m_strRecycleBinPath);
+}
+
+TEST_F(Settings, TheProfilesOwnRecycleBinFolderIsMade)
+{
+    const wchar_t* const own = L"\\Temp\\FvSettingsBin";
+    RemoveDirectoryW(own);
+    // The default bin can only be left out when it is empty and so can go for the check.
+    const bool defaultGone = RemoveDirectoryW(L"\\RecycleBin") != FALSE;
+    CfgWriteString(L"RecycleBinPath", own);
+    SetProfileDefaults();
+    LoadProfileSettings();
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(own));
+    if (defaultGone) EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"\\RecycleBin")) << "not in use";
+    CreateDirectoryW(L"\\RecycleBin", nullptr);
+    RemoveDirectoryW(own);
 }
 
 TEST_F(Settings, SaveAndLoadRoundTrip)
@@ -295,10 +323,15 @@ TEST_F(Settings, DeviceNameOemInfoAndStartShortcut)
     CSysInfo::SetDeviceName(L"Pocket_PC");
     EXPECT_FALSE(CCfg::GetOEMInfo().IsEmpty());
 
-    DeleteFileW(L"\\Windows\\Start Menu\\Ferrovane.lnk");
+    const wchar_t* const programs = L"\\Windows\\Start Menu\\Programs\\Ferrovane.lnk";
+    const wchar_t* const root = L"\\Windows\\Start Menu\\Ferrovane.lnk";
+    DeleteFileW(programs);
+    DeleteFileW(root);
     EXPECT_FALSE(CCfg::HasStartShortcut());
     ASSERT_TRUE(CCfg::CreateStartShortcut());
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(programs)) << "made where the question says";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(root));
     EXPECT_TRUE(CCfg::HasStartShortcut());
     ASSERT_TRUE(CCfg::CreateStartShortcut()) << "an existing shortcut is replaced";
-    DeleteFileW(L"\\Windows\\Start Menu\\Ferrovane.lnk");
+    DeleteFileW(programs);
 }

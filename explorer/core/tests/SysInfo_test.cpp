@@ -1,6 +1,7 @@
 // System services: special folders, sizes, version, sounds, resource strings, wait cursor, message pump.
 #include "explorer/core/CfgAccess.h"
 #include "explorer/core/MessagePump.h"
+#include "explorer/core/RegistryHelpers.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/SysInfo.h"
 #include "explorer/core/WaitCursor.h"
@@ -10,8 +11,10 @@
 #include "platform/wince/DeviceRegistry.h"
 
 #include "platform/testing/Printers.h"
+#include "platform/testing/ReadOnlyRegistryKey.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(SysInfo, SpecialFolders)
 {
@@ -60,21 +63,51 @@ TEST(SysInfo, SizesAndRomFilesCache)
     CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
     CSysInfo::ResetRomFilesSizeCache();
     EXPECT_EQ(romBytes, CSysInfo::GetRomFilesSize()) << "the files of the ROM table";
-    DWORD stored = 1;
-    ASSERT_TRUE(CfgReadAppDword(stored, L"ROMFileSize", 1));
-    EXPECT_EQ((DWORD)romBytes, stored) << "computed once and stored";
+    DWORD type = 0;
+    std::vector<BYTE> stored;
+    ASSERT_TRUE(ReadRegValue(GetAppKeyPath(), L"ROMFileSize", HKEY_LOCAL_MACHINE, type, stored));
+    ASSERT_EQ((DWORD)REG_QWORD, type) << "computed once and stored 64 bits wide";
+    ASSERT_EQ(8u, stored.size());
+    EXPECT_EQ(romBytes, *reinterpret_cast<const LONGLONG*>(stored.data()));
 
-    CfgWriteAppDword(L"ROMFileSize", 123456);
+    struct Case {
+        const char* what;
+        DWORD type;
+        ULONGLONG value;
+        DWORD size;
+        LONGLONG expected;
+    } cases[] = {
+        {"an older DWORD", REG_DWORD, 123456, 4, 123456},
+        {"an older DWORD of 2 GB and more is unsigned", REG_DWORD, 0x80000000u, 4, 0x80000000LL},
+        {"a QWORD of 3 GB", REG_QWORD, 3ull << 30, 8, 3LL << 30},
+        {"a QWORD beyond 4 GB", REG_QWORD, 5ull << 30, 8, 5LL << 30},
+    };
+    for (const Case& c : cases) {
+        WriteRegValue(GetAppKeyPath(), L"ROMFileSize", HKEY_LOCAL_MACHINE, c.type, &c.value, c.size);
+        CSysInfo::ResetRomFilesSizeCache();
+        EXPECT_EQ(c.expected, CSysInfo::GetRomFilesSize()) << c.what << ", taken without walking";
+    }
     CSysInfo::ResetRomFilesSizeCache();
-    EXPECT_EQ(123456, CSysInfo::GetRomFilesSize()) << "a stored value is taken without walking";
-    CfgWriteAppDword(L"ROMFileSize", 0x80000000u);
-    CSysInfo::ResetRomFilesSizeCache();
-    EXPECT_EQ(-2147483648LL, CSysInfo::GetRomFilesSize()) << "32-bit sign extension";
-    CfgWriteAppDword(L"ROMFileSize", 1000);
-    CSysInfo::ResetRomFilesSizeCache();
-    EXPECT_EQ((LONGLONG)(CSysInfo::GetStorageCardsSize() + CSysInfo::GetStoreSize() + 1000),
-              CSysInfo::GetTotalStorageSize());
+    EXPECT_EQ((LONGLONG)(CSysInfo::GetStorageCardsSize() + CSysInfo::GetStoreSize() + (5ull << 30)),
+              CSysInfo::GetTotalStorageSize()) << "the total counts a ROM beyond 4 GB in full";
     CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
+}
+
+TEST(SysInfo, ARefusedDeviceNameWriteIsReported)
+{
+    CString before;
+    ASSERT_TRUE(ReadRegString(before, L"Ident", L"Name", HKEY_LOCAL_MACHINE));
+    {
+        testing_support::ReadOnlyRegistryKey locked(HKEY_LOCAL_MACHINE, L"Ident");
+        ASSERT_TRUE(locked.Locked());
+        SetLastError(0);
+        EXPECT_FALSE(CSysInfo::SetDeviceName(L"Refused"));
+        EXPECT_EQ((DWORD)ERROR_ACCESS_DENIED, GetLastError()) << "the registry's reason";
+    }
+    CString after;
+    ReadRegString(after, L"Ident", L"Name", HKEY_LOCAL_MACHINE);
+    EXPECT_EQ(before, after);
+    EXPECT_TRUE(CSysInfo::SetDeviceName(before)) << "written again once allowed";
 }
 
 TEST(SysInfo, VersionPlatformAndSounds)

@@ -74,6 +74,18 @@ TEST_F(ProfilesTest, NewProfileStoresCountAndName)
     EXPECT_EQ(L"office", AppString(L"ProfDtl0"));
 }
 
+TEST_F(ProfilesTest, ADamagedCountReadsAtMostAHundredProfiles)
+{
+    ASSERT_EQ(0u, CProfileStore::Add(L"Work", L"office"));
+    CfgWriteAppDword(L"NumProfiles", 4000000000u);
+    const DWORD start = GetTickCount();
+    std::vector<ProfileEntry> profiles = CProfileStore::Load();
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    ASSERT_EQ(100u, profiles.size());
+    EXPECT_EQ(CString(L"Work"), profiles[0].name);
+    EXPECT_EQ(CString(L"N/A"), profiles[1].name) << "indices that were never written";
+}
+
 TEST_F(ProfilesTest, SwitchingKeepsEachProfilesSettingsApart)
 {
     ASSERT_EQ(0u, CProfileStore::Add(L"Work", L""));

@@ -7,6 +7,9 @@
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceIo.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace fileops_test;
 using testing_support::ShellQuote;
 
@@ -19,7 +22,7 @@ CArrayClip Selection(std::initializer_list<std::pair<int, std::wstring>> entries
     return items;
 }
 
-// No file of the folder is a copy's temporary file.
+// No entry of the folder is a copy's work folder or temporary file.
 bool NoTemporaryFiles(const std::wstring& folder)
 {
     for (const std::wstring& name : Listing(folder))
@@ -27,14 +30,18 @@ bool NoTemporaryFiles(const std::wstring& folder)
     return true;
 }
 
-// The size of the copy's temporary file in a folder (0 when there is none).
+// The size of the copy's temporary file in the folder's work folder (0 when there is none).
 ULONGLONG TemporarySize(const std::wstring& folder)
 {
-    WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileW((folder + L"\\fvc*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE) return 0;
-    FindClose(search);
-    return ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+    for (const std::wstring& name : Listing(folder)) {
+        if (name.rfind(L"fvc", 0) != 0) continue;
+        for (const std::wstring& file : Listing(folder + L"\\" + name)) {
+            WIN32_FILE_ATTRIBUTE_DATA data;
+            if (GetFileAttributesExW((folder + L"\\" + name + L"\\" + file).c_str(), GetFileExInfoStandard, &data))
+                return ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+        }
+    }
+    return 0;
 }
 
 class CopyMove : public FileOpsTest {};
@@ -127,6 +134,43 @@ TEST_F(CopyMove, FailuresKeepTheSourceAndNameTheFile)
     EXPECT_EQ(0, Host("fsck.fat -n " + ShellQuote(testing_support::HostDeviceHome() + "/card1.img")));
 }
 
+// A target another program makes while the data is copied is not replaced unasked: the question comes
+// when the data is complete, and No keeps that file and the source.
+TEST_F(CopyMove, ATargetMadeDuringTheCopyIsAskedAbout)
+{
+    struct Case {
+        const char* what;
+        int answer;
+        UINT result;
+        bool replaced;
+    } cases[] = {{"kept", IDNO, eFileOpReplaceDeclined, false}, {"replaced", IDYES, eFileOpDone, true}};
+    const std::wstring dest = Work(L"dest");
+    CreateDirectoryW(dest.c_str(), nullptr);
+    std::string big = Pattern(24 * 1024 * 1024, 4);
+    PutFile(Work(L"big.bin"), big);
+    for (const Case& c : cases) {
+        DeleteFileW((dest + L"\\big.bin").c_str());
+        ScriptBoxes({c.answer});
+        std::atomic<bool> stop{false}, made{false};
+        std::thread other([&] {
+            for (; !stop && !made; Sleep(1))
+                if (TemporarySize(dest) > 0) {
+                    PutFile(dest + L"\\BIG.bin", "other");
+                    made = true;
+                }
+        });
+        UINT result = GetFSGUI()->CopyOneFile(Work(L"big.bin").c_str(), dest.c_str(), TRUE);
+        stop = true;
+        other.join();
+        ASSERT_TRUE(made) << c.what;
+        EXPECT_EQ(c.result, result) << c.what;
+        EXPECT_EQ(1u, Boxes().size()) << c.what;
+        EXPECT_EQ(c.replaced ? big : "other", FileBytes(dest + L"\\big.bin")) << c.what;
+        EXPECT_EQ(c.replaced, !Exists(Work(L"big.bin"))) << c.what;
+        EXPECT_TRUE(NoTemporaryFiles(dest)) << c.what;
+    }
+}
+
 TEST_F(CopyMove, YesToAllAndNoToAll)
 {
     struct Case {
@@ -184,7 +228,8 @@ TEST_F(CopyMove, ReplaceAsksAndAReadOnlyTargetIsRefused)
 {
     CreateDirectoryW(Work(L"dest").c_str(), nullptr);
     PutFile(Work(L"a.txt"), "new");
-    PutFile(Work(L"dest\\a.txt"), "old");
+    // Names are compared without case, as the device compares them.
+    PutFile(Work(L"dest\\A.TXT"), "old");
     ScriptBoxes({IDNO});
     EXPECT_EQ((UINT)eFileOpReplaceDeclined, GetFSGUI()->CopyOneFile(Work(L"a.txt").c_str(), Work(L"dest").c_str(), TRUE));
     EXPECT_EQ("old", FileBytes(Work(L"dest\\a.txt")));

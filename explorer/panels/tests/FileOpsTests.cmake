@@ -15,7 +15,10 @@ target_compile_options(fileops_holder PRIVATE ${FV_WARNINGS})
 target_link_libraries(fileops_holder PRIVATE -municode)
 add_dependencies(explorer_file_ops_test fileops_holder)
 
-# Timed copies and shreds, run by hand with bench-file-ops.
+# Timed copies and shreds and the copy's floor program, run by hand with bench-file-ops.
 add_executable(file_ops_bench ${CMAKE_CURRENT_LIST_DIR}/FileOpsBench.cpp)
 target_compile_options(file_ops_bench PRIVATE ${FV_WARNINGS})
 target_link_libraries(file_ops_bench PRIVATE explorer_panels explorer_resources -municode)
+add_executable(copy_floor ${CMAKE_CURRENT_LIST_DIR}/CopyFloor.cpp)
+target_compile_options(copy_floor PRIVATE ${FV_WARNINGS})
+target_link_libraries(copy_floor PRIVATE -municode)

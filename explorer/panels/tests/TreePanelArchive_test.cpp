@@ -149,4 +149,38 @@ TEST_F(TreePanelArchive, AnArchiveChangedOnDiskGetsNewEntryNodes)
     EXPECT_EQ(archive, Tree().GetSelectedItem()) << "the archive node is selected in place of the vanished entry";
 }
 
+TEST_F(TreePanelArchive, ARenamedArchiveNodeFollowsItsNewNameAndKind)
+{
+    HTREEITEM folder = FolderNode();
+    HTREEITEM archive = Child(folder, L"tree.zip");
+    ASSERT_TRUE(archive);
+    Tree().Expand(archive, TVE_EXPAND);
+    auto rename = [&](HTREEITEM node, const wchar_t* text) {
+        HWND edit = (HWND)Tree().EditLabel(node);
+        ASSERT_NE(nullptr, edit);
+        SetWindowTextW(edit, text);
+        ::SendMessageW(Tree().m_hWnd, TVM_ENDEDITLABELNOW, FALSE, 0);
+        PumpMessagesFor(300);
+    };
+    rename(archive, L"box.zip");
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((m_folder + L"\\box.zip").c_str())) << "renamed on disk";
+    ASSERT_TRUE(WaitFor([&] { return Child(folder, L"box.zip") && !Child(folder, L"tree.zip"); }))
+        << testing::PrintToString(Children(folder));
+    HTREEITEM box = Child(folder, L"box.zip");
+    EXPECT_EQ(eItemZip, Tree().GetNodeRecord(box)->kind);
+    EXPECT_EQ(m_folder + L"\\box.zip", std::wstring(Tree().GetNodePath(box).GetString()));
+    Tree().Expand(box, TVE_EXPAND);
+    EXPECT_EQ((std::vector<std::wstring>{L"docs", L"pics", L"readme.txt"}), Children(box))
+        << "the entries are read from the new name";
+
+    // Named as a plain file it leaves a tree that shows no files; named ".zip" again by another program, back.
+    rename(box, L"box.dat");
+    EXPECT_TRUE(WaitFor([&] { return !Child(folder, L"box.zip") && !Child(folder, L"box.dat"); }))
+        << testing::PrintToString(Children(folder));
+    ASSERT_TRUE(MoveFileW((m_folder + L"\\box.dat").c_str(), (m_folder + L"\\again.zip").c_str()));
+    EXPECT_TRUE(WaitFor([&] { return Child(folder, L"again.zip") != nullptr; }))
+        << testing::PrintToString(Children(folder));
+    if (HTREEITEM again = Child(folder, L"again.zip")) EXPECT_EQ(eItemZip, Tree().GetNodeRecord(again)->kind);
+}
+
 } // namespace

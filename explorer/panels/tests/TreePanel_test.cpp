@@ -4,11 +4,13 @@
 #include "TempFolder.h"
 #include "TreePaneTest.h"
 #include "explorer/core/Cfg.h"
+#include "explorer/core/RememberedMessage.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
 #include "explorer/panels/IconProvider.h"
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/Printers.h"
+#include "platform/testing/ReadOnlyRegistryKey.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/testing/TestDevice.h"
 
@@ -166,6 +168,36 @@ TEST_F(TreePanel, RenamingInPlaceRefusesNamesThatLeaveTheFolder)
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder / L"fine name"));
     EXPECT_TRUE(WaitFor([&] { return Tree().GetItemText(node) == L"fine name"; })) << "relabelled by the change";
     EXPECT_EQ(folder / L"fine name", Tree().GetNodePath(node));
+}
+
+TEST_F(TreePanel, ARefusedDeviceNameIsReportedAndTheDeviceKeepsItsName)
+{
+    std::vector<MessageBoxRequest> boxes;
+    static std::vector<MessageBoxRequest>* s_boxes = nullptr;
+    s_boxes = &boxes;
+    SetMessageBoxPresenter([](const MessageBoxRequest& request, BOOL& remember) {
+        remember = FALSE;
+        s_boxes->push_back(request);
+        return IDOK;
+    });
+    HTREEITEM device = Tree().GetDeviceNode();
+    const CString name = Tree().GetItemText(device);
+    {
+        ReadOnlyRegistryKey locked(HKEY_LOCAL_MACHINE, L"Ident");
+        ASSERT_TRUE(locked.Locked());
+        HWND edit = (HWND)Tree().EditLabel(device);
+        ASSERT_NE(nullptr, edit);
+        SetWindowTextW(edit, L"Refused");
+        ::SendMessageW(Tree().m_hWnd, TVM_ENDEDITLABELNOW, FALSE, 0);
+        PumpMessagesFor(300);
+    }
+    SetMessageBoxPresenter(nullptr);
+    // Known difference: Wine's tree view ends this edit twice, so the failure is said once per end.
+    ASSERT_FALSE(boxes.empty()) << "the failure is said";
+    for (const MessageBoxRequest& box : boxes)
+        EXPECT_EQ(0, box.text.Find(L"The value \"Name\" could not be written.")) << box.text.GetString();
+    EXPECT_EQ(name, Tree().GetItemText(device)) << "no pane is told of a name that was not stored";
+    EXPECT_EQ(name, CCfg::GetDeviceName());
 }
 
 TEST_F(TreePanel, Screenshots)

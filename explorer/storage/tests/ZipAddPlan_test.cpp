@@ -38,7 +38,7 @@ TEST(ZipAddPlan, EntriesOfAFolderLeaveTheArchiveOut)
     std::wstring folder = FreshFolder(L"PlanFolder") + L"\\Data";
     CreateDirectoryW(folder.c_str(), nullptr);
     CreateDirectoryW((folder + L"\\Sub").c_str(), nullptr);
-    WriteFileBytes(folder + L"\\a.txt", "12345");
+    WriteFileBytes(folder + L"\\a.txt", "12345", 1709633731);
     WriteFileBytes(folder + L"\\Sub\\b.txt", "123");
     WriteFileBytes(folder + L"\\Data.zip", "old archive");
     CZipAddPlan plan((folder + L"\\Data.zip").c_str());
@@ -49,6 +49,15 @@ TEST(ZipAddPlan, EntriesOfAFolderLeaveTheArchiveOut)
     EXPECT_EQ((std::vector<std::wstring>{L"Data\\", L"Data\\Sub\\", L"Data\\Sub\\b.txt", L"Data\\a.txt"}), names);
     EXPECT_EQ(2, plan.GetFileCount());
     EXPECT_EQ(8u, plan.GetTotalBytes());
+    // Each file carries what the walk found of it, for the writer.
+    for (const ZipPlanItem& item : plan.GetItems()) {
+        if (item.entryName != L"Data\\a.txt") continue;
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        ASSERT_TRUE(GetFileAttributesExW(item.source, GetFileExInfoStandard, &data));
+        EXPECT_EQ(5u, item.facts.nFileSizeLow);
+        EXPECT_EQ(data.dwFileAttributes, item.facts.dwFileAttributes);
+        EXPECT_EQ(0, CompareFileTime(&data.ftLastWriteTime, &item.facts.ftLastWriteTime));
+    }
     EXPECT_EQ(eZipPlanOk, plan.Check());
 }
 

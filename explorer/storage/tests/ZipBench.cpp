@@ -18,7 +18,7 @@ DWORD Create(const wchar_t* folder, const wchar_t* archive, int level)
     ZipWriterSetLevel(writer, level);
     for (const ZipPlanItem& item : plan.GetItems()) {
         DWORD code = item.source.IsEmpty() ? ZipWriterAddFolder(writer, item.entryName)
-                                           : ZipWriterAddFile(writer, item.entryName, item.source);
+                                           : ZipWriterAddFile(writer, item.entryName, item.source, &item.facts);
         if (code) return code;
     }
     return ZipWriterClose(writer);

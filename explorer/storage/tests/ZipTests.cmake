@@ -18,3 +18,7 @@ set_tests_properties(explorer_zip_summer_time_test PROPERTIES FIXTURES_REQUIRED 
 add_executable(zip_bench ${CMAKE_CURRENT_LIST_DIR}/ZipBench.cpp)
 target_compile_options(zip_bench PRIVATE ${FV_WARNINGS})
 target_link_libraries(zip_bench PRIVATE explorer_storage explorer_resources -municode)
+# The same jobs with zlib alone, the benchmark's floor.
+add_executable(zip_floor ${CMAKE_CURRENT_LIST_DIR}/ZipFloor.cpp)
+target_compile_options(zip_floor PRIVATE ${FV_WARNINGS})
+target_link_libraries(zip_floor PRIVATE zlib_static -municode)

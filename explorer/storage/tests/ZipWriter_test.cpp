@@ -126,6 +126,38 @@ TEST(ZipWriter, NonAsciiNamesCarryTheUtf8Flag)
     EXPECT_EQ(0, rc) << out;
 }
 
+// The entry records the attributes, times and size the folder walk gave, without asking the file again;
+// without them it reads the opened file's own.
+TEST(ZipWriter, EntriesRecordTheFactsOfTheWalk)
+{
+    std::wstring folder = FreshFolder(L"WriterFacts");
+    WriteFileBytes(folder + L"\\a.txt", "walked", 1709633731);
+    WIN32_FILE_ATTRIBUTE_DATA facts{};
+    ASSERT_TRUE(GetFileAttributesExW((folder + L"\\a.txt").c_str(), GetFileExInfoStandard, &facts));
+    facts.dwFileAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE;
+    ULONGLONG later = ((ULONGLONG)facts.ftLastWriteTime.dwHighDateTime << 32 | facts.ftLastWriteTime.dwLowDateTime) +
+                      86400ull * 10000000;
+    facts.ftLastWriteTime = {(DWORD)later, (DWORD)(later >> 32)};
+    std::wstring archive = folder + L"\\out.zip";
+    ZIPHANDLE* writer = ZipWriterCreate(archive.c_str(), nullptr);
+    ASSERT_EQ(0u, ZipWriterAddFile(writer, L"given.txt", (folder + L"\\a.txt").c_str(), &facts));
+    ASSERT_EQ(0u, ZipWriterAddFile(writer, L"own.txt", (folder + L"\\a.txt").c_str()));
+    facts.nFileSizeLow = 3;
+    EXPECT_EQ((DWORD)eZipSourceSize, ZipWriterAddFile(writer, L"grown.txt", (folder + L"\\a.txt").c_str(), &facts));
+    ASSERT_EQ(0u, ZipWriterClose(writer));
+    int rc = 0;
+    std::string out = Python("import zipfile\n"
+                             "z=zipfile.ZipFile(" + Quote(UnixPath(archive)) + ")\n"
+                             "g,o=z.infolist()\n"
+                             "assert g.date_time==(2024,3,6,10,15,30), g.date_time\n"
+                             "assert o.date_time==(2024,3,5,10,15,30), o.date_time\n"
+                             "assert g.external_attr==0x81000021, hex(g.external_attr)\n"
+                             "assert o.external_attr&0xFFFF0001==0x81800000, hex(o.external_attr)\n"
+                             "assert z.read(g)==z.read(o)==b'walked'\n",
+                             &rc);
+    EXPECT_EQ(0, rc) << out;
+}
+
 TEST(ZipWriter, RecordsOfOneStoredFile)
 {
     std::wstring folder = FreshFolder(L"WriterRecords");

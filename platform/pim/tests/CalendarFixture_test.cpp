@@ -66,4 +66,55 @@ TEST(CalendarFixture, RestrictionsInTheLocalesShortDates)
     for (const wchar_t* t : bad) EXPECT_FALSE(ParseRestriction(t, &from, &to)) << t;
 }
 
+TEST(CalendarFixture, SkipsLinesWithDateFieldsOutOfRange)
+{
+    // Each field would wrap to a valid date if narrowed to 16 bits first (65539 = 3 mod 65536).
+    const char* const lines[] = {
+        "2024-65539-12 10:00\t2024-03-12 11:00\t0\tmonth\t\n",
+        "2024-03-12 10:00\t2024-65537-12 11:00\t0\tend month\t\tweekly 5\n",
+        "67560-03-12 10:00\t2024-03-12 11:00\t0\tyear\t\n",
+        "2024-03-65548 10:00\t2024-03-12 11:00\t0\tday\t\n",
+        "2024-03-12 65546:00\t2024-03-12 11:00\t0\thour\t\n",
+        "2024-03-12 10:65596\t2024-03-12 11:00\t0\tminute\t\n",
+        "2024-03-12 -1:00\t2024-03-12 11:00\t0\tnegative hour\t\n",
+    };
+    for (const char* line : lines)
+        EXPECT_TRUE(ParseCalendarFixture(line).appointments.empty()) << line;
+}
+
+TEST(CalendarFixture, ListsOnlyTheOccurrencesInTheRangeOfAnyLongSeries)
+{
+    const CalendarFixture f = ParseCalendarFixture(
+        "2024-01-01 08:00\t2024-01-01 09:00\t0\tWeekly\t\tweekly 10\n"
+        "2024-01-01 10:00\t2024-01-01 11:00\t0\tForever\t\tdaily 2000000000\n"
+        "2024-01-21 12:00\t2024-01-21 13:00\t0\tOnce\t\n");
+    ASSERT_EQ(f.appointments.size(), 3u);
+    // Cut to the days from 1 January 2024 to 31 December 9999 (python3: date(9999,12,31) - date(2024,1,1) + 1).
+    EXPECT_EQ(f.appointments[1].occurrences, 2913174);
+
+    const DWORD started = GetTickCount();
+    const std::vector<StoredAppointment> week =
+        OccurrencesBetween(f.appointments, Ole(2024, 1, 20), Ole(2024, 2, 6), true);
+    const DWORD took = GetTickCount() - started;
+    std::vector<std::pair<std::wstring, double>> got;
+    for (const StoredAppointment& a : week) got.emplace_back(a.subject, a.start);
+    std::vector<std::pair<std::wstring, double>> want = {
+        {L"Weekly", Ole(2024, 1, 22, 8)}, {L"Weekly", Ole(2024, 1, 29, 8)}, {L"Weekly", Ole(2024, 2, 5, 8)}};
+    for (int d = 20; d <= 36; ++d) want.emplace_back(L"Forever", Ole(2024, 1, 1, 10) + (d - 1));
+    want.emplace_back(L"Once", Ole(2024, 1, 21, 12));
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].first, want[i].first) << i;
+        EXPECT_NEAR(got[i].second, want[i].second, 1e-9) << i;
+    }
+    EXPECT_LT(took, 1000u) << "the whole series was walked";
+
+    EXPECT_EQ(OccurrencesBetween(f.appointments, Ole(2024, 1, 20), Ole(2024, 2, 6), false).size(), 1u)
+        << "without recurrences only the first occurrence counts";
+    const std::vector<StoredAppointment> last =
+        OccurrencesBetween(f.appointments, Ole(9999, 12, 31), Ole(9999, 12, 31, 23, 59), true);
+    ASSERT_EQ(last.size(), 1u) << "the series' last occurrence";
+    EXPECT_DOUBLE_EQ(last[0].start, Ole(9999, 12, 31, 10));
+}
+
 } // namespace

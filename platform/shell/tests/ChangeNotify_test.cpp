@@ -2,6 +2,7 @@
 // filters, storage cards attached and removed, and bad input.
 #include "platform/shell/ChangeNotify.h"
 
+#include "platform/shell/DeviceWatcher.h"
 #include "platform/testing/TestDevice.h"
 #include "platform/wince/RawDevices.h"
 
@@ -181,6 +182,39 @@ TEST_F(ChangeNotify, EntryLimitsEventsAndFolders)
     DeleteFileW(L"\\Temp\\notify\\deep\\below2.txt");
     DeleteFileW(L"\\Temp\\notify\\direct.txt");
     RemoveDirectoryW(L"\\Temp\\notify\\made");
+}
+
+TEST_F(ChangeNotify, OnlyTheRegisteredFolderAndItsParentAreListed)
+{
+    RemoveDirectoryW(L"\\Temp\\notify\\moved");
+    ASSERT_TRUE(CreateDirectoryW(L"\\Temp\\notify\\watched", nullptr));
+    wchar_t folder[] = L"\\temp\\NOTIFY\\Watched\\";  // any case, a final backslash
+    SHCHANGENOTIFYENTRY entry = {SHCNE_ALLEVENTS, folder, FALSE};
+    ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
+    WriteText(L"\\Temp\\notify\\watched\\in.txt", "1");
+    ASSERT_TRUE(WaitFor(SHCNE_CREATE, L"\\Temp\\notify\\watched\\in.txt"));
+    for (const Received& r : g_received)  // spelled as the file system spells it, not as registered
+        EXPECT_TRUE(r.event != SHCNE_CREATE || r.item1 == L"\\Temp\\notify\\watched\\in.txt");
+    EXPECT_EQ((std::vector<std::wstring>{L"\\TEMP\\NOTIFY", L"\\TEMP\\NOTIFY\\WATCHED"}),
+              shell::DeviceWatcherListedFolders());
+
+    // The folder's own rename is seen in its parent; the old folder's entries move with it unreported.
+    ASSERT_TRUE(MoveFileW(L"\\Temp\\notify\\watched", L"\\Temp\\notify\\moved"));
+    EXPECT_TRUE(WaitFor(SHCNE_RENAMEFOLDER, L"\\Temp\\notify\\watched", L"\\Temp\\notify\\moved"));
+    EXPECT_FALSE(Saw(SHCNE_DELETE, L"\\Temp\\notify\\watched\\in.txt"));
+
+    // A folder registered before it exists: its making and then what it holds are reported.
+    wchar_t later[] = L"\\Temp\\notify\\later";
+    entry.pszWatchDir = later;
+    ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
+    ASSERT_TRUE(CreateDirectoryW(later, nullptr));
+    EXPECT_TRUE(WaitFor(SHCNE_MKDIR, later));
+    WriteText(L"\\Temp\\notify\\later\\new.txt", "2");
+    EXPECT_TRUE(WaitFor(SHCNE_CREATE, L"\\Temp\\notify\\later\\new.txt"));
+    DeleteFileW(L"\\Temp\\notify\\later\\new.txt");
+    RemoveDirectoryW(later);
+    DeleteFileW(L"\\Temp\\notify\\moved\\in.txt");
+    RemoveDirectoryW(L"\\Temp\\notify\\moved");
 }
 
 TEST_F(ChangeNotify, CardAttachAndRemoveAreDriveAndMediaEvents)

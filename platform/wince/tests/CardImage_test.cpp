@@ -116,6 +116,50 @@ TEST(CardImageSync, ImageFollowsTheFolder)
     EXPECT_EQ(std::string::npos, listing.find("sync check")) << listing;
 }
 
+// Inside a batch the image is brought up to date at the first open only; the next open after the batch sees
+// the folder again.
+TEST(CardImageSync, ABatchSynchronisesEachImageOnce)
+{
+    std::string image = HostDeviceHome() + "/card1.img";
+    auto write = [](const wchar_t* path) {
+        HANDLE h = CeCreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        DWORD put = 0;
+        CeWriteFile(h, "batch", 5, &put, nullptr);
+        CeCloseHandle(h);
+    };
+    auto openRaw = [] {
+        HANDLE raw = CeCreateFile(L"DSK1:", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, raw);
+        CeCloseHandle(raw);
+    };
+    auto imageHolds = [&](const char* name) {
+        std::string listing;
+        RunHostCommand("MTOOLS_SKIP_CHECK=1 mdir -b -i " + ShellQuote(image) + " ::/", &listing);
+        return listing.find(name) != std::string::npos;
+    };
+    DeleteFileW(L"\\Storage Card\\batch two.txt");
+    write(L"\\Storage Card\\batch one.txt");
+    {
+        CeCardSyncBatch batch;
+        openRaw();
+        EXPECT_TRUE(imageHolds("batch one.txt"));
+        write(L"\\Storage Card\\batch two.txt");
+        {
+            CeCardSyncBatch nested;
+            openRaw();
+        }
+        openRaw();
+        ULARGE_INTEGER freeBytes;
+        EXPECT_TRUE(CeGetDiskFreeSpaceEx(L"\\Storage Card", &freeBytes, nullptr, nullptr));
+        EXPECT_FALSE(imageHolds("batch two.txt")) << "the image was written again inside the batch";
+    }
+    openRaw();
+    EXPECT_TRUE(imageHolds("batch two.txt"));
+    DeleteFileW(L"\\Storage Card\\batch one.txt");
+    DeleteFileW(L"\\Storage Card\\batch two.txt");
+}
+
 // A small card of its own fills up: writes stop at its last cluster with ERROR_DISK_FULL.
 TEST(CardImageSync, FullCardRefusesTheWrite)
 {

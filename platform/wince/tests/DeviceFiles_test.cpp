@@ -84,6 +84,27 @@ TEST_F(DeviceFiles, ClearedArchiveComesBackWhenTheFileIsWritten)
     EXPECT_EQ(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN, CeGetFileAttributes(path_) & kShown);
 }
 
+// Listings ask for every entry's archive bit: the table is read once, again only after it was written,
+// also when it holds nothing or does not exist.
+TEST_F(DeviceFiles, ArchiveTableIsLookedAtOnceUntilItIsWritten)
+{
+    CreateDirectoryW(L"\\Temp\\many", nullptr);
+    for (int i = 0; i < 50; ++i) WriteText((L"\\Temp\\many\\f" + std::to_wstring(i) + L".txt").c_str(), "x");
+    CeGetFileAttributes(path_);
+    LONG before = CeArchiveTableLookups();
+    EXPECT_EQ(50u, Names(L"\\Temp\\many\\*.*").size());
+    for (int i = 0; i < 50; ++i) CeGetFileAttributes((L"\\Temp\\many\\f" + std::to_wstring(i) + L".txt").c_str());
+    EXPECT_EQ(before, CeArchiveTableLookups());
+
+    ASSERT_TRUE(CeSetFileAttributes(L"\\Temp\\many\\f7.txt", FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(0u, CeGetFileAttributes(L"\\Temp\\many\\f7.txt") & FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(FILE_ATTRIBUTE_ARCHIVE, CeGetFileAttributes(L"\\Temp\\many\\f8.txt") & FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(before + 1, CeArchiveTableLookups());
+    CeResetArchiveTable();
+    EXPECT_EQ(FILE_ATTRIBUTE_ARCHIVE, CeGetFileAttributes(L"\\Temp\\many\\f7.txt") & FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(before + 2, CeArchiveTableLookups());
+}
+
 TEST_F(DeviceFiles, ReadOnlyFilesAreRefusedForWritingEvenToRoot)
 {
     ASSERT_TRUE(CeSetFileAttributes(path_, FILE_ATTRIBUTE_READONLY));

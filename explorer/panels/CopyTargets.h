@@ -1,0 +1,42 @@
+// The target side of one copy or move. Each target folder is listed once, at its first use, into a set of
+// names compared without case as the device compares them, so asking whether a target exists costs no
+// lookup of a missing name (which makes the runtime read the whole folder). A file's data is written to a
+// work file in a work folder of the destination (hidden, "fvc<n>.tmp", removed when the operation ends), so
+// creating it reads no large folder, and the complete work file takes the target's name by one rename of its
+// own handle. A target that turned up after the listing makes that rename fail with ERROR_ALREADY_EXISTS
+// instead of being replaced unasked.
+#pragma once
+#include "platform/classlib/CString.h"
+
+#include <map>
+#include <string>
+
+class CCopyTargets {
+public:
+    // Every target of the operation lies in destination or below it (same volume).
+    explicit CCopyTargets(const wchar_t* destination);
+    ~CCopyTargets();
+    CCopyTargets(const CCopyTargets&) = delete;
+    CCopyTargets& operator=(const CCopyTargets&) = delete;
+
+    // The device attributes of folder\name as the folder's listing gave them (the listing made now if this
+    // is the folder's first use); INVALID_FILE_ATTRIBUTES when it holds no such name.
+    DWORD Existing(const wchar_t* folder, const wchar_t* name);
+    // The operation made this folder: it holds nothing, no listing is needed.
+    void NoteNewFolder(const wchar_t* folder);
+    // A new work file for one target's data, opened for writing and renaming with CeCreateFile (close it
+    // with CeCloseHandle); its path in workPath. INVALID_HANDLE_VALUE with the error kept when it cannot be
+    // made.
+    HANDLE CreateWorkFile(CString& workPath);
+    // Gives the open work file, every byte written, the name folder\name; an existing target is replaced
+    // only when replace is TRUE (else FALSE with ERROR_ALREADY_EXISTS). The name is noted in the folder's set.
+    BOOL Commit(HANDLE workFile, const wchar_t* folder, const wchar_t* name, BOOL replace);
+
+private:
+    std::map<std::wstring, DWORD>& NamesOf(const wchar_t* folder);
+    BOOL MakeWorkFolder();
+
+    CString m_destination, m_workFolder;
+    std::map<std::wstring, std::map<std::wstring, DWORD>> m_folders;  // by folder, names upper case
+    DWORD m_nextWork = 0;
+};

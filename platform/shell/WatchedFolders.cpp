@@ -1,0 +1,117 @@
+// Listings of watched folders. A folder is registered in whatever case the caller typed; it is listed under
+// the name the file system gives it, so events name entries the same way whoever registered them.
+#include "platform/shell/WatchedFolders.h"
+
+namespace shell {
+namespace {
+
+std::wstring Join(const std::wstring& folder, const std::wstring& name)
+{
+    return folder == L"\\" ? L"\\" + name : folder + L"\\" + name;
+}
+
+bool IsDots(const wchar_t* name)
+{
+    return wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0;
+}
+
+// The path with every existing component spelled as the file system has it.
+std::wstring Spelled(const std::wstring& path)
+{
+    std::wstring result = L"\\";
+    size_t start = 1;
+    while (start < path.size()) {
+        size_t end = path.find(L'\\', start);
+        if (end == std::wstring::npos) end = path.size();
+        std::wstring name = path.substr(start, end - start);
+        WIN32_FIND_DATAW data;
+        HANDLE found = FindFirstFileW((L"D:" + Join(result, name)).c_str(), &data);
+        if (found != INVALID_HANDLE_VALUE) {
+            name = data.cFileName;
+            FindClose(found);
+        }
+        result = Join(result, name);
+        start = end + 1;
+    }
+    return result;
+}
+
+void List(const std::wstring& folder, bool recursive, Listing* listing)
+{
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW((L"D:" + Join(folder, L"*")).c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return;
+    std::vector<std::wstring> folders;
+    do {
+        if (IsDots(data.cFileName)) continue;
+        ListedEntry entry;
+        entry.path = Join(folder, data.cFileName);
+        entry.attributes = data.dwFileAttributes;
+        entry.size = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+        entry.written = ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
+        (*listing)[UpperPath(entry.path)] = entry;
+        if (recursive && entry.IsFolder()) folders.push_back(entry.path);
+    } while (FindNextFileW(search, &data));
+    FindClose(search);
+    for (const std::wstring& sub : folders) List(sub, true, listing);
+}
+
+} // namespace
+
+std::wstring UpperPath(std::wstring path)
+{
+    if (!path.empty()) CharUpperBuffW(&path[0], (DWORD)path.size());
+    return path;
+}
+
+std::wstring ParentPath(const std::wstring& path)
+{
+    size_t cut = path.find_last_of(L'\\');
+    return cut == 0 || cut == std::wstring::npos ? std::wstring(L"\\") : path.substr(0, cut);
+}
+
+bool IsBelowFolder(const std::wstring& path, const std::wstring& folder)
+{
+    if (folder == L"\\") return path.size() > 1 && path[0] == L'\\';
+    return path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == L'\\';
+}
+
+WatchSet::WatchSet(const std::vector<WatchedFolder>& folders)
+{
+    auto add = [this](const std::wstring& path, bool recursive) {
+        Folder& folder = folders_[UpperPath(path)];
+        if (folder.path.empty()) folder.path = Spelled(path);
+        folder.recursive = folder.recursive || recursive;
+    };
+    for (const WatchedFolder& watched : folders) {
+        add(watched.folder, watched.recursive);
+        if (watched.folder != L"\\") add(ParentPath(watched.folder), false);
+    }
+    for (auto it = folders_.begin(); it != folders_.end();) {
+        bool inner = false;
+        for (const auto& other : folders_)
+            if (other.second.recursive && IsBelowFolder(it->first, other.first)) inner = true;
+        it = inner ? folders_.erase(it) : std::next(it);
+    }
+}
+
+bool WatchSet::Covers(const std::wstring& key) const
+{
+    if (folders_.count(ParentPath(key))) return true;
+    for (const auto& folder : folders_)
+        if (folder.second.recursive && IsBelowFolder(key, folder.first)) return true;
+    return false;
+}
+
+void WatchSet::ListNotIn(const WatchSet& other, Listing* listing, std::vector<std::wstring>* listed) const
+{
+    for (const auto& folder : folders_) {
+        auto same = other.folders_.find(folder.first);
+        if (same != other.folders_.end() && same->second.recursive == folder.second.recursive) continue;
+        List(folder.second.path, folder.second.recursive, listing);
+        listed->push_back(folder.first);
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,54 @@
+// The part of the device a change watcher looks at: the folders windows registered, each with its parent's
+// listing (so the folder's own rename or removal is seen) and, when recursive, everything below it.
+#pragma once
+#include <windows.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+struct WatchedFolder {
+    std::wstring folder;  // device path; "\" for the root
+    bool recursive;       // everything below counts too
+};
+
+// One entry of a listing, as the file system reports it.
+struct ListedEntry {
+    std::wstring path;  // device path as the file system spells it
+    DWORD attributes;
+    ULONGLONG size;
+    ULONGLONG written;
+    bool IsFolder() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+};
+
+using Listing = std::map<std::wstring, ListedEntry>;  // upper-cased path -> entry
+
+std::wstring UpperPath(std::wstring path);
+// The folder holding a device path; "\" for an entry at the root.
+std::wstring ParentPath(const std::wstring& path);
+// TRUE when the path lies somewhere below the folder (both spelled alike, "\" for the root).
+bool IsBelowFolder(const std::wstring& path, const std::wstring& folder);
+
+// The folders to list for a set of watched folders: each listed once, none below a recursive one.
+class WatchSet {
+public:
+    WatchSet() = default;
+    explicit WatchSet(const std::vector<WatchedFolder>& folders);
+
+    // TRUE when a listing of this set holds the entry with this upper-cased path.
+    bool Covers(const std::wstring& key) const;
+    // Lists the set's folders that other does not list the same way into listing; each listed folder's
+    // upper-cased path is appended to listed.
+    void ListNotIn(const WatchSet& other, Listing* listing, std::vector<std::wstring>* listed) const;
+    bool Empty() const { return folders_.empty(); }
+
+private:
+    struct Folder {
+        std::wstring path;  // as the file system spells it where the folder exists
+        bool recursive;
+    };
+    std::map<std::wstring, Folder> folders_;  // upper-cased path -> folder
+};
+
+} // namespace shell
