@@ -5,7 +5,6 @@
 #include "RuleLine.h"
 
 #include "ScreenState.h"
-#include "Settings.h"
 #include "SysUtil.h"
 
 #include <windowsx.h>
@@ -116,27 +115,7 @@ void ConverterScreen::Paint(HDC target, const RECT& paintRect)
     sys_->TileBackground(dc, client, background_, 0);
     DrawScreen(dc, client);
     // The group band (display height on) takes part in the group-switch slide like a keypad group.
-    ScreenState& screens = Screens();
-    const RECT band = {0, S(54), client.right, client.bottom};
-    const RECT target80 = {0, 0, client.right, client.bottom - S(54)};
-    if (screens.snapshotPending && !screens.transitionPending) {
-        screens.snapshot.Create(dc, band, 1, 1, 0);
-        screens.snapshotPending = 0;
-    }
-    if (screens.transitionPending) {
-        screens.transitionPending = 0;
-        const int speed = screens.settings ? int(screens.settings->scrolling) : 0;
-        const RECT shown = {0, S(54), client.right, client.bottom};
-        if (screens.snapshot.Dc() && screens.snapshot.Width() == target80.right &&
-            screens.snapshot.Height() == target80.bottom) {
-            HDC windowDc = ::GetDC(m_hWnd);
-            RECT old = target80;
-            RunTransition(windowDc, shown, screens.snapshot, old, picture, shown, screens.transitionKind,
-                          screens.slideDirection, speed);
-            ::ReleaseDC(m_hWnd, windowDc);
-        }
-        ::InvalidateRect(m_hWnd, nullptr, FALSE);
-    }
+    SlideGroupPart(m_hWnd, picture, {0, S(54), client.right, client.bottom});
     BitBlt(target, paintRect.left, paintRect.top, paintRect.right - paintRect.left, paintRect.bottom - paintRect.top,
            dc, paintRect.left, paintRect.top, SRCCOPY);
 }

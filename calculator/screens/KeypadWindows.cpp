@@ -3,7 +3,6 @@
 #include "MainKeypadWindow.h"
 
 #include "ScreenState.h"
-#include "Settings.h"
 #include "SysUtil.h"
 
 #include <windowsx.h>
@@ -119,20 +118,7 @@ void GroupWindow::Paint(HDC dc, const RECT& paintRect)
     if (!picture_.CreateSized(dc, client.right, client.bottom, 0, 0, 0)) return;
     GetSysUtil()->TileBackground(picture_.Dc(), client, background_, 0);
     panel_.Draw(picture_.Dc(), client, 1);
-    ScreenState& screens = Screens();
-    if (screens.snapshotPending && !screens.transitionPending) {
-        screens.snapshot.Create(picture_.Dc(), client, 1, 1, 0);
-        screens.snapshotPending = 0;
-    }
-    if (screens.transitionPending) {
-        screens.transitionPending = 0;
-        const int speed = screens.settings ? int(screens.settings->scrolling) : 0;
-        if (screens.snapshot.Dc() && screens.snapshot.Width() == client.right &&
-            screens.snapshot.Height() == client.bottom)
-            RunTransition(dc, client, screens.snapshot, client, picture_, client, screens.transitionKind,
-                          screens.slideDirection, speed);
-        ::InvalidateRect(m_hWnd, nullptr, FALSE);
-    }
+    SlideGroupPart(m_hWnd, picture_, client);
     BitBlt(dc, paintRect.left, paintRect.top, paintRect.right - paintRect.left, paintRect.bottom - paintRect.top,
            picture_.Dc(), paintRect.left, paintRect.top, SRCCOPY);
     repaintAll_ = 0;

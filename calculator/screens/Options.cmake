@@ -31,13 +31,8 @@ fv_copy_cellcore(calc_OptionsDialog_test)
 # The sheet's pages, the About box and the converter screens' translated texts again on a 480x640 device
 # (192 dpi) and a landscape one, for their screenshots and the pages' fit.
 foreach(screen 480x640 320x240)
-  add_test(NAME calc_OptionsDialog_${screen}_test
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-on-screen ${screen} $<TARGET_FILE:calc_OptionsDialog_test>
-            --gtest_filter=*SevenTabs*:*Deutsch*)
-  add_test(NAME calc_ConverterScreens_${screen}_test
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-on-screen ${screen} $<TARGET_FILE:calc_ConverterScreens_test>
-            --gtest_filter=*TextsFollow*:*ListsAreSized*:*TipShows*)
-  # FV_DEFAULT_DESKTOP: the device's screen is a desktop of that size, not the whole test display.
-  set_tests_properties(calc_OptionsDialog_${screen}_test calc_ConverterScreens_${screen}_test PROPERTIES
-    FIXTURES_REQUIRED device ENVIRONMENT "${FV_TEST_ENV};FV_DEFAULT_DESKTOP=1" TIMEOUT 300 RUN_SERIAL TRUE)
+  fv_add_screen_test(calc_OptionsDialog_${screen}_test calc_OptionsDialog_test ${screen}
+    ARGS --gtest_filter=*SevenTabs*:*Deutsch*)
+  fv_add_screen_test(calc_ConverterScreens_${screen}_test calc_ConverterScreens_test ${screen}
+    ARGS --gtest_filter=*TextsFollow*:*ListsAreSized*:*TipShows*)
 endforeach()

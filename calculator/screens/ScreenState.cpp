@@ -1,8 +1,30 @@
 // The process-wide screen state of the calculator.
 #include "ScreenState.h"
 
+#include "Settings.h"
+
 ScreenState& Screens()
 {
     static ScreenState state;
     return state;
+}
+
+void SlideGroupPart(HWND window, Surface& picture, const RECT& part)
+{
+    ScreenState& screens = Screens();
+    if (screens.snapshotPending && !screens.transitionPending) {
+        screens.snapshot.Create(picture.Dc(), part, 1, 1, 0);
+        screens.snapshotPending = 0;
+    }
+    if (!screens.transitionPending) return;
+    screens.transitionPending = 0;
+    const int speed = screens.settings ? int(screens.settings->scrolling) : 0;
+    const RECT old = {0, 0, part.right - part.left, part.bottom - part.top};
+    if (screens.snapshot.Dc() && screens.snapshot.Width() == old.right && screens.snapshot.Height() == old.bottom) {
+        HDC dc = ::GetDC(window);
+        RunTransition(dc, part, screens.snapshot, old, picture, part, screens.transitionKind, screens.slideDirection,
+                      speed);
+        ::ReleaseDC(window, dc);
+    }
+    ::InvalidateRect(window, nullptr, FALSE);
 }

@@ -48,5 +48,10 @@ struct ScreenState {
 
 ScreenState& Screens();
 
+// The group-switch slide of a window whose `part` (window coordinates) shows the group: at the paint before a
+// switch the part of `picture` (the window's new picture) becomes the snapshot; at the paint after it the
+// part slides from the snapshot to the picture, straight to the window, and the window is painted again.
+void SlideGroupPart(HWND window, Surface& picture, const RECT& part);
+
 // Design pixels at the captured dpi.
 inline int S(int v) { return ScaleDesign(v); }

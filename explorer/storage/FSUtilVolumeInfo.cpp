@@ -56,56 +56,82 @@ void SizeLine(ULONGLONG bytes, UINT lineId, CString& line, CString& text)
     NoticeResourceLine(line, lineId, (const wchar_t*)text);
 }
 
+// A byte of the parameters answer kept in the record and written as its line.
+struct ByteField {
+    size_t offset;
+    BYTE FATINFO::*value;
+    CString FATINFO::*line;
+    UINT lineId;
+};
+const ByteField kByteFields[] = {
+    {kMediaType, &FATINFO::bMediaType, &FATINFO::strMediaType, IDS_VOL_MEDIA_TYPE},
+    {kMediaDescriptor, &FATINFO::bMediaDescriptor, &FATINFO::strMediaDescriptor, IDS_VOL_MEDIA_DESCRIPTOR},
+    {kSpecialFunctions, &FATINFO::bSpecialFunctions, &FATINFO::strSpecialFunctions, IDS_VOL_SPL_FUNCTIONS},
+    {kDeviceType, &FATINFO::bDeviceType, &FATINFO::strDeviceType, IDS_VOL_DEV_TYPE},
+};
+
+// A number of the parameters answer, `width` bytes at `offset`; where that is 0 and a 32-bit field stands
+// at `wideOffset` (FAT32's totals), that one. Kept in the record and written as its line.
+constexpr size_t kNoWide = ~size_t(0);
+struct NumberField {
+    size_t offset;
+    int width;
+    size_t wideOffset;
+    DWORD FATINFO::*value;
+    CString FATINFO::*line;
+    UINT lineId;
+};
+const NumberField kNumberFields[] = {
+    {kExtFlags, 2, kNoWide, &FATINFO::dwExtFlags, &FATINFO::strExtFlags, IDS_VOL_EXT_FLAGS},
+    {kCylinders, 4, kNoWide, &FATINFO::dwCylinders, &FATINFO::strCylinders, IDS_VOL_CYLINDERS},
+    {kBytesPerSector, 2, kNoWide, &FATINFO::dwBytesPerSector, &FATINFO::strBytesPerSector, IDS_VOL_SECTOR_SIZE},
+    {kSectorsPerCluster, 1, kNoWide, &FATINFO::dwSectorsPerCluster, &FATINFO::strSectorsPerCluster,
+     IDS_VOL_SECTORS_PER_CLUSTER},
+    {kTotalSectors16, 2, kTotalSectors32, &FATINFO::dwPartitionSectors, &FATINFO::strPartitionSectors,
+     IDS_VOL_PARTITION_SIZE},
+    {kReservedSectors, 2, kNoWide, &FATINFO::dwReservedSectors, &FATINFO::strReservedSectors,
+     IDS_VOL_RESERVED_SECTORS},
+    {kHiddenSectors, 4, kNoWide, &FATINFO::dwHiddenSectors, &FATINFO::strHiddenSectors, IDS_VOL_HIDDEN_SECTORS},
+    {kSectorsPerTrack, 2, kNoWide, &FATINFO::dwSectorsPerTrack, &FATINFO::strSectorsPerTrack,
+     IDS_VOL_SECTORS_PER_TRACK},
+    {kHeads, 2, kNoWide, &FATINFO::dwHeads, &FATINFO::strHeads, IDS_VOL_HEADS},
+    {kSectorsPerFat16, 2, kSectorsPerFat32, &FATINFO::dwSectorsPerFAT, &FATINFO::strSectorsPerFAT,
+     IDS_VOL_SECTORS_PER_FAT},
+    {kFatCopies, 1, kNoWide, &FATINFO::dwFATCopies, &FATINFO::strFATCopies, IDS_VOL_FAT_COPIES},
+    {kRootEntries, 2, kNoWide, &FATINFO::dwRootEntries, &FATINFO::strRootEntries, IDS_VOL_ROOT_ENTRIES},
+    {kRootCluster, 4, kNoWide, &FATINFO::dwRootCluster, &FATINFO::strRootCluster, IDS_VOL_ROOT_CLUSTER},
+    {kFsInfoSector, 2, kNoWide, &FATINFO::dwFSInfoSector, &FATINFO::strFSInfoSector, IDS_VOL_FSINFO_SECTOR},
+    {kBackupBootSector, 2, kNoWide, &FATINFO::dwBackupBootSector, &FATINFO::strBackupBootSector,
+     IDS_VOL_BACKUP_BOOT},
+};
+
+DWORD ReadNumber(CByteReader& p, size_t offset, int width)
+{
+    return width == 1 ? p.U8(offset) : width == 2 ? p.U16(offset) : p.U32(offset);
+}
+
 void FillParameters(CByteReader& p, FATINFO* r)
 {
-    r->bMediaType = p.U8(kMediaType);
-    NoticeResourceLine(r->strMediaType, IDS_VOL_MEDIA_TYPE, r->bMediaType);
-    r->bMediaDescriptor = p.U8(kMediaDescriptor);
-    NoticeResourceLine(r->strMediaDescriptor, IDS_VOL_MEDIA_DESCRIPTOR, r->bMediaDescriptor);
+    for (const ByteField& field : kByteFields) {
+        r->*field.value = p.U8(field.offset);
+        NoticeResourceLine(r->*field.line, field.lineId, r->*field.value);
+    }
     WORD version = p.U16(kVersion);
     r->bVersionMajor = HIBYTE(version);
     r->bVersionMinor = LOBYTE(version);
     NoticeResourceLine(r->strVersion, IDS_VOL_FS_VERSION, r->bVersionMajor, r->bVersionMinor);
-    r->bSpecialFunctions = p.U8(kSpecialFunctions);
-    NoticeResourceLine(r->strSpecialFunctions, IDS_VOL_SPL_FUNCTIONS, r->bSpecialFunctions);
-    r->bDeviceType = p.U8(kDeviceType);
-    NoticeResourceLine(r->strDeviceType, IDS_VOL_DEV_TYPE, r->bDeviceType);
     r->dwDeviceAttributes = p.U32(kDeviceAttributes);
     FormatResourceString(r->strDeviceAttributes, IDS_VOL_DEV_ATTR, r->dwDeviceAttributes);
     LogNotice(L"  %s, %s", (const wchar_t*)r->strDeviceAttributes,
               (const wchar_t*)CDsk::FormatVolumeFlags(r->dwDeviceAttributes));
-    r->dwExtFlags = p.U16(kExtFlags);
-    NoticeResourceLine(r->strExtFlags, IDS_VOL_EXT_FLAGS, r->dwExtFlags);
-    r->dwCylinders = p.U32(kCylinders);
-    NoticeResourceLine(r->strCylinders, IDS_VOL_CYLINDERS, r->dwCylinders);
-    r->dwBytesPerSector = p.U16(kBytesPerSector);
-    NoticeResourceLine(r->strBytesPerSector, IDS_VOL_SECTOR_SIZE, r->dwBytesPerSector);
-    r->dwSectorsPerCluster = p.U8(kSectorsPerCluster);
-    NoticeResourceLine(r->strSectorsPerCluster, IDS_VOL_SECTORS_PER_CLUSTER, r->dwSectorsPerCluster);
+    for (const NumberField& field : kNumberFields) {
+        DWORD value = ReadNumber(p, field.offset, field.width);
+        if (!value && field.wideOffset != kNoWide) value = p.U32(field.wideOffset);
+        r->*field.value = value;
+        NoticeResourceLine(r->*field.line, field.lineId, value);
+    }
     r->dwClusterSize = r->dwBytesPerSector * r->dwSectorsPerCluster;
     NoticeResourceLine(r->strClusterSize, IDS_VOL_CLUSTER_SIZE, r->dwClusterSize);
-    r->dwPartitionSectors = p.U16(kTotalSectors16) ? p.U16(kTotalSectors16) : p.U32(kTotalSectors32);
-    NoticeResourceLine(r->strPartitionSectors, IDS_VOL_PARTITION_SIZE, r->dwPartitionSectors);
-    r->dwReservedSectors = p.U16(kReservedSectors);
-    NoticeResourceLine(r->strReservedSectors, IDS_VOL_RESERVED_SECTORS, r->dwReservedSectors);
-    r->dwHiddenSectors = p.U32(kHiddenSectors);
-    NoticeResourceLine(r->strHiddenSectors, IDS_VOL_HIDDEN_SECTORS, r->dwHiddenSectors);
-    r->dwSectorsPerTrack = p.U16(kSectorsPerTrack);
-    NoticeResourceLine(r->strSectorsPerTrack, IDS_VOL_SECTORS_PER_TRACK, r->dwSectorsPerTrack);
-    r->dwHeads = p.U16(kHeads);
-    NoticeResourceLine(r->strHeads, IDS_VOL_HEADS, r->dwHeads);
-    r->dwSectorsPerFAT = p.U16(kSectorsPerFat16) ? p.U16(kSectorsPerFat16) : p.U32(kSectorsPerFat32);
-    NoticeResourceLine(r->strSectorsPerFAT, IDS_VOL_SECTORS_PER_FAT, r->dwSectorsPerFAT);
-    r->dwFATCopies = p.U8(kFatCopies);
-    NoticeResourceLine(r->strFATCopies, IDS_VOL_FAT_COPIES, r->dwFATCopies);
-    r->dwRootEntries = p.U16(kRootEntries);
-    NoticeResourceLine(r->strRootEntries, IDS_VOL_ROOT_ENTRIES, r->dwRootEntries);
-    r->dwRootCluster = p.U32(kRootCluster);
-    NoticeResourceLine(r->strRootCluster, IDS_VOL_ROOT_CLUSTER, r->dwRootCluster);
-    r->dwFSInfoSector = p.U16(kFsInfoSector);
-    NoticeResourceLine(r->strFSInfoSector, IDS_VOL_FSINFO_SECTOR, r->dwFSInfoSector);
-    r->dwBackupBootSector = p.U16(kBackupBootSector);
-    NoticeResourceLine(r->strBackupBootSector, IDS_VOL_BACKUP_BOOT, r->dwBackupBootSector);
 }
 
 void FillSpace(CByteReader& space, FATINFO* r)

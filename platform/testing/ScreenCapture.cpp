@@ -59,7 +59,7 @@ bool WritePng(const std::wstring& path, int width, int height, const unsigned ch
     return ok && written == png.size();
 }
 
-bool CaptureWindowToPng(HWND window, const std::wstring& path)
+bool CaptureWindowPixels(HWND window, int& width, int& height, std::vector<unsigned char>& rgb)
 {
     RECT rect;
     if (window) {
@@ -67,8 +67,8 @@ bool CaptureWindowToPng(HWND window, const std::wstring& path)
     } else {
         rect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     }
-    int width = rect.right - rect.left;
-    int height = rect.bottom - rect.top;
+    width = rect.right - rect.left;
+    height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0) return false;
 
     HDC screen = GetDC(nullptr);
@@ -89,20 +89,26 @@ bool CaptureWindowToPng(HWND window, const std::wstring& path)
         SelectObject(memory, old);
         if (ok) {
             GdiFlush();
-            std::vector<unsigned char> rgb((size_t)width * height * 3);
+            rgb.resize((size_t)width * height * 3);
             const unsigned char* bgra = static_cast<const unsigned char*>(bits);
             for (size_t i = 0; i < (size_t)width * height; ++i) {
                 rgb[i * 3] = bgra[i * 4 + 2];
                 rgb[i * 3 + 1] = bgra[i * 4 + 1];
                 rgb[i * 3 + 2] = bgra[i * 4];
             }
-            ok = WritePng(path, width, height, rgb.data());
         }
         DeleteObject(bitmap);
     }
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return ok;
+}
+
+bool CaptureWindowToPng(HWND window, const std::wstring& path)
+{
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    return CaptureWindowPixels(window, width, height, rgb) && WritePng(path, width, height, rgb.data());
 }
 
 } // namespace testing_support

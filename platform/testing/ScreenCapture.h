@@ -2,14 +2,18 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
 // Writes 24-bit RGB pixels (rows top to bottom, 3 bytes a pixel) as a PNG file; FALSE on failure.
 bool WritePng(const std::wstring& path, int width, int height, const unsigned char* rgb);
 
-// Captures the window (its whole rectangle, frame included) into a PNG. A null window captures the screen
-// (in a Wine virtual desktop, the device screen).
+// Captures the window (its whole rectangle, frame included) as 24-bit RGB pixels, rows top to bottom. A null
+// window captures the screen (in a Wine virtual desktop, the device screen).
+bool CaptureWindowPixels(HWND window, int& width, int& height, std::vector<unsigned char>& rgb);
+
+// The same capture written into a PNG.
 bool CaptureWindowToPng(HWND window, const std::wstring& path);
 
 } // namespace testing_support

@@ -63,36 +63,28 @@ TEST(DateModelTest, CountsCalendarAnd360Days)
     }
 }
 
-TEST(DateModelTest, DayAndMonthZeroAndFebruaryOverflow)
+// Days and months outside the calendar roll over as datetime counts them; the Gregorian calendar repeats every
+// 400 years, so year 0 is a leap year (datetime gives 366 and 365 for the year 400).
+TEST(DateModelTest, RolledOverDatesAndYearZero)
 {
-    DateModel model;
-    // Day 0 of March 2004 is 29 February 2004.
-    SetStart(model, 0, 3, 2004);
-    SetEnd(model, 1, 3, 2004);
-    EXPECT_EQ(model.DaysBetweenActual(), 1);
-    // 15th of month 0 of 2005 is 15 December 2004 (datetime: 17 days to 1 January 2005).
-    SetStart(model, 15, 0, 2005);
-    SetEnd(model, 1, 1, 2005);
-    EXPECT_EQ(model.DaysBetweenActual(), 17);
-    // 29 February of a common year is 1 March; 31 February 2004 is 2 March 2004.
-    SetStart(model, 29, 2, 2005);
-    SetEnd(model, 1, 3, 2005);
-    EXPECT_EQ(model.DaysBetweenActual(), 0);
-    SetStart(model, 31, 2, 2004);
-    SetEnd(model, 2, 3, 2004);
-    EXPECT_EQ(model.DaysBetweenActual(), 0);
-}
-
-TEST(DateModelTest, YearZeroIsALeapYear)
-{
-    // The Gregorian calendar repeats every 400 years: datetime gives 366 and 365 for the year 400.
-    DateModel model;
-    SetStart(model, 1, 1, 0);
-    SetEnd(model, 1, 1, 1);
-    EXPECT_EQ(model.DaysBetweenActual(), 366);
-    SetStart(model, 1, 3, 0);
-    SetEnd(model, 1, 3, 1);
-    EXPECT_EQ(model.DaysBetweenActual(), 365);
+    struct Case {
+        const char* what;
+        int startDay, startMonth, startYear, endDay, endMonth, endYear;
+        int actual;
+    } cases[] = {
+        {"day 0 of March 2004 is 29 February 2004", 0, 3, 2004, 1, 3, 2004, 1},
+        {"15th of month 0 of 2005 is 15 December 2004", 15, 0, 2005, 1, 1, 2005, 17},
+        {"29 February of a common year is 1 March", 29, 2, 2005, 1, 3, 2005, 0},
+        {"31 February 2004 is 2 March 2004", 31, 2, 2004, 2, 3, 2004, 0},
+        {"year 0 is a leap year", 1, 1, 0, 1, 1, 1, 366},
+        {"March of year 0 to March of year 1", 1, 3, 0, 1, 3, 1, 365},
+    };
+    for (const Case& c : cases) {
+        DateModel model;
+        SetStart(model, c.startDay, c.startMonth, c.startYear);
+        SetEnd(model, c.endDay, c.endMonth, c.endYear);
+        EXPECT_EQ(model.DaysBetweenActual(), c.actual) << c.what;
+    }
 }
 
 TEST(DateModelTest, SettersClampIntoRange)

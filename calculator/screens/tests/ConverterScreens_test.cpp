@@ -66,6 +66,15 @@ protected:
         SetEnvironmentVariableW(L"CONNMGR_SCENARIO", nullptr);
     }
 
+    // Stores a converter's selection: "Convertor" (units) or "Currency", its from and to lines and which box
+    // is the input (1 the top one).
+    static void StoreSelection(const wchar_t* group, DWORD from, DWORD to, DWORD fromSelect)
+    {
+        WriteDword(group, L"From", from);
+        WriteDword(group, L"To", to);
+        WriteDword(group, L"FromSelect", fromSelect);
+    }
+
     // Starts with the menu position selected (0 unit, 1 tip, 2 currency); the screen's window.
     HWND Start(int position)
     {
@@ -86,9 +95,7 @@ TEST_F(ConverterScreens, UnitsFollowTheDisplayAndTheOtherBoxBecomesTheInput)
 {
     // Distance from mile (0) to kilometre (1), the top box the input.
     WriteDword(L"Convertor", L"Section", 0);
-    WriteDword(L"Convertor", L"From", 0);
-    WriteDword(L"Convertor", L"To", 1);
-    WriteDword(L"Convertor", L"FromSelect", 1);
+    StoreSelection(L"Convertor", 0, 1, 1);
     HWND screen = Start(0);
     ASSERT_NE(nullptr, screen);
     EXPECT_TRUE(IsWindowVisible(screen));
@@ -116,9 +123,7 @@ TEST_F(ConverterScreens, TemperaturesConvertAndClampBelowAbsoluteZero)
 {
     // Temperature (1) from Celsius (0) to Fahrenheit (1), then to Kelvin (2) from the list.
     WriteDword(L"Convertor", L"Section", 1);
-    WriteDword(L"Convertor", L"From", 0);
-    WriteDword(L"Convertor", L"To", 1);
-    WriteDword(L"Convertor", L"FromSelect", 1);
+    StoreSelection(L"Convertor", 0, 1, 1);
     HWND screen = Start(0);
     ASSERT_NE(nullptr, screen);
     Type(dialog_, L"100");
@@ -309,9 +314,7 @@ TEST_F(ConverterScreens, ListsAreSizedToTheirLinesAndTheCurrencyListsOpenAtTheTo
 TEST_F(ConverterScreens, CurrencyConvertsAtTheFileRateAndTheOtherRowTakesTheInput)
 {
     // USD (recent line 0) in the upper row as the input, EUR (recent line 1) below.
-    WriteDword(L"Currency", L"From", 0);
-    WriteDword(L"Currency", L"To", 1);
-    WriteDword(L"Currency", L"FromSelect", 1);
+    StoreSelection(L"Currency", 0, 1, 1);
     HWND screen = Start(2);
     ASSERT_NE(nullptr, screen);
     Type(dialog_, L"100");
@@ -331,9 +334,7 @@ TEST_F(ConverterScreens, UpdateLoadsNewRatesAndShowsTheDate)
 {
     ASSERT_NE(nullptr, TestServer());
     WriteText(L"Currency", L"IniFile", TestServer()->Url(L"/rates.ini"));
-    WriteDword(L"Currency", L"From", 0);
-    WriteDword(L"Currency", L"To", 1);
-    WriteDword(L"Currency", L"FromSelect", 1);
+    StoreSelection(L"Currency", 0, 1, 1);
     HWND screen = Start(2);
     ASSERT_NE(nullptr, screen);
     StylusTap(screen, 70, 24);  // Update

@@ -12,8 +12,5 @@ fv_add_test(calc_WorksheetPieces_test
 # The same on a 480x640 device (192 dpi) and a landscape one, each screen a desktop of its size, for their
 # screenshots and sizes.
 foreach(screen 480x640 320x240)
-  add_test(NAME calc_Worksheets_${screen}_test
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-on-screen ${screen} $<TARGET_FILE:calc_Worksheets_test>)
-  set_tests_properties(calc_Worksheets_${screen}_test PROPERTIES FIXTURES_REQUIRED device
-    ENVIRONMENT "${FV_TEST_ENV};FV_DEFAULT_DESKTOP=1" TIMEOUT 900 RUN_SERIAL TRUE RESOURCE_LOCK device_registry)
+  fv_add_screen_test(calc_Worksheets_${screen}_test calc_Worksheets_test ${screen} TIMEOUT 900)
 endforeach()

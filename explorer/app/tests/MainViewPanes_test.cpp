@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -144,7 +145,7 @@ protected:
         SendMessageW(Pane(tree), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(node));
         PumpMessagesFor(100);
         RECT r = {};
-        *reinterpret_cast<HTREEITEM*>(&r) = node;
+        std::memcpy(&r, &node, sizeof node);  // the request names the node in the rectangle's first bytes
         ASSERT_TRUE(SendRemote(Pane(tree), TVM_GETITEMRECT, TRUE, r)) << "the node is visible";
         StylusTap(Pane(tree), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
         PumpMessagesFor(300);

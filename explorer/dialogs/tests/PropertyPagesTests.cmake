@@ -5,17 +5,12 @@ fv_add_test(explorer_property_pages_test
   SERIAL SCREEN)
 fv_crypt_dlls_beside(explorer_property_pages_test)
 
-# The pages on the screen sizes, on the settings pages' devices of their own.
+# The pages on the screen sizes, each on a device of its own.
 add_executable(explorer_property_screens_test PropertyScreens_test.cpp DialogScript.cpp SheetScreens.cpp TextPicture.cpp)
 target_compile_options(explorer_property_screens_test PRIVATE ${FV_WARNINGS})
 target_link_libraries(explorer_property_screens_test PRIVATE explorer_dialogs explorer_resources platform_testing
                       GTest::gtest_main)
 fv_crypt_dlls_beside(explorer_property_screens_test)
 foreach(screen 240x320 480x640)
-  set(env ${FV_TEST_ENV})
-  list(FILTER env EXCLUDE REGEX "^DEVICE_HOME=")
-  list(APPEND env "DEVICE_HOME=${CMAKE_BINARY_DIR}/settings-device-${screen}")
-  add_test(NAME explorer_property_screens_${screen} COMMAND explorer_property_screens_test)
-  set_tests_properties(explorer_property_screens_${screen} PROPERTIES FIXTURES_REQUIRED settings_device_${screen}
-                       ENVIRONMENT "${env}" TIMEOUT 600 RUN_SERIAL TRUE)
+  fv_add_screen_test(explorer_property_screens_${screen} explorer_property_screens_test ${screen} TIMEOUT 600)
 endforeach()

@@ -5,9 +5,6 @@ fv_add_test(explorer_select_folder_test
   LIBS explorer_dialogs explorer_resources platform_testing
   SCREEN)
 foreach(screen 320x240 480x640)
-  add_test(NAME explorer_select_folder_${screen}_test
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-on-screen ${screen} $<TARGET_FILE:explorer_select_folder_test>
-            --gtest_filter=SelectFolderDialog.Screenshots:SelectFolderDialog.AFolderPicked*)
-  set_tests_properties(explorer_select_folder_${screen}_test PROPERTIES FIXTURES_REQUIRED device
-    ENVIRONMENT "${FV_TEST_ENV};FV_DEFAULT_DESKTOP=1" TIMEOUT 300 RUN_SERIAL TRUE)
+  fv_add_screen_test(explorer_select_folder_${screen}_test explorer_select_folder_test ${screen}
+    ARGS --gtest_filter=SelectFolderDialog.Screenshots:SelectFolderDialog.AFolderPicked*)
 endforeach()

@@ -13,7 +13,7 @@ TextPicture::TextPicture(HFONT font, const wchar_t* text, int width, int height,
 {
     m_dc = CreateCompatibleDC(nullptr);
     BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     m_oldBitmap = SelectObject(m_dc, m_bitmap);

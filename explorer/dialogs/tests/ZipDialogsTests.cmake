@@ -5,10 +5,6 @@ fv_add_test(explorer_zip_dialogs_test
   SERIAL SCREEN)
 # Labels and check boxes on the real screens of other sizes, each captured.
 foreach(screen 240x240 320x240 480x640)
-  add_test(NAME explorer_zip_dialogs_${screen}_test
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-on-screen ${screen} $<TARGET_FILE:explorer_zip_dialogs_test>
-            --gtest_filter=ZipOptionsDialog.LabelsAndCheckBoxTextsFitOnThisScreen)
-  set_tests_properties(explorer_zip_dialogs_${screen}_test PROPERTIES FIXTURES_REQUIRED device
-    ENVIRONMENT "${FV_TEST_ENV};FV_DEFAULT_DESKTOP=1"
-    TIMEOUT 300 RUN_SERIAL TRUE)
+  fv_add_screen_test(explorer_zip_dialogs_${screen}_test explorer_zip_dialogs_test ${screen}
+    ARGS --gtest_filter=ZipOptionsDialog.LabelsAndCheckBoxTextsFitOnThisScreen)
 endforeach()

@@ -9,10 +9,5 @@ fv_add_test(explorer_listpanel_test
   SOURCES ListPanel_test.cpp ListPaneHost.cpp PaneHost.cpp MenuWatcher.cpp
   LIBS explorer_panels explorer_resources platform_testing
   SCREEN)
-add_test(NAME explorer_listpanel_480x640_test
-  COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-on-screen 480x640 $<TARGET_FILE:explorer_listpanel_test>
-          --gtest_filter=ListPanel.Screenshots:ListPanel.RowsAreColouredByKindAndStriped:ListPanel.StorageCardListsParentFoldersThenFilesWithTheirTexts)
-# The extra device runs its programs in its own virtual desktop of the screen size.
-set_tests_properties(explorer_listpanel_480x640_test PROPERTIES FIXTURES_REQUIRED device
-  ENVIRONMENT "${FV_TEST_ENV};FV_DEFAULT_DESKTOP=1"
-  TIMEOUT 300 RUN_SERIAL TRUE)
+fv_add_screen_test(explorer_listpanel_480x640_test explorer_listpanel_test 480x640
+  ARGS --gtest_filter=ListPanel.Screenshots:ListPanel.RowsAreColouredByKindAndStriped:ListPanel.StorageCardListsParentFoldersThenFilesWithTheirTexts)

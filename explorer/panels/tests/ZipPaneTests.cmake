@@ -5,10 +5,5 @@ fv_add_test(explorer_zippanes_test
   LIBS explorer_panels explorer_resources platform_testing
   SCREEN)
 foreach(screen 320x240 480x640)
-  add_test(NAME explorer_zippanes_${screen}_test
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-on-screen ${screen} $<TARGET_FILE:explorer_zippanes_test>
-            --gtest_filter=*.Screenshots)
-  set_tests_properties(explorer_zippanes_${screen}_test PROPERTIES FIXTURES_REQUIRED device
-    ENVIRONMENT "${FV_TEST_ENV};FV_DEFAULT_DESKTOP=1"
-    TIMEOUT 300 RUN_SERIAL TRUE)
+  fv_add_screen_test(explorer_zippanes_${screen}_test explorer_zippanes_test ${screen} ARGS --gtest_filter=*.Screenshots)
 endforeach()

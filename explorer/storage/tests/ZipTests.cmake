@@ -7,7 +7,8 @@ fv_add_test(explorer_zip_test
           ${CMAKE_CURRENT_LIST_DIR}/ZipGUI_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ZipTimes_test.cpp
   LIBS explorer_storage explorer_resources platform_testing)
 # DOS times under a zone with summer time, where a July and a January entry have different offsets.
-add_test(NAME explorer_zip_summer_time_test COMMAND explorer_zip_test --gtest_filter=ZipSummerTime.*)
+add_test(NAME explorer_zip_summer_time_test COMMAND ${FV_RUN_GTEST} ${CMAKE_SOURCE_DIR}/scripts/wine-run
+         $<TARGET_FILE:explorer_zip_test> --gtest_filter=ZipSummerTime.*)
 set(_zip_summer_env ${FV_TEST_ENV})
 list(TRANSFORM _zip_summer_env REPLACE "^TZ=.*" "TZ=Europe/Berlin")
 set_tests_properties(explorer_zip_summer_time_test PROPERTIES FIXTURES_REQUIRED device
