@@ -135,8 +135,10 @@ TEST_F(TreePanelArchive, AnArchiveChangedOnDiskGetsNewEntryNodes)
     HTREEITEM readme = Child(archive, L"readme.txt");
     ASSERT_TRUE(readme);
     std::string out;
-    ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(m_folder)) + " && rm tree.zip && printf n > new.txt && "
-                             "zip -q tree.zip new.txt && touch -d '2030-01-01' tree.zip",
+    // Replaced in one rename: a look of the change watcher between a removal and a new file would take the
+    // archive's node away.
+    ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(m_folder)) + " && printf n > new.txt && zip -q next.zip new.txt && "
+                             "touch -d '2030-01-01' next.zip && mv -f next.zip tree.zip",
                          &out))
         << out;
     // The list pane or a command reopened the archive: its old entry tree is gone.
