@@ -34,6 +34,39 @@ const wchar_t* const kDefaultNames[Settings::kCustomGroups][Settings::kCustomBut
      L"TanHyp", L"Log", L"ln", L"SinHypInverse", L"CosHypInverse", L"TanHypInverse", L"10ToTheX",
      L"eToTheX"}};
 
+// The stored numbers that are one member each: a value outside 0..max takes its group's default.
+struct NumberField {
+    const wchar_t* group;
+    const wchar_t* name;
+    uint32_t max;
+    uint32_t Settings::*member;
+    uint32_t defaults;
+};
+
+const NumberField kNumberFields[] = {
+    {L"General", L"RegionalSettings", kAny, &Settings::regionalSettings, Settings::kRegional},
+    {L"General", L"RegionalCurrency", kAny, &Settings::regionalCurrency, Settings::kRegionalCurrency},
+    {L"General", L"ClearType", kAny, &Settings::clearType, Settings::kClearType},
+    {L"General", L"PlaySounds", kAny, &Settings::playSounds, Settings::kPlaySounds},
+    {L"General", L"Scrolling", 3, &Settings::scrolling, Settings::kScrolling},
+    {L"Currency", L"AutoDownload", kAny, &Settings::autoDownload, Settings::kAutoDownload},
+    {L"Currency", L"From", kAny, &Settings::currencyFrom, Settings::kCurrencyFrom},
+    {L"Currency", L"To", kAny, &Settings::currencyTo, Settings::kCurrencyTo},
+    {L"Currency", L"FromSelect", kAny, &Settings::currencyFromSelect, Settings::kCurrencyFromSelect},
+    {L"Convertor", L"Section", kAny, &Settings::unitSection, Settings::kUnitSection},
+    {L"Convertor", L"From", kAny, &Settings::unitFrom, Settings::kUnitFrom},
+    {L"Convertor", L"To", kAny, &Settings::unitTo, Settings::kUnitTo},
+    {L"Convertor", L"FromSelect", kAny, &Settings::unitFromSelect, Settings::kUnitFromSelect},
+    {L"TipCalc", L"Percentage", kAny, &Settings::tipPercentage, Settings::kTipPercentage},
+    {L"TipCalc", L"NumPeople", kAny, &Settings::tipPeople, Settings::kTipPeople},
+    {L"Advanced", L"TVM", kAny, &Settings::tvmBegin, Settings::kTvm},
+    {L"Advanced", L"RegressionMode", 5, &Settings::regressionMode, Settings::kRegressionMode},
+    {L"Advanced", L"GraphPoints", kAny, &Settings::graphPoints, Settings::kGraphPoints},
+    {L"Advanced", L"GraphAcuracy", 2, &Settings::graphAccuracy, Settings::kGraphAccuracy},
+    {L"Advanced", L"SkinGraph", kAny, &Settings::skinGraph, Settings::kSkinGraph},
+    {L"Advanced", L"ButtonLayout", 3, &Settings::buttonLayout, Settings::kButtonLayout},
+};
+
 Settings* g_settings = nullptr;
 
 uint32_t PlatformClearType()
@@ -150,54 +183,35 @@ void Settings::ApplyDefaults(uint32_t mask)
         tipPercentage = 15;
     if (mask & kTipPeople)
         tipPeople = 2;
+    if (mask & kTvm)
+        tvmBegin = 0;
+    if (mask & kRegressionMode)
+        regressionMode = 0;
+    if (mask & kGraphPoints)
+        graphPoints = 0;
+    if (mask & kGraphAccuracy)
+        graphAccuracy = 0;
+    if (mask & kSkinGraph)
+        skinGraph = 0;
+    if (mask & kButtonLayout)
+        buttonLayout = screenHeight_ == 240 ? 3 : 0;
 }
 
 void Settings::Load(CalculatorCore& core)
 {
-    const wchar_t* general = L"General";
-    if (!ReadText(Key(general), L"IniFile", kTextCapacity, &skinFile))
+    if (!ReadText(Key(L"General"), L"IniFile", kTextCapacity, &skinFile))
         ApplyDefaults(kSkinFile);
-    if (!ReadNumber(general, L"RegionalSettings", 0, kAny, &regionalSettings))
-        ApplyDefaults(kRegional);
-    if (!ReadNumber(general, L"RegionalCurrency", 0, kAny, &regionalCurrency))
-        ApplyDefaults(kRegionalCurrency);
-    if (!ReadNumber(general, L"ClearType", 0, kAny, &clearType))
-        ApplyDefaults(kClearType);
-    if (!ReadNumber(general, L"PlaySounds", 0, kAny, &playSounds))
-        ApplyDefaults(kPlaySounds);
-    if (!ReadNumber(general, L"Scrolling", 0, 3, &scrolling))
-        ApplyDefaults(kScrolling);
+    for (const NumberField& field : kNumberFields) {
+        if (!ReadNumber(field.group, field.name, 0, field.max, &(this->*field.member)))
+            ApplyDefaults(field.defaults);
+    }
 
     LoadMenu();
     LoadCalculator(core);
 
-    const wchar_t* currency = L"Currency";
-    if (!ReadText(Key(currency), L"IniFile", kTextCapacity, &downloadAddress))
+    if (!ReadText(Key(L"Currency"), L"IniFile", kTextCapacity, &downloadAddress))
         downloadAddress = DefaultDownloadAddress();
     LoadDownloadDate();
-    if (!ReadNumber(currency, L"AutoDownload", 0, kAny, &autoDownload))
-        ApplyDefaults(kAutoDownload);
-    if (!ReadNumber(currency, L"From", 0, kAny, &currencyFrom))
-        ApplyDefaults(kCurrencyFrom);
-    if (!ReadNumber(currency, L"To", 0, kAny, &currencyTo))
-        ApplyDefaults(kCurrencyTo);
-    if (!ReadNumber(currency, L"FromSelect", 0, kAny, &currencyFromSelect))
-        ApplyDefaults(kCurrencyFromSelect);
-
-    const wchar_t* units = L"Convertor";
-    if (!ReadNumber(units, L"Section", 0, kAny, &unitSection))
-        ApplyDefaults(kUnitSection);
-    if (!ReadNumber(units, L"From", 0, kAny, &unitFrom))
-        ApplyDefaults(kUnitFrom);
-    if (!ReadNumber(units, L"To", 0, kAny, &unitTo))
-        ApplyDefaults(kUnitTo);
-    if (!ReadNumber(units, L"FromSelect", 0, kAny, &unitFromSelect))
-        ApplyDefaults(kUnitFromSelect);
-
-    if (!ReadNumber(L"TipCalc", L"Percentage", 0, kAny, &tipPercentage))
-        ApplyDefaults(kTipPercentage);
-    if (!ReadNumber(L"TipCalc", L"NumPeople", 0, kAny, &tipPeople))
-        ApplyDefaults(kTipPeople);
 
     for (int i = 0; i < kStoredMemories; ++i) {
         std::wstring staging;
@@ -205,20 +219,6 @@ void Settings::Load(CalculatorCore& core)
             staging.clear();
         core.SetMemoryText(i, staging.c_str());
     }
-
-    const wchar_t* advanced = L"Advanced";
-    if (!ReadNumber(advanced, L"TVM", 0, kAny, &tvmBegin))
-        tvmBegin = 0;
-    if (!ReadNumber(advanced, L"RegressionMode", 0, 5, &regressionMode))
-        regressionMode = 0;
-    if (!ReadNumber(advanced, L"GraphPoints", 0, kAny, &graphPoints))
-        graphPoints = 0;
-    if (!ReadNumber(advanced, L"GraphAcuracy", 0, 2, &graphAccuracy))
-        graphAccuracy = 0;
-    if (!ReadNumber(advanced, L"SkinGraph", 0, kAny, &skinGraph))
-        skinGraph = 0;
-    if (!ReadNumber(advanced, L"ButtonLayout", 0, 3, &buttonLayout))
-        buttonLayout = screenHeight_ == 240 ? 3 : 0;
 
     LoadCustomGroups();
 }
@@ -278,13 +278,9 @@ void Settings::LoadCalculator(CalculatorCore& core)
 
 void Settings::Save(const CalculatorCore& core)
 {
-    const std::wstring general = Key(L"General");
-    WriteText(general, L"IniFile", skinFile);
-    WriteNumber(L"General", L"RegionalSettings", regionalSettings);
-    WriteNumber(L"General", L"RegionalCurrency", regionalCurrency);
-    WriteNumber(L"General", L"ClearType", clearType);
-    WriteNumber(L"General", L"PlaySounds", playSounds);
-    WriteNumber(L"General", L"Scrolling", scrolling);
+    WriteText(Key(L"General"), L"IniFile", skinFile);
+    for (const NumberField& field : kNumberFields)
+        WriteNumber(field.group, field.name, this->*field.member);
 
     WriteNumber(L"Menu", L"SelectedWindow", selectedWindow);
     WriteNumber(L"Menu", L"NumberOfWindows", numberOfWindows);
@@ -297,18 +293,6 @@ void Settings::Save(const CalculatorCore& core)
     WriteNumber(L"Currency", L"Download_Day", downloadDate.wDay);
     WriteNumber(L"Currency", L"Download_Month", downloadDate.wMonth);
     WriteNumber(L"Currency", L"Download_Year", downloadDate.wYear);
-    WriteNumber(L"Currency", L"AutoDownload", autoDownload);
-    WriteNumber(L"Currency", L"From", currencyFrom);
-    WriteNumber(L"Currency", L"To", currencyTo);
-    WriteNumber(L"Currency", L"FromSelect", currencyFromSelect);
-
-    WriteNumber(L"Convertor", L"Section", unitSection);
-    WriteNumber(L"Convertor", L"From", unitFrom);
-    WriteNumber(L"Convertor", L"To", unitTo);
-    WriteNumber(L"Convertor", L"FromSelect", unitFromSelect);
-
-    WriteNumber(L"TipCalc", L"Percentage", tipPercentage);
-    WriteNumber(L"TipCalc", L"NumPeople", tipPeople);
 
     const std::wstring memory = Key(L"Memory");
     for (int i = 0; i < kStoredMemories; ++i) {
@@ -316,13 +300,6 @@ void Settings::Save(const CalculatorCore& core)
         if (core.GetMemoryText(i, staging))
             WriteText(memory, Numbered(L"Memory", i + 1).c_str(), staging);
     }
-
-    WriteNumber(L"Advanced", L"TVM", tvmBegin);
-    WriteNumber(L"Advanced", L"RegressionMode", regressionMode);
-    WriteNumber(L"Advanced", L"GraphPoints", graphPoints);
-    WriteNumber(L"Advanced", L"GraphAcuracy", graphAccuracy);
-    WriteNumber(L"Advanced", L"SkinGraph", skinGraph);
-    WriteNumber(L"Advanced", L"ButtonLayout", buttonLayout);
 
     SaveCustomGroups();
 }

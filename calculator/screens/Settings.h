@@ -28,7 +28,8 @@ public:
         kAutoDownload = 0x400, kCurrencyFrom = 0x800, kCurrencyTo = 0x1000, kCurrencyFromSelect = 0x2000,
         kUnitSection = 0x4000, kUnitFrom = 0x8000, kUnitTo = 0x10000, kUnitFromSelect = 0x20000,
         kPlaySounds = 0x40000, kScrolling = 0x80000, kMemories = 0x100000, kTipPercentage = 0x200000,
-        kTipPeople = 0x400000
+        kTipPeople = 0x400000, kTvm = 0x800000, kRegressionMode = 0x1000000, kGraphPoints = 0x2000000,
+        kGraphAccuracy = 0x4000000, kSkinGraph = 0x8000000, kButtonLayout = 0x10000000
     };
 
     explicit Settings(const wchar_t* rootKey = L"SOFTWARE\\Zantrel\\Abacor");
