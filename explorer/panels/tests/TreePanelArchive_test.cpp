@@ -182,7 +182,9 @@ TEST_F(TreePanelArchive, ARenamedArchiveNodeFollowsItsNewNameAndKind)
     ASSERT_TRUE(MoveFileW((m_folder + L"\\box.dat").c_str(), (m_folder + L"\\again.zip").c_str()));
     EXPECT_TRUE(WaitFor([&] { return Child(folder, L"again.zip") != nullptr; }))
         << testing::PrintToString(Children(folder));
-    if (HTREEITEM again = Child(folder, L"again.zip")) EXPECT_EQ(eItemZip, Tree().GetNodeRecord(again)->kind);
+    if (HTREEITEM again = Child(folder, L"again.zip")) {
+        EXPECT_EQ(eItemZip, Tree().GetNodeRecord(again)->kind);
+    }
 }
 
 } // namespace
