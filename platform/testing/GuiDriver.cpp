@@ -19,6 +19,13 @@ void PumpMessagesFor(DWORD milliseconds)
     } while (GetTickCount() - start < milliseconds);
 }
 
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; PumpMessagesFor(20))
+        if (condition()) return true;
+    return condition();
+}
+
 HWND WaitForWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs)
 {
     DWORD start = GetTickCount();

@@ -1,6 +1,7 @@
 // Drives windows from a test: waits for them, sends messages, stylus taps and keys, pumps messages.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <string>
 
 namespace testing_support {
@@ -11,6 +12,22 @@ HWND WaitForWindow(const wchar_t* className, const wchar_t* title, DWORD timeout
 
 // Dispatches this thread's messages for the given time.
 void PumpMessagesFor(DWORD milliseconds);
+
+// How long a test waits for what a program does in answer to one step: generous, as a loaded machine with many
+// tests beside this one can take seconds for what a quiet one does at once. A wait that succeeds ends early.
+constexpr DWORD kPatientMs = 30000;
+// Polls the condition, pumping this thread's messages between looks, until it holds or timeoutMs has passed;
+// whether it held at the last look.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kPatientMs);
+// Reads a value until it equals expected or timeoutMs has passed; the last value read, for the test to compare
+// so that a miss shows what was there.
+template <class Read, class T>
+auto AwaitValue(Read read, const T& expected, DWORD timeoutMs = kPatientMs) -> decltype(read())
+{
+    decltype(read()) value = read();
+    WaitUntil([&]() { return (value = read()) == expected; }, timeoutMs);
+    return value;
+}
 
 // A stylus tap at client coordinates (button down and up).
 void Tap(HWND window, int x, int y);

@@ -149,8 +149,9 @@ long WaitForExit(const PROCESS_INFORMATION& process, DWORD timeoutMs)
 
 std::string ReadFileBytes(const std::wstring& path, bool* exists)
 {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
+    // A test's look never keeps a program from deleting or renaming the file meanwhile.
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
     if (exists) *exists = h != INVALID_HANDLE_VALUE;
     if (h == INVALID_HANDLE_VALUE) return std::string();
     std::string bytes;

@@ -147,7 +147,7 @@ TEST_F(AbacorProgram, ShowsTheDefaultSkinWhereTheLayoutPlacesIt)
     EXPECT_EQ(240, keypad.right);
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog_, 1100 + 6))) << "the first group of the menu";
     EXPECT_EQ(L"Abacor - Basic", WindowText(dialog_));
-    EXPECT_EQ(L"0.", Display());
+    EXPECT_EQ(L"0.", AwaitValue([this] { return Display(); }, std::wstring(L"0."))) << "the display is filled at start";
     EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(L"Abacor-start")));
     EXPECT_EQ(0, Exit());
 }

@@ -80,7 +80,11 @@ protected:
     {
         WriteDword(L"Menu", L"SelectedWindow", DWORD(position));
         static const int kKinds[] = {kUnit, kTip, kCurrency};
-        return Launch() ? GetDlgItem(dialog_, kScreenId + kKinds[position]) : nullptr;
+        if (!Launch()) return nullptr;
+        // The selected screen is made after the main window, later on a loaded machine.
+        const int id = kScreenId + kKinds[position];
+        WaitUntil([this, id] { return GetDlgItem(dialog_, id) != nullptr; });
+        return GetDlgItem(dialog_, id);
     }
 
     void PostExit() override { PostMessageW(dialog_, kMenuPick, 7, 0); }
@@ -170,17 +174,21 @@ TEST_F(ConverterScreens, ClothingSizesFollowTheChosenRowAndClosingReturnsToDista
     PostMessageW(screen, kCategoryPick, 12, 0);
     HWND dialog = WaitForWindow(L"#32770", L"Abacor", 10000);
     ASSERT_NE(nullptr, dialog);
-    PumpMessagesFor(300);
-    Shot(L"Abacor-clothing");
-    // Full screen down to its own empty menu bar: no key of the unit screen shows below it.
+    // Full screen down to its own empty menu bar: no key of the unit screen shows below it. The window is
+    // found when it is made, before it is sized to the full screen.
     HDC screenDc = GetDC(nullptr);
     const ScreenBands bands = ComputeScreenBands(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                                                  GetDeviceCaps(screenDc, LOGPIXELSY));
     ReleaseDC(nullptr, screenDc);
     RECT placed = {};
-    GetWindowRect(dialog, &placed);
+    WaitUntil([&]() {
+        GetWindowRect(dialog, &placed);
+        return placed.top == bands.workArea.top && placed.bottom == bands.workArea.bottom;
+    });
     EXPECT_EQ(bands.workArea.bottom, placed.bottom);
     EXPECT_EQ(bands.workArea.top, placed.top);
+    PumpMessagesFor(300);
+    Shot(L"Abacor-clothing");
     HWND type = GetDlgItem(dialog, 203);
     SendMessageW(type, CB_SETCURSEL, 5, 0);
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(203, CBN_CLOSEUP), LPARAM(type));
@@ -415,7 +423,7 @@ TEST_F(ConverterScreens, CancelInTheOptionsKeepsTheDateAndAddressOfACompletedDow
     }
     ASSERT_NE(nullptr, updateNow);
     PostMessageW(updateNow, BM_CLICK, 0, 0);
-    for (int i = 0; i < 150 && ReadFileBytes(kRates).find("JPY") == std::string::npos; ++i) PumpMessagesFor(100);
+    WaitUntil([] { return ReadFileBytes(kRates).find("JPY") != std::string::npos; });
     ASSERT_NE(std::string::npos, ReadFileBytes(kRates).find("JPY=0.0085"));
     PumpMessagesFor(500);
     PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);

@@ -36,17 +36,15 @@ protected:
         CloseProcess();
     }
 
-    // Starts the program and waits for its frame and for the start-up at its first paint: the lists fill
-    // once the remembered folders are restored, so a test's own steps never race that restore. A layout
-    // without a list shown waits at most ten seconds.
+    // Starts the program and waits for its frame and for the start-up at its first paint: the shown lists fill
+    // once the remembered folders are restored, so a test's own steps never race that restore.
     HWND Start()
     {
         if (!testing_support::StartProgram(m_exe, L"", &m_process)) return nullptr;
-        m_frame = testing_support::WaitForWindow(kFerrovaneFrame, nullptr, 30000);
+        m_frame = testing_support::WaitForWindow(kFerrovaneFrame, nullptr, testing_support::kPatientMs);
         if (!m_frame) return nullptr;
         const HWND view = GetDlgItem(m_frame, kFerrovaneView);
-        for (DWORD waited = 0; waited < 10000 && !ListHoldsRows(view); waited += 50)
-            testing_support::PumpMessagesFor(50);
+        testing_support::WaitUntil([view] { return ShownListsHoldRows(view); });
         testing_support::PumpMessagesFor(1000);
         return m_frame;
     }
@@ -67,11 +65,17 @@ protected:
 private:
     static constexpr UINT kFerrovaneView = 0xE900, kFerrovaneListA = 1003, kFerrovaneListB = 1004;
 
-    static bool ListHoldsRows(HWND view)
+    // The panes are made and each shown list holds rows (a folder lists at least "..", the root its folders).
+    static bool ShownListsHoldRows(HWND view)
     {
-        for (UINT id : {kFerrovaneListA, kFerrovaneListB})
-            if (SendMessageW(GetDlgItem(view, id), LVM_GETITEMCOUNT, 0, 0) > 0) return true;
-        return false;
+        bool made = false;
+        for (UINT id : {kFerrovaneListA, kFerrovaneListB}) {
+            const HWND list = GetDlgItem(view, id);
+            if (!list) continue;
+            made = true;
+            if (IsWindowVisible(list) && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 0) return false;
+        }
+        return made;
     }
 
     void CloseProcess()

@@ -59,12 +59,6 @@ void PutFile(const std::wstring& path, const std::string& bytes)
     CloseHandle(file);
 }
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 15000)
-{
-    for (DWORD start = GetTickCount(); !done(); PumpMessagesFor(100))
-        if (GetTickCount() - start > timeoutMs) return false;
-    return true;
-}
 
 int CountEntries(const std::wstring& folder)
 {
@@ -114,6 +108,11 @@ protected:
         return found.second;
     }
     LRESULT Rows() { return SendMessageW(m_list, LVM_GETITEMCOUNT, 0, 0); }
+    // A picked menu command is posted: the selection it makes is read once it is there.
+    LRESULT SelectedRowsOnceThere(LRESULT expected)
+    {
+        return AwaitValue([this] { return SendMessageW(m_list, LVM_GETSELECTEDCOUNT, 0, 0); }, expected);
+    }
 
     // The shown list becomes the active pane and opens the folder through the address bar's Go.
     void Open(const std::wstring& folder, LRESULT rows)
@@ -126,7 +125,7 @@ protected:
         HWND bar = GetDlgItem(View(), kAddressBarId);
         SendMessageW(GetDlgItem(bar, kComboId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
         PostMessageW(GetDlgItem(bar, kGoId), BM_CLICK, 0, 0);
-        ASSERT_TRUE(WaitFor([&] { return Rows() == rows; })) << folder << " lists " << rows << " rows, not " << Rows();
+        ASSERT_TRUE(WaitUntil([&] { return Rows() == rows; })) << folder << " lists " << rows << " rows, not " << Rows();
         // The tree follows the list's folder; the list becomes the active pane again.
         Activate();
     }
@@ -140,7 +139,7 @@ protected:
         PumpMessagesFor(300);
         StylusTap(m_list, area.right / 2, area.bottom * 3 / 4);
         // The pane is active once the list holds the program's focus; a loaded machine takes a while.
-        EXPECT_TRUE(WaitFor([&] { return ProgramFocus() == m_list; })) << "the tap gave the list the focus";
+        EXPECT_TRUE(WaitUntil([&] { return ProgramFocus() == m_list; })) << "the tap gave the list the focus";
         PumpMessagesFor(300);
     }
 
@@ -197,12 +196,11 @@ protected:
         // menu, which the screen's height moves under it.
         PostMessageW(m_list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(r.left + 6, (r.top + r.bottom) / 2));
         HWND popup = nullptr;
-        ASSERT_TRUE(WaitFor(
+        ASSERT_TRUE(WaitUntil(
             [&] {
                 popup = FindWindowW(L"#32768", nullptr);
                 return popup && IsWindowVisible(popup);
-            },
-            5000))
+            }))
             << "the row's menu opened";
         PumpMessagesFor(200);
         for (int i = 0; i < downs; ++i) Key(popup, VK_DOWN);
@@ -228,7 +226,7 @@ protected:
         Key(tree, VK_HOME);
         Key(tree, VK_LEFT);
         Key(tree, VK_END);
-        ASSERT_TRUE(WaitFor([&] { return Rows() == rows; })) << "the bin lists " << rows << " rows, not " << Rows();
+        ASSERT_TRUE(WaitUntil([&] { return Rows() == rows; })) << "the bin lists " << rows << " rows, not " << Rows();
     }
 
     // Starts the program and opens the folder, which lists that many rows.
@@ -253,7 +251,7 @@ protected:
     {
         Open(folder, 1);
         ASSERT_TRUE(PickMenuItem(m_frame, L"Edit", L"Paste")) << "Paste is enabled with a file on the clipboard";
-        EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(folder + L"\\" + name) == bytes; })) << "the copy arrived whole";
+        EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(folder + L"\\" + name) == bytes; })) << "the copy arrived whole";
     }
 
     HWND m_list = nullptr;
@@ -270,15 +268,15 @@ TEST_F(FileCommands, NewFolderFromTheToolbarIsRenamedInPlace)
     };
     ASSERT_NO_FATAL_FAILURE(StartIn(folder, 1));
     PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kNewFolderCommand, 0), 0);
-    ASSERT_TRUE(WaitFor([&] { return exists(L"New Folder"); })) << "New folder made \"New Folder\"";
+    ASSERT_TRUE(WaitUntil([&] { return exists(L"New Folder"); })) << "New folder made \"New Folder\"";
     HWND edit = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (edit = FindWindowExW(m_list, nullptr, L"Edit", nullptr)) != nullptr; }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return (edit = FindWindowExW(m_list, nullptr, L"Edit", nullptr)) != nullptr; }))
         << "its name is open for editing";
     SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Letters 2026"));
     Key(edit, VK_RETURN);
-    EXPECT_TRUE(WaitFor([&] { return exists(L"Letters 2026"); })) << "the typed name renamed it";
+    EXPECT_TRUE(WaitUntil([&] { return exists(L"Letters 2026"); })) << "the typed name renamed it";
     EXPECT_FALSE(exists(L"New Folder"));
-    EXPECT_TRUE(WaitFor([&] { return Rows() == 2 && RowText(1) == L"Letters 2026"; }));
+    EXPECT_TRUE(WaitUntil([&] { return Rows() == 2 && RowText(1) == L"Letters 2026"; }));
     EXPECT_EQ(0, Exit());
 }
 
@@ -291,7 +289,7 @@ TEST_F(FileCommands, CopyPasteRecycleAndRestoreFromTheBin)
     SelectLast();
     PickRowMenu(1, kFileMenuCopy);
     PasteInto(dst, L"data.bin", bytes);
-    EXPECT_TRUE(WaitFor([&] { return Rows() == 2; })) << "the list shows the pasted file";
+    EXPECT_TRUE(WaitUntil([&] { return Rows() == 2; })) << "the list shows the pasted file";
     EXPECT_EQ(bytes, ReadFileBytes(src + L"\\data.bin")) << "the source stays";
 
     // The row menu's Delete moves it to the recycle bin after a question.
@@ -299,7 +297,7 @@ TEST_F(FileCommands, CopyPasteRecycleAndRestoreFromTheBin)
     PickRowMenu(1, kFileMenuDelete);
     ASSERT_TRUE(AnswerMessageBox(L"Yes", 10000)) << "the delete asks first";
     bool exists = true;
-    EXPECT_TRUE(WaitFor([&] { ReadFileBytes(dst + L"\\data.bin", &exists); return !exists; })) << "the file left";
+    EXPECT_TRUE(WaitUntil([&] { ReadFileBytes(dst + L"\\data.bin", &exists); return !exists; })) << "the file left";
     EXPECT_EQ(1, CountEntries(kBin)) << "one item in the bin";
 
     OpenBin(1);
@@ -307,8 +305,8 @@ TEST_F(FileCommands, CopyPasteRecycleAndRestoreFromTheBin)
     CaptureWindowToPng(nullptr, ScreenshotPath(L"explorer-recyclebin-240x320"));
     // The menu of a held row acts on that row.
     PickRowMenu(0, kBinMenuRestore);
-    EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(dst + L"\\data.bin") == bytes; })) << "restored, bytes equal";
-    EXPECT_TRUE(WaitFor([&] { return Rows() == 0; })) << "the row left the bin's list";
+    EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(dst + L"\\data.bin") == bytes; })) << "restored, bytes equal";
+    EXPECT_TRUE(WaitUntil([&] { return Rows() == 0; })) << "the row left the bin's list";
     EXPECT_EQ(0, CountEntries(kBin));
 
     EXPECT_EQ(0, Exit());
@@ -339,25 +337,25 @@ TEST_F(FileCommands, SelectAllAndDeleteEmptyTheBin)
     WriteRegDword(1, kProfileKey, L"MainListMultiSelectA", HKEY_LOCAL_MACHINE);
     ASSERT_NO_FATAL_FAILURE(StartIn(folder, 3));
     ASSERT_TRUE(PickMenuItem(m_frame, L"Edit", L"Select all"));
-    EXPECT_EQ(3, SendMessageW(m_list, LVM_GETSELECTEDCOUNT, 0, 0));
+    EXPECT_EQ(3, SelectedRowsOnceThere(3));
     EXPECT_FALSE(GetMenuItemState(m_frame, L"Edit", L"Copy").greyed) << "the selection enables Copy";
     PickRowMenu(2, kFileMenuDelete);
     ASSERT_TRUE(AnswerMessageBox(L"Yes", 10000)) << "the delete asks first";
     while (AnswerMessageBox(L"Yes", 2000)) {
     }
-    ASSERT_TRUE(WaitFor([&] { return CountEntries(kBin) == 2; })) << "both files went to the bin";
+    ASSERT_TRUE(WaitUntil([&] { return CountEntries(kBin) == 2; })) << "both files went to the bin";
 
     OpenBin(2);
     // The tree's node opened the bin; a tap on the list makes it the pane the Edit commands go to.
     Activate();
     ASSERT_TRUE(PickMenuItem(m_frame, L"Edit", L"Select all"));
-    EXPECT_EQ(2, SendMessageW(m_list, LVM_GETSELECTEDCOUNT, 0, 0)) << "Select all selected the bin's rows";
+    EXPECT_EQ(2, SelectedRowsOnceThere(2)) << "Select all selected the bin's rows";
     PickRowMenu(0, kBinMenuDelete);
     ASSERT_TRUE(AnswerMessageBox(L"Yes", 10000)) << "the delete asks first";
     while (AnswerMessageBox(L"Yes", 2000)) {
     }
-    EXPECT_TRUE(WaitFor([&] { return CountEntries(kBin) == 0; })) << "the bin is empty";
-    EXPECT_TRUE(WaitFor([&] { return Rows() == 0; })) << "and lists no row";
+    EXPECT_TRUE(WaitUntil([&] { return CountEntries(kBin) == 0; })) << "the bin is empty";
+    EXPECT_TRUE(WaitUntil([&] { return Rows() == 0; })) << "and lists no row";
     EXPECT_EQ(0, Exit());
 }
 
@@ -379,11 +377,11 @@ TEST_F(FileCommands, EncryptAndDecryptFromTheRowMenuGiveTheSameBytesBack)
     EXPECT_EQ(BST_CHECKED, SendMessageW(GetDlgItem(dialog, kDeleteBoxId), BM_GETCHECK, 0, 0));
     PostMessageW(GetDlgItem(dialog, kPasswordOkId), BM_CLICK, 0, 0);
     bool exists = true;
-    ASSERT_TRUE(WaitFor([&] { ReadFileBytes(plain, &exists); return !exists; })) << "the source went";
+    ASSERT_TRUE(WaitUntil([&] { ReadFileBytes(plain, &exists); return !exists; })) << "the source went";
     const std::string encrypted = ReadFileBytes(plain + L".enc");
     EXPECT_EQ(40 + (bytes.size() + 7) / 8 * 8, encrypted.size());
     EXPECT_EQ(std::string("LCRKNIB", 7), encrypted.substr(0, 7));
-    EXPECT_TRUE(WaitFor([&] { return Rows() == 2 && RowText(1) == L"letter.txt.enc"; }))
+    EXPECT_TRUE(WaitUntil([&] { return Rows() == 2 && RowText(1) == L"letter.txt.enc"; }))
         << "the list shows the new file in place of the old";
 
     // Decrypt from the same menu gives the bytes back.
@@ -393,8 +391,8 @@ TEST_F(FileCommands, EncryptAndDecryptFromTheRowMenuGiveTheSameBytesBack)
     ASSERT_NE(nullptr, dialog) << "Decrypt asks for the password";
     SendMessageW(GetDlgItem(dialog, kPasswordId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret12"));
     PostMessageW(GetDlgItem(dialog, kPasswordOkId), BM_CLICK, 0, 0);
-    EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(plain) == bytes; })) << "decrypted, bytes equal";
-    EXPECT_TRUE(WaitFor([&] { return Rows() == 2 && RowText(1) == L"letter.txt"; }));
+    EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(plain) == bytes; })) << "decrypted, bytes equal";
+    EXPECT_TRUE(WaitUntil([&] { return Rows() == 2 && RowText(1) == L"letter.txt"; }));
     EXPECT_EQ(0, Exit());
 }
 
@@ -414,19 +412,19 @@ TEST_F(FileCommands, AZipArchiveOpensLikeAFolderAndExtractsAsUnzipDoes)
     // Return on the archive's row lists its root: "..", then folders, then files, from Z to A.
     SelectLast();
     Key(m_list, VK_RETURN);
-    ASSERT_TRUE(WaitFor([&] { return Rows() == 4; })) << "the archive's root lists 4 rows, not " << Rows();
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 4; })) << "the archive's root lists 4 rows, not " << Rows();
     EXPECT_EQ((std::vector<std::wstring>{L"..", L"pics", L"docs", L"readme.txt"}),
               (std::vector<std::wstring>{RowText(0), RowText(1), RowText(2), RowText(3)}));
     CaptureWindowToPng(nullptr, ScreenshotPath(L"explorer-zip-240x320"));
     // ".." at the archive's root goes back to the folder holding it.
     Key(m_list, VK_HOME);
     Key(m_list, VK_RETURN);
-    ASSERT_TRUE(WaitFor([&] { return Rows() == 2 && RowText(1) == L"tree.zip"; })) << "back in the folder";
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 2 && RowText(1) == L"tree.zip"; })) << "back in the folder";
 
     // The archive row's first menu item is Extract Here.
     SelectLast();
     PickRowMenu(1, 1);
-    EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(folder + L"\\docs\\deep\\a.txt") == "x"; })) << "extracted";
+    EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(folder + L"\\docs\\deep\\a.txt") == "x"; })) << "extracted";
     EXPECT_EQ(0, RunHostCommand(host + "mkdir expected && (cd expected && unzip -q ../tree.zip) && "
                                        "diff -r expected/docs docs && diff -r expected/pics pics && "
                                        "cmp expected/readme.txt readme.txt",
@@ -455,11 +453,11 @@ TEST_F(FileCommands, ArchiveRowsAreRenamedAndTakeTheKindOfTheirNewName)
         SelectLast();
         PickRowMenu(1, downs);
         HWND edit = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (edit = FindWindowExW(m_list, nullptr, L"Edit", nullptr)) != nullptr; }))
+        ASSERT_TRUE(WaitUntil([&] { return (edit = FindWindowExW(m_list, nullptr, L"Edit", nullptr)) != nullptr; }))
             << "Rename opens the row's name for editing";
         SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name));
         Key(edit, VK_RETURN);
-        EXPECT_TRUE(WaitFor([&] { return exists(name) && Rows() == 2 && RowText(1) == name; })) << "renamed";
+        EXPECT_TRUE(WaitUntil([&] { return exists(name) && Rows() == 2 && RowText(1) == name; })) << "renamed";
     };
 
     ASSERT_NO_FATAL_FAILURE(rename(kArchiveMenuRename, L"tree.bin"));
@@ -469,7 +467,7 @@ TEST_F(FileCommands, ArchiveRowsAreRenamedAndTakeTheKindOfTheirNewName)
     // And an archive again: Return lists its root.
     SelectLast();
     Key(m_list, VK_RETURN);
-    EXPECT_TRUE(WaitFor([&] { return Rows() == 4 && RowText(0) == L".."; }))
+    EXPECT_TRUE(WaitUntil([&] { return Rows() == 4 && RowText(0) == L".."; }))
         << "the renamed archive opens like a folder: " << Rows() << " rows";
     EXPECT_EQ(0, Exit());
 }

@@ -25,12 +25,6 @@ constexpr UINT kHeaderBarId = 1005, kAddressBarId = 1007, kComboId = 6001;
 constexpr UINT kBack = 45015, kForward = 45016, kUp = 45017;
 constexpr UINT kModeVertical = 32950;
 
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 5000)
-{
-    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; PumpMessagesFor(50))
-        if (condition()) return true;
-    return condition();
-}
 
 bool Contains(const std::vector<std::wstring>& list, const std::wstring& item)
 {
@@ -196,7 +190,7 @@ protected:
     // The tree's selected folder shows in its list: the list holds these rows.
     bool ListShows(UINT list, std::initializer_list<const wchar_t*> rows)
     {
-        return WaitFor([&] {
+        return WaitUntil([&] {
             std::vector<std::wstring> texts = RowTexts(list);
             for (const wchar_t* row : rows)
                 if (!Contains(texts, row)) return false;
@@ -248,7 +242,7 @@ TEST_F(MainViewPanes, QuadroShowsTheDeviceInBothTreesAndBothLists)
     for (UINT tree : {kTreeA, kTreeB}) {
         SCOPED_TRACE(testing::Message() << "tree " << tree);
         EXPECT_TRUE(IsWindowVisible(Pane(tree)));
-        EXPECT_TRUE(WaitFor([&] { return Selected(tree) != nullptr; })) << "a node is selected";
+        EXPECT_TRUE(WaitUntil([&] { return Selected(tree) != nullptr; })) << "a node is selected";
         HTREEITEM device = Next(tree, nullptr, TVGN_ROOT);
         ASSERT_NE(nullptr, device);
         EXPECT_EQ(std::wstring(deviceName.GetString()), NodeText(tree, device));
@@ -279,7 +273,7 @@ TEST_F(MainViewPanes, TreeAndListFollowEachOther)
     DoubleTapRow(kListA, row);
     EXPECT_TRUE(ListShows(kListA, {L"alpha", L"beta", L"gamma", L"note.txt"}))
         << testing::PrintToString(RowTexts(kListA));
-    EXPECT_TRUE(WaitFor([&] { return NodeText(kTreeA, Selected(kTreeA)) == L"panes"; }))
+    EXPECT_TRUE(WaitUntil([&] { return NodeText(kTreeA, Selected(kTreeA)) == L"panes"; }))
         << "double-tapping a folder in the list selects it in the tree: " << NodeText(kTreeA, Selected(kTreeA));
     EXPECT_EQ(NodeOf(kTreeA, {L"Temp", L"panes"}), Selected(kTreeA));
     EXPECT_EQ(std::wstring(kWork), Address());
@@ -325,7 +319,7 @@ TEST_F(MainViewPanes, BackForwardAndUpFollowTheActivePanesHistory)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.act();
-        EXPECT_TRUE(WaitFor([&] { return NodeText(kTreeA, Selected(kTreeA)) == step.selected; }))
+        EXPECT_TRUE(WaitUntil([&] { return NodeText(kTreeA, Selected(kTreeA)) == step.selected; }))
             << NodeText(kTreeA, Selected(kTreeA));
         EXPECT_EQ(step.back, ButtonEnabled(kBack));
         EXPECT_EQ(step.forward, ButtonEnabled(kForward));
@@ -385,7 +379,7 @@ TEST_F(MainViewPanes, AListShownAgainKeepsTheFolderItWasTakenTo)
     ASSERT_TRUE(ListShows(kListA, {L"..", L"panes"})) << "the folder sent while hidden is listed when shown";
     DoubleTapRow(kListA, RowOf(kListA, L"panes"));
     ASSERT_TRUE(ListShows(kListA, {L"alpha", L"note.txt"})) << testing::PrintToString(RowTexts(kListA));
-    EXPECT_TRUE(WaitFor([&] { return NodeText(kTreeA, Selected(kTreeA)) == L"panes"; }));
+    EXPECT_TRUE(WaitUntil([&] { return NodeText(kTreeA, Selected(kTreeA)) == L"panes"; }));
 
     // Every layout pass shows the panes again: a resize of the frame and the layout chosen once more.
     RECT frame = {};
@@ -480,7 +474,7 @@ TEST_F(MainViewPanes, TheRememberedFolderOpensAtStartUp)
     WriteRegDword(1, kProfileKey, L"AppLog_LogNotice", HKEY_LOCAL_MACHINE);
     WriteRegString(kWork, kProfileKey, L"AppLog_Folder", HKEY_LOCAL_MACHINE);
     ASSERT_TRUE(Start());
-    EXPECT_TRUE(WaitFor([&] { return NodeText(kTreeA, Selected(kTreeA)) == L"inner"; }))
+    EXPECT_TRUE(WaitUntil([&] { return NodeText(kTreeA, Selected(kTreeA)) == L"inner"; }))
         << "a folder three levels down is restored whole: " << NodeText(kTreeA, Selected(kTreeA));
     // The lists are filled once at start-up, list A with the restored folder: the device's root first
     // would be listed for nothing.
@@ -504,7 +498,7 @@ TEST_F(MainViewPanes, TheRememberedFolderOpensAtStartUp)
     ReadRegString(remembered, kProfileKey, L"MainTreeACacheStr1", HKEY_LOCAL_MACHINE);
     EXPECT_EQ(CString(Work(L"beta").c_str()), remembered);
     ASSERT_TRUE(Start());
-    EXPECT_TRUE(WaitFor([&] { return NodeText(kTreeA, Selected(kTreeA)) == L"beta"; }));
+    EXPECT_TRUE(WaitUntil([&] { return NodeText(kTreeA, Selected(kTreeA)) == L"beta"; }));
     EXPECT_EQ(0, Exit());
 
     // A remembered folder that is gone gives way to "\".
@@ -525,7 +519,7 @@ TEST_F(MainViewPanes, AProfileStartsWithItsFontSizeAndHiddenFileSetting)
     WriteRegString(kWork, kProfileKey, L"MainTreeACacheStr1", HKEY_LOCAL_MACHINE);
     // How wide list A's font writes a text, with the folder and its rows as expected.
     auto textWidth = [&](bool hiddenShown) {
-        EXPECT_TRUE(WaitFor([&] { return ListShows(kListA, {L"alpha", L"note.txt"}); }))
+        EXPECT_TRUE(WaitUntil([&] { return ListShows(kListA, {L"alpha", L"note.txt"}); }))
             << testing::PrintToString(RowTexts(kListA));
         EXPECT_EQ(hiddenShown, Contains(RowTexts(kListA), L"secret.txt")) << testing::PrintToString(RowTexts(kListA));
         wchar_t text[] = L"Application Data";
@@ -549,11 +543,11 @@ TEST_F(MainViewPanes, ACardInsertedByAnotherProgramAppearsInTheTree)
     ASSERT_NE(nullptr, device);
     ASSERT_FALSE(Contains(ChildTexts(kTreeA, device), L"Card Two"));
     ASSERT_TRUE(AttachCard(L"Card Two", L"DSK2:", L"card2.img"));
-    EXPECT_TRUE(WaitFor([&] { return Contains(ChildTexts(kTreeA, device), L"Card Two"); }))
+    EXPECT_TRUE(WaitUntil([&] { return Contains(ChildTexts(kTreeA, device), L"Card Two"); }))
         << testing::PrintToString(ChildTexts(kTreeA, device));
     Shot(L"mainview-card-240x320");
     ASSERT_TRUE(DetachCard(L"Card Two"));
-    EXPECT_TRUE(WaitFor([&] { return !Contains(ChildTexts(kTreeA, device), L"Card Two"); }))
+    EXPECT_TRUE(WaitUntil([&] { return !Contains(ChildTexts(kTreeA, device), L"Card Two"); }))
         << "a card taken out leaves the tree";
     EXPECT_EQ(0, Exit());
 }

@@ -35,13 +35,16 @@ DWORD ProfileDword(const wchar_t* name, DWORD fallback = 0xDEAD)
     return value;
 }
 
-// The program stores the splitter when it handles the button-up, which may come after the drag returns.
+// A picked menu item's command is posted: the program stores the value when it handles it, which may come
+// after the pick returns.
 DWORD SettledProfileDword(const wchar_t* name, DWORD expected)
 {
-    DWORD value = ProfileDword(name, 0xDEAD);
-    for (DWORD start = GetTickCount(); value != expected && GetTickCount() - start < 5000; value = ProfileDword(name))
-        PumpMessagesFor(50);
-    return value;
+    return AwaitValue([name]() { return ProfileDword(name); }, expected);
+}
+
+bool SettledChecked(HWND frame, const wchar_t* button, const wchar_t* item, bool expected)
+{
+    return AwaitValue([=]() { return GetMenuItemState(frame, button, item).checked; }, expected);
 }
 
 class MainWindow : public FerrovaneProgramTest {
@@ -88,7 +91,9 @@ TEST_F(MainWindow, BarsMenusAndTheirRegistryValues)
     EXPECT_FALSE(IsWindowVisible(Child(kAddressBarId))) << "the address bar is off by default";
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(m_frame, kToolBarId))) << "the toolbar is off by default";
     const UINT kHeaderImageButton = 45012;
-    EXPECT_GE(SendMessageW(header, TB_COMMANDTOINDEX, kHeaderImageButton, 0), 0) << "the image button is there";
+    // The header's buttons are put in after the frame shows.
+    EXPECT_TRUE(WaitUntil([header] { return SendMessageW(header, TB_COMMANDTOINDEX, kHeaderImageButton, 0) >= 0; }))
+        << "the image button is there";
     EXPECT_FALSE(SendMessageW(header, TB_ISBUTTONENABLED, kHeaderImageButton, 0))
         << "greyed: it has no menu to open";
     Shot(L"mainwin-default-240x320");
@@ -107,14 +112,14 @@ TEST_F(MainWindow, BarsMenusAndTheirRegistryValues)
         SCOPED_TRACE(t.item);
         EXPECT_EQ(t.startsOn, GetMenuItemState(m_frame, L"View", t.item).checked);
         ASSERT_TRUE(PickMenuItem(m_frame, L"View", t.item));
-        PumpMessagesFor(300);
-        EXPECT_EQ(!t.startsOn, GetMenuItemState(m_frame, L"View", t.item).checked);
-        EXPECT_EQ(t.startsOn ? 0u : 1u, ProfileDword(t.value));
+        EXPECT_EQ(!t.startsOn, SettledChecked(m_frame, L"View", t.item, !t.startsOn));
+        EXPECT_EQ(t.startsOn ? 0u : 1u, SettledProfileDword(t.value, t.startsOn ? 0u : 1u));
     }
     EXPECT_FALSE(IsWindowVisible(header));
     EXPECT_TRUE(IsWindowVisible(Child(kAddressBarId)));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(m_frame, kToolBarId)));
     ASSERT_TRUE(PickMenuItem(m_frame, L"View", L"Header bar"));
+    ASSERT_TRUE(WaitUntil([header]() { return IsWindowVisible(header) != FALSE; }));
     PumpMessagesFor(300);
     RECT headerRect = {}, addressRect = {};
     GetWindowRect(header, &headerRect);
@@ -131,23 +136,21 @@ TEST_F(MainWindow, BarsMenusAndTheirRegistryValues)
     for (const Style& s : styles) {
         SCOPED_TRACE(s.item);
         ASSERT_TRUE(PickMenuItem(m_frame, L"View", s.item));
-        PumpMessagesFor(100);
-        EXPECT_EQ(s.value, ProfileDword(L"MainListModeListViewA"));
+        EXPECT_EQ(s.value, SettledProfileDword(L"MainListModeListViewA", s.value));
+        EXPECT_TRUE(SettledChecked(m_frame, L"View", s.item, true));
         for (const Style& other : styles)
             EXPECT_EQ(&other == &s, GetMenuItemState(m_frame, L"View", other.item).checked) << other.item;
     }
     ASSERT_TRUE(PickMenuItem(m_frame, L"View", L"Largest"));
-    PumpMessagesFor(100);
-    EXPECT_EQ(4u, ProfileDword(L"MainViewFontSize"));
-    EXPECT_TRUE(GetMenuItemState(m_frame, L"View", L"Largest").checked);
+    EXPECT_EQ(4u, SettledProfileDword(L"MainViewFontSize", 4u));
+    EXPECT_TRUE(SettledChecked(m_frame, L"View", L"Largest", true));
     EXPECT_FALSE(GetMenuItemState(m_frame, L"View", L"Normal").checked);
 
     // The first "Multi selection" is the left pane's.
     EXPECT_FALSE(GetMenuItemState(m_frame, L"View", L"Multi selection").checked);
     ASSERT_TRUE(PickMenuItem(m_frame, L"View", L"Multi selection"));
-    PumpMessagesFor(100);
-    EXPECT_EQ(1u, ProfileDword(L"MainListMultiSelectA"));
-    EXPECT_TRUE(GetMenuItemState(m_frame, L"View", L"Multi selection").checked);
+    EXPECT_EQ(1u, SettledProfileDword(L"MainListMultiSelectA", 1u));
+    EXPECT_TRUE(SettledChecked(m_frame, L"View", L"Multi selection", true));
 
     EXPECT_TRUE(GetMenuItemState(m_frame, L"File", L"Default").checked) << "the current profile is checked";
     EXPECT_TRUE(GetMenuItemState(m_frame, L"Edit", L"Undo").greyed);
@@ -257,7 +260,12 @@ TEST_F(MainWindow, ModeMenuItemsSetTheirLayouts)
         SCOPED_TRACE(item.text);
         EXPECT_FALSE(GetMenuItemState(m_frame, L"View", item.text).greyed);
         ASSERT_TRUE(PickMenuItem(m_frame, L"View", item.text));
-        PumpMessagesFor(200);
+        auto layoutShown = [&]() {
+            for (int p = 0; p < 4; ++p)
+                if (item.shown[p] != (IsWindowVisible(Child(panes[p])) != FALSE)) return false;
+            return ToolButtonChecked(item.group);
+        };
+        WaitUntil(layoutShown);
         EXPECT_TRUE(ToolButtonChecked(item.group));
         for (int p = 0; p < 4; ++p)
             EXPECT_EQ(item.shown[p], IsWindowVisible(Child(panes[p])) != FALSE) << panes[p];
@@ -418,9 +426,8 @@ TEST_F(MainWindow, MinimiseHidesAndASecondStartBringsItBack)
     EXPECT_EQ(0, WaitForExit(second, 30000));
     CloseHandle(second.hProcess);
     CloseHandle(second.hThread);
-    PumpMessagesFor(500);
-    EXPECT_TRUE(IsWindowVisible(m_frame));
-    EXPECT_FALSE(IsIconic(m_frame));
+    EXPECT_TRUE(WaitUntil([this]() { return IsWindowVisible(m_frame) && !IsIconic(m_frame); }))
+        << "the second start brought the window back";
     EXPECT_EQ(0, Exit());
 }
 

@@ -99,11 +99,6 @@ void WriteFileOf(const std::wstring& path, DWORD attributes = FILE_ATTRIBUTE_NOR
     CloseHandle(file);
 }
 
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    for (DWORD waited = 0; !done() && waited < timeoutMs; waited += 100) PumpMessagesFor(100);
-    return done();
-}
 
 // A visible child of the parent with the class.
 HWND ShownChild(HWND parent, const wchar_t* className)
@@ -176,7 +171,7 @@ protected:
         SendMessageW(GetDlgItem(bar, 6001), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kFolder));
         PostMessageW(GetDlgItem(bar, 6002), BM_CLICK, 0, 0);
         // "..", "bin2", "logs", "plain.txt" and the hidden "secret.txt".
-        WaitUntil([list]() { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 5; }, 15000);
+        WaitUntil([list]() { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 5; });
         return list;
     }
 
@@ -199,7 +194,7 @@ protected:
             for (HWND child = GetWindow(sheet, GW_CHILD); child && !page; child = GetWindow(child, GW_HWNDNEXT))
                 if (child != tabs && IsWindowVisible(child) && GetDlgItem(child, kPageOk)) page = child;
             return page != nullptr;
-        }, 5000);
+        });
         return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == index ? page : nullptr;
     }
 
@@ -232,7 +227,7 @@ protected:
     {
         HWND control = GetDlgItem(page, button);
         PostMessageW(page, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(control));
-        return WaitUntil([sheet]() { return !IsWindow(sheet); }, 10000);
+        return WaitUntil([sheet]() { return !IsWindow(sheet); });
     }
 
     // The text of the program's next message box, answered with the button; empty when none shows in time.
@@ -257,7 +252,7 @@ protected:
         PumpMessagesFor(300);
         const std::wstring text = WindowText(GetDlgItem(search.found, kBoxText));
         PostMessageW(GetDlgItem(search.found, button), BM_CLICK, 0, 0);
-        WaitUntil([&]() { return !IsWindowVisible(search.found); }, 5000);
+        WaitUntil([&]() { return !IsWindowVisible(search.found); });
         return text;
     }
 
@@ -268,10 +263,10 @@ protected:
         RECT r = ItemRect(list, row);
         Hold(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
         HWND popup = nullptr;
-        WaitUntil([&]() { return (popup = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(popup); }, 5000);
+        WaitUntil([&]() { return (popup = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(popup); });
         ASSERT_NE(nullptr, popup) << "a hold on row " << row << " shows its menu";
         PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 1);
-        WaitUntil([&]() { return !IsWindowVisible(popup); }, 5000);
+        WaitUntil([&]() { return !IsWindowVisible(popup); });
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(command, 0), 0);
     }
 };
@@ -403,9 +398,9 @@ TEST_F(SettingsCommand, ProfilesRenamedAndDeletedInTheRunningProgram)
     ASSERT_NE(nullptr, edit);
     SendMessageW(GetDlgItem(edit, kProfileName), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Home"));
     PostMessageW(edit, WM_COMMAND, MAKEWPARAM(kProfileOk, BN_CLICKED), 0);
-    ASSERT_TRUE(WaitUntil([edit]() { return !IsWindow(edit); }, 10000));
+    ASSERT_TRUE(WaitUntil([edit]() { return !IsWindow(edit); }));
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kProfileOk, BN_CLICKED), 0);
-    ASSERT_TRUE(WaitUntil([dialog]() { return !IsWindow(dialog); }, 10000));
+    ASSERT_TRUE(WaitUntil([dialog]() { return !IsWindow(dialog); }));
     PumpMessagesFor(300);
     const std::wstring home = std::wstring(kAppKey) + L"\\Home";
     EXPECT_EQ(L"Home", StoredString(kAppKey, L"ProfName0"));
@@ -427,7 +422,7 @@ TEST_F(SettingsCommand, ProfilesRenamedAndDeletedInTheRunningProgram)
     EXPECT_EQ(0u, AnswerBox(10000).find(L"The active profile has been deleted")) << "deleting it says so";
     PumpMessagesFor(500);
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kProfileOk, BN_CLICKED), 0);
-    ASSERT_TRUE(WaitUntil([dialog]() { return !IsWindow(dialog); }, 10000));
+    ASSERT_TRUE(WaitUntil([dialog]() { return !IsWindow(dialog); }));
     PumpMessagesFor(300);
     EXPECT_EQ(0u, StoredDword(kAppKey, L"NumProfiles"));
     EXPECT_FALSE(KeyExists(home)) << "the deleted profile's settings go with it";

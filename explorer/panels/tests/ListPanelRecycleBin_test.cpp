@@ -28,14 +28,6 @@ using namespace fileops_test;
 const wchar_t kWork[] = L"\\Temp\\rbpane";
 const wchar_t kBin[] = L"\\Temp\\rbpane-bin";
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
-{
-    for (DWORD start = GetTickCount(); !done();) {
-        if (GetTickCount() - start > timeoutMs) return false;
-        PumpMessagesFor(20);
-    }
-    return true;
-}
 
 class RecycleBinPane : public ::testing::Test {
 protected:
@@ -280,11 +272,11 @@ TEST_F(RecycleBinPane, AShownBinFollowsRecyclesAndDeletionsByOthers)
     ASSERT_EQ(0, Pane().GetItemCount());
     PutFile(Work(L"late.txt"), "late");
     Recycle({L"late.txt"});
-    EXPECT_TRUE(WaitFor([&] { return Pane().GetItemCount() == 1; })) << "the recycled file appears";
+    EXPECT_TRUE(WaitUntil([&] { return Pane().GetItemCount() == 1; })) << "the recycled file appears";
     EXPECT_EQ(L"late.txt", Cell(0, 0));
     // Another program empties the bin: the device's change notifications reach the pane.
     for (const std::wstring& name : BinEntries()) DeleteFileW((std::wstring(kBin) + L"\\" + name).c_str());
-    EXPECT_TRUE(WaitFor([&] { return Pane().GetItemCount() == 0; })) << "the row leaves with its item";
+    EXPECT_TRUE(WaitUntil([&] { return Pane().GetItemCount() == 0; })) << "the row leaves with its item";
 }
 
 TEST_F(RecycleBinPane, TheTreesRecycleBinNodeShowsTheBin)
@@ -321,7 +313,7 @@ TEST_F(RecycleBinPane, AHeldRowOpensItsMenuAndRestorePicksFromIt)
         holdRow(RowOf(L"held.txt"));
     }
     EXPECT_EQ((std::vector<std::wstring>{L"Restore", L"Delete", L"Properties (greyed)"}), g_menuItems);
-    EXPECT_TRUE(WaitFor([&] { return Exists(Work(L"held.txt")); })) << "Restore picked from the menu";
+    EXPECT_TRUE(WaitUntil([&] { return Exists(Work(L"held.txt")); })) << "Restore picked from the menu";
     EXPECT_EQ((std::vector<std::wstring>{Work(L"dir")}), Names());
 }
 

@@ -46,15 +46,6 @@ void WriteFileOf(const std::wstring& path, size_t bytes, DWORD attributes = FILE
     if (attributes != FILE_ATTRIBUTE_NORMAL) CeSetFileAttributes(path.c_str(), attributes);
 }
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
-{
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) return false;
-        PumpMessagesFor(20);
-    }
-    return true;
-}
 
 class ListPanel : public ::testing::Test {
 protected:
@@ -124,7 +115,7 @@ TEST_F(ListPanel, StorageCardListsParentFoldersThenFilesWithTheirTexts)
     EXPECT_EQ(L"", Cell(0, 1)) << "the parent row has no size";
     EXPECT_EQ(L"File folder", Cell(RowOf(L"Documents"), 4));
     // Folder totals come from the worker after the list is shown: 40,000 + 33 bytes.
-    ASSERT_TRUE(WaitFor([&] { return !Cell(RowOf(L"Documents"), 1).empty(); })) << "folder size never arrived";
+    ASSERT_TRUE(WaitUntil([&] { return !Cell(RowOf(L"Documents"), 1).empty(); })) << "folder size never arrived";
     EXPECT_EQ(L"39.09 KB", Cell(RowOf(L"Documents"), 1));
 }
 
@@ -283,18 +274,18 @@ TEST_F(ListPanel, ChangesByOthersAppearWithoutARefresh)
     shown.MakeUpper();
     Pane().OpenFolder(shown);
     WriteFileOf(folder + L"\\fresh.txt", 5);
-    EXPECT_TRUE(WaitFor([&] { return RowOf(L"fresh.txt") >= 0; })) << "a created file appears";
+    EXPECT_TRUE(WaitUntil([&] { return RowOf(L"fresh.txt") >= 0; })) << "a created file appears";
     MoveFileW((folder + L"\\fresh.txt").c_str(), (folder + L"\\renamed.txt").c_str());
-    EXPECT_TRUE(WaitFor([&] { return RowOf(L"renamed.txt") >= 0 && RowOf(L"fresh.txt") < 0; })) << "a rename";
+    EXPECT_TRUE(WaitUntil([&] { return RowOf(L"renamed.txt") >= 0 && RowOf(L"fresh.txt") < 0; })) << "a rename";
     MoveFileW((folder + L"\\renamed.txt").c_str(), (other + L"\\moved.txt").c_str());
-    EXPECT_TRUE(WaitFor([&] { return RowOf(L"renamed.txt") < 0; })) << "a file moved away leaves";
+    EXPECT_TRUE(WaitUntil([&] { return RowOf(L"renamed.txt") < 0; })) << "a file moved away leaves";
     EXPECT_EQ(-1, RowOf(L"moved.txt"));
     MoveFileW((other + L"\\moved.txt").c_str(), (folder + L"\\back.txt").c_str());
-    EXPECT_TRUE(WaitFor([&] { return RowOf(L"back.txt") >= 0; })) << "a file moved in arrives";
+    EXPECT_TRUE(WaitUntil([&] { return RowOf(L"back.txt") >= 0; })) << "a file moved in arrives";
     CreateDirectoryW((folder + L"\\made").c_str(), nullptr);
-    EXPECT_TRUE(WaitFor([&] { return RowOf(L"made") >= 0; })) << "a created folder appears";
+    EXPECT_TRUE(WaitUntil([&] { return RowOf(L"made") >= 0; })) << "a created folder appears";
     DeleteFileW((folder + L"\\keep.txt").c_str());
-    EXPECT_TRUE(WaitFor([&] { return RowOf(L"keep.txt") < 0; })) << "a deleted file goes";
+    EXPECT_TRUE(WaitUntil([&] { return RowOf(L"keep.txt") < 0; })) << "a deleted file goes";
     WriteFileOf(other + L"\\notours.txt", 1);
     PumpMessagesFor(600);
     EXPECT_EQ(-1, RowOf(L"notours.txt")) << "changes elsewhere leave the listing alone";
@@ -430,7 +421,7 @@ TEST_F(ListPanel, ColumnWidthsAreSavedPerModeAndRaisedToOnePixel)
 TEST_F(ListPanel, Screenshots)
 {
     Pane().OpenFolder(kCard);
-    WaitFor([&] { return !Cell(RowOf(L"Documents"), 1).empty(); });
+    WaitUntil([&] { return !Cell(RowOf(L"Documents"), 1).empty(); });
     PumpMessagesFor(200);
     const std::wstring screen = std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" +
                                 std::to_wstring(GetSystemMetrics(SM_CYSCREEN));

@@ -200,7 +200,7 @@ TEST_F(TreeMenus, RenameThroughTheMenuRenamesTheFolder)
     ::SendMessageW(Tree().m_hWnd, TVM_ENDEDITLABELNOW, FALSE, 0);
     EXPECT_TRUE(Exists(folder / L"after"));
     EXPECT_FALSE(Exists(folder / L"before"));
-    EXPECT_TRUE(WaitFor([&] { return Tree().GetItemText(node) == L"after"; })) << "relabelled by the change";
+    EXPECT_TRUE(WaitUntil([&] { return Tree().GetItemText(node) == L"after"; })) << "relabelled by the change";
     EXPECT_EQ(folder / L"after", Tree().GetNodePath(node));
 }
 
@@ -239,7 +239,7 @@ TEST_F(TreeMenus, DeleteOfAFolderNodeAsksThenRemovesTheFolderAndTheNode)
     g_answer = IDYES;
     HoldOn(Show(folder / L"doomed"), L"Delete");
     EXPECT_FALSE(Exists(folder / L"doomed"));
-    EXPECT_TRUE(WaitFor([&] { return Tree().GetChildItem(parent) == nullptr; })) << "the node went";
+    EXPECT_TRUE(WaitUntil([&] { return Tree().GetChildItem(parent) == nullptr; })) << "the node went";
 }
 
 TEST_F(TreeMenus, ProtectedNodesRefuseTheCommandsThatWouldDestroyThem)
@@ -274,7 +274,7 @@ TEST_F(TreeMenus, CopyAndPasteOfAFolderNodeIntoAnotherCopiesItsTree)
                                 &output))
         << output;
     HTREEITEM target = Tree().GetFolderNode(folder / L"target");
-    EXPECT_TRUE(WaitFor([&] { return Tree().GetChildItem(target) != nullptr; })) << "the copy shows below the target";
+    EXPECT_TRUE(WaitUntil([&] { return Tree().GetChildItem(target) != nullptr; })) << "the copy shows below the target";
 
     // Cut and paste moves it.
     ASSERT_TRUE(folder.AddFolder(L"elsewhere"));

@@ -29,11 +29,3 @@ void TreePaneTest::TearDown()
     CDsk::Finalize();
 }
 
-bool TreePaneTest::WaitFor(const std::function<bool()>& condition, DWORD timeoutMs)
-{
-    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-        if (condition()) return true;
-        testing_support::PumpMessagesFor(50);
-    }
-    return condition();
-}

@@ -5,7 +5,6 @@
 #include "explorer/panels/tests/TreePaneHost.h"
 
 #include <gtest/gtest.h>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +19,6 @@ protected:
     CTreePanel& Tree() { return m_host.Pane(); }
     std::vector<std::wstring> Children(HTREEITEM node) { return ChildLabels(Tree(), node); }
     HTREEITEM Child(HTREEITEM node, const std::wstring& label) { return ChildByLabel(Tree(), node, label); }
-    // Pumps messages until the condition holds, at most timeoutMs.
-    static bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 4000);
 
     CTreePaneHost m_host;
 

@@ -166,7 +166,7 @@ TEST_F(TreePanelArchive, ARenamedArchiveNodeFollowsItsNewNameAndKind)
     };
     rename(archive, L"box.zip");
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((m_folder + L"\\box.zip").c_str())) << "renamed on disk";
-    ASSERT_TRUE(WaitFor([&] { return Child(folder, L"box.zip") && !Child(folder, L"tree.zip"); }))
+    ASSERT_TRUE(WaitUntil([&] { return Child(folder, L"box.zip") && !Child(folder, L"tree.zip"); }))
         << testing::PrintToString(Children(folder));
     HTREEITEM box = Child(folder, L"box.zip");
     EXPECT_EQ(eItemZip, Tree().GetNodeRecord(box)->kind);
@@ -177,10 +177,10 @@ TEST_F(TreePanelArchive, ARenamedArchiveNodeFollowsItsNewNameAndKind)
 
     // Named as a plain file it leaves a tree that shows no files; named ".zip" again by another program, back.
     rename(box, L"box.dat");
-    EXPECT_TRUE(WaitFor([&] { return !Child(folder, L"box.zip") && !Child(folder, L"box.dat"); }))
+    EXPECT_TRUE(WaitUntil([&] { return !Child(folder, L"box.zip") && !Child(folder, L"box.dat"); }))
         << testing::PrintToString(Children(folder));
     ASSERT_TRUE(MoveFileW((m_folder + L"\\box.dat").c_str(), (m_folder + L"\\again.zip").c_str()));
-    EXPECT_TRUE(WaitFor([&] { return Child(folder, L"again.zip") != nullptr; }))
+    EXPECT_TRUE(WaitUntil([&] { return Child(folder, L"again.zip") != nullptr; }))
         << testing::PrintToString(Children(folder));
     if (HTREEITEM again = Child(folder, L"again.zip")) {
         EXPECT_EQ(eItemZip, Tree().GetNodeRecord(again)->kind);

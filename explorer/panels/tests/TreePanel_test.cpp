@@ -130,17 +130,17 @@ TEST_F(TreePanel, ChangesByOtherProgramsAndCardsAppearAndDisappear)
     HTREEITEM node = Tree().GetSelectedItem();
     ASSERT_NE(nullptr, node);
     ASSERT_TRUE(CreateDirectoryW(folder / L"made elsewhere", nullptr));
-    EXPECT_TRUE(WaitFor([&] { return Contains(Children(node), L"made elsewhere"); }));
+    EXPECT_TRUE(WaitUntil([&] { return Contains(Children(node), L"made elsewhere"); }));
     ASSERT_TRUE(MoveFileW(folder / L"made elsewhere", folder / L"renamed"));
-    EXPECT_TRUE(WaitFor([&] { return Contains(Children(node), L"renamed") && !Contains(Children(node), L"made elsewhere"); }));
+    EXPECT_TRUE(WaitUntil([&] { return Contains(Children(node), L"renamed") && !Contains(Children(node), L"made elsewhere"); }));
     ASSERT_TRUE(RemoveDirectoryW(folder / L"renamed"));
-    EXPECT_TRUE(WaitFor([&] { return Children(node).empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return Children(node).empty(); }));
 
     HTREEITEM device = Tree().GetDeviceNode();
     ASSERT_TRUE(AttachCard(L"Second Card", L"DSK2:", L"card2.img"));
-    EXPECT_TRUE(WaitFor([&] { return Contains(Children(device), L"Second Card"); })) << "a card attached appears";
+    EXPECT_TRUE(WaitUntil([&] { return Contains(Children(device), L"Second Card"); })) << "a card attached appears";
     ASSERT_TRUE(DetachCard(L"Second Card"));
-    EXPECT_TRUE(WaitFor([&] { return !Contains(Children(device), L"Second Card"); })) << "a card removed disappears";
+    EXPECT_TRUE(WaitUntil([&] { return !Contains(Children(device), L"Second Card"); })) << "a card removed disappears";
 }
 
 TEST_F(TreePanel, RenamingInPlaceRefusesNamesThatLeaveTheFolder)
@@ -166,7 +166,7 @@ TEST_F(TreePanel, RenamingInPlaceRefusesNamesThatLeaveTheFolder)
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"\\Temp\\escaped"));
     rename(L"fine name");
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder / L"fine name"));
-    EXPECT_TRUE(WaitFor([&] { return Tree().GetItemText(node) == L"fine name"; })) << "relabelled by the change";
+    EXPECT_TRUE(WaitUntil([&] { return Tree().GetItemText(node) == L"fine name"; })) << "relabelled by the change";
     EXPECT_EQ(folder / L"fine name", Tree().GetNodePath(node));
 }
 
