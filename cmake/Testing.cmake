@@ -18,32 +18,55 @@ set_tests_properties(device_up PROPERTIES FIXTURES_SETUP device ENVIRONMENT "${F
 add_test(NAME device_down COMMAND ${CMAKE_SOURCE_DIR}/scripts/test-device down ${FV_TEST_DEVICE})
 set_tests_properties(device_down PROPERTIES FIXTURES_CLEANUP device ENVIRONMENT "${FV_TEST_ENV}")
 
-# fv_add_test(name SOURCES ... [LIBS ...] [SERIAL] [SCREEN] [STARTS]): a GoogleTest program run on the test device.
-# SERIAL keeps tests that share registry keys of the test device from running at the same time. SCREEN runs
-# the test on a 240x320 device and display of its own: stylus and key input go to whatever window is on top
-# of a display, and the foreground window is the display's, so a screen test shares neither with another
-# test (nor the test device's registry, so SERIAL does not hold it back).
+# The long tests, with the seconds each took beside seven others on a loaded machine: ctest starts tests of
+# the highest COST first, so they do not end the run alone. Once a build folder has run its tests, ctest
+# orders by the times it measured itself.
+set(FV_TEST_COSTS
+    platform_classlib_test=160 calc_Worksheets_test=155 calc_Worksheets_320x240_test=155
+    calc_Worksheets_480x640_test=155 explorer_crypt_test=140 explorer_zip_test=140 calc_OptionsDialog_test=115
+    calc_ConverterScreens_test=110 ArtResources_test=110 explorer_mainview_test=100 explorer_zippanes_test=95
+    calc_AbacorProgram_test=95 explorer_mainwin_test=75 explorer_treemenus_test=65 explorer_file_commands_test=55
+    explorer_registry_panes_test=55 explorer_startup_test=50 explorer_property_screens_240x320=50
+    calc_OptionsDialog_480x640_test=50 todayitem_device_test=45 platform_shell_test=45
+    explorer_settings_screens_240x320=45 explorer_recyclepane_test=45 explorer_settings_sheet_test=45
+    explorer_property_screens_480x640=45)
+
+function(fv_test_cost name)
+  foreach(entry ${FV_TEST_COSTS})
+    if(entry MATCHES "^${name}=([0-9]+)$")
+      set_tests_properties(${name} PROPERTIES COST ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+endfunction()
+
+# fv_add_test(name SOURCES ... [LIBS ...] [SERIAL] [SCREEN] [OWN_DEVICE] [ALONE] [STARTS]): a GoogleTest program
+# run on the test device. SERIAL keeps tests that share registry keys of the test device from running at the same
+# time. SCREEN runs the test on a 240x320 device and display of its own: stylus and key input go to whatever window
+# is on top of a display, and the foreground window is the display's, so a screen test shares neither with another
+# test (nor the test device's registry, so SERIAL does not hold it back). OWN_DEVICE does the same for a test
+# that fills folders or keys which other tests list or write. ALONE runs the test with no other beside it, for
+# the few whose outcome still depends on how loaded the machine is (each says why where it is added).
 function(fv_add_test name)
-  cmake_parse_arguments(T "SERIAL;SCREEN;STARTS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL;SCREEN;OWN_DEVICE;ALONE;STARTS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${FV_WARNINGS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
-  if(T_SCREEN)
+  if(T_SCREEN OR T_OWN_DEVICE)
     fv_add_screen_test(${name} ${name} 240x320 TIMEOUT 600)
-    # These drive the real programs end to end with waits timed for a machine to themselves: with other
-    # tests beside them, listings and stored values came late on a loaded machine. Their runs on other
-    # screen sizes go side by side.
+  else()
+    add_test(NAME ${name} COMMAND ${FV_RUN_GTEST} ${CMAKE_SOURCE_DIR}/scripts/wine-run $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED device ENVIRONMENT "${FV_TEST_ENV}" TIMEOUT 600)
+    fv_test_cost(${name})
+    if(T_SERIAL)
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK device_registry)
+    endif()
+    # STARTS: the test reads the log that the device's stand-in programs share, so no two such tests overlap.
+    if(T_STARTS)
+      set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK started_programs)
+    endif()
+  endif()
+  if(T_ALONE)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
-    return()
-  endif()
-  add_test(NAME ${name} COMMAND ${FV_RUN_GTEST} ${CMAKE_SOURCE_DIR}/scripts/wine-run $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED device ENVIRONMENT "${FV_TEST_ENV}" TIMEOUT 600)
-  if(T_SERIAL)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK device_registry)
-  endif()
-  # STARTS: the test reads the log that the device's stand-in programs share, so no two such tests overlap.
-  if(T_STARTS)
-    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK started_programs)
   endif()
 endfunction()
 
@@ -58,4 +81,5 @@ function(fv_add_screen_test name program screen)
     COMMAND ${FV_RUN_GTEST} ${CMAKE_SOURCE_DIR}/scripts/run-on-screen ${screen} $<TARGET_FILE:${program}> ${S_ARGS})
   # The test device's fixture boots the prefix that every device copies.
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED device ENVIRONMENT "${FV_TEST_ENV}" TIMEOUT ${S_TIMEOUT})
+  fv_test_cost(${name})
 endfunction()

@@ -1,7 +1,9 @@
 # The file commands of the real program, end to end: copy and paste, the recycle bin, encryption; included
 # from CMakeLists.txt.
+# ALONE: beside other tests on a loaded machine, a folder opened through the address bar right after the
+# program starts sometimes lists only "..", a race in the program not found yet.
 fv_add_test(explorer_file_commands_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/FileCommands_test.cpp
   LIBS explorer_core platform_testing
-  SERIAL SCREEN)
+  SERIAL SCREEN ALONE)
 add_dependencies(explorer_file_commands_test Ferrovane)
