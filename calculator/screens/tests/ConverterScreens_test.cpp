@@ -152,7 +152,7 @@ TEST_F(ConverterScreens, StoredChoicesOutOfRangeAreClampedAndTheListsPickUnits)
 
     // The from list under the top-left key: a tap opens it, a tap on a line picks it.
     StylusTap(screen, 24, 73);
-    HWND list = WaitForWindow(L"ListBox", nullptr, 5000);
+    HWND list = WaitForWindow(L"ListBox", nullptr, kPatientMs);
     ASSERT_NE(nullptr, list);
     EXPECT_EQ(9, int(SendMessageW(list, LB_GETCOUNT, 0, 0))) << "the distance units";
     Shot(L"Abacor-units-list");
@@ -172,7 +172,7 @@ TEST_F(ConverterScreens, ClothingSizesFollowTheChosenRowAndClosingReturnsToDista
     HWND screen = Start(0);
     ASSERT_NE(nullptr, screen);
     PostMessageW(screen, kCategoryPick, 12, 0);
-    HWND dialog = WaitForWindow(L"#32770", L"Abacor", 10000);
+    HWND dialog = WaitForWindow(L"#32770", L"Abacor", kPatientMs);
     ASSERT_NE(nullptr, dialog);
     // Full screen down to its own empty menu bar: no key of the unit screen shows below it. The window is
     // found when it is made, before it is sized to the full screen.
@@ -278,7 +278,7 @@ TEST_F(ConverterScreens, ListsAreSizedToTheirLinesAndTheCurrencyListsOpenAtTheTo
     HWND units = Start(0);
     ASSERT_NE(nullptr, units);
     StylusTap(units, Px(24), Px(73));
-    HWND list = WaitForWindow(L"ListBox", nullptr, 5000);
+    HWND list = WaitForWindow(L"ListBox", nullptr, kPatientMs);
     ASSERT_NE(nullptr, list);
     ASSERT_EQ(3, int(SendMessageW(list, LB_GETCOUNT, 0, 0)));
     RECT outer = {}, inner = {};
@@ -307,7 +307,7 @@ TEST_F(ConverterScreens, ListsAreSizedToTheirLinesAndTheCurrencyListsOpenAtTheTo
     ASSERT_NE(nullptr, currency);
     for (int round = 0; round < 2; ++round) {
         StylusTap(currency, Px(20), Px(70));
-        list = WaitForWindow(L"ListBox", nullptr, 5000);
+        list = WaitForWindow(L"ListBox", nullptr, kPatientMs);
         ASSERT_NE(nullptr, list) << round;
         EXPECT_EQ(0, int(SendMessageW(list, LB_GETCURSEL, 0, 0))) << round;
         EXPECT_EQ(0, int(SendMessageW(list, LB_GETTOPINDEX, 0, 0))) << round;
@@ -413,7 +413,7 @@ TEST_F(ConverterScreens, CancelInTheOptionsKeepsTheDateAndAddressOfACompletedDow
     HWND currency = Start(2);
     ASSERT_NE(nullptr, currency);
     PostMessageW(dialog_, kMenuPick, 4, 0);  // Options, on the Currency page from the currency screen
-    HWND sheet = WaitForWindow(L"#32770", L"Abacor Options", 10000);
+    HWND sheet = WaitForWindow(L"#32770", L"Abacor Options", kPatientMs);
     ASSERT_NE(nullptr, sheet);
     HWND updateNow = nullptr;
     for (int i = 0; i < 100 && !updateNow; ++i) {
@@ -427,10 +427,9 @@ TEST_F(ConverterScreens, CancelInTheOptionsKeepsTheDateAndAddressOfACompletedDow
     ASSERT_NE(std::string::npos, ReadFileBytes(kRates).find("JPY=0.0085"));
     PumpMessagesFor(500);
     PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    for (int i = 0; i < 50 && IsWindow(sheet); ++i) PumpMessagesFor(100);
-    PumpMessagesFor(500);
+    WaitUntil([sheet] { return !IsWindow(sheet); });
     const std::wstring today = L"Last Update " + Today();
-    EXPECT_EQ(0u, WindowText(currency).find(today)) << WindowText(currency);
+    EXPECT_EQ(0u, AwaitValue([&] { return WindowText(currency).find(today); }, size_t(0))) << WindowText(currency);
     EXPECT_EQ(0, Exit());
     SYSTEMTIME now;
     GetLocalTime(&now);
@@ -471,7 +470,7 @@ TEST_F(ConverterScreens, TextsFollowTheChosenLanguage)
 
         // The category list's last line, then the clothing sizes dialog.
         StylusTap(units, Px(70), Px(24));
-        HWND list = WaitForWindow(L"ListBox", nullptr, 5000);
+        HWND list = WaitForWindow(L"ListBox", nullptr, kPatientMs);
         ASSERT_NE(nullptr, list) << c.name;
         const int lines = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
         wchar_t line[64] = {};
@@ -480,7 +479,7 @@ TEST_F(ConverterScreens, TextsFollowTheChosenLanguage)
         Shot((std::wstring(L"Abacor-units-list-") + c.name).c_str());
         HardwareKey(list, VK_ESCAPE);
         PostMessageW(units, kCategoryPick, 12, 0);
-        HWND clothing = WaitForWindow(L"#32770", L"Abacor", 10000);
+        HWND clothing = WaitForWindow(L"#32770", L"Abacor", kPatientMs);
         ASSERT_NE(nullptr, clothing) << c.name;
         PumpMessagesFor(300);
         EXPECT_EQ(c.clothingTitle, WindowText(GetDlgItem(clothing, 1066))) << c.name;
