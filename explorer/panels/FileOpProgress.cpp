@@ -10,9 +10,9 @@ void OpenProgressWindow(CDlg_ProgressBase& window, UINT iconId, UINT hiResIconId
                         const CString& subtitle)
 {
     window.SetIcon(iconId, hiResIconId);
-    window.Show();
     window.SetTitle(title);
     window.SetSubtitle(subtitle);
+    window.Show();
 }
 
 void OpenFileProgress(CDlg_Progress& window, UINT thirdLabelId, UINT iconId, UINT hiResIconId, const CString& title,

@@ -12,7 +12,8 @@ class CString;
 constexpr UINT kFileOpIcon = 476;
 constexpr UINT kFileOpIconHiRes = 477;
 
-// Shows a progress window with its header icons, title and subtitle.
+// Shows a progress window with its header icons, title and subtitle (and whatever lines were set before),
+// painted once.
 void OpenProgressWindow(CDlg_ProgressBase& window, UINT iconId, UINT hiResIconId, const CString& title,
                         const CString& subtitle);
 // The same for a one-bar window whose lines are labelled "File", "From" and the third label.

@@ -3,9 +3,12 @@
 #include "FileOpsFixture.h"
 
 #include "explorer/core/RememberedMessage.h"
+#include "explorer/resources/DialogIds.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceIo.h"
+
+#include <commctrl.h>
 
 #include <atomic>
 #include <thread>
@@ -98,6 +101,52 @@ TEST_F(CopyMove, CancelInALargeFileKeepsItsSourceAndLeavesNoPartialTarget)
     EXPECT_EQ(small, FileBytes(dest + L"\\small.txt"));
     EXPECT_EQ(big, FileBytes(Work(L"big.bin")));
     EXPECT_EQ((std::vector<std::wstring>{L"small.txt"}), Listing(dest));
+}
+
+// What the progress window shows as it closes: its lines and bars are drawn at most every 100 ms while
+// files go by, yet the end of the job is drawn before the window goes.
+namespace {
+
+struct ClosingProgress {
+    std::wstring totalStatus, file;
+    int totalBar = -1, itemBar = -1;
+};
+ClosingProgress g_closing;
+
+LRESULT CALLBACK NoteClosingProgress(int code, WPARAM wParam, LPARAM lParam)
+{
+    HWND window = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_DESTROYWND && GetDlgItem(window, IDC_PRG_CANCEL) && GetDlgItem(window, IDC_PRG_ITEM_BAR)) {
+        wchar_t text[256] = {};
+        GetDlgItemTextW(window, IDC_PRG_TOTAL_STATUS, text, 256);
+        g_closing.totalStatus = text;
+        GetDlgItemTextW(window, IDC_DPRG_FILE, text, 256);
+        g_closing.file = text;
+        g_closing.totalBar = (int)SendDlgItemMessageW(window, IDC_PRG_BAR, PBM_GETPOS, 0, 0);
+        g_closing.itemBar = (int)SendDlgItemMessageW(window, IDC_PRG_ITEM_BAR, PBM_GETPOS, 0, 0);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+TEST_F(CopyMove, TheProgressWindowShowsTheFinalCountsAsItCloses)
+{
+    const std::wstring dest = Work(L"dest");
+    CreateDirectoryW(dest.c_str(), nullptr);
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) PutFile(Work(name), "small");
+    g_closing = ClosingProgress();
+    HHOOK hook = SetWindowsHookExW(WH_CBT, NoteClosingProgress, nullptr, GetCurrentThreadId());
+    ASSERT_NE(nullptr, hook);
+    GetFSGUI()->CopySelectionResult(
+        Selection({{eClipFile, Work(L"a.txt")}, {eClipFile, Work(L"b.txt")}, {eClipFile, Work(L"c.txt")}}), dest.c_str(),
+        FALSE);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(L"Copied 3 files from 3 total.", g_closing.totalStatus);
+    EXPECT_EQ(L"c.txt, 3 of 3", g_closing.file);
+    EXPECT_EQ(100, g_closing.totalBar);
+    EXPECT_EQ(100, g_closing.itemBar);
+    EXPECT_EQ((std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt"}), Listing(dest));
 }
 
 TEST_F(CopyMove, FailuresKeepTheSourceAndNameTheFile)
