@@ -239,8 +239,8 @@ UINT CFSGUI::CopyOneFile(const wchar_t* source, const wchar_t* destination, BOOL
     window.SetFrom(folder);
     window.SetTo(dest);
     window.SetRange(size);
-    OpenFileProgress(window, IDS_PRG_TO, kCopyIcon, kCopyIconHiRes, LoadResourceString(IDS_FO_FILE_COPY),
-                     LoadResourceString(IDS_FO_COPY_FILE_WAIT));
+    PrepareFileProgress(window, IDS_PRG_TO, kCopyIcon, kCopyIconHiRes, LoadResourceString(IDS_FO_FILE_COPY),
+                        LoadResourceString(IDS_FO_COPY_FILE_WAIT));
     window.SetPos(0);
     window.EnableCancel(TRUE);
     COneBarProgress progress(window, size, IDS_FO_COPIED_BYTES, TRUE);

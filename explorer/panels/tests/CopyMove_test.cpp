@@ -2,16 +2,17 @@
 // a full card leaving the source whole and no partial target, conflicts, refusals and copy names.
 #include "FileOpsFixture.h"
 
+#include "explorer/core/ProgressDialog.h"
 #include "explorer/core/RememberedMessage.h"
+#include "explorer/panels/FileOpProgress.h"
 #include "explorer/resources/DialogIds.h"
+#include "explorer/resources/FileOpsIds.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceIo.h"
 
 #include <commctrl.h>
 
-#include <atomic>
-#include <thread>
 
 using namespace fileops_test;
 using testing_support::ShellQuote;
@@ -149,6 +150,56 @@ TEST_F(CopyMove, TheProgressWindowShowsTheFinalCountsAsItCloses)
     EXPECT_EQ((std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt"}), Listing(dest));
 }
 
+namespace {
+
+int g_windowsOpened = 0;
+
+LRESULT CALLBACK CountWindowsOpened(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND && !(reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs->style & WS_CHILD))
+        ++g_windowsOpened;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+// Opening, painting and closing a progress window costs more than copying a file that takes a moment: a
+// one-file copy opens its window only once the transfer has lasted 300 ms, and Cancel works from then on.
+TEST_F(CopyMove, AOneFileCopyOpensItsWindowOnlyWhenItLasts)
+{
+    const std::wstring dest = Work(L"dest");
+    CreateDirectoryW(dest.c_str(), nullptr);
+    std::string bytes = Pattern(3 * 1024 * 1024, 5);
+    PutFile(Work(L"quick.bin"), bytes);
+    g_windowsOpened = 0;
+    HHOOK hook = SetWindowsHookExW(WH_CBT, CountWindowsOpened, nullptr, GetCurrentThreadId());
+    ASSERT_NE(nullptr, hook);
+    EXPECT_EQ(0u, GetFSGUI()->CopyOneFile(Work(L"quick.bin").c_str(), dest.c_str(), FALSE));
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(0, g_windowsOpened) << "a copy shorter than 300 ms opens no window";
+    EXPECT_EQ(bytes, FileBytes(dest + L"\\quick.bin"));
+
+    CDlg_Progress window;
+    window.SetFile(L"slow.bin");
+    PrepareFileProgress(window, IDS_PRG_TO, kFileOpIcon, kFileOpIconHiRes, L"Copy", L"Copying the file...");
+    COneBarProgress progress(window, 1000, IDS_FO_COPIED_BYTES, TRUE);
+    EXPECT_TRUE(progress.OnChunk(100));
+    EXPECT_EQ(nullptr, window.m_hWnd) << "not yet";
+    Sleep(COneBarProgress::kOpenAfter + 20);
+    EXPECT_TRUE(progress.OnChunk(100));
+    ASSERT_NE(nullptr, window.m_hWnd);
+    EXPECT_TRUE(IsWindowVisible(window.m_hWnd));
+    wchar_t text[256] = {};
+    GetDlgItemTextW(window.m_hWnd, IDC_PRG_FILE, text, 256);
+    EXPECT_STREQ(L"slow.bin", text);
+    GetDlgItemTextW(window.m_hWnd, IDC_PRG_STATUS, text, 256);
+    EXPECT_STREQ(L"Copied 200 of 1000 bytes...", text);
+    PostMessageW(window.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_PRG_CANCEL, BN_CLICKED), 0);
+    Sleep(COneBarProgress::kOpenAfter);
+    progress.OnChunk(100);
+    EXPECT_FALSE(progress.OnChunk(100)) << "Cancel stops the transfer";
+}
+
 TEST_F(CopyMove, FailuresKeepTheSourceAndNameTheFile)
 {
     struct Case {
@@ -195,22 +246,19 @@ TEST_F(CopyMove, ATargetMadeDuringTheCopyIsAskedAbout)
     } cases[] = {{"kept", IDNO, eFileOpReplaceDeclined, false}, {"replaced", IDYES, eFileOpDone, true}};
     const std::wstring dest = Work(L"dest");
     CreateDirectoryW(dest.c_str(), nullptr);
-    std::string big = Pattern(24 * 1024 * 1024, 4);
+    std::string big = Pattern(4 * 1024 * 1024, 4);
     PutFile(Work(L"big.bin"), big);
     for (const Case& c : cases) {
         DeleteFileW((dest + L"\\big.bin").c_str());
         ScriptBoxes({c.answer});
-        std::atomic<bool> stop{false}, made{false};
-        std::thread other([&] {
-            for (; !stop && !made; Sleep(1))
-                if (TemporarySize(dest) > 0) {
-                    PutFile(dest + L"\\BIG.bin", "other");
-                    made = true;
-                }
+        // Another program makes the target once the first megabyte is written.
+        bool made = false;
+        CeRunAfterWrites(1024 * 1024, [&] {
+            PutFile(dest + L"\\BIG.bin", "other");
+            made = true;
         });
         UINT result = GetFSGUI()->CopyOneFile(Work(L"big.bin").c_str(), dest.c_str(), TRUE);
-        stop = true;
-        other.join();
+        CeClearFileFaults();
         ASSERT_TRUE(made) << c.what;
         EXPECT_EQ(c.result, result) << c.what;
         EXPECT_EQ(1u, Boxes().size()) << c.what;
