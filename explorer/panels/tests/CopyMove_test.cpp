@@ -13,7 +13,6 @@
 
 #include <commctrl.h>
 
-
 using namespace fileops_test;
 using testing_support::ShellQuote;
 
@@ -32,20 +31,6 @@ bool NoTemporaryFiles(const std::wstring& folder)
     for (const std::wstring& name : Listing(folder))
         if (name.rfind(L"fvc", 0) == 0) return false;
     return true;
-}
-
-// The size of the copy's temporary file in the folder's work folder (0 when there is none).
-ULONGLONG TemporarySize(const std::wstring& folder)
-{
-    for (const std::wstring& name : Listing(folder)) {
-        if (name.rfind(L"fvc", 0) != 0) continue;
-        for (const std::wstring& file : Listing(folder + L"\\" + name)) {
-            WIN32_FILE_ATTRIBUTE_DATA data;
-            if (GetFileAttributesExW((folder + L"\\" + name + L"\\" + file).c_str(), GetFileExInfoStandard, &data))
-                return ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
-        }
-    }
-    return 0;
 }
 
 class CopyMove : public FileOpsTest {};
@@ -91,12 +76,13 @@ TEST_F(CopyMove, CancelInALargeFileKeepsItsSourceAndLeavesNoPartialTarget)
     std::string small = Pattern(3000, 1), big = Pattern(24 * 1024 * 1024, 2);
     PutFile(Work(L"small.txt"), small);
     PutFile(Work(L"big.bin"), big);
-    {
-        CancelWhen cancel([&] { return TemporarySize(dest) > 2 * 1024 * 1024; });
-        GetFSGUI()->CopySelectionResult(
-            Selection({{eClipFile, Work(L"small.txt")}, {eClipFile, Work(L"big.bin")}}), dest.c_str(), TRUE);
-        EXPECT_TRUE(cancel.Pressed());
-    }
+    // Cancel is pressed once the small file and 2 MB of the large one are written.
+    bool pressed = false;
+    CeRunAfterWrites(small.size() + 2 * 1024 * 1024, [&] { pressed = PressCancel(); });
+    GetFSGUI()->CopySelectionResult(Selection({{eClipFile, Work(L"small.txt")}, {eClipFile, Work(L"big.bin")}}),
+                                    dest.c_str(), TRUE);
+    CeClearFileFaults();
+    EXPECT_TRUE(pressed);
     // The finished file moved; the cancelled one stayed whole and left nothing behind.
     EXPECT_FALSE(Exists(Work(L"small.txt")));
     EXPECT_EQ(small, FileBytes(dest + L"\\small.txt"));
@@ -106,8 +92,6 @@ TEST_F(CopyMove, CancelInALargeFileKeepsItsSourceAndLeavesNoPartialTarget)
 
 // What the progress window shows as it closes: its lines and bars are drawn at most every 100 ms while
 // files go by, yet the end of the job is drawn before the window goes.
-namespace {
-
 struct ClosingProgress {
     std::wstring totalStatus, file;
     int totalBar = -1, itemBar = -1;
@@ -129,8 +113,6 @@ LRESULT CALLBACK NoteClosingProgress(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-} // namespace
-
 TEST_F(CopyMove, TheProgressWindowShowsTheFinalCountsAsItCloses)
 {
     const std::wstring dest = Work(L"dest");
@@ -150,8 +132,6 @@ TEST_F(CopyMove, TheProgressWindowShowsTheFinalCountsAsItCloses)
     EXPECT_EQ((std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt"}), Listing(dest));
 }
 
-namespace {
-
 int g_windowsOpened = 0;
 
 LRESULT CALLBACK CountWindowsOpened(int code, WPARAM wParam, LPARAM lParam)
@@ -160,8 +140,6 @@ LRESULT CALLBACK CountWindowsOpened(int code, WPARAM wParam, LPARAM lParam)
         ++g_windowsOpened;
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
-
-} // namespace
 
 // Opening, painting and closing a progress window costs more than copying a file that takes a moment: a
 // one-file copy opens its window only once the transfer has lasted 300 ms, and Cancel works from then on.
