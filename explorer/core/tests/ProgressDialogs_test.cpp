@@ -161,6 +161,7 @@ TEST_F(ProgressDialogs, TheTwoBarWindowDrawsTheLatestValuesAndOnlyWhereTheyChang
         std::vector<unsigned char> changedOnly, whole;
         ASSERT_TRUE(testing_support::CaptureWindowPixels(w, cx, cy, changedOnly));
         RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        testing_support::PumpMessagesFor(50);
         ASSERT_TRUE(testing_support::CaptureWindowPixels(w, fullCx, fullCy, whole));
         EXPECT_EQ(cx, fullCx);
         EXPECT_EQ(cy, fullCy);
