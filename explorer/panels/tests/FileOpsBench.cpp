@@ -8,9 +8,9 @@
 #include "explorer/core/ProgressDialog.h"
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/Settings.h"
-#include "explorer/panels/CopyTargets.h"
 #include "explorer/panels/FSGUI.h"
 #include "explorer/panels/RecycleBin.h"
+#include "explorer/storage/CopyTargets.h"
 
 #include <cstdio>
 #include <string>
