@@ -211,6 +211,7 @@ UINT CFSGUI::CopySelectionResult(const CArrayClip& items, const wchar_t* destina
         ++done;
         window.SetTotalStatus(FileOpText(IDS_FO_COPIED_N, done, (const wchar_t*)FilesWord(done), items_));
     }
+    window.ShowNow();
     window.DestroyWindow();
     return 0;
 }
@@ -233,12 +234,12 @@ UINT CFSGUI::CopyOneFile(const wchar_t* source, const wchar_t* destination, BOOL
     if (replace && ask() != eFileOpDone) return eFileOpReplaceDeclined;
     DWORD size = (DWORD)size64;
     CDlg_Progress window;
-    OpenFileProgress(window, IDS_PRG_TO, kCopyIcon, kCopyIconHiRes, LoadResourceString(IDS_FO_FILE_COPY),
-                     LoadResourceString(IDS_FO_COPY_FILE_WAIT));
     window.SetFile(name);
     window.SetFrom(folder);
     window.SetTo(dest);
     window.SetRange(size);
+    PrepareFileProgress(window, IDS_PRG_TO, kCopyIcon, kCopyIconHiRes, LoadResourceString(IDS_FO_FILE_COPY),
+                        LoadResourceString(IDS_FO_COPY_FILE_WAIT));
     window.SetPos(0);
     window.EnableCancel(TRUE);
     COneBarProgress progress(window, size, IDS_FO_COPIED_BYTES, TRUE);
