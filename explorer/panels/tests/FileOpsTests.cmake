@@ -6,9 +6,7 @@ fv_add_test(explorer_file_ops_test
           ${CMAKE_CURRENT_LIST_DIR}/FSStats_test.cpp ${CMAKE_CURRENT_LIST_DIR}/Properties_test.cpp
   LIBS explorer_panels explorer_resources platform_testing
   SERIAL ALONE)
-# ALONE: it fills and empties folders of the card and of "\My Documents" that other tests list, and its Cancel
-# in a large copy is pressed by a thread that watches the copy grow, which a loaded machine can starve until the
-# copy is done.
+# ALONE: it fills and empties folders of the card and of "\My Documents" that other tests list.
 
 # Another program holding a file open without sharing.
 add_executable(fileops_holder ${CMAKE_CURRENT_LIST_DIR}/FileHolder.cpp)
