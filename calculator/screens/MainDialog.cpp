@@ -6,6 +6,7 @@
 #include "ConverterScreens.h"
 #include "DisplayWindow.h"
 #include "GroupWindow.h"
+#include "KeyClick.h"
 #include "KeypadPanel.h"
 #include "Language.h"
 #include "MainKeypadWindow.h"
@@ -52,7 +53,7 @@ void MainDialog::DestroyInstance()
 }
 
 MainDialog::MainDialog()
-    : CDialog(IDD_MAIN), core_(new CalculatorCore()), icon_(nullptr), previousSelection_(0), sys_(nullptr),
+    : CDialog(IDD_MAIN), core_(new CalculatorCore()), click_(new KeyClick(GetModuleHandleW(nullptr))), icon_(nullptr), previousSelection_(0), sys_(nullptr),
       strings_(nullptr), wideBackground_(nullptr), sipButton_(nullptr), layoutGroups_(0), keyTextWeight_(700),
       lastScreenWidth_(0), skinFailed_(0)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CalculatorCore;
+class KeyClick;
 class SkinBitmap;
 class StringUtil;
 class SysUtil;
@@ -65,10 +66,10 @@ private:
     void Redraw();
     void StepGroup(int direction);
     int SwitchPending() const;
-    void PlayClick();
     int UsableKind(uint32_t kind) const;
 
     std::unique_ptr<CalculatorCore> core_;
+    std::unique_ptr<KeyClick> click_;
     HICON icon_;
     int previousSelection_;
     SysUtil* sys_;
