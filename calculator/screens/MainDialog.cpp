@@ -280,20 +280,16 @@ void MainDialog::CreateScreenWindows()
     screens.mainKeypad->LoadKeys();
     screens.display->MoveWindow(g.x0, 0, S(240), S(54), FALSE);
     screens.display->ShowWindow(SW_HIDE);
-    CreateConverterScreens(this, wideBackground_, g.x0);
+    PlaceConverterScreens(this, wideBackground_, g.x0);
 
     const int kind = SelectedKind();
     PlaceGroupWindow(CreateGroupWindow(kind), kind);
     SelectGroup();
-    PostMessage(WM_CREATE_GROUP_WINDOWS);
+    PostMessage(WM_PLACE_WINDOWS);
 }
 
-void MainDialog::OnCreateGroupWindows()
+void MainDialog::OnPlaceWindows()
 {
-    const int selected = SelectedKind();
-    for (int kind : menuKinds_)
-        if (kind != selected) CreateGroupWindow(kind);
-    for (int kind = kFirstKeypadKind; kind < kFirstLayoutKind; ++kind) CreateGroupWindow(kind);
     LayoutWindows();
     PlaceDialog();
 }

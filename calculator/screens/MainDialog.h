@@ -59,7 +59,7 @@ private:
     void ReportReadError(const wchar_t* what);
     void PlaceDialog();
     void OnPaint();
-    void OnCreateGroupWindows();
+    void OnPlaceWindows();
     GroupWindow* CreateGroupWindow(int kind);
     void PlaceGroupWindow(GroupWindow* window, int kind);
     void ShowKindWindows(int kind, int show);

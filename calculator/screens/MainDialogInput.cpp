@@ -172,7 +172,7 @@ void MainDialog::ShowKindWindows(int kind, int show)
 {
     ScreenState& screens = Screens();
     // The unit, tip and currency screens cover the display and the group band.
-    if (ConverterScreenOf(kind)) {
+    if (kind >= 0 && kind < kFirstKeypadKind) {
         ShowConverterScreen(kind, show);
         return;
     }
@@ -273,8 +273,8 @@ LRESULT MainDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnKeyPressed(int(wParam), int(lParam));
     case WM_MENU_PICK:
         return OnMenuCommand(int(wParam));
-    case WM_CREATE_GROUP_WINDOWS:
-        OnCreateGroupWindows();
+    case WM_PLACE_WINDOWS:
+        OnPlaceWindows();
         return 0;
     case WM_MEASUREITEM:
         if (ConverterScreen* screen = ConverterScreenOf(SelectedKind()))
