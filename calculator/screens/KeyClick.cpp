@@ -21,6 +21,7 @@ void KeyClick::Tap()
 {
     if (!GetSettings()->playSounds) return;
     if (!wake_) wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!wake_) return;
     if (!thread_) thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
     SetEvent(wake_);
 }
