@@ -4,6 +4,7 @@
 #include "ExpressionEngine.h"
 #include "RuleLine.h"
 
+#include "PaintMessage.h"
 #include "ScreenState.h"
 #include "SysUtil.h"
 
@@ -116,21 +117,15 @@ void ConverterScreen::Paint(HDC target, const RECT& paintRect)
     DrawScreen(dc, client);
     // The group band (display height on) takes part in the group-switch slide like a keypad group.
     SlideGroupPart(m_hWnd, picture, {0, S(54), client.right, client.bottom});
-    BitBlt(target, paintRect.left, paintRect.top, paintRect.right - paintRect.left, paintRect.bottom - paintRect.top,
-           dc, paintRect.left, paintRect.top, SRCCOPY);
+    picture.CopyTo(target, paintRect);
 }
 
 LRESULT ConverterScreen::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(m_hWnd, &ps);
-        Paint(dc, ps.rcPaint);
-        EndPaint(m_hWnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return AnswerPaint(m_hWnd, [this](HDC dc, const RECT& part) { Paint(dc, part); });
     case WM_ERASEBKGND:
         return 0;
     case WM_LBUTTONDOWN:

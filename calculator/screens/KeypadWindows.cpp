@@ -2,6 +2,7 @@
 #include "GroupWindow.h"
 #include "MainKeypadWindow.h"
 
+#include "PaintMessage.h"
 #include "ScreenState.h"
 #include "SysUtil.h"
 
@@ -60,8 +61,7 @@ void MainKeypadWindow::Paint(HDC dc, const RECT& paintRect)
     if (fit == 2) repaintAll_ = 1;
     if (repaintAll_) GetSysUtil()->TileBackground(backBuffer_.Dc(), client, background_, 0);
     panel_.Draw(backBuffer_.Dc(), paintRect, repaintAll_);
-    BitBlt(dc, paintRect.left, paintRect.top, paintRect.right - paintRect.left, paintRect.bottom - paintRect.top,
-           backBuffer_.Dc(), paintRect.left, paintRect.top, SRCCOPY);
+    backBuffer_.CopyTo(dc, paintRect);
     repaintAll_ = 0;
 }
 
@@ -69,13 +69,8 @@ LRESULT MainKeypadWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (RouteKeypadMessage(m_hWnd, panel_, message, wParam, lParam)) return 0;
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(m_hWnd, &ps);
-        Paint(dc, ps.rcPaint);
-        EndPaint(m_hWnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return AnswerPaint(m_hWnd, [this](HDC dc, const RECT& part) { Paint(dc, part); });
     case WM_ERASEBKGND:
         return 0;
     case WM_SETFOCUS:
@@ -117,8 +112,7 @@ void GroupWindow::Paint(HDC dc, const RECT& paintRect)
     GetSysUtil()->TileBackground(picture_.Dc(), client, background_, 0);
     panel_.Draw(picture_.Dc(), client, 1);
     SlideGroupPart(m_hWnd, picture_, client);
-    BitBlt(dc, paintRect.left, paintRect.top, paintRect.right - paintRect.left, paintRect.bottom - paintRect.top,
-           picture_.Dc(), paintRect.left, paintRect.top, SRCCOPY);
+    picture_.CopyTo(dc, paintRect);
     repaintAll_ = 0;
 }
 
@@ -126,13 +120,8 @@ LRESULT GroupWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (RouteKeypadMessage(m_hWnd, panel_, message, wParam, lParam)) return 0;
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(m_hWnd, &ps);
-        Paint(dc, ps.rcPaint);
-        EndPaint(m_hWnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return AnswerPaint(m_hWnd, [this](HDC dc, const RECT& part) { Paint(dc, part); });
     case WM_ERASEBKGND:
         return 0;
     case WM_SHOWWINDOW: {

@@ -18,6 +18,21 @@ namespace {
 constexpr int kRows = 2 * 25;
 const wchar_t kFilter[] = L"CSV File (*.csv)\0*.csv\0";
 
+// The CSV file box over the main dialog, filling `path` (MAX_PATH characters); `flags` add to the shared ones.
+OPENFILENAMEW CsvFileBox(wchar_t* path, const wchar_t* title, DWORD flags)
+{
+    OPENFILENAMEW ofn = {};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = Screens().mainDialog;
+    ofn.lpstrFilter = kFilter;
+    ofn.lpstrFile = path;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrTitle = title;
+    // The program's device paths are relative to the current folder: the box must not move it.
+    ofn.Flags = OFN_NOCHANGEDIR | OFN_HIDEREADONLY | flags;
+    return ofn;
+}
+
 } // namespace
 
 RegressionDialog::RegressionDialog(SkinBitmap* background) : WorksheetDialog(background) {}
@@ -136,15 +151,7 @@ void RegressionDialog::ShowGraph()
 void RegressionDialog::LoadFile()
 {
     wchar_t path[MAX_PATH] = {};
-    OPENFILENAMEW ofn = {};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = Screens().mainDialog;
-    ofn.lpstrFilter = kFilter;
-    ofn.lpstrFile = path;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.lpstrTitle = L"Open CSV File";
-    // The program's device paths are relative to the current folder: the dialog must not move it.
-    ofn.Flags = OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    OPENFILENAMEW ofn = CsvFileBox(path, L"Open CSV File", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
     if (!GetOpenFileNameW(&ofn)) return;
     RegressionModel loaded;
     loaded.SetKind(model_.GetKind());
@@ -169,14 +176,7 @@ void RegressionDialog::SaveFile()
         return;
     }
     wchar_t path[MAX_PATH] = {};
-    OPENFILENAMEW ofn = {};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = Screens().mainDialog;
-    ofn.lpstrFilter = kFilter;
-    ofn.lpstrFile = path;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.lpstrTitle = L"Save to CSV File";
-    ofn.Flags = OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+    OPENFILENAMEW ofn = CsvFileBox(path, L"Save to CSV File", OFN_OVERWRITEPROMPT);
     if (!GetSaveFileNameW(&ofn)) return;
     if (!statistics_csv::Save(statistics_csv::WithExtension(path), model_))
         ShowMessageBox(L"Could Not Open File for Writing", nullptr);

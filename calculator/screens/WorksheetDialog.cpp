@@ -6,6 +6,7 @@
 #include "DisplayWindow.h"
 #include "HelpFile.h"
 #include "MainDialog.h"
+#include "PaintMessage.h"
 #include "ScreenState.h"
 #include "SysUtil.h"
 
@@ -323,8 +324,7 @@ void WorksheetDialog::Paint(HDC target, const RECT& paintRect)
     PaintFields(dc);
     PaintStatus(dc);
     PaintDecoration(dc);
-    BitBlt(target, paintRect.left, paintRect.top, paintRect.right - paintRect.left, paintRect.bottom - paintRect.top,
-           dc, paintRect.left, paintRect.top, SRCCOPY);
+    picture.CopyTo(target, paintRect);
     PublishText();
 }
 
@@ -332,13 +332,8 @@ LRESULT WorksheetDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(m_hWnd, &ps);
-        Paint(dc, ps.rcPaint);
-        EndPaint(m_hWnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return AnswerPaint(m_hWnd, [this](HDC dc, const RECT& part) { Paint(dc, part); });
     case WM_ERASEBKGND:
         return 0;
     case WM_LBUTTONDOWN:

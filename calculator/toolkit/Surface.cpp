@@ -97,6 +97,11 @@ int Surface::Create(HDC reference, const RECT& r, int copy, int dib, int fill)
     return 1;
 }
 
+int Surface::CopyTo(HDC target, const RECT& r) const
+{
+    return BitBlt(target, r.left, r.top, r.right - r.left, r.bottom - r.top, dc_, r.left, r.top, SRCCOPY) ? 1 : 0;
+}
+
 int Surface::CreateSized(HDC reference, int width, int height, int copy, int dib, int fill)
 {
     RECT r = {0, 0, width, height};

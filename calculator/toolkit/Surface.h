@@ -34,6 +34,8 @@ public:
     int GradientFill(const RECT& r, COLORREF top, COLORREF bottom);
     int GradientRoundRect(const RECT& r, COLORREF border, int cornerWidth, int cornerHeight, COLORREF top,
                           COLORREF bottom);
+    // Copies rectangle r of the picture to the same place on target (a window's paint DC).
+    int CopyTo(HDC target, const RECT& r) const;
 
     HDC Dc() const { return dc_; }
     HBITMAP Bitmap() const { return bitmap_; }

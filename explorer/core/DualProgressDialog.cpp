@@ -31,87 +31,104 @@ BOOL CDlg_DualProgress::OnInitDialog()
     return TRUE;
 }
 
-// Lines and ranges are drawn at most every 100 ms, and a line not again when it did not change: a copy of
-// many small files sets every line and the item range for each file, and a repaint of the whole window
-// costs more than copying a small file. What is set within the 100 ms shows with the next drawing.
-void CDlg_DualProgress::ShowSoon()
+// Lines, ranges and positions are stored when set and drawn together at most every 100 ms: a copy of many
+// small files sets every line, range and position for each file, and drawing them costs more than copying
+// a small file. The whole job's end, a change of Cancel and a cancel show at once. A setter looks for
+// waiting messages (a Cancel) when the millisecond clock moved since the last look: each look is a round
+// trip to the window server, and a small file's ten setter calls take less than a millisecond.
+void CDlg_DualProgress::Update(BOOL now)
 {
-    DWORD now = GetTickCount();
-    if (now - m_dwLastShown >= kLineInterval || m_dwLastShown == 0) {
+    DWORD tick = GetTickCount();
+    if (now || m_dwLastShown == 0 || tick - m_dwLastShown >= kLineInterval) {
         ShowData();
-        m_dwLastShown = now;
+        ShowBar(m_totalBar, m_total, m_totalPos);
+        ShowBar(m_itemBar, m_item, m_itemPos);
+        m_dwLastShown = tick;
+    }
+    if (now || tick != m_dwLastLook) {
+        m_dwLastLook = tick;
+        Pump();
     }
 }
 
-void CDlg_DualProgress::ShowLine(CString& member, const CString& text)
+// A bar is drawn again when its position or its percentage (after a new range) changed.
+void CDlg_DualProgress::ShowBar(CProgressBar& bar, ProgressFeed& feed, DWORD pos)
 {
-    if (member != text) {
-        member = text;
-        ShowSoon();
-    }
-    Pump();
+    int percent = ProgressPercent(pos, feed.range);
+    if (!bar.m_hWnd || (pos == feed.lastPos && percent == bar.GetPos())) return;
+    feed.lastPos = pos;
+    bar.SendMessage(PBM_SETPOS, (WPARAM)percent);
+}
+
+void CDlg_DualProgress::ShowNow()
+{
+    Update(TRUE);
 }
 
 void CDlg_DualProgress::SetTotalRange(DWORD range)
 {
     m_total.range = range;
-    ShowSoon();
-    Pump();
+    Update(FALSE);
 }
 
 void CDlg_DualProgress::SetItemRange(DWORD range)
 {
     m_item.range = range;
-    ShowSoon();
-    Pump();
+    Update(FALSE);
 }
 
 void CDlg_DualProgress::SetTotalPos(DWORD pos)
 {
-    FeedBar(m_totalBar, m_total, pos);
+    if (pos == 0) m_totalBar.RestartTimer();
+    m_totalPos = pos;
+    Update(pos != 0 && pos == m_total.range);
 }
 
 void CDlg_DualProgress::SetItemPos(DWORD pos)
 {
-    if (FeedBar(m_itemBar, m_item, pos) && m_totalBar.m_hWnd) m_totalBar.Invalidate(FALSE);
+    if (pos == 0) m_itemBar.RestartTimer();
+    m_itemPos = pos;
+    Update(FALSE);
 }
 
 void CDlg_DualProgress::SetTotalStatus(const CString& status)
 {
-    ShowLine(m_strTotalStatus, status);
+    m_strTotalStatus = status;
+    Update(FALSE);
 }
 
 void CDlg_DualProgress::SetItemStatus(const CString& status)
 {
-    ShowLine(m_strItemStatus, status);
+    m_strItemStatus = status;
+    Update(FALSE);
 }
 
 void CDlg_DualProgress::SetFile(const CString& file)
 {
-    ShowLine(m_strFile, file);
+    m_strFile = file;
+    Update(FALSE);
 }
 
 void CDlg_DualProgress::SetFrom(const CString& from)
 {
-    ShowLine(m_strFrom, from);
+    m_strFrom = from;
+    Update(FALSE);
 }
 
 void CDlg_DualProgress::SetTo(const CString& to)
 {
-    ShowLine(m_strTo, to);
+    m_strTo = to;
+    Update(FALSE);
 }
 
 void CDlg_DualProgress::EnableCancel(BOOL enable)
 {
-    if (m_hWnd) UpdateData(TRUE);
     if (m_btnCancel.m_hWnd) m_btnCancel.EnableWindow(enable);
-    ShowData();
-    Pump();
+    ShowNow();
 }
 
 void CDlg_DualProgress::OnCancelButton()
 {
     m_bCancel = TRUE;
-    ShowData();
-    Pump();
+    ShowNow();
 }

@@ -12,11 +12,14 @@ public:
     void SetItemPos(DWORD pos);
     void SetTotalStatus(const CString& status);
     void SetItemStatus(const CString& status);
-    // Store the line, show it at once, pump.
+    // Each setter stores its value, draws what changed when 100 ms passed since the last drawing (the
+    // whole job's end at once) and pumps when the millisecond clock moved since the last pump.
     void SetFile(const CString& file);
     void SetFrom(const CString& from);
     void SetTo(const CString& to);
     void EnableCancel(BOOL enable);
+    // Draws every line and bar that changed since the last drawing, at once, and pumps.
+    void ShowNow();
 
     int GetTotalBarPos() const { return m_totalBar.GetPos(); }
     int GetItemBarPos() const { return m_itemBar.GetPos(); }
@@ -27,12 +30,13 @@ protected:
     void OnCancelButton() override;
 
 private:
-    void ShowLine(CString& member, const CString& text);
-    void ShowSoon();
+    void Update(BOOL now);
+    void ShowBar(CProgressBar& bar, ProgressFeed& feed, DWORD pos);
 
     CProgressBar m_totalBar, m_itemBar;
     ProgressFeed m_total, m_item;
+    DWORD m_totalPos = 0, m_itemPos = 0;
     CString m_strTotalStatus, m_strItemStatus, m_strFile, m_strFrom, m_strTo;
     static constexpr DWORD kLineInterval = 100;
-    DWORD m_dwLastShown = 0;
+    DWORD m_dwLastShown = 0, m_dwLastLook = 0;
 };

@@ -56,20 +56,32 @@ BOOL CDlg_ProgressBase::Show()
     InitCommonControlsEx(&controls);
     if (!Create(m_nIDTemplate)) return FALSE;
     ShowWindow(SW_SHOW);
-    for (int i = 0; i < 10; ++i) Pump();
+    UpdateWindow();
+    Pump();
     return TRUE;
 }
 
 void CDlg_ProgressBase::Pump()
 {
-    PumpWaitingMessages(m_hWnd);
+    if (m_hWnd) PumpWaitingMessages(m_hWnd);
 }
 
+// The lines have no background of their own: a changed line has the window painted again under it, and
+// only there; an unchanged line is not drawn again.
 void CDlg_ProgressBase::ShowData()
 {
     if (!m_hWnd) return;
+    CString before[kMaxLines];
+    for (int i = 0; i < m_nLines; ++i) before[i] = GetDlgItemText((int)m_lineIds[i]);
     UpdateData(FALSE);
-    RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    for (int i = 0; i < m_nLines; ++i) {
+        HWND line = GetDlgItem((int)m_lineIds[i]);
+        if (!line || GetWindowTextOf(line) == before[i]) continue;
+        RECT r;
+        ::GetWindowRect(line, &r);
+        MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+        RedrawWindow(m_hWnd, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
 }
 
 void CDlg_ProgressBase::SetTitle(const CString& title)
@@ -106,6 +118,9 @@ void CDlg_ProgressBase::InitCommonControls(const UINT* lineIds, int lineCount, U
     BOOL hiRes = IsHiResScreen();
     for (int i = 0; i < lineCount; ++i) SetCachedFont(hiRes ? 6 : 7, GetDlgItem((int)lineIds[i]));
     SetCachedFont(hiRes ? 134 : 7, GetDlgItem((int)fileLineId));
+    m_nLines = 0;
+    for (int i = 0; i < lineCount && m_nLines < kMaxLines - 1; ++i) m_lineIds[m_nLines++] = lineIds[i];
+    m_lineIds[m_nLines++] = fileLineId;
 }
 
 BOOL CDlg_ProgressBase::OnInitDialog()

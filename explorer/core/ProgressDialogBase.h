@@ -13,7 +13,7 @@ public:
 
     // Loads both header icons at their natural size (ids of 0 are skipped).
     void SetIcon(UINT iconId, UINT hiResIconId);
-    // Creates the window modeless from the template, shows it and pumps ten times.
+    // Creates the window modeless from the template, shows and paints it, and pumps.
     BOOL Show();
     void SetTitle(const CString& title);
     void SetSubtitle(const CString& subtitle);
@@ -25,15 +25,15 @@ public:
 protected:
     explicit CDlg_ProgressBase(UINT templateId);
 
-    // Dispatches the waiting messages (the user's taps and keys among them).
+    // Dispatches the waiting messages (the user's taps and keys among them); nothing before Show.
     void Pump();
-    // Moves the members into the lines and has the window painted again under them (the lines are drawn
-    // over the header's lower line without a background of their own).
+    // Moves the members into the lines and has the window painted again under the lines that changed (the
+    // lines are drawn over the header's lower line without a background of their own).
     void ShowData();
     // Sends the percentage to the bar when the feed lets the position through; TRUE when it did.
     BOOL FeedBar(CProgressBar& bar, ProgressFeed& feed, DWORD pos);
     virtual void OnCancelButton();
-    // Fonts and the Cancel button of both windows.
+    // Fonts and the Cancel button of both windows; the lines are those ShowData looks after.
     void InitCommonControls(const UINT* lineIds, int lineCount, UINT fileLineId);
 
     BOOL OnInitDialog() override;
@@ -46,4 +46,9 @@ protected:
     COwnerButton m_btnCancel;
     CString m_strTitle, m_strSubtitle;
     HICON m_hIcon = nullptr, m_hHiResIcon = nullptr;
+
+private:
+    static constexpr int kMaxLines = 8;
+    UINT m_lineIds[kMaxLines] = {};
+    int m_nLines = 0;
 };

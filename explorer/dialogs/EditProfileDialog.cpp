@@ -1,10 +1,26 @@
 // The Edit profile dialog.
 #include "explorer/dialogs/EditProfileDialog.h"
 
-#include "explorer/core/StandardButton.h"
 #include "explorer/resources/ProfileIds.h"
 #include "platform/classlib/DataExchange.h"
 #include "platform/shell/AygShell.h"
+
+#include <iterator>
+
+namespace {
+
+// Each control's place on the portrait, landscape and square screens; the edits are 12 high so that the
+// letters are not cut.
+constexpr DlgControlPlaces kPlaces[] = {
+    {IDC_PROF_NAME_LABEL, {{6, 21, 124, 8}, {6, 21, 170, 8}, {6, 21, 124, 8}}},
+    {IDC_PROF_NAME, {{6, 29, 124, 12}, {6, 29, 170, 12}, {6, 29, 124, 12}}},
+    {IDC_PROF_DETAILS_LABEL, {{6, 44, 124, 8}, {6, 44, 170, 8}, {6, 44, 124, 8}}},
+    {IDC_PROF_DETAILS, {{6, 52, 124, 12}, {6, 52, 170, 12}, {6, 52, 124, 12}}},
+    {IDC_PROF_OK, {{23, 139, 43, 13}, {48, 93, 43, 13}, {48, 94, 43, 13}}},
+    {IDC_PROF_CANCEL, {{70, 139, 43, 13}, {94, 93, 43, 13}, {94, 94, 43, 13}}},
+};
+
+} // namespace
 
 CDlg_EditProfile::CDlg_EditProfile(CWnd* parent)
     : CDlg_LayoutDialog(IDD_EDIT_PROFILE, parent,
@@ -32,27 +48,8 @@ CString CDlg_EditProfile::GetDetails() const
 
 CDlg_LayoutDialog::Layout CDlg_EditProfile::GetLayout() const
 {
-    // Dialog units; the edits are 12 high so that the letters are not cut.
-    static DlgLayoutEntry portrait[] = {
-        {IDC_PROF_NAME_LABEL, 6, 21, 124, 8, 0, 0, 0},    {IDC_PROF_NAME, 6, 29, 124, 12, 0, 0, 0},
-        {IDC_PROF_DETAILS_LABEL, 6, 44, 124, 8, 0, 0, 0}, {IDC_PROF_DETAILS, 6, 52, 124, 12, 0, 0, 0},
-        {IDC_PROF_OK, 23, 139, 43, 13, eButtonOk, 0, 0},  {IDC_PROF_CANCEL, 70, 139, 43, 13, eButtonCancel, 0, 0},
-        {0, 0, 0, 0, 0, 0, 0, 0}};
-    static DlgLayoutEntry landscape[] = {
-        {IDC_PROF_NAME_LABEL, 6, 21, 170, 8, 0, 0, 0},    {IDC_PROF_NAME, 6, 29, 170, 12, 0, 0, 0},
-        {IDC_PROF_DETAILS_LABEL, 6, 44, 170, 8, 0, 0, 0}, {IDC_PROF_DETAILS, 6, 52, 170, 12, 0, 0, 0},
-        {IDC_PROF_OK, 48, 93, 43, 13, eButtonOk, 0, 0},   {IDC_PROF_CANCEL, 94, 93, 43, 13, eButtonCancel, 0, 0},
-        {0, 0, 0, 0, 0, 0, 0, 0}};
-    static DlgLayoutEntry square[] = {
-        {IDC_PROF_NAME_LABEL, 6, 21, 124, 8, 0, 0, 0},    {IDC_PROF_NAME, 6, 29, 124, 12, 0, 0, 0},
-        {IDC_PROF_DETAILS_LABEL, 6, 44, 124, 8, 0, 0, 0}, {IDC_PROF_DETAILS, 6, 52, 124, 12, 0, 0, 0},
-        {IDC_PROF_OK, 48, 94, 43, 13, eButtonOk, 0, 0},   {IDC_PROF_CANCEL, 94, 94, 43, 13, eButtonCancel, 0, 0},
-        {0, 0, 0, 0, 0, 0, 0, 0}};
-    for (DlgLayoutEntry* table : {portrait, landscape, square}) {
-        table[4].button = ButtonOf(IDC_PROF_OK);
-        table[5].button = ButtonOf(IDC_PROF_CANCEL);
-    }
-    return {portrait, landscape, square};
+    static DlgLayoutEntry tables[3 * (std::size(kPlaces) + 1)];
+    return LayoutOfPlaces(kPlaces, std::size(kPlaces), tables);
 }
 
 void CDlg_EditProfile::DoDataExchange(CDataExchange* dx)

@@ -3,6 +3,7 @@
 
 #include "explorer/core/DialogHeader.h"
 #include "explorer/core/ResourceString.h"
+#include "explorer/core/StandardButton.h"
 
 namespace {
 
@@ -18,6 +19,22 @@ CDlg_LayoutDialog::CDlg_LayoutDialog(UINT templateId, CWnd* parent, const Header
 DWORD_PTR CDlg_LayoutDialog::ButtonOf(UINT id) const
 {
     return reinterpret_cast<DWORD_PTR>(id == kOkId ? &m_btnOK : &m_btnCancel);
+}
+
+CDlg_LayoutDialog::Layout CDlg_LayoutDialog::LayoutOfPlaces(const DlgControlPlaces* controls, size_t count,
+                                                          DlgLayoutEntry* tables) const
+{
+    for (int shape = 0; shape < 3; ++shape) {
+        DlgLayoutEntry* table = tables + shape * (count + 1);
+        for (size_t i = 0; i < count; ++i) {
+            const UINT id = controls[i].id;
+            const DWORD* place = controls[i].places[shape];
+            const DWORD kind = id == kOkId ? eButtonOk : id == kCancelId ? eButtonCancel : 0;
+            table[i] = {id, place[0], place[1], place[2], place[3], kind, kind ? ButtonOf(id) : 0, 0};
+        }
+        table[count] = {0, 0, 0, 0, 0, 0, 0, 0};
+    }
+    return {tables, tables + count + 1, tables + 2 * (count + 1)};
 }
 
 CString CDlg_LayoutDialog::GetSubtitle() const

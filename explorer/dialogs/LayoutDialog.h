@@ -5,6 +5,12 @@
 #include "explorer/core/OwnerButton.h"
 #include "platform/classlib/CDialog.h"
 
+// A control's place (dialog units x, y, cx, cy) on the portrait, landscape and square screens.
+struct DlgControlPlaces {
+    UINT id;
+    DWORD places[3][4];
+};
+
 class CDlg_LayoutDialog : public CDialog {
 protected:
     struct Layout {
@@ -20,6 +26,9 @@ protected:
     // The tables; OK and Cancel rows name the buttons with ButtonOf.
     virtual Layout GetLayout() const = 0;
     DWORD_PTR ButtonOf(UINT id) const;
+    // The three tables of one list of places, written to `tables` (3 * (count + 1) rows); OK (1014) and
+    // Cancel (1015) become the standard buttons.
+    Layout LayoutOfPlaces(const DlgControlPlaces* controls, size_t count, DlgLayoutEntry* tables) const;
     // The header's second line; the header's subtitle string unless a dialog composes its own.
     virtual CString GetSubtitle() const;
 

@@ -2,9 +2,10 @@
 #include "explorer/dialogs/ZipOptionsDialog.h"
 
 #include "explorer/core/ResourceString.h"
-#include "explorer/core/StandardButton.h"
 #include "explorer/resources/ZipIds.h"
 #include "platform/shell/AygShell.h"
+
+#include <iterator>
 
 namespace {
 
@@ -28,6 +29,25 @@ constexpr FlagBox kFlagBoxes[] = {
     {IDC_ZIP_ARCHIVE_ONLY, &ZIPOPTIONS::archiveOnly},
 };
 
+// Each control's place on the portrait, landscape and square screens. Landscape: the labels get the width of
+// "Archive file name:", each check box its text on one line. Square: the labels as wide as in landscape, the
+// fields to the right edge, the check boxes one a line.
+constexpr DlgControlPlaces kPlaces[] = {
+    {IDC_ZIP_NAME_LABEL, {{6, 19, 124, 8}, {5, 23, 68, 8}, {3, 23, 65, 8}}},
+    {IDC_ZIP_NAME, {{6, 27, 124, 12}, {74, 21, 132, 11}, {68, 21, 89, 11}}},
+    {IDC_ZIP_FOLDER_LABEL, {{6, 41, 124, 8}, {5, 34, 68, 8}, {3, 35, 65, 8}}},
+    {IDC_ZIP_FOLDER, {{6, 49, 124, 80}, {74, 32, 132, 80}, {68, 33, 89, 80}}},
+    {IDC_ZIP_ACTION_LABEL, {{6, 63, 124, 8}, {5, 46, 68, 8}, {3, 47, 65, 8}}},
+    {IDC_ZIP_ACTION, {{6, 71, 124, 60}, {74, 44, 132, 60}, {68, 45, 89, 60}}},
+    {IDC_ZIP_LEVEL_LABEL, {{6, 85, 124, 8}, {5, 58, 68, 8}, {3, 59, 65, 8}}},
+    {IDC_ZIP_LEVEL, {{6, 93, 124, 80}, {74, 56, 132, 80}, {68, 57, 89, 80}}},
+    {IDC_ZIP_ENCRYPT, {{6, 108, 124, 10}, {5, 70, 100, 10}, {3, 70, 154, 9}}},
+    {IDC_ZIP_FULL_PATH, {{6, 118, 124, 10}, {108, 70, 98, 10}, {3, 79, 154, 9}}},
+    {IDC_ZIP_ARCHIVE_ONLY, {{6, 127, 124, 17}, {5, 80, 201, 10}, {3, 88, 154, 9}}},
+    {IDC_ZIP_OK, {{23, 147, 43, 13}, {61, 93, 43, 13}, {23, 98, 43, 13}}},
+    {IDC_ZIP_CANCEL, {{70, 147, 43, 13}, {108, 93, 43, 13}, {70, 98, 43, 13}}},
+};
+
 void FillCombo(HWND combo, UINT textId, DWORD data)
 {
     LRESULT at = ::SendMessageW(combo, CB_ADDSTRING, 0, (LPARAM)LoadResourceString(textId).GetString());
@@ -45,37 +65,8 @@ CDlg_ZipOptions::CDlg_ZipOptions(CWnd* parent)
 
 CDlg_LayoutDialog::Layout CDlg_ZipOptions::GetLayout() const
 {
-    static DlgLayoutEntry portrait[] = {
-        {IDC_ZIP_NAME_LABEL, 6, 19, 124, 8, 0, 0, 0},   {IDC_ZIP_NAME, 6, 27, 124, 12, 0, 0, 0},
-        {IDC_ZIP_FOLDER_LABEL, 6, 41, 124, 8, 0, 0, 0}, {IDC_ZIP_FOLDER, 6, 49, 124, 80, 0, 0, 0},
-        {IDC_ZIP_ACTION_LABEL, 6, 63, 124, 8, 0, 0, 0}, {IDC_ZIP_ACTION, 6, 71, 124, 60, 0, 0, 0},
-        {IDC_ZIP_LEVEL_LABEL, 6, 85, 124, 8, 0, 0, 0},  {IDC_ZIP_LEVEL, 6, 93, 124, 80, 0, 0, 0},
-        {IDC_ZIP_ENCRYPT, 6, 108, 124, 10, 0, 0, 0},    {IDC_ZIP_FULL_PATH, 6, 118, 124, 10, 0, 0, 0},
-        {IDC_ZIP_ARCHIVE_ONLY, 6, 127, 124, 17, 0, 0, 0}, {IDC_ZIP_OK, 23, 147, 43, 13, eButtonOk, 0, 0},
-        {IDC_ZIP_CANCEL, 70, 147, 43, 13, eButtonCancel, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
-    // Landscape: the labels get the width of "Archive file name:", each check box its text on one line.
-    static DlgLayoutEntry landscape[] = {
-        {IDC_ZIP_NAME_LABEL, 5, 23, 68, 8, 0, 0, 0},     {IDC_ZIP_NAME, 74, 21, 132, 11, 0, 0, 0},
-        {IDC_ZIP_FOLDER_LABEL, 5, 34, 68, 8, 0, 0, 0},   {IDC_ZIP_FOLDER, 74, 32, 132, 80, 0, 0, 0},
-        {IDC_ZIP_ACTION_LABEL, 5, 46, 68, 8, 0, 0, 0},   {IDC_ZIP_ACTION, 74, 44, 132, 60, 0, 0, 0},
-        {IDC_ZIP_LEVEL_LABEL, 5, 58, 68, 8, 0, 0, 0},    {IDC_ZIP_LEVEL, 74, 56, 132, 80, 0, 0, 0},
-        {IDC_ZIP_ENCRYPT, 5, 70, 100, 10, 0, 0, 0},      {IDC_ZIP_FULL_PATH, 108, 70, 98, 10, 0, 0, 0},
-        {IDC_ZIP_ARCHIVE_ONLY, 5, 80, 201, 10, 0, 0, 0}, {IDC_ZIP_OK, 61, 93, 43, 13, eButtonOk, 0, 0},
-        {IDC_ZIP_CANCEL, 108, 93, 43, 13, eButtonCancel, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
-    // Square: the labels as wide as in landscape, the fields to the right edge, the check boxes one a line.
-    static DlgLayoutEntry square[] = {
-        {IDC_ZIP_NAME_LABEL, 3, 23, 65, 8, 0, 0, 0},      {IDC_ZIP_NAME, 68, 21, 89, 11, 0, 0, 0},
-        {IDC_ZIP_FOLDER_LABEL, 3, 35, 65, 8, 0, 0, 0},    {IDC_ZIP_FOLDER, 68, 33, 89, 80, 0, 0, 0},
-        {IDC_ZIP_ACTION_LABEL, 3, 47, 65, 8, 0, 0, 0},    {IDC_ZIP_ACTION, 68, 45, 89, 60, 0, 0, 0},
-        {IDC_ZIP_LEVEL_LABEL, 3, 59, 65, 8, 0, 0, 0},     {IDC_ZIP_LEVEL, 68, 57, 89, 80, 0, 0, 0},
-        {IDC_ZIP_ENCRYPT, 3, 70, 154, 9, 0, 0, 0},        {IDC_ZIP_FULL_PATH, 3, 79, 154, 9, 0, 0, 0},
-        {IDC_ZIP_ARCHIVE_ONLY, 3, 88, 154, 9, 0, 0, 0},   {IDC_ZIP_OK, 23, 98, 43, 13, eButtonOk, 0, 0},
-        {IDC_ZIP_CANCEL, 70, 98, 43, 13, eButtonCancel, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
-    for (DlgLayoutEntry* table : {portrait, landscape, square}) {
-        table[11].button = ButtonOf(IDC_ZIP_OK);
-        table[12].button = ButtonOf(IDC_ZIP_CANCEL);
-    }
-    return {portrait, landscape, square};
+    static DlgLayoutEntry tables[3 * (std::size(kPlaces) + 1)];
+    return LayoutOfPlaces(kPlaces, std::size(kPlaces), tables);
 }
 
 BOOL CDlg_ZipOptions::OnInitDialog()

@@ -3,8 +3,6 @@
 // neither a partial target nor a changed one, and a move deletes its source only after that.
 #include "explorer/panels/FSGUI.h"
 
-#include "explorer/panels/CopyTargets.h"
-
 #include "explorer/core/AppLog.h"
 #include "explorer/core/DualProgressDialog.h"
 #include "explorer/core/PathHelpers.h"
@@ -20,6 +18,7 @@
 #include "explorer/panels/ShellProcessor.h"
 #include "explorer/resources/DialogIds.h"
 #include "explorer/resources/FileOpsIds.h"
+#include "explorer/storage/CopyTargets.h"
 #include "explorer/storage/FileTransfer.h"
 #include "explorer/storage/StorageErrors.h"
 #include "explorer/storage/TransferBuffer.h"
@@ -212,6 +211,7 @@ UINT CFSGUI::CopySelectionResult(const CArrayClip& items, const wchar_t* destina
         ++done;
         window.SetTotalStatus(FileOpText(IDS_FO_COPIED_N, done, (const wchar_t*)FilesWord(done), items_));
     }
+    window.ShowNow();
     window.DestroyWindow();
     return 0;
 }
@@ -234,12 +234,12 @@ UINT CFSGUI::CopyOneFile(const wchar_t* source, const wchar_t* destination, BOOL
     if (replace && ask() != eFileOpDone) return eFileOpReplaceDeclined;
     DWORD size = (DWORD)size64;
     CDlg_Progress window;
-    OpenFileProgress(window, IDS_PRG_TO, kCopyIcon, kCopyIconHiRes, LoadResourceString(IDS_FO_FILE_COPY),
-                     LoadResourceString(IDS_FO_COPY_FILE_WAIT));
     window.SetFile(name);
     window.SetFrom(folder);
     window.SetTo(dest);
     window.SetRange(size);
+    PrepareFileProgress(window, IDS_PRG_TO, kCopyIcon, kCopyIconHiRes, LoadResourceString(IDS_FO_FILE_COPY),
+                        LoadResourceString(IDS_FO_COPY_FILE_WAIT));
     window.SetPos(0);
     window.EnableCancel(TRUE);
     COneBarProgress progress(window, size, IDS_FO_COPIED_BYTES, TRUE);

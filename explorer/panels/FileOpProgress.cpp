@@ -6,31 +6,54 @@
 #include "explorer/panels/FSGUI.h"
 #include "explorer/resources/DialogIds.h"
 
+namespace {
+
+void PrepareProgressWindow(CDlg_ProgressBase& window, UINT iconId, UINT hiResIconId, const CString& title,
+                           const CString& subtitle)
+{
+    window.SetIcon(iconId, hiResIconId);
+    window.SetTitle(title);
+    window.SetSubtitle(subtitle);
+}
+
+} // namespace
+
 void OpenProgressWindow(CDlg_ProgressBase& window, UINT iconId, UINT hiResIconId, const CString& title,
                         const CString& subtitle)
 {
-    window.SetIcon(iconId, hiResIconId);
+    PrepareProgressWindow(window, iconId, hiResIconId, title, subtitle);
     window.Show();
-    window.SetTitle(title);
-    window.SetSubtitle(subtitle);
+}
+
+void PrepareFileProgress(CDlg_Progress& window, UINT thirdLabelId, UINT iconId, UINT hiResIconId,
+                         const CString& title, const CString& subtitle)
+{
+    window.SetLabels(LoadResourceString(IDS_PRG_FILE), LoadResourceString(IDS_PRG_FROM),
+                     LoadResourceString(thirdLabelId));
+    PrepareProgressWindow(window, iconId, hiResIconId, title, subtitle);
 }
 
 void OpenFileProgress(CDlg_Progress& window, UINT thirdLabelId, UINT iconId, UINT hiResIconId, const CString& title,
                       const CString& subtitle)
 {
-    window.SetLabels(LoadResourceString(IDS_PRG_FILE), LoadResourceString(IDS_PRG_FROM),
-                     LoadResourceString(thirdLabelId));
-    OpenProgressWindow(window, iconId, hiResIconId, title, subtitle);
+    PrepareFileProgress(window, thirdLabelId, iconId, hiResIconId, title, subtitle);
+    window.Show();
 }
 
 COneBarProgress::COneBarProgress(CDlg_Progress& window, DWORD range, UINT statusId, BOOL cancellable)
-    : m_window(window), m_range(range), m_statusId(statusId), m_bCancellable(cancellable)
+    : m_window(window), m_range(range), m_statusId(statusId), m_bCancellable(cancellable),
+      m_dwStart(GetTickCount())
 {
 }
 
-// The status line repaints the whole window, so it follows at most every 100 ms, and at the end.
+// A window not shown yet opens at the first chunk after kOpenAfter ms: opening, painting and closing it
+// costs more than a short transfer. The status line follows at most every 100 ms, and at the end.
 BOOL COneBarProgress::OnChunk(DWORD bytes)
 {
+    if (!m_bOpenTried && !m_window.m_hWnd && GetTickCount() - m_dwStart >= kOpenAfter) {
+        m_bOpenTried = TRUE;
+        m_window.Show();
+    }
     if (m_bCancellable && m_window.m_bCancel) return FALSE;
     m_done += bytes;
     m_window.SetPos(m_done);

@@ -12,18 +12,26 @@ class CString;
 constexpr UINT kFileOpIcon = 476;
 constexpr UINT kFileOpIconHiRes = 477;
 
-// Shows a progress window with its header icons, title and subtitle.
+// Shows a progress window with its header icons, title and subtitle (and whatever lines were set before),
+// painted once.
 void OpenProgressWindow(CDlg_ProgressBase& window, UINT iconId, UINT hiResIconId, const CString& title,
                         const CString& subtitle);
 // The same for a one-bar window whose lines are labelled "File", "From" and the third label.
 void OpenFileProgress(CDlg_Progress& window, UINT thirdLabelId, UINT iconId, UINT hiResIconId, const CString& title,
                       const CString& subtitle);
+// Everything of OpenFileProgress but showing: a COneBarProgress shows the window if the transfer lasts.
+void PrepareFileProgress(CDlg_Progress& window, UINT thirdLabelId, UINT iconId, UINT hiResIconId,
+                         const CString& title, const CString& subtitle);
 
-// One bar: position and status (statusId with the bytes so far and the range).
+// One bar: position and status (statusId with the bytes so far and the range). A window that is not shown
+// (prepared only) is shown at the first chunk 300 ms after the progress began, so a short transfer opens
+// no window.
 class COneBarProgress : public CTransferProgress {
 public:
     COneBarProgress(CDlg_Progress& window, DWORD range, UINT statusId, BOOL cancellable);
     BOOL OnChunk(DWORD bytes) override;
+
+    static constexpr DWORD kOpenAfter = 300;
 
 private:
     static constexpr DWORD kStatusInterval = 100;
@@ -31,6 +39,8 @@ private:
     DWORD m_range, m_done = 0, m_dwLastStatus = 0;
     UINT m_statusId;
     BOOL m_bCancellable;
+    DWORD m_dwStart;
+    BOOL m_bOpenTried = FALSE;
 };
 
 // Two bars: the upper one over all bytes (bytes grows), the lower one over the current item; a status id of

@@ -362,20 +362,15 @@ void CTreePanel::ShowLocation(const NAVRECORD& location)
 
 HTREEITEM CTreePanel::GetFolderNode(const wchar_t* path)
 {
-    CString p(path);
-    RemoveTrailingBackslash(p);
-    if (p == L"\\") return m_hDeviceNode;
-    CStringArray parts;
-    SplitString(p, parts, L'\\', 0);
-    HTREEITEM node = m_hDeviceNode;
-    for (int i = 0; node && i < parts.GetCount(); ++i) {
-        if (parts[i].IsEmpty()) continue;  // the empty piece before the leading backslash
-        node = OpenFolderChild(node, parts[i]);
-    }
-    return node;
+    return WalkFolderPath(path, TRUE);
 }
 
 HTREEITEM CTreePanel::GetVisibleFolderInTree(const wchar_t* path)
+{
+    return WalkFolderPath(path, FALSE);
+}
+
+HTREEITEM CTreePanel::WalkFolderPath(const wchar_t* path, BOOL openOnTheWay)
 {
     CString p(path);
     RemoveTrailingBackslash(p);
@@ -384,10 +379,14 @@ HTREEITEM CTreePanel::GetVisibleFolderInTree(const wchar_t* path)
     SplitString(p, parts, L'\\', 0);
     HTREEITEM node = m_hDeviceNode;
     for (int i = 0; node && i < parts.GetCount(); ++i) {
-        if (parts[i].IsEmpty()) continue;
-        TREEITEMDATA* record = GetNodeRecord(node);
-        if (!record || !record->filled) return nullptr;
-        node = FindFolderChild(node, parts[i]);
+        if (parts[i].IsEmpty()) continue;  // the empty piece before the leading backslash
+        if (openOnTheWay) {
+            node = OpenFolderChild(node, parts[i]);
+        } else {
+            TREEITEMDATA* record = GetNodeRecord(node);
+            if (!record || !record->filled) return nullptr;
+            node = FindFolderChild(node, parts[i]);
+        }
     }
     return node;
 }

@@ -128,6 +128,8 @@ private:
     void FreeRecord(TREEITEMDATA* record);
     void MarkNoChildren(HTREEITEM node);
     HTREEITEM FindFolderChild(HTREEITEM node, const wchar_t* name) const;
+    // The node of a folder path from the device node, opening the nodes on the way or only searching filled ones.
+    HTREEITEM WalkFolderPath(const wchar_t* path, BOOL openOnTheWay);
     HTREEITEM FindFileChild(HTREEITEM node, const wchar_t* name) const;
     static int CALLBACK CompareNodes(LPARAM a, LPARAM b, LPARAM ignoreCase);
     void DumpTreeNode(HTREEITEM node);

@@ -2,7 +2,7 @@
 #include "explorer/storage/Dsk.h"
 
 #include "explorer/core/AppLog.h"
-#include "platform/classlib/CArray.h"
+#include "explorer/storage/RecordList.h"
 #include "platform/wince/CardImageSync.h"
 
 namespace {
@@ -38,8 +38,7 @@ BOOL CDsk::Finalize()
 BOOL CDsk::ReleaseMemory()
 {
     LogTrace(L"CDsk::ReleaseMemory()...");
-    for (DSKINFO* record : g_cards) delete record;
-    g_cards.RemoveAll();
+    DeleteRecords(g_cards);
     LogTrace(L"CDsk::ReleaseMemory()");
     return TRUE;
 }
@@ -89,10 +88,5 @@ int CDsk::GetCardCount()
 
 DSKINFO* CDsk::GetCardDI(int index)
 {
-    if (g_cards.IsEmpty() || index < 0) return nullptr;
-    if (index >= g_cards.GetSize()) {
-        LogWarn(L"GetCardDI::GetCardDI() Invalid card index, aborting!");
-        return nullptr;
-    }
-    return g_cards[index];
+    return RecordAt(g_cards, index, L"GetCardDI::GetCardDI() Invalid card index, aborting!");
 }

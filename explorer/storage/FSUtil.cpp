@@ -4,6 +4,7 @@
 #include "explorer/core/AppLog.h"
 #include "explorer/storage/Dsk.h"
 #include "explorer/storage/FATHelper.h"
+#include "explorer/storage/RecordList.h"
 #include "platform/wince/DeviceFind.h"
 
 namespace {
@@ -47,8 +48,7 @@ BOOL CFSUtil::Finalize()
 BOOL CFSUtil::ReleaseMemory()
 {
     LogTrace(L"CFSUtil::ReleaseMemory()...");
-    for (FATINFO* record : g_volumes) delete record;
-    g_volumes.RemoveAll();
+    DeleteRecords(g_volumes);
     LogTrace(L"CFSUtil::ReleaseMemory()");
     return TRUE;
 }
@@ -98,12 +98,7 @@ int CFSUtil::GetVolumeCount()
 
 FATINFO* CFSUtil::GetVolumeFI(int index)
 {
-    if (g_volumes.IsEmpty() || index < 0) return nullptr;
-    if (index >= g_volumes.GetSize()) {
-        LogWarn(L"CFSUtil::GetVolumeFI() Invalid volume index, aborting!");
-        return nullptr;
-    }
-    return g_volumes[index];
+    return RecordAt(g_volumes, index, L"CFSUtil::GetVolumeFI() Invalid volume index, aborting!");
 }
 
 FATINFO* CFSUtil::FindVolumeFI(const wchar_t* volumeName)

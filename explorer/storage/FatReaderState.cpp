@@ -15,6 +15,33 @@ const wchar_t* TrueFalse(DWORD value)
     return value ? L"TRUE" : L"FALSE";
 }
 
+// The settings in the order the log lists them; a flag is written TRUE or FALSE, a number in decimal.
+struct LoggedSetting {
+    const wchar_t* name;
+    DWORD FATCACHESETTINGS::*member;
+    bool flag;
+};
+constexpr LoggedSetting kLoggedSettings[] = {
+    {L"m_bCacheFAT", &FATCACHESETTINGS::m_bCacheFAT, true},
+    {L"m_bFATCacheIsDynamic", &FATCACHESETTINGS::m_bFATCacheIsDynamic, true},
+    {L"m_bFATCacheIsReadOnDemand", &FATCACHESETTINGS::m_bFATCacheIsReadOnDemand, true},
+    {L"m_bFATCacheIsWriteBack", &FATCACHESETTINGS::m_bFATCacheIsWriteBack, true},
+    {L"m_dwFATCacheInitialSize", &FATCACHESETTINGS::m_dwFATCacheInitialSize, false},
+    {L"m_dwFATCacheMinSize", &FATCACHESETTINGS::m_dwFATCacheMinSize, false},
+    {L"m_dwFATCacheHitRefCountIncrease", &FATCACHESETTINGS::m_dwFATCacheHitRefCountIncrease, false},
+    {L"m_dwFATCacheRefCountNew", &FATCACHESETTINGS::m_dwFATCacheRefCountNew, false},
+    {L"m_dwFATCacheRefAgeDecrease", &FATCACHESETTINGS::m_dwFATCacheRefAgeDecrease, false},
+    {L"m_dwFATCacheRefMinAge", &FATCACHESETTINGS::m_dwFATCacheRefMinAge, false},
+    {L"m_dwMaxSeqSectorsInCache", &FATCACHESETTINGS::m_dwMaxSeqSectorsInCache, false},
+    {L"m_bCacheClusters", &FATCACHESETTINGS::m_bCacheClusters, true},
+    {L"m_dwClusterCacheInitialSize", &FATCACHESETTINGS::m_dwClusterCacheInitialSize, false},
+    {L"m_dwClusterCacheMinSize", &FATCACHESETTINGS::m_dwClusterCacheMinSize, false},
+    {L"m_dwClusterCacheHitRefCountIncrease", &FATCACHESETTINGS::m_dwClusterCacheHitRefCountIncrease, false},
+    {L"m_dwClusterCacheRefCountNew", &FATCACHESETTINGS::m_dwClusterCacheRefCountNew, false},
+    {L"m_dwClusterCacheRefAgeDecrease", &FATCACHESETTINGS::m_dwClusterCacheRefAgeDecrease, false},
+    {L"m_dwClusterCacherefMinAge", &FATCACHESETTINGS::m_dwClusterCacherefMinAge, false},
+};
+
 } // namespace
 
 BOOL CFATHelper::Initialize()
@@ -61,25 +88,11 @@ BOOL CFATHelper::Reset()
 void CFATHelper::DumpSettings()
 {
     LogTrace(L"CFATHelper::DumpSettings()...");
-    const FATCACHESETTINGS& s = g_settings;
-    LogNotice(L"  m_bCacheFAT = %s", TrueFalse(s.m_bCacheFAT));
-    LogNotice(L"  m_bFATCacheIsDynamic = %s", TrueFalse(s.m_bFATCacheIsDynamic));
-    LogNotice(L"  m_bFATCacheIsReadOnDemand = %s", TrueFalse(s.m_bFATCacheIsReadOnDemand));
-    LogNotice(L"  m_bFATCacheIsWriteBack = %s", TrueFalse(s.m_bFATCacheIsWriteBack));
-    LogNotice(L"  m_dwFATCacheInitialSize = %d", s.m_dwFATCacheInitialSize);
-    LogNotice(L"  m_dwFATCacheMinSize = %d", s.m_dwFATCacheMinSize);
-    LogNotice(L"  m_dwFATCacheHitRefCountIncrease = %d", s.m_dwFATCacheHitRefCountIncrease);
-    LogNotice(L"  m_dwFATCacheRefCountNew = %d", s.m_dwFATCacheRefCountNew);
-    LogNotice(L"  m_dwFATCacheRefAgeDecrease = %d", s.m_dwFATCacheRefAgeDecrease);
-    LogNotice(L"  m_dwFATCacheRefMinAge = %d", s.m_dwFATCacheRefMinAge);
-    LogNotice(L"  m_dwMaxSeqSectorsInCache = %d", s.m_dwMaxSeqSectorsInCache);
-    LogNotice(L"  m_bCacheClusters = %s", TrueFalse(s.m_bCacheClusters));
-    LogNotice(L"  m_dwClusterCacheInitialSize = %d", s.m_dwClusterCacheInitialSize);
-    LogNotice(L"  m_dwClusterCacheMinSize = %d", s.m_dwClusterCacheMinSize);
-    LogNotice(L"  m_dwClusterCacheHitRefCountIncrease = %d", s.m_dwClusterCacheHitRefCountIncrease);
-    LogNotice(L"  m_dwClusterCacheRefCountNew = %d", s.m_dwClusterCacheRefCountNew);
-    LogNotice(L"  m_dwClusterCacheRefAgeDecrease = %d", s.m_dwClusterCacheRefAgeDecrease);
-    LogNotice(L"  m_dwClusterCacherefMinAge = %d", s.m_dwClusterCacherefMinAge);
+    for (const LoggedSetting& setting : kLoggedSettings) {
+        const DWORD value = g_settings.*setting.member;
+        if (setting.flag) LogNotice(L"  %s = %s", setting.name, TrueFalse(value));
+        else LogNotice(L"  %s = %d", setting.name, value);
+    }
     LogTrace(L"CFATHelper::DumpSettings()");
 }
 

@@ -139,9 +139,11 @@ void LogRunParameters(const CRYPTPARAMS& params, const wchar_t* run, const wchar
     CFileCrypt::LogLine(log, L"Provider name: %s", params.providerName.GetString());
 }
 
-// Opens both files with their log lines and stages; 0 or the run's result.
-DWORD OpenRunFiles(CryptFiles& files, const CRYPTPARAMS& params, const wchar_t* source, const wchar_t* destination)
+// Logs the run's parameters and opens both files with their log lines and stages; 0 or the run's result.
+DWORD OpenRunFiles(CryptFiles& files, const CRYPTPARAMS& params, const wchar_t* run, const wchar_t* source,
+                   const wchar_t* destination)
 {
+    LogRunParameters(params, run, source, destination);
     HANDLE log = params.log;
     CFileCrypt::LogLine(log, L"Open the source file: %s", source);
     if (!files.OpenSource(source)) {
@@ -202,9 +204,23 @@ DWORD WriteNode(const CryptFiles& files, HANDLE log, const BYTE* buffer, DWORD l
     return files.Notify(eWriteNodeOK, length) ? files.Stop() : eCryptoErrNone;
 }
 
-// After the loop: the buffer goes, stage 7; 0 or the run's result.
-DWORD EndTransfer(const CryptFiles& files, HANDLE log, std::unique_ptr<BYTE[]>& buffer)
+// The transfer loop of either direction: each chunk read goes through `process(buffer, read, length)`, which
+// works in place and gives 0 and the bytes to write, or the run's result; after the loop the buffer goes and
+// stage 7 is reported. 0 or the run's result.
+template <class Process>
+DWORD TransferChunks(const CryptFiles& files, HANDLE log, bool decryption, Process process,
+                     const wchar_t* writeFailure)
 {
+    CFileCrypt::LogLine(log, L"Stream the source data to the destination");
+    std::unique_ptr<BYTE[]> buffer = AllocateBuffer(log);
+    if (!buffer) return eCryptoErrNoMemory;
+    CFileCrypt::LogLine(log, L"Prepare the transfering loop...");
+    DWORD read, length, node;
+    while ((node = ReadNode(files, log, buffer.get(), read, decryption)) == kNodeData) {
+        if (DWORD result = process(buffer.get(), read, length)) return result;
+        if (DWORD result = WriteNode(files, log, buffer.get(), length, writeFailure)) return result;
+    }
+    if (node != kNodeEnd) return node;
     CFileCrypt::LogLine(log, L"Transfer is done.");
     CFileCrypt::LogLine(log, L"delete the buffer.");
     buffer.reset();
@@ -359,9 +375,8 @@ DWORD CFileCrypt::Encrypt(const wchar_t* source, const wchar_t* destination, con
 {
     HANDLE log = params.log;
     DWORD crc = 0xFFFFFFFF;
-    LogRunParameters(params, L"Encryption", source, destination);
     CryptFiles files(params);
-    if (DWORD result = OpenRunFiles(files, params, source, destination)) return result;
+    if (DWORD result = OpenRunFiles(files, params, L"Encryption", source, destination)) return result;
 
     LogLine(log, L"Prepare the header");
     LARGE_INTEGER size;
@@ -389,29 +404,23 @@ DWORD CFileCrypt::Encrypt(const wchar_t* source, const wchar_t* destination, con
     LogLine(log, L"notify for successful operation: eWriteHeaderOK");
     if (files.Notify(eWriteHeaderOK, kCryptHeaderSize)) return files.Stop();
 
-    LogLine(log, L"Stream the source data to the destination");
-    std::unique_ptr<BYTE[]> buffer = AllocateBuffer(log);
-    if (!buffer) return eCryptoErrNoMemory;
-    LogLine(log, L"Prepare the transfering loop...");
-    DWORD read, node;
-    while ((node = ReadNode(files, log, buffer.get(), read, false)) == kNodeData) {
+    auto encryptChunk = [&](BYTE* buffer, DWORD read, DWORD& length) -> DWORD {
         LogLine(log, L"encrypt the buffer.");
         LogLine(log, L"calculate the CRC32.");
-        UpdateCrc32(buffer.get(), read, crc);
+        UpdateCrc32(buffer, read, crc);
         LogLine(log, L"CRC32 done.");
         LogLine(log, L"align the buffer: %d", (int)read);
-        DWORD padded = (DWORD)RoundUpToBlock(read);
-        memset(buffer.get() + read, 0, padded - read);
+        length = (DWORD)RoundUpToBlock(read);
+        memset(buffer + read, 0, length - read);
         LogLine(log, L"encrypt the buffer...");
-        if (!EncryptBuffer(buffer.get(), padded)) {
+        if (!EncryptBuffer(buffer, length)) {
             LogLine(log, L"!!! Error encrypting the buffer!");
             return eCryptoErrCipher;
         }
         LogLine(log, L"Writing the encrypted buffer...");
-        if (DWORD result = WriteNode(files, log, buffer.get(), padded, L"!!! Error write the buffer!")) return result;
-    }
-    if (node != kNodeEnd) return node;
-    if (DWORD result = EndTransfer(files, log, buffer)) return result;
+        return eCryptoErrNone;
+    };
+    if (DWORD result = TransferChunks(files, log, false, encryptChunk, L"!!! Error write the buffer!")) return result;
 
     LogLine(log, L"write the header again");
     header.words[9] = crc;
@@ -436,9 +445,8 @@ DWORD CFileCrypt::Decrypt(const wchar_t* source, const wchar_t* destination, con
 {
     HANDLE log = params.log;
     DWORD crc = 0xFFFFFFFF;
-    LogRunParameters(params, L"Decryption", source, destination);
     CryptFiles files(params);
-    if (DWORD result = OpenRunFiles(files, params, source, destination)) return result;
+    if (DWORD result = OpenRunFiles(files, params, L"Decryption", source, destination)) return result;
 
     LogLine(log, L"Check the source file size");
     LARGE_INTEGER size;
@@ -474,28 +482,24 @@ DWORD CFileCrypt::Decrypt(const wchar_t* source, const wchar_t* destination, con
     LogLine(log, L"notify for successful operation: eCheckHeaderOK");
     if (files.Notify(eCheckHeaderOK, plainSize)) return files.Stop();
 
-    LogLine(log, L"Stream the source data to the destination");
-    std::unique_ptr<BYTE[]> buffer = AllocateBuffer(log);
-    if (!buffer) return eCryptoErrNoMemory;
-    LogLine(log, L"Prepare the transfering loop...");
-    DWORD counted = 0, read, node;
-    while ((node = ReadNode(files, log, buffer.get(), read, true)) == kNodeData) {
+    DWORD counted = 0;
+    auto decryptChunk = [&](BYTE* buffer, DWORD read, DWORD& length) -> DWORD {
         LogLine(log, L"... decrypt the buffer");
-        if (!DecryptBuffer(buffer.get(), read)) {
+        if (!DecryptBuffer(buffer, read)) {
             LogLine(log, L"!!! Error decrypt the buffer!");
             return eCryptoErrCipher;
         }
         LogLine(log, L"calculate the CRC32.");
         DWORD plainBytes = plainSize - counted < read ? plainSize - counted : read;
-        UpdateCrc32(buffer.get(), plainBytes, crc);
+        UpdateCrc32(buffer, plainBytes, crc);
         counted += plainBytes;
         LogLine(log, L"CRC32 done.");
         LogLine(log, L"Writing the decrypted buffer...");
-        if (DWORD result = WriteNode(files, log, buffer.get(), read, L"!!! Error writing the decrypted buffer!"))
-            return result;
-    }
-    if (node != kNodeEnd) return node;
-    if (DWORD result = EndTransfer(files, log, buffer)) return result;
+        length = read;
+        return eCryptoErrNone;
+    };
+    if (DWORD result = TransferChunks(files, log, true, decryptChunk, L"!!! Error writing the decrypted buffer!"))
+        return result;
     LogLine(log, L"Close the source file.");
     files.CloseSource();
     files.Notify(eSourceClosed, 0);

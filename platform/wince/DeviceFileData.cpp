@@ -4,6 +4,7 @@
 #include "platform/wince/CardImageSync.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -33,6 +34,8 @@ std::mutex g_lock;
 std::map<HANDLE, CardFile> g_cardFiles;
 std::map<std::wstring, CardSpace> g_cardSpace;  // by card folder (first path component, upper case)
 Fault g_writeFault, g_readFault;
+Fault g_writeAction;
+std::function<void()> g_action;
 
 // How many of size bytes may pass an armed fault; TRUE when the fault fires in this call.
 bool TakeFault(Fault& fault, DWORD size, DWORD* allowed)
@@ -136,6 +139,13 @@ BOOL CeWriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, LP
     DWORD put = 0;
     BOOL ok = allowed == 0 || WriteFile(file, buffer, allowed, &put, overlapped);
     if (written) *written = put;
+    std::function<void()> action;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        DWORD passed;
+        if (TakeFault(g_writeAction, put, &passed)) action.swap(g_action);
+    }
+    if (action) action();
     if (!ok || error == 0) return ok;
     SetLastError(error);
     return FALSE;
@@ -168,9 +178,18 @@ void CeFailReadsAfter(ULONGLONG bytes, DWORD error)
     g_readFault = {true, bytes, error};
 }
 
+void CeRunAfterWrites(ULONGLONG bytes, std::function<void()> action)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_writeAction = Fault{true, bytes, 0};
+    g_action = std::move(action);
+}
+
 void CeClearFileFaults()
 {
     std::lock_guard<std::mutex> hold(g_lock);
     g_writeFault = Fault();
     g_readFault = Fault();
+    g_writeAction = Fault();
+    g_action = nullptr;
 }

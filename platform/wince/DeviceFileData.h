@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
+
 BOOL CeReadFile(HANDLE file, void* buffer, DWORD size, DWORD* read, LPOVERLAPPED overlapped);
 // A write that does not fit on the card writes what fits and fails with ERROR_DISK_FULL.
 BOOL CeWriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, LPOVERLAPPED overlapped);
@@ -17,4 +19,7 @@ void CeNoteFileClosed(HANDLE file);
 // likewise. Each fault fires once.
 void CeFailWritesAfter(ULONGLONG bytes, DWORD error);
 void CeFailReadsAfter(ULONGLONG bytes, DWORD error);
+// Once writes went `bytes` past this call, the write that passes that point runs action once on its thread
+// before it returns (another program acting at a known point of a transfer).
+void CeRunAfterWrites(ULONGLONG bytes, std::function<void()> action);
 void CeClearFileFaults();

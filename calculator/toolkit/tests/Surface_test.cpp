@@ -1,4 +1,4 @@
-// Drawing surface: tints, gradients, creation flags, kept back buffers and transitions.
+// Drawing surface: tints, gradients, creation flags, kept back buffers, copies to a window and transitions.
 #include "Surface.h"
 
 #include <gtest/gtest.h>
@@ -164,4 +164,24 @@ TEST(Surface, RefusesRectanglesWithoutAreaOrTooLargeAndKeepsItsPicture)
     EXPECT_EQ(0, s.TintRect(RECT{3, 0, 1, 2}, RGB(0, 0, 0), 255)) << "inverted tint";
     EXPECT_EQ(0, TintBits(s.Pixels(), s.Description(), RECT{0, 2, 4, 1}, RGB(0, 0, 0), 255)) << "inverted tint";
     EXPECT_EQ(RGB(9, 8, 7), PixelOf(s, 1, 1));
+}
+
+TEST(Surface, CopiesOnlyTheAskedPartToTheSamePlace)
+{
+    Surface picture, target;
+    ASSERT_EQ(1, picture.CreateSized(nullptr, 6, 5, 0, 1, 0));
+    ASSERT_EQ(1, target.CreateSized(nullptr, 6, 5, 0, 1, 0));
+    Paint(picture, RGB(10, 200, 30));
+    Paint(target, RGB(0, 0, 0));
+    ASSERT_EQ(1, picture.CopyTo(target.Dc(), RECT{2, 1, 5, 3}));
+    GdiFlush();
+    EXPECT_EQ(RGB(10, 200, 30), PixelOf(target, 2, 1)) << "first corner";
+    EXPECT_EQ(RGB(10, 200, 30), PixelOf(target, 4, 2)) << "last pixel inside";
+    EXPECT_EQ(RGB(0, 0, 0), PixelOf(target, 5, 2)) << "right of the part";
+    EXPECT_EQ(RGB(0, 0, 0), PixelOf(target, 2, 3)) << "below the part";
+    EXPECT_EQ(RGB(0, 0, 0), PixelOf(target, 1, 1)) << "left of the part";
+
+    Surface empty;
+    EXPECT_EQ(0, empty.CopyTo(target.Dc(), RECT{0, 0, 1, 1})) << "no picture";
+    EXPECT_EQ(0, picture.CopyTo(nullptr, RECT{0, 0, 1, 1})) << "no target";
 }

@@ -2,8 +2,9 @@
 """Local HTTP server and HTTP proxy for the HTTP client tests, on 127.0.0.1 only.
 
 Usage: http_test_server.py PORT_FILE
-Writes "<server port> <proxy port>" into PORT_FILE once both listen, serves until GET /quit or for
-at most five minutes. The proxy forwards absolute-form requests to 127.0.0.1 only and counts them
+Writes "<server port> <proxy port>" into PORT_FILE once both listen, serves until GET /quit, until
+PORT_FILE is removed (the test's stop removes it even when its /quit did not get through) or for at most
+five minutes. The proxy forwards absolute-form requests to 127.0.0.1 only and counts them
 (GET /proxied on the server gives the count).
 """
 import http.client
@@ -111,6 +112,12 @@ class ProxyHandler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(body)
 
 
+def watch_port_file(path, server):
+    while os.path.exists(path):
+        time.sleep(0.2)
+    server.shutdown()
+
+
 def main():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     proxy = http.server.ThreadingHTTPServer(("127.0.0.1", 0), ProxyHandler)
@@ -121,6 +128,7 @@ def main():
     with open(part, "w") as f:
         f.write("%d %d\n" % (server.server_address[1], proxy.server_address[1]))
     os.replace(part, sys.argv[1])
+    threading.Thread(target=watch_port_file, args=(sys.argv[1], server), daemon=True).start()
     server.serve_forever()
     proxy.shutdown()
     os._exit(0)

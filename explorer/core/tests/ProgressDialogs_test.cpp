@@ -3,6 +3,7 @@
 // operation finishes its own cleanup and then ends the window.
 #include "explorer/core/DualProgressDialog.h"
 #include "explorer/core/ProgressDialog.h"
+#include "explorer/core/Settings.h"
 #include "explorer/resources/DialogIds.h"
 #include "platform/classlib/CWinApp.h"
 #include "platform/testing/GuiDriver.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,6 +115,59 @@ TEST_F(ProgressDialogs, EscapeRaisesTheCancelFlagAndTheOperationStillCleansUp)
     HWND hwnd = window->m_hWnd;
     delete window;
     EXPECT_FALSE(IsWindow(hwnd)) << "the operation ends the window by deleting it";
+}
+
+// A copy of many small files sets every line and position for each file; the two-bar window draws them
+// together at most every 100 ms, the last values winning, and draws again only under the lines that
+// changed, which must look exactly as the whole window drawn anew.
+TEST_F(ProgressDialogs, TheTwoBarWindowDrawsTheLatestValuesAndOnlyWhereTheyChanged)
+{
+    // Without the bars' time line, which would change between the two captures.
+    DWORD& timeLine = GetGlobalSettings().m_bPrgCtrlShowStatus;
+    DWORD savedTimeLine = timeLine;
+    timeLine = 0;
+    {
+        CDlg_DualProgress window;
+        window.SetIcon(IDI_MSG_INFO, IDI_MSG_INFO_HR);
+        window.SetTitle(L"Copy");
+        window.SetSubtitle(L"100 files to \\Temp");
+        ASSERT_TRUE(window.Show());
+        window.SetTotalRange(100);
+        window.SetFile(L"a rather long first name.txt");
+        window.SetFrom(L"\\My Documents");
+        window.SetTo(L"\\Temp");
+        window.SetTotalStatus(L"Copied 0 files from 100 total.");
+        window.ShowNow();
+        for (int i = 1; i <= 50; ++i) {
+            CString n = std::to_wstring(i).c_str();
+            window.SetItemRange(10);
+            window.SetItemPos(10);
+            window.SetFile(L"file" + n + L".txt");
+            window.SetItemStatus(L"Copied 10 of 10 bytes of file " + n);
+            window.SetTotalPos(i);
+        }
+        Sleep(120);
+        window.SetTotalStatus(L"Copied 50 files from 100 total.");
+        HWND w = window.m_hWnd;
+        EXPECT_EQ(L"file50.txt", Text(GetDlgItem(w, IDC_DPRG_FILE)));
+        EXPECT_EQ(L"Copied 10 of 10 bytes of file 50", Text(GetDlgItem(w, IDC_PRG_STATUS)));
+        EXPECT_EQ(L"Copied 50 files from 100 total.", Text(GetDlgItem(w, IDC_PRG_TOTAL_STATUS)));
+        EXPECT_EQ(L"\\My Documents", Text(GetDlgItem(w, IDC_DPRG_FROM)));
+        EXPECT_EQ(50, window.GetTotalBarPos());
+        EXPECT_EQ(100, window.GetItemBarPos());
+
+        testing_support::PumpMessagesFor(50);
+        int cx = 0, cy = 0, fullCx = 0, fullCy = 0;
+        std::vector<unsigned char> changedOnly, whole;
+        ASSERT_TRUE(testing_support::CaptureWindowPixels(w, cx, cy, changedOnly));
+        RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        testing_support::PumpMessagesFor(50);
+        ASSERT_TRUE(testing_support::CaptureWindowPixels(w, fullCx, fullCy, whole));
+        EXPECT_EQ(cx, fullCx);
+        EXPECT_EQ(cy, fullCy);
+        EXPECT_TRUE(changedOnly == whole) << "the changed lines were drawn over what they showed before";
+    }
+    timeLine = savedTimeLine;
 }
 
 TEST_F(ProgressDialogs, EnterAndTheCancelButtonOnlyRaiseTheFlag)

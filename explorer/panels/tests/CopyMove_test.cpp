@@ -2,13 +2,16 @@
 // a full card leaving the source whole and no partial target, conflicts, refusals and copy names.
 #include "FileOpsFixture.h"
 
+#include "explorer/core/ProgressDialog.h"
 #include "explorer/core/RememberedMessage.h"
+#include "explorer/panels/FileOpProgress.h"
+#include "explorer/resources/DialogIds.h"
+#include "explorer/resources/FileOpsIds.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceIo.h"
 
-#include <atomic>
-#include <thread>
+#include <commctrl.h>
 
 using namespace fileops_test;
 using testing_support::ShellQuote;
@@ -28,20 +31,6 @@ bool NoTemporaryFiles(const std::wstring& folder)
     for (const std::wstring& name : Listing(folder))
         if (name.rfind(L"fvc", 0) == 0) return false;
     return true;
-}
-
-// The size of the copy's temporary file in the folder's work folder (0 when there is none).
-ULONGLONG TemporarySize(const std::wstring& folder)
-{
-    for (const std::wstring& name : Listing(folder)) {
-        if (name.rfind(L"fvc", 0) != 0) continue;
-        for (const std::wstring& file : Listing(folder + L"\\" + name)) {
-            WIN32_FILE_ATTRIBUTE_DATA data;
-            if (GetFileAttributesExW((folder + L"\\" + name + L"\\" + file).c_str(), GetFileExInfoStandard, &data))
-                return ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
-        }
-    }
-    return 0;
 }
 
 class CopyMove : public FileOpsTest {};
@@ -87,17 +76,106 @@ TEST_F(CopyMove, CancelInALargeFileKeepsItsSourceAndLeavesNoPartialTarget)
     std::string small = Pattern(3000, 1), big = Pattern(24 * 1024 * 1024, 2);
     PutFile(Work(L"small.txt"), small);
     PutFile(Work(L"big.bin"), big);
-    {
-        CancelWhen cancel([&] { return TemporarySize(dest) > 2 * 1024 * 1024; });
-        GetFSGUI()->CopySelectionResult(
-            Selection({{eClipFile, Work(L"small.txt")}, {eClipFile, Work(L"big.bin")}}), dest.c_str(), TRUE);
-        EXPECT_TRUE(cancel.Pressed());
-    }
+    // Cancel is pressed once the small file and 2 MB of the large one are written.
+    bool pressed = false;
+    CeRunAfterWrites(small.size() + 2 * 1024 * 1024, [&] { pressed = PressCancel(); });
+    GetFSGUI()->CopySelectionResult(Selection({{eClipFile, Work(L"small.txt")}, {eClipFile, Work(L"big.bin")}}),
+                                    dest.c_str(), TRUE);
+    CeClearFileFaults();
+    EXPECT_TRUE(pressed);
     // The finished file moved; the cancelled one stayed whole and left nothing behind.
     EXPECT_FALSE(Exists(Work(L"small.txt")));
     EXPECT_EQ(small, FileBytes(dest + L"\\small.txt"));
     EXPECT_EQ(big, FileBytes(Work(L"big.bin")));
     EXPECT_EQ((std::vector<std::wstring>{L"small.txt"}), Listing(dest));
+}
+
+// What the progress window shows as it closes: its lines and bars are drawn at most every 100 ms while
+// files go by, yet the end of the job is drawn before the window goes.
+struct ClosingProgress {
+    std::wstring totalStatus, file;
+    int totalBar = -1, itemBar = -1;
+};
+ClosingProgress g_closing;
+
+LRESULT CALLBACK NoteClosingProgress(int code, WPARAM wParam, LPARAM lParam)
+{
+    HWND window = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_DESTROYWND && GetDlgItem(window, IDC_PRG_CANCEL) && GetDlgItem(window, IDC_PRG_ITEM_BAR)) {
+        wchar_t text[256] = {};
+        GetDlgItemTextW(window, IDC_PRG_TOTAL_STATUS, text, 256);
+        g_closing.totalStatus = text;
+        GetDlgItemTextW(window, IDC_DPRG_FILE, text, 256);
+        g_closing.file = text;
+        g_closing.totalBar = (int)SendDlgItemMessageW(window, IDC_PRG_BAR, PBM_GETPOS, 0, 0);
+        g_closing.itemBar = (int)SendDlgItemMessageW(window, IDC_PRG_ITEM_BAR, PBM_GETPOS, 0, 0);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(CopyMove, TheProgressWindowShowsTheFinalCountsAsItCloses)
+{
+    const std::wstring dest = Work(L"dest");
+    CreateDirectoryW(dest.c_str(), nullptr);
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) PutFile(Work(name), "small");
+    g_closing = ClosingProgress();
+    HHOOK hook = SetWindowsHookExW(WH_CBT, NoteClosingProgress, nullptr, GetCurrentThreadId());
+    ASSERT_NE(nullptr, hook);
+    GetFSGUI()->CopySelectionResult(
+        Selection({{eClipFile, Work(L"a.txt")}, {eClipFile, Work(L"b.txt")}, {eClipFile, Work(L"c.txt")}}), dest.c_str(),
+        FALSE);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(L"Copied 3 files from 3 total.", g_closing.totalStatus);
+    EXPECT_EQ(L"c.txt, 3 of 3", g_closing.file);
+    EXPECT_EQ(100, g_closing.totalBar);
+    EXPECT_EQ(100, g_closing.itemBar);
+    EXPECT_EQ((std::vector<std::wstring>{L"a.txt", L"b.txt", L"c.txt"}), Listing(dest));
+}
+
+int g_windowsOpened = 0;
+
+LRESULT CALLBACK CountWindowsOpened(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND && !(reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs->style & WS_CHILD))
+        ++g_windowsOpened;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Opening, painting and closing a progress window costs more than copying a file that takes a moment: a
+// one-file copy opens its window only once the transfer has lasted 300 ms, and Cancel works from then on.
+TEST_F(CopyMove, AOneFileCopyOpensItsWindowOnlyWhenItLasts)
+{
+    const std::wstring dest = Work(L"dest");
+    CreateDirectoryW(dest.c_str(), nullptr);
+    std::string bytes = Pattern(3 * 1024 * 1024, 5);
+    PutFile(Work(L"quick.bin"), bytes);
+    g_windowsOpened = 0;
+    HHOOK hook = SetWindowsHookExW(WH_CBT, CountWindowsOpened, nullptr, GetCurrentThreadId());
+    ASSERT_NE(nullptr, hook);
+    EXPECT_EQ(0u, GetFSGUI()->CopyOneFile(Work(L"quick.bin").c_str(), dest.c_str(), FALSE));
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(0, g_windowsOpened) << "a copy shorter than 300 ms opens no window";
+    EXPECT_EQ(bytes, FileBytes(dest + L"\\quick.bin"));
+
+    CDlg_Progress window;
+    window.SetFile(L"slow.bin");
+    PrepareFileProgress(window, IDS_PRG_TO, kFileOpIcon, kFileOpIconHiRes, L"Copy", L"Copying the file...");
+    COneBarProgress progress(window, 1000, IDS_FO_COPIED_BYTES, TRUE);
+    EXPECT_TRUE(progress.OnChunk(100));
+    EXPECT_EQ(nullptr, window.m_hWnd) << "not yet";
+    Sleep(COneBarProgress::kOpenAfter + 20);
+    EXPECT_TRUE(progress.OnChunk(100));
+    ASSERT_NE(nullptr, window.m_hWnd);
+    EXPECT_TRUE(IsWindowVisible(window.m_hWnd));
+    wchar_t text[256] = {};
+    GetDlgItemTextW(window.m_hWnd, IDC_PRG_FILE, text, 256);
+    EXPECT_STREQ(L"slow.bin", text);
+    GetDlgItemTextW(window.m_hWnd, IDC_PRG_STATUS, text, 256);
+    EXPECT_STREQ(L"Copied 200 of 1000 bytes...", text);
+    PostMessageW(window.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_PRG_CANCEL, BN_CLICKED), 0);
+    Sleep(COneBarProgress::kOpenAfter);
+    progress.OnChunk(100);
+    EXPECT_FALSE(progress.OnChunk(100)) << "Cancel stops the transfer";
 }
 
 TEST_F(CopyMove, FailuresKeepTheSourceAndNameTheFile)
@@ -146,22 +224,19 @@ TEST_F(CopyMove, ATargetMadeDuringTheCopyIsAskedAbout)
     } cases[] = {{"kept", IDNO, eFileOpReplaceDeclined, false}, {"replaced", IDYES, eFileOpDone, true}};
     const std::wstring dest = Work(L"dest");
     CreateDirectoryW(dest.c_str(), nullptr);
-    std::string big = Pattern(24 * 1024 * 1024, 4);
+    std::string big = Pattern(4 * 1024 * 1024, 4);
     PutFile(Work(L"big.bin"), big);
     for (const Case& c : cases) {
         DeleteFileW((dest + L"\\big.bin").c_str());
         ScriptBoxes({c.answer});
-        std::atomic<bool> stop{false}, made{false};
-        std::thread other([&] {
-            for (; !stop && !made; Sleep(1))
-                if (TemporarySize(dest) > 0) {
-                    PutFile(dest + L"\\BIG.bin", "other");
-                    made = true;
-                }
+        // Another program makes the target once the first megabyte is written.
+        bool made = false;
+        CeRunAfterWrites(1024 * 1024, [&] {
+            PutFile(dest + L"\\BIG.bin", "other");
+            made = true;
         });
         UINT result = GetFSGUI()->CopyOneFile(Work(L"big.bin").c_str(), dest.c_str(), TRUE);
-        stop = true;
-        other.join();
+        CeClearFileFaults();
         ASSERT_TRUE(made) << c.what;
         EXPECT_EQ(c.result, result) << c.what;
         EXPECT_EQ(1u, Boxes().size()) << c.what;

@@ -2,12 +2,15 @@
 //   file_ops_bench folder <device folder> <device destination>   the folder copied into the destination
 //   file_ops_bench quiet <device folder> <device destination>    the same without a progress window
 //   file_ops_bench big <device file> <device destination>        the file copied, then the copy shredded
-// (one pass of zeros). Progress windows are shown unless quiet; every question is answered Yes.
+// (one pass of zeros). Progress windows are shown unless quiet; every question is answered Yes. The
+// explorer has its windows up when the user copies: one progress window is opened and closed before the
+// timed work, so the program's first window (fonts, classes, the runtime's window set-up) is not timed.
+#include "explorer/core/ProgressDialog.h"
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/Settings.h"
-#include "explorer/panels/CopyTargets.h"
 #include "explorer/panels/FSGUI.h"
 #include "explorer/panels/RecycleBin.h"
+#include "explorer/storage/CopyTargets.h"
 
 #include <cstdio>
 #include <string>
@@ -42,6 +45,11 @@ int wmain(int argc, wchar_t** argv)
     std::wstring mode = argv[1], from = argv[2], to = argv[3];
     SetMessageBoxPresenter(AnswerYes);
     CFSGUI fsgui;
+    {
+        CDlg_Progress first;
+        first.Show();
+        first.SetStatus(L"");
+    }
     if (mode == L"folder") {
         CArrayClip items;
         items.Add(ClipItem{eClipFolder, from.c_str()});

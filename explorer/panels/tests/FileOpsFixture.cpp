@@ -157,19 +157,12 @@ HeldFile::~HeldFile()
     CloseHandle(m_release);
 }
 
-CancelWhen::~CancelWhen()
-{
-    m_stop = true;
-    m_thread.join();
-}
-
-bool CancelWhen::Press()
+bool PressCancel()
 {
     HWND found = nullptr;
-    EnumThreadWindows(m_owner, FindProgress, reinterpret_cast<LPARAM>(&found));
+    EnumThreadWindows(GetCurrentThreadId(), FindProgress, reinterpret_cast<LPARAM>(&found));
     if (!found) return false;
     PostMessageW(found, WM_COMMAND, MAKEWPARAM(IDC_PRG_CANCEL, BN_CLICKED), 0);
-    m_pressed = true;
     return true;
 }
 

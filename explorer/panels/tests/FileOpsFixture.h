@@ -1,5 +1,5 @@
 // What the file-operation tests share: scripted message-box answers, files written and read through the
-// device, host checks, a Cancel pressed while an operation runs.
+// device, host checks, a Cancel pressed in a progress window.
 #pragma once
 #include "explorer/panels/FSGUI.h"
 #include "explorer/panels/RecycleBin.h"
@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fileops_test {
@@ -49,32 +48,8 @@ private:
     bool m_held = false;
 };
 
-// Presses Cancel in the operation's progress window once watch() returns true (polled every 5 ms).
-class CancelWhen {
-public:
-    template <class F>
-    explicit CancelWhen(F watch) : m_thread([this, watch] { Run(watch); }), m_owner(GetCurrentThreadId())
-    {
-    }
-    ~CancelWhen();
-    bool Pressed() const { return m_pressed; }
-
-private:
-    template <class F>
-    void Run(F watch)
-    {
-        while (!m_stop) {
-            if (watch() && Press()) return;
-            Sleep(5);
-        }
-    }
-    bool Press();
-
-    std::thread m_thread;
-    DWORD m_owner;
-    volatile bool m_stop = false;
-    volatile bool m_pressed = false;
-};
+// Presses Cancel in the progress window this thread shows (posts the click); FALSE when none is shown.
+bool PressCancel();
 
 // A fresh work folder below \Temp, the bin in \Temp\fo-bin, the profile's shred settings at their defaults,
 // one CFSGUI and one CRecycleBin.

@@ -1,5 +1,5 @@
 // The FAT-sector cache (whole FAT, read on demand, slots) and the cluster cache: events, hits and misses,
-// slot ageing and replacement, and shrinking when memory is short.
+// slot ageing and replacement, shrinking when memory is short, and the settings as logged.
 #include "StorageFixtures.h"
 
 #include "explorer/storage/CountedAlloc.h"
@@ -219,6 +219,25 @@ TEST_F(FatCache, CacheSettingsComeFromTheGlobalSettingsAndRebuild)
     EXPECT_EQ(0u, Settings().m_bFATCacheIsDynamic);
     EXPECT_EQ(1u, Settings().m_bCacheClusters);
     EXPECT_EQ(16u, Settings().m_dwMaxSeqSectorsInCache);
+}
+
+TEST_F(FatCache, SettingsDumpGivesEachSettingItsOwnValue)
+{
+    StartLog(L"storage-fat-settings", true);
+    const FATCACHESETTINGS saved = Settings();
+    Settings().m_bCacheFAT = 0;
+    Settings().m_bFATCacheIsReadOnDemand = 1;
+    Settings().m_dwFATCacheRefMinAge = 71;
+    Settings().m_dwMaxSeqSectorsInCache = 72;
+    Settings().m_bCacheClusters = 1;
+    Settings().m_dwClusterCacherefMinAge = 73;
+    CFATHelper::DumpSettings();
+    Settings() = saved;
+    const std::string log = Log();
+    for (const char* line :
+         {"  m_bCacheFAT = FALSE", "  m_bFATCacheIsReadOnDemand = TRUE", "  m_dwFATCacheRefMinAge = 71",
+          "  m_dwMaxSeqSectorsInCache = 72", "  m_bCacheClusters = TRUE", "  m_dwClusterCacherefMinAge = 73"})
+        EXPECT_NE(std::string::npos, log.find(line)) << line;
 }
 
 TEST_F(FatCache, ChainWalkReportsEveryClusterAndItsFragmentation)
