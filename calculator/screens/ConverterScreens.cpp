@@ -15,6 +15,27 @@ namespace {
 ConverterScreen* g_screens[kFirstKeypadKind] = {};
 int g_downloadRan = 0;
 
+// Where the screens go.
+struct Place {
+    CWnd* parent;
+    SkinBitmap* background;
+    int x0;
+} g_place = {};
+
+ConverterScreen* MakeScreen(int kind)
+{
+    ConverterScreen*& screen = g_screens[kind];
+    if (screen || !g_place.parent) return screen;
+    if (kind == 0) screen = new TipCalculatorScreen(g_place.background, L"TipCalculator");
+    if (kind == 1) screen = new UnitConverterScreen(g_place.background, L"UnitConverter");
+    if (kind == 2) screen = new CurrencyScreen(g_place.background, L"Display");
+    screen->Create(136, g_place.parent);
+    SetWindowLongPtrW(screen->m_hWnd, GWLP_ID, kGroupWindowId + kind);
+    screen->MoveWindow(g_place.x0, 0, S(240), S(134), FALSE);
+    screen->ShowWindow(SW_HIDE);
+    return screen;
+}
+
 } // namespace
 
 CurrencyConverter& Currencies()
@@ -32,23 +53,15 @@ CurrencyConverter& Currencies()
     return converter;
 }
 
-void CreateConverterScreens(CWnd* parent, SkinBitmap* background, int x0)
+void PlaceConverterScreens(CWnd* parent, SkinBitmap* background, int x0)
 {
     DestroyConverterScreens();
-    g_screens[0] = new TipCalculatorScreen(background, L"TipCalculator");
-    g_screens[1] = new UnitConverterScreen(background, L"UnitConverter");
-    g_screens[2] = new CurrencyScreen(background, L"Display");
-    for (int kind = 0; kind < kFirstKeypadKind; ++kind) {
-        ConverterScreen* screen = g_screens[kind];
-        screen->Create(136, parent);
-        SetWindowLongPtrW(screen->m_hWnd, GWLP_ID, kGroupWindowId + kind);
-        screen->MoveWindow(x0, 0, S(240), S(134), FALSE);
-        screen->ShowWindow(SW_HIDE);
-    }
+    g_place = {parent, background, x0};
 }
 
 void DestroyConverterScreens()
 {
+    g_place = {};
     for (ConverterScreen*& screen : g_screens) {
         if (screen) screen->DestroyWindow();
         delete screen;
@@ -65,6 +78,7 @@ CurrencyScreen* TheCurrencyScreen() { return static_cast<CurrencyScreen*>(g_scre
 
 void ShowConverterScreen(int kind, int show)
 {
+    if (show && kind >= 0 && kind < kFirstKeypadKind) MakeScreen(kind);
     if (ConverterScreen* screen = ConverterScreenOf(kind)) {
         screen->ShowWindow(show ? SW_SHOW : SW_HIDE);
         if (show) screen->Invalidate(FALSE);

@@ -1,4 +1,5 @@
-// The unit, tip and currency screens of the main dialog: made, placed, shown and repainted with its windows.
+// The unit, tip and currency screens of the main dialog: made when first shown, then placed, shown and
+// repainted with its windows.
 #pragma once
 #include <windows.h>
 
@@ -23,12 +24,14 @@ enum : UINT {
 // Digits the display shows; the screens format their values the same way.
 constexpr int kScreenDigits = 13;
 
-// Kinds 0 tip, 1 unit, 2 currency; x0 the left edge of the calculator's column.
-void CreateConverterScreens(CWnd* parent, SkinBitmap* background, int x0);
+// Kinds 0 tip, 1 unit, 2 currency; where they go, x0 the left edge of the calculator's column. The screens
+// made so far are destroyed.
+void PlaceConverterScreens(CWnd* parent, SkinBitmap* background, int x0);
 void DestroyConverterScreens();
-// Null outside kinds 0 to 2.
+// Null outside kinds 0 to 2 and for a screen not shown yet.
 ConverterScreen* ConverterScreenOf(int kind);
 CurrencyScreen* TheCurrencyScreen();
+// Showing makes the screen when it has not been made.
 void ShowConverterScreen(int kind, int show);
 void RedrawConverterScreens();
 // The program's currency table: built-in rates, then the rates file beside the program.

@@ -99,9 +99,8 @@ void DisplayWindow::DrawTexts(HDC dc)
 
 void DisplayWindow::Paint(HDC target, const RECT& client)
 {
-    Surface picture;
-    if (!picture.CreateSized(target, client.right, client.bottom, 0, 0, 0)) return;
-    HDC dc = picture.Dc();
+    if (!picture_.FitSize(target, client.right, client.bottom)) return;
+    HDC dc = picture_.Dc();
     sys_->TileBackground(dc, client, background_, 0);
     menuButton_.Draw(dc, client, 1);
     frame_.Draw(dc);

@@ -2,6 +2,7 @@
 #pragma once
 #include "MenuButton.h"
 #include "SkinFrame.h"
+#include "Surface.h"
 #include "platform/classlib/CDialog.h"
 
 #include <string>
@@ -33,6 +34,7 @@ private:
 
     MenuButton menuButton_;
     SkinFrame frame_;
+    Surface picture_;  // the back buffer, kept between paints
     std::wstring section_;
     std::wstring menuSection_;
     SkinBitmap* background_;

@@ -56,11 +56,9 @@ void MainKeypadWindow::Paint(HDC dc, const RECT& paintRect)
 {
     RECT client;
     GetClientRect(&client);
-    if (backBuffer_.Width() != client.right || backBuffer_.Height() != client.bottom) {
-        backBuffer_.CreateSized(dc, client.right, client.bottom, 0, 0, 0);
-        repaintAll_ = 1;
-    }
-    if (!backBuffer_.Dc()) return;
+    const int fit = backBuffer_.FitSize(dc, client.right, client.bottom);
+    if (!fit) return;
+    if (fit == 2) repaintAll_ = 1;
     if (repaintAll_) GetSysUtil()->TileBackground(backBuffer_.Dc(), client, background_, 0);
     panel_.Draw(backBuffer_.Dc(), paintRect, repaintAll_);
     backBuffer_.CopyTo(dc, paintRect);
@@ -110,7 +108,7 @@ void GroupWindow::Paint(HDC dc, const RECT& paintRect)
 {
     RECT client;
     GetClientRect(&client);
-    if (!picture_.CreateSized(dc, client.right, client.bottom, 0, 0, 0)) return;
+    if (!picture_.FitSize(dc, client.right, client.bottom)) return;
     GetSysUtil()->TileBackground(picture_.Dc(), client, background_, 0);
     panel_.Draw(picture_.Dc(), client, 1);
     SlideGroupPart(m_hWnd, picture_, client);

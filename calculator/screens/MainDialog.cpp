@@ -6,6 +6,7 @@
 #include "ConverterScreens.h"
 #include "DisplayWindow.h"
 #include "GroupWindow.h"
+#include "KeyClick.h"
 #include "KeypadPanel.h"
 #include "Language.h"
 #include "MainKeypadWindow.h"
@@ -52,7 +53,7 @@ void MainDialog::DestroyInstance()
 }
 
 MainDialog::MainDialog()
-    : CDialog(IDD_MAIN), core_(new CalculatorCore()), icon_(nullptr), previousSelection_(0), sys_(nullptr),
+    : CDialog(IDD_MAIN), core_(new CalculatorCore()), click_(new KeyClick(GetModuleHandleW(nullptr))), icon_(nullptr), previousSelection_(0), sys_(nullptr),
       strings_(nullptr), wideBackground_(nullptr), sipButton_(nullptr), layoutGroups_(0), keyTextWeight_(700),
       lastScreenWidth_(0), skinFailed_(0)
 {
@@ -279,20 +280,16 @@ void MainDialog::CreateScreenWindows()
     screens.mainKeypad->LoadKeys();
     screens.display->MoveWindow(g.x0, 0, S(240), S(54), FALSE);
     screens.display->ShowWindow(SW_HIDE);
-    CreateConverterScreens(this, wideBackground_, g.x0);
+    PlaceConverterScreens(this, wideBackground_, g.x0);
 
     const int kind = SelectedKind();
     PlaceGroupWindow(CreateGroupWindow(kind), kind);
     SelectGroup();
-    PostMessage(WM_CREATE_GROUP_WINDOWS);
+    PostMessage(WM_PLACE_WINDOWS);
 }
 
-void MainDialog::OnCreateGroupWindows()
+void MainDialog::OnPlaceWindows()
 {
-    const int selected = SelectedKind();
-    for (int kind : menuKinds_)
-        if (kind != selected) CreateGroupWindow(kind);
-    for (int kind = kFirstKeypadKind; kind < kFirstLayoutKind; ++kind) CreateGroupWindow(kind);
     LayoutWindows();
     PlaceDialog();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CalculatorCore;
+class KeyClick;
 class SkinBitmap;
 class StringUtil;
 class SysUtil;
@@ -58,17 +59,17 @@ private:
     void ReportReadError(const wchar_t* what);
     void PlaceDialog();
     void OnPaint();
-    void OnCreateGroupWindows();
+    void OnPlaceWindows();
     GroupWindow* CreateGroupWindow(int kind);
     void PlaceGroupWindow(GroupWindow* window, int kind);
     void ShowKindWindows(int kind, int show);
     void Redraw();
     void StepGroup(int direction);
     int SwitchPending() const;
-    void PlayClick();
     int UsableKind(uint32_t kind) const;
 
     std::unique_ptr<CalculatorCore> core_;
+    std::unique_ptr<KeyClick> click_;
     HICON icon_;
     int previousSelection_;
     SysUtil* sys_;

@@ -9,6 +9,7 @@
 #include "DisplayWindow.h"
 #include "GroupWindow.h"
 #include "HelpFile.h"
+#include "KeyClick.h"
 #include "Language.h"
 #include "MainKeypadWindow.h"
 #include "Settings.h"
@@ -16,9 +17,7 @@
 #include "SysUtil.h"
 #include "WorksheetDialog.h"
 #include "Worksheets.h"
-#include "platform/wince/DeviceSound.h"
 
-#include <mmsystem.h>
 #include <windowsx.h>
 
 namespace {
@@ -43,21 +42,7 @@ std::wstring LocalString(unsigned id)
     return text;
 }
 
-// Starting even an asynchronous sound takes milliseconds: a worker thread does it, not the key's.
-DWORD WINAPI StartClick(void* module)
-{
-    // A click while the sound device is busy is skipped.
-    CePlaySound(L"TICK", static_cast<HMODULE>(module), SND_RESOURCE | SND_ASYNC | SND_NOSTOP);
-    return 0;
-}
-
 } // namespace
-
-void MainDialog::PlayClick()
-{
-    if (!GetSettings()->playSounds) return;
-    if (!QueueUserWorkItem(StartClick, GetModuleHandleW(nullptr), WT_EXECUTEDEFAULT)) StartClick(GetModuleHandleW(nullptr));
-}
 
 void MainDialog::Redraw()
 {
@@ -72,7 +57,7 @@ void MainDialog::Redraw()
 
 int MainDialog::OnKeyPressed(int group, int code)
 {
-    PlayClick();
+    click_->Tap();
     if (group == 13) {
         OpenWorksheet(this, wideBackground_, code);
         return 0;
@@ -104,7 +89,7 @@ void MainDialog::OnChar(wchar_t c)
             if (key.character == c) core.PressKey(key.group, key.code);
     }
     if ((c >= L'G' && c <= L'Z') || (c >= L'g' && c <= L'z')) return;
-    PlayClick();
+    click_->Tap();
     Redraw();
 }
 
@@ -187,7 +172,7 @@ void MainDialog::ShowKindWindows(int kind, int show)
 {
     ScreenState& screens = Screens();
     // The unit, tip and currency screens cover the display and the group band.
-    if (ConverterScreenOf(kind)) {
+    if (kind >= 0 && kind < kFirstKeypadKind) {
         ShowConverterScreen(kind, show);
         return;
     }
@@ -288,8 +273,8 @@ LRESULT MainDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnKeyPressed(int(wParam), int(lParam));
     case WM_MENU_PICK:
         return OnMenuCommand(int(wParam));
-    case WM_CREATE_GROUP_WINDOWS:
-        OnCreateGroupWindows();
+    case WM_PLACE_WINDOWS:
+        OnPlaceWindows();
         return 0;
     case WM_MEASUREITEM:
         if (ConverterScreen* screen = ConverterScreenOf(SelectedKind()))

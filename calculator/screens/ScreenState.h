@@ -15,7 +15,7 @@ class Settings;
 enum : UINT {
     WM_KEYPAD_KEY = WM_USER + 1,              // wParam key group, lParam key code
     WM_MENU_PICK = WM_USER + 3,               // wParam menu position
-    WM_CREATE_GROUP_WINDOWS = WM_USER + 41,
+    WM_PLACE_WINDOWS = WM_USER + 41,          // the windows made so far placed, after the first
     WM_KEYPAD_REPOST = WM_USER + 100,         // a keypad window's key, passed on as WM_KEYPAD_KEY
 };
 

@@ -108,6 +108,12 @@ int Surface::CreateSized(HDC reference, int width, int height, int copy, int dib
     return Create(reference, r, copy, dib, fill);
 }
 
+int Surface::FitSize(HDC reference, int width, int height)
+{
+    if (dc_ && Width() == width && Height() == height) return 1;
+    return CreateSized(reference, width, height, 0, 0, 0) ? 2 : 0;
+}
+
 int Surface::ToDib()
 {
     if (!dc_) return 0;

@@ -25,6 +25,9 @@ public:
     // kMaxBytes of pixels is refused (0) and the surface keeps what it held.
     int Create(HDC reference, const RECT& r, int copy, int dib, int fill);
     int CreateSized(HDC reference, int width, int height, int copy, int dib, int fill);
+    // A back buffer kept between paints: kept when it has the size (1), else made anew, compatible with
+    // reference and unfilled (2); 0 when it cannot be made.
+    int FitSize(HDC reference, int width, int height);
     int ToDib();
     int TakeOver(Surface& source);
     int TintRect(const RECT& r, COLORREF color, int alpha);

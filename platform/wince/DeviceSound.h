@@ -16,6 +16,30 @@ BOOL CeSndPlaySound(LPCWSTR sound, UINT flags);
 // Plays the system sound of a message box type (MB_OK, MB_ICONHAND, ..., 0xFFFFFFFF the simple beep).
 BOOL CeMessageBeep(UINT type);
 
+// A wave resource kept ready for playing often (a key's click): found, checked and measured once, its wave
+// device opened once, so that a play only queues the data. A play is recorded and refused as
+// CePlaySound(name, module, SND_RESOURCE | SND_ASYNC | SND_NOSTOP) would be.
+class CeReadySound {
+public:
+    CeReadySound(LPCWSTR name, HMODULE module);
+    ~CeReadySound();
+    CeReadySound(const CeReadySound&) = delete;
+    CeReadySound& operator=(const CeReadySound&) = delete;
+    // False when the resource is missing or no wave; every play is then refused.
+    bool Found() const { return pcm_ != nullptr; }
+    // Starts the sound; FALSE when it is not found or another sound still plays.
+    BOOL Play();
+
+private:
+    std::wstring name_;
+    const BYTE* wave_;  // the whole resource, for the device's own player when no device could be held
+    const BYTE* pcm_;
+    DWORD bytes_, durationMs_;
+    bool anyDevice_;
+    HWAVEOUT device_;
+    WAVEHDR header_;
+};
+
 // Test hooks: every request in this process, in order.
 struct CePlayedSound {
     std::wstring call;   // "PlaySound", "sndPlaySound" or "MessageBeep"

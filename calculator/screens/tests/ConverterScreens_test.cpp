@@ -87,6 +87,13 @@ protected:
         return GetDlgItem(dialog_, id);
     }
 
+    // A screen's window, which is made when the screen is first shown; null when it does not come up.
+    HWND Screen(int kind)
+    {
+        for (int i = 0; i < 500 && !GetDlgItem(dialog_, kScreenId + kind); ++i) Sleep(10);
+        return GetDlgItem(dialog_, kScreenId + kind);
+    }
+
     void PostExit() override { PostMessageW(dialog_, kMenuPick, 7, 0); }
 
     // Screenshots are named with the screen size: the test also runs on a 480x640 device.
@@ -396,8 +403,8 @@ TEST_F(ConverterScreens, AutoDownloadRunsWhenTheCurrencyScreenIsFirstShown)
     ASSERT_NE(nullptr, Start(0));
     PumpMessagesFor(1500);
     EXPECT_EQ(std::string(kFixtureRates), ReadFileBytes(kRates)) << "the unit screen downloads nothing";
-    HWND currency = GetDlgItem(dialog_, kScreenId + kCurrency);
     PostMessageW(dialog_, kMenuPick, 2, 0);
+    HWND currency = Screen(kCurrency);
     const std::wstring today = L"Last Update " + Today();
     const std::wstring text =
         WaitForText(currency, [&](const std::wstring& t) { return t.find(today) == 0; }, 15000);
@@ -466,7 +473,6 @@ TEST_F(ConverterScreens, TextsFollowTheChosenLanguage)
         WriteLocale(c.language);
         HWND units = Start(0);
         ASSERT_NE(nullptr, units) << c.name;
-        HWND tip = GetDlgItem(dialog_, kScreenId + kTip), currency = GetDlgItem(dialog_, kScreenId + kCurrency);
 
         // The category list's last line, then the clothing sizes dialog.
         StylusTap(units, Px(70), Px(24));
@@ -493,12 +499,14 @@ TEST_F(ConverterScreens, TextsFollowTheChosenLanguage)
 
         PostMessageW(dialog_, kMenuPick, 1, 0);
         PumpMessagesFor(800);
+        HWND tip = Screen(kTip);
         Type(dialog_, L"100");
         EXPECT_EQ(0u, WindowText(tip).find(c.bill)) << c.name << ": " << WindowText(tip);
         Shot((std::wstring(L"Abacor-tip-") + c.name).c_str());
 
         PostMessageW(dialog_, kMenuPick, 2, 0);
         PumpMessagesFor(800);
+        HWND currency = Screen(kCurrency);
         EXPECT_EQ(0u, WindowText(currency).find(c.lastUpdate)) << c.name << ": " << WindowText(currency);
         Shot((std::wstring(L"Abacor-currency-") + c.name).c_str());
         EXPECT_EQ(0, Exit()) << c.name;

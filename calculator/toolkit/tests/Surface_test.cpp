@@ -1,4 +1,4 @@
-// Drawing surface: tints, gradients, creation flags, copies to a window and transitions.
+// Drawing surface: tints, gradients, creation flags, kept back buffers, copies to a window and transitions.
 #include "Surface.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +98,21 @@ TEST(Surface, CreationFlagsAndConversions)
     EXPECT_EQ(0, empty.ToDib());
     EXPECT_EQ(0, empty.TakeOver(empty));
     EXPECT_EQ(0, empty.CreateSized(nullptr, 0, 5, 0, 1, 1));
+}
+
+TEST(Surface, ABackBufferOfTheSizeIsKeptWithItsPictureAndRemadeForAnother)
+{
+    Surface buffer;
+    EXPECT_EQ(2, buffer.FitSize(nullptr, 4, 3)) << "none yet";
+    Paint(buffer, RGB(9, 8, 7));
+    const HDC dc = buffer.Dc();
+    EXPECT_EQ(1, buffer.FitSize(nullptr, 4, 3));
+    EXPECT_EQ(dc, buffer.Dc());
+    EXPECT_EQ(RGB(9, 8, 7), GetPixel(buffer.Dc(), 3, 2));
+    EXPECT_EQ(2, buffer.FitSize(nullptr, 4, 5));
+    EXPECT_EQ(5, buffer.Height());
+    EXPECT_EQ(0, buffer.FitSize(nullptr, 0, 5)) << "no area";
+    EXPECT_EQ(4, buffer.Width()) << "the old buffer stays";
 }
 
 TEST(Surface, TransitionsEndNearTheNewPictureAndSpeedOffPlaysNothing)

@@ -94,6 +94,41 @@ TEST_F(DeviceSound, NoStopRequestsAreSkippedWhileASoundPlays)
     EXPECT_TRUE(played[2].played && played[3].played && played[6].played);
 }
 
+TEST_F(DeviceSound, AReadySoundPlaysEachTimeUnlessASoundStillPlays)
+{
+    CreateDirectoryW(L"\\Temp\\sound", nullptr);
+    WriteBytes(L"\\Temp\\sound\\long.wav", Wave(1500));
+    HMODULE self = GetModuleHandleW(nullptr);
+    CeReadySound tick(L"TICK", self);
+    ASSERT_TRUE(tick.Found());
+    EXPECT_TRUE(tick.Play());
+    Sleep(20);
+    EXPECT_TRUE(tick.Play());  // the first has ended
+    ASSERT_TRUE(CePlaySound(L"\\Temp\\sound\\long.wav", nullptr, SND_FILENAME | SND_ASYNC));
+    EXPECT_FALSE(tick.Play());
+    EXPECT_TRUE(CePlaySound(nullptr, nullptr, 0));
+    EXPECT_TRUE(tick.Play());
+    Sleep(20);
+    CeReadySound missing(L"NOPE", self), notWave(L"NOTAWAVE", self);
+    EXPECT_FALSE(missing.Found());
+    EXPECT_FALSE(notWave.Found());
+    EXPECT_FALSE(missing.Play());
+    EXPECT_FALSE(notWave.Play());
+    struct Expected {
+        const wchar_t* sound;
+        bool played;
+    } expected[] = {{L"TICK", true},  {L"TICK", true}, {L"\\Temp\\sound\\long.wav", true}, {L"TICK", false},
+                    {L"", true},      {L"TICK", true}, {L"NOPE", false},                        {L"NOTAWAVE", false}};
+    std::vector<CePlayedSound> played = CeGetPlayedSounds();
+    ASSERT_EQ(sizeof expected / sizeof expected[0], played.size());
+    for (size_t i = 0; i < played.size(); ++i) {
+        EXPECT_EQ(expected[i].sound, played[i].sound) << i;
+        EXPECT_EQ(expected[i].played, played[i].played) << i;
+    }
+    EXPECT_EQ(DWORD(SND_RESOURCE | SND_ASYNC | SND_NOSTOP), played[0].flags);
+    EXPECT_EQ(2u, played[0].durationMs);
+}
+
 TEST_F(DeviceSound, MissingSoundsAndNonWavesAreRefused)
 {
     CreateDirectoryW(L"\\Temp\\sound", nullptr);
