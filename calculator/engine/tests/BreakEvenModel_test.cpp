@@ -24,44 +24,58 @@ TEST(BreakEvenModelTest, BreakEvenQuantityAndProfit)
     EXPECT_DOUBLE_EQ(m.profit, 0);
 }
 
+using M = BreakEvenModel;
+typedef int (M::*Solve)();
+
 TEST(BreakEvenModelTest, EverySolve)
 {
-    typedef int (BreakEvenModel::*Solve)();
     struct Case {
         Solve solve;
-        double BreakEvenModel::*field;
+        double M::*field;
         double expected;
+        const char* what;
     };
     const Case kCases[] = {
-        {&BreakEvenModel::SolveProfit, &BreakEvenModel::profit, 2803.5},
-        {&BreakEvenModel::SolveFixedCost, &BreakEvenModel::fixedCost, 4104.0},
-        {&BreakEvenModel::SolveQuantity, &BreakEvenModel::quantity, 593.0288461538462},
-        {&BreakEvenModel::SolvePrice, &BreakEvenModel::price, 8.103529411764706},
-        {&BreakEvenModel::SolveVariableCost, &BreakEvenModel::variableCost, 5.636470588235294},
+        {&M::SolveProfit, &M::profit, 2803.5, "profit"},
+        {&M::SolveFixedCost, &M::fixedCost, 4104.0, "fixed cost"},
+        {&M::SolveQuantity, &M::quantity, 593.0288461538462, "quantity"},
+        {&M::SolvePrice, &M::price, 8.103529411764706, "price"},
+        {&M::SolveVariableCost, &M::variableCost, 5.636470588235294, "variable cost"},
     };
     for (const Case& c : kCases) {
         BreakEvenModel m;
         Fill(m, 2500.5, 3.75, 9.99, 1200, 850);
-        EXPECT_EQ((m.*c.solve)(), 1);
-        EXPECT_NEAR(m.*c.field, c.expected, 1e-9);
+        EXPECT_EQ((m.*c.solve)(), 1) << c.what;
+        EXPECT_NEAR(m.*c.field, c.expected, 1e-9) << c.what;
     }
 }
 
 TEST(BreakEvenModelTest, DivisionsByZeroAreRefused)
 {
-    BreakEvenModel m;
-    Fill(m, 1000, 15, 15, 0, 7);
-    EXPECT_EQ(m.SolveQuantity(), 0);
-    EXPECT_EQ(m.quantity, 7);
-    Fill(m, 1000, 5, 15, 0, 0);
-    EXPECT_EQ(m.SolvePrice(), 0);
-    EXPECT_EQ(m.price, 15);
-    EXPECT_EQ(m.SolveVariableCost(), 0);
-    EXPECT_EQ(m.variableCost, 5);
-    Fill(m, 0, 5, 5, 0, 3);
-    EXPECT_EQ(m.SolveQuantity(), 0);  // 0 / 0
-    EXPECT_EQ(m.quantity, 3);
+    // A refused solve leaves every field as it was.
+    const struct {
+        double fixedCost, variableCost, price, profit, quantity;
+        Solve solve;
+        const char* what;
+    } kCases[] = {
+        {1000, 15, 15, 0, 7, &M::SolveQuantity, "quantity at a price equal to the variable cost"},
+        {1000, 5, 15, 0, 0, &M::SolvePrice, "price of a quantity of 0"},
+        {1000, 5, 15, 0, 0, &M::SolveVariableCost, "variable cost of a quantity of 0"},
+        {0, 5, 5, 0, 3, &M::SolveQuantity, "quantity of 0 / 0"},
+    };
+    for (const auto& c : kCases) {
+        BreakEvenModel m;
+        Fill(m, c.fixedCost, c.variableCost, c.price, c.profit, c.quantity);
+        EXPECT_EQ((m.*c.solve)(), 0) << c.what;
+        EXPECT_EQ(m.fixedCost, c.fixedCost) << c.what;
+        EXPECT_EQ(m.variableCost, c.variableCost) << c.what;
+        EXPECT_EQ(m.price, c.price) << c.what;
+        EXPECT_EQ(m.profit, c.profit) << c.what;
+        EXPECT_EQ(m.quantity, c.quantity) << c.what;
+    }
 
+    BreakEvenModel m;
+    Fill(m, 2500.5, 3.75, 9.99, 1200, 850);
     EXPECT_EQ(m.Clear(), 1);
     EXPECT_EQ(m.fixedCost, 0);
     EXPECT_EQ(m.variableCost, 0);

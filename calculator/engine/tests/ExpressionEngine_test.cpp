@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -149,12 +152,13 @@ TEST_F(ExpressionEngineTest, EvaluatesTableOfExpressions)
 
 TEST_F(ExpressionEngineTest, SnapsTrigonometricResultsToExactZero)
 {
-    double value = 1;
-    EXPECT_EQ(Eval(L"cos(90)", &value), L"0");
-    EXPECT_EQ(value, 0.0);
-    GetExpressionEngine()->SetAngleMode(kAngleGrad);
-    EXPECT_EQ(Eval(L"sin(200)", &value), L"0");
-    EXPECT_EQ(value, 0.0);
+    const std::pair<int, const wchar_t*> kZeros[] = {{kAngleDeg, L"cos(90)"}, {kAngleGrad, L"sin(200)"}};
+    for (const auto& z : kZeros) {
+        GetExpressionEngine()->SetAngleMode(z.first);
+        double value = 1;
+        EXPECT_EQ(Eval(z.second, &value), L"0") << z.second;
+        EXPECT_EQ(value, 0.0) << z.second;
+    }
 }
 
 TEST_F(ExpressionEngineTest, ReportsErrorWords)
@@ -188,11 +192,8 @@ TEST_F(ExpressionEngineTest, RefusesTextsBeyondTheWorkingLimits)
 
 TEST_F(ExpressionEngineTest, EndsForHugeArguments)
 {
-    EXPECT_EQ(Eval(L"sum(1e300)"), L"infinity");
-    EXPECT_EQ(Eval(L"!(1e300)"), L"infinity");
-    EXPECT_EQ(Eval(L"1e300C2"), L"infinity");
-    EXPECT_EQ(Eval(L"1e300P1e300"), L"infinity");
-    EXPECT_EQ(Eval(L"1e9C5e8"), L"infinity");
+    for (const wchar_t* text : {L"sum(1e300)", L"!(1e300)", L"1e300C2", L"1e300P1e300", L"1e9C5e8"})
+        EXPECT_EQ(Eval(text), L"infinity") << text;
 }
 
 // sin, cos and tan of radian arguments from Python's math module (checked against mpmath at 3,000
@@ -332,48 +333,57 @@ TEST_F(ExpressionEngineTest, ReadsAndWritesOtherBases)
         ASSERT_EQ(GetExpressionEngine()->SetBase(c.base), 1);
         EXPECT_EQ(Eval(c.text), c.result) << c.text << L" in base " << c.base;
     }
-    wchar_t result[ExpressionEngine::kResultSize];
-    GetExpressionEngine()->EvaluateInBase(L"255", result, 10, 16);
-    EXPECT_STREQ(result, L"FF");
-    GetExpressionEngine()->EvaluateInBase(L"2^61", result, 10, 16);
-    EXPECT_STREQ(result, L"0");
-    GetExpressionEngine()->EvaluateInBase(L"111", result, 2, 10);
-    EXPECT_STREQ(result, L"7");
+    const struct {
+        const wchar_t* text;
+        int from, to;
+        const wchar_t* result;
+    } kConversions[] = {{L"255", 10, 16, L"FF"}, {L"2^61", 10, 16, L"0"}, {L"111", 2, 10, L"7"}};
+    for (const auto& c : kConversions) {
+        wchar_t result[ExpressionEngine::kResultSize];
+        GetExpressionEngine()->EvaluateInBase(c.text, result, c.from, c.to);
+        EXPECT_STREQ(result, c.result) << c.text << L" from base " << c.from << L" to " << c.to;
+    }
 }
 
 TEST_F(ExpressionEngineTest, SetBaseAndAngleModeRefuseOutOfRangeValues)
 {
     ExpressionEngine* engine = GetExpressionEngine();
-    EXPECT_EQ(engine->SetBase(1), 0);
-    EXPECT_EQ(engine->SetBase(37), 0);
-    EXPECT_EQ(engine->GetBase(), 10);
-    EXPECT_EQ(engine->SetBase(36), 1);
-    EXPECT_EQ(engine->GetBase(), 36);
+    // Each base in turn: whether it is taken, and the base after it.
+    const struct {
+        int base, taken, after;
+    } kBases[] = {{1, 0, 10}, {37, 0, 10}, {36, 1, 36}};
+    for (const auto& b : kBases) {
+        EXPECT_EQ(engine->SetBase(b.base), b.taken) << b.base;
+        EXPECT_EQ(engine->GetBase(), b.after) << b.base;
+    }
+    // Mode 3 steps to the next mode; a mode out of range leaves it.
     EXPECT_EQ(engine->GetAngleMode(), kAngleDeg);
-    engine->SetAngleMode(3);
-    EXPECT_EQ(engine->GetAngleMode(), kAngleRad);
-    engine->SetAngleMode(3);
-    EXPECT_EQ(engine->GetAngleMode(), kAngleGrad);
-    engine->SetAngleMode(3);
-    EXPECT_EQ(engine->GetAngleMode(), kAngleDeg);
-    engine->SetAngleMode(7);
-    EXPECT_EQ(engine->GetAngleMode(), kAngleDeg);
+    const std::pair<int, int> kModes[] = {{3, kAngleRad}, {3, kAngleGrad}, {3, kAngleDeg}, {7, kAngleDeg}};
+    for (size_t step = 0; step < std::size(kModes); ++step) {
+        engine->SetAngleMode(kModes[step].first);
+        EXPECT_EQ(engine->GetAngleMode(), kModes[step].second) << "step " << step << ": mode " << kModes[step].first;
+    }
 }
 
 TEST_F(ExpressionEngineTest, ConvertsAnglesToTheNextUnit)
 {
     ExpressionEngine* engine = GetExpressionEngine();
+    const struct {
+        int mode;
+        const wchar_t* text;
+        const wchar_t* result;
+    } kAngles[] = {
+        {kAngleDeg, L"180", L"3.14159265358979"},
+        {kAngleRad, L"3.14159265358979323", L"200"},
+        {kAngleGrad, L"", L"0"},
+        {kAngleGrad, L"100", L"90"},
+    };
     wchar_t result[ExpressionEngine::kResultSize];
-    ASSERT_EQ(engine->ConvertAngle(L"180", result), 1);
-    EXPECT_STREQ(result, L"3.14159265358979");
-    engine->SetAngleMode(kAngleRad);
-    ASSERT_EQ(engine->ConvertAngle(L"3.14159265358979323", result), 1);
-    EXPECT_STREQ(result, L"200");
-    engine->SetAngleMode(kAngleGrad);
-    ASSERT_EQ(engine->ConvertAngle(L"", result), 1);
-    EXPECT_STREQ(result, L"0");
-    ASSERT_EQ(engine->ConvertAngle(L"100", result), 1);
-    EXPECT_STREQ(result, L"90");
+    for (const auto& a : kAngles) {
+        engine->SetAngleMode(a.mode);
+        ASSERT_EQ(engine->ConvertAngle(a.text, result), 1) << a.text;
+        EXPECT_STREQ(result, a.result) << a.text;
+    }
     EXPECT_EQ(engine->ConvertAngle(L"123456789012345678901234567890123", result), 0);
     EXPECT_EQ(engine->GetAngleMode(), kAngleGrad);
 }

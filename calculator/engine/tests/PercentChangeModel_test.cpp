@@ -15,28 +15,34 @@ PercentChangeModel Make(double oldValue, double newValue, double percent, int pe
     return m;
 }
 
+using M = PercentChangeModel;
+
 TEST(PercentChangeModelTest, SolvesValuesAndPercent)
 {
-    PercentChangeModel m = Make(100, 0, 10, 2);
-    EXPECT_EQ(m.SolveNewValue(), 1);
-    EXPECT_EQ(m.GetNewValue(), 121.00000000000001);
-    m = Make(250, 0, -3.5, 7);
-    EXPECT_EQ(m.SolveNewValue(), 1);
-    EXPECT_NEAR(m.GetNewValue(), 194.8189516797862, 1e-12);
-
-    m = Make(0, 121, 10, 2);
-    EXPECT_EQ(m.SolveOldValue(), 1);
-    EXPECT_NEAR(m.GetOldValue(), 100, 1e-12);
-    m = Make(0, 500, 4.25, 12);
-    EXPECT_EQ(m.SolveOldValue(), 1);
-    EXPECT_NEAR(m.GetOldValue(), 303.4291081413445, 1e-12);
-
-    m = Make(100, 121, 0, 2);
-    EXPECT_EQ(m.SolvePercent(), 1);
-    EXPECT_NEAR(m.GetPercent(), 10.000000000000009, 1e-12);
-    m = Make(250, 80, 0, 5);
-    EXPECT_EQ(m.SolvePercent(), 1);
-    EXPECT_NEAR(m.GetPercent(), -20.37856588930055, 1e-12);
+    const struct {
+        double oldValue, newValue, percent;
+        int periods;
+        int (M::*solve)();
+        double (M::*get)() const;
+        double expected;
+        double tolerance;  // 0: exactly
+        const char* what;
+    } kCases[] = {
+        {100, 0, 10, 2, &M::SolveNewValue, &M::GetNewValue, 121.00000000000001, 0, "new value of 100 at 10% over 2"},
+        {250, 0, -3.5, 7, &M::SolveNewValue, &M::GetNewValue, 194.8189516797862, 1e-12, "new value of 250 at -3.5% over 7"},
+        {0, 121, 10, 2, &M::SolveOldValue, &M::GetOldValue, 100, 1e-12, "old value of 121 at 10% over 2"},
+        {0, 500, 4.25, 12, &M::SolveOldValue, &M::GetOldValue, 303.4291081413445, 1e-12, "old value of 500 at 4.25% over 12"},
+        {100, 121, 0, 2, &M::SolvePercent, &M::GetPercent, 10.000000000000009, 1e-12, "percent from 100 to 121 over 2"},
+        {250, 80, 0, 5, &M::SolvePercent, &M::GetPercent, -20.37856588930055, 1e-12, "percent from 250 to 80 over 5"},
+    };
+    for (const auto& c : kCases) {
+        PercentChangeModel m = Make(c.oldValue, c.newValue, c.percent, c.periods);
+        EXPECT_EQ((m.*c.solve)(), 1) << c.what;
+        if (c.tolerance == 0)
+            EXPECT_EQ((m.*c.get)(), c.expected) << c.what;
+        else
+            EXPECT_NEAR((m.*c.get)(), c.expected, c.tolerance) << c.what;
+    }
 }
 
 TEST(PercentChangeModelTest, SolvesWholePeriods)
@@ -52,34 +58,39 @@ TEST(PercentChangeModelTest, SolvesWholePeriods)
     };
     for (const Case& c : kCases) {
         PercentChangeModel m = Make(c.oldValue, c.newValue, c.percent, 1);
-        EXPECT_EQ(m.SolvePeriods(), 1);
+        EXPECT_EQ(m.SolvePeriods(), 1) << c.newValue;
         EXPECT_EQ(m.GetPeriods(), c.periods) << c.newValue;
     }
 }
 
 TEST(PercentChangeModelTest, RefusesWhatHasNoAnswer)
 {
-    PercentChangeModel m = Make(100, 90, 10, 4);  // -1.1 periods
-    EXPECT_EQ(m.SolvePeriods(), 0);
-    EXPECT_EQ(m.GetPeriods(), 4);
-    m = Make(100, 121, 0, 4);  // no change per period
-    EXPECT_EQ(m.SolvePeriods(), 0);
-    EXPECT_EQ(m.GetPeriods(), 4);
-    m = Make(1, 1e300, 0.0001, 4);  // far beyond 32767 periods
-    EXPECT_EQ(m.SolvePeriods(), 0);
-    m = Make(0, 121, 10, 4);
-    EXPECT_EQ(m.SolvePercent(), 0);
-    EXPECT_EQ(m.SolvePeriods(), 0);
-    EXPECT_EQ(m.GetPercent(), 10);
-    m = Make(-100, 121, 10, 2);
-    EXPECT_EQ(m.SolvePercent(), 0);
-    m = Make(5, 121, -100, 2);
-    EXPECT_EQ(m.SolveOldValue(), 0);
-    EXPECT_EQ(m.GetOldValue(), 5);
-    m = Make(1e300, 0, 1e10, 3);
-    EXPECT_EQ(m.SolveNewValue(), 0);
-    EXPECT_EQ(m.GetNewValue(), 0);
+    // A refused solve leaves every field as it was.
+    const struct {
+        double oldValue, newValue, percent;
+        int periods;
+        int (M::*solve)();
+        const char* what;
+    } kCases[] = {
+        {100, 90, 10, 4, &M::SolvePeriods, "-1.1 periods"},
+        {100, 121, 0, 4, &M::SolvePeriods, "no change per period"},
+        {1, 1e300, 0.0001, 4, &M::SolvePeriods, "far beyond 32767 periods"},
+        {0, 121, 10, 4, &M::SolvePercent, "percent from an old value of 0"},
+        {0, 121, 10, 4, &M::SolvePeriods, "periods from an old value of 0"},
+        {-100, 121, 10, 2, &M::SolvePercent, "percent from a negative to a positive value"},
+        {5, 121, -100, 2, &M::SolveOldValue, "old value at -100%"},
+        {1e300, 0, 1e10, 3, &M::SolveNewValue, "new value beyond the doubles"},
+    };
+    for (const auto& c : kCases) {
+        PercentChangeModel m = Make(c.oldValue, c.newValue, c.percent, c.periods);
+        EXPECT_EQ((m.*c.solve)(), 0) << c.what;
+        EXPECT_EQ(m.GetOldValue(), c.oldValue) << c.what;
+        EXPECT_EQ(m.GetNewValue(), c.newValue) << c.what;
+        EXPECT_EQ(m.GetPercent(), c.percent) << c.what;
+        EXPECT_EQ(m.GetPeriods(), c.periods) << c.what;
+    }
 
+    PercentChangeModel m = Make(1e300, 0, 1e10, 3);
     EXPECT_EQ(m.SetPeriods(0), 0);
     EXPECT_EQ(m.SetPeriods(40000), 0);
     EXPECT_EQ(m.GetPeriods(), 3);

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
 typedef int (RegressionModel::*Getter)(double*);
+using RM = RegressionModel;
 
 const Getter kGetters[] = {
     &RegressionModel::GetMeanX, &RegressionModel::GetPopStdDevX, &RegressionModel::GetStdDevX,
@@ -28,9 +30,9 @@ void Fill(RegressionModel& model, const double* xs, int nx, const double* ys, in
         ASSERT_EQ(model.AppendY(ys[j]), 1);
 }
 
-void ExpectNear(double actual, double expected)
+void ExpectNear(double actual, double expected, const std::string& what)
 {
-    EXPECT_NEAR(actual, expected, 1e-12 * std::fmax(1.0, std::fabs(expected)));
+    EXPECT_NEAR(actual, expected, 1e-12 * std::fmax(1.0, std::fabs(expected))) << what;
 }
 
 TEST(RegressionModelTest, EveryKindMatchesTheExactStatistics)
@@ -66,8 +68,9 @@ TEST(RegressionModelTest, EveryKindMatchesTheExactStatistics)
         EXPECT_EQ(model.Compute(), 1);
         for (int g = 0; g < kGetterCount; ++g) {
             double value = -12345;
-            EXPECT_EQ((model.*kGetters[g])(&value), 1) << "kind " << c.kind << " getter " << g;
-            ExpectNear(value, c.expected[g]);
+            const std::string what = "kind " + std::to_string(c.kind) + " getter " + std::to_string(g);
+            EXPECT_EQ((model.*kGetters[g])(&value), 1) << what;
+            ExpectNear(value, c.expected[g], what);
         }
     }
 }
@@ -76,27 +79,29 @@ TEST(RegressionModelTest, StraightLineThroughThreePoints)
 {
     const double xs[] = {1, 2, 3};
     const double ys[] = {2, 4, 6};
+    const struct {
+        int kind;
+        Getter get;
+        double expected;
+        const char* what;
+    } kCases[] = {
+        {kRegressionLinear, &RM::GetSlope, 2, "slope"},
+        {kRegressionLinear, &RM::GetIntercept, 0, "intercept"},
+        {kRegressionLinear, &RM::GetCorrelation, 1, "correlation"},
+        {kRegressionLinear, &RM::GetMeanX, 2, "mean of x"},
+        {kRegressionLinear, &RM::GetStdDevX, 1, "deviation of x"},
+        {kRegressionLinear, &RM::GetPopStdDevX, 0.816496580927726, "population deviation of x: sqrt(2/3)"},
+        {kRegressionPower, &RM::GetSlope, 1, "power slope"},
+        {kRegressionPower, &RM::GetIntercept, 0.6931471805599453, "power intercept: ln 2"},
+    };
     RegressionModel model;
     Fill(model, xs, 3, ys, 3);
-    double v = 0;
-    EXPECT_EQ(model.GetSlope(&v), 1);
-    ExpectNear(v, 2);
-    EXPECT_EQ(model.GetIntercept(&v), 1);
-    ExpectNear(v, 0);
-    EXPECT_EQ(model.GetCorrelation(&v), 1);
-    ExpectNear(v, 1);
-    EXPECT_EQ(model.GetMeanX(&v), 1);
-    ExpectNear(v, 2);
-    EXPECT_EQ(model.GetStdDevX(&v), 1);
-    ExpectNear(v, 1);
-    EXPECT_EQ(model.GetPopStdDevX(&v), 1);
-    ExpectNear(v, 0.816496580927726);  // sqrt(2/3)
-
-    ASSERT_EQ(model.SetKind(kRegressionPower), 1);
-    EXPECT_EQ(model.GetSlope(&v), 1);
-    ExpectNear(v, 1);
-    EXPECT_EQ(model.GetIntercept(&v), 1);
-    ExpectNear(v, 0.6931471805599453);  // ln 2
+    for (const auto& c : kCases) {
+        ASSERT_EQ(model.SetKind(c.kind), 1);
+        double v = 0;
+        EXPECT_EQ((model.*c.get)(&v), 1) << c.what;
+        ExpectNear(v, c.expected, c.what);
+    }
 }
 
 TEST(RegressionModelTest, DifferentCountsReportOnlyTheMeanOfX)
@@ -108,7 +113,7 @@ TEST(RegressionModelTest, DifferentCountsReportOnlyTheMeanOfX)
     EXPECT_EQ(model.Compute(), 0);
     double v = -7;
     EXPECT_EQ(model.GetMeanX(&v), 1);
-    ExpectNear(v, 2);
+    ExpectNear(v, 2, "mean of x");
     for (int g = 1; g < kGetterCount; ++g) {
         v = -7;
         EXPECT_EQ((model.*kGetters[g])(&v), 0) << "getter " << g;
@@ -129,7 +134,7 @@ TEST(RegressionModelTest, SingleVariableNeedsNoYValues)
             double v = -7;
             EXPECT_EQ((model.*kGetters[g])(&v), g < kFirstY ? 1 : 0) << "getter " << g;
             if (g < kFirstY)
-                ExpectNear(v, expected[g]);
+                ExpectNear(v, expected[g], "getter " + std::to_string(g));
         }
     }
 }
@@ -148,20 +153,27 @@ TEST(RegressionModelTest, UndefinedStatisticsAreRefused)
     const double x1[] = {3};
     const double y1[] = {5};
     Fill(one, x1, 1, y1, 1);
+    const struct {
+        Getter get;
+        int accepted;
+        double value;  // -7: left as it was
+        const char* what;
+    } kOnePair[] = {
+        {&RM::GetPopStdDevX, 1, 0, "population deviation of x"},
+        {&RM::GetMeanY, 1, 5, "mean of y"},
+        {&RM::GetSumXY, 1, 15, "sum of xy"},
+        {&RM::GetStdDevX, 0, -7, "deviation of x"},
+        {&RM::GetStdDevY, 0, -7, "deviation of y"},
+        {&RM::GetSlope, 0, -7, "slope"},
+        {&RM::GetIntercept, 0, -7, "intercept"},
+        {&RM::GetCorrelation, 0, -7, "correlation"},
+    };
+    for (const auto& c : kOnePair) {
+        double got = -7;
+        EXPECT_EQ((one.*c.get)(&got), c.accepted) << c.what;
+        EXPECT_EQ(got, c.value) << c.what;
+    }
     double v = -7;
-    EXPECT_EQ(one.GetPopStdDevX(&v), 1);
-    EXPECT_EQ(v, 0);
-    EXPECT_EQ(one.GetMeanY(&v), 1);
-    EXPECT_EQ(v, 5);
-    EXPECT_EQ(one.GetSumXY(&v), 1);
-    EXPECT_EQ(v, 15);
-    v = -7;
-    EXPECT_EQ(one.GetStdDevX(&v), 0);
-    EXPECT_EQ(one.GetStdDevY(&v), 0);
-    EXPECT_EQ(one.GetSlope(&v), 0);
-    EXPECT_EQ(one.GetIntercept(&v), 0);
-    EXPECT_EQ(one.GetCorrelation(&v), 0);
-    EXPECT_EQ(v, -7);
 
     // Equal x values have no fit; equal y values have a fit of slope 0 but no correlation.
     RegressionModel sameX;

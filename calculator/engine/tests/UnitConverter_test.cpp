@@ -205,11 +205,16 @@ std::wstring ProgramFolder()
     return folder.substr(0, folder.find_last_of(L'\\') + 1);
 }
 
-std::wstring Convert(UnitConverter& model, int category, int from, int to, const wchar_t* input)
+void Select(UnitConverter& model, int category, int from, int to)
 {
-    EXPECT_EQ(model.SelectCategory(category), 1);
+    EXPECT_EQ(model.SelectCategory(category), 1) << category;
     model.SetFromUnit(from);
     model.SetToUnit(to);
+}
+
+std::wstring Convert(UnitConverter& model, int category, int from, int to, const wchar_t* input)
+{
+    Select(model, category, from, to);
     wchar_t out[UnitConverter::kTextSize] = {};
     model.Convert(input, out);
     return out;
@@ -256,35 +261,31 @@ TEST_F(UnitConverterTest, ConvertsTheWorkedExamplesToTheirTexts)
 
 TEST_F(UnitConverterTest, SplitsResultsIntoMantissaAndExponent)
 {
+    // Part 0 is the whole text, 1 the mantissa cut to 11 characters, 2 the exponent.
+    const struct {
+        int category, from, to;
+        const wchar_t* input;
+        int part;
+        const wchar_t* text;
+        const char* what;
+    } kParts[] = {
+        {kUnitComputers, 7, 0, L"1", 1, L"9.223372036", "exabyte to bit: 9.22337203685e+018"},
+        {kUnitComputers, 7, 0, L"0.00000001", 1, L"92233720368.5", "exabyte to bit, no exponent"},
+        {kUnitComputers, 7, 0, L"1", 2, L"018", "exabyte to bit: the exponent"},
+        {kUnitDistance, 8, 0, L"1", 0, L"6.21371192237e-007", "millimetre to mile: the whole text"},
+        {kUnitDistance, 8, 0, L"1", 1, L"6.213711922", "millimetre to mile: cut to 11 characters"},
+        {kUnitDistance, 8, 0, L"1", 2, L"-007", "millimetre to mile: the exponent"},
+        {kUnitDistance, 1, 0, L"1e20", 1, L"6.213711922", "6.21371192237e+019: mantissa cut to 11"},
+        {kUnitDistance, 1, 0, L"20", 2, L"", "12.4274238447: no exponent"},
+        {kUnitDistance, 1, 0, L"20", 1, L"12.4274238447", "12.4274238447: the mantissa"},
+    };
     UnitConverter model(nullptr);
-    model.SelectCategory(kUnitComputers);
-    model.SetFromUnit(7);  // exabyte to bit: 9.22337203685e+018, its mantissa cut to 11 characters
-    model.SetToUnit(0);
-    const std::pair<const wchar_t*, const wchar_t*> kParts[] = {
-            {L"1", L"9.223372036"}, {L"0.00000001", L"92233720368.5"}};
     wchar_t out[UnitConverter::kTextSize];
-    for (const auto& p : kParts) {
-        EXPECT_EQ(model.ConvertText(out, p.first, 1), 1);
-        EXPECT_STREQ(out, p.second) << p.first;
+    for (const auto& c : kParts) {
+        Select(model, c.category, c.from, c.to);
+        EXPECT_EQ(model.ConvertText(out, c.input, c.part), 1) << c.what;
+        EXPECT_STREQ(out, c.text) << c.what;
     }
-    EXPECT_EQ(model.ConvertText(out, L"1", 2), 1);
-    EXPECT_STREQ(out, L"018");
-    model.SelectCategory(kUnitDistance);
-    model.SetFromUnit(8);  // millimetre to mile: 6.21371192237e-007
-    model.SetToUnit(0);
-    EXPECT_EQ(model.ConvertText(out, L"1", 0), 1);
-    EXPECT_STREQ(out, L"6.21371192237e-007");
-    EXPECT_EQ(model.ConvertText(out, L"1", 1), 1);
-    EXPECT_STREQ(out, L"6.213711922");  // cut to 11 characters
-    EXPECT_EQ(model.ConvertText(out, L"1", 2), 1);
-    EXPECT_STREQ(out, L"-007");
-    model.SetFromUnit(1);
-    EXPECT_EQ(model.ConvertText(out, L"1e20", 1), 1);  // 6.21371192237e+019: mantissa cut to 11
-    EXPECT_STREQ(out, L"6.213711922");
-    EXPECT_EQ(model.ConvertText(out, L"20", 2), 1);    // 12.4274238447: no exponent
-    EXPECT_STREQ(out, L"");
-    EXPECT_EQ(model.ConvertText(out, L"20", 1), 1);
-    EXPECT_STREQ(out, L"12.4274238447");
     EXPECT_EQ(model.ConvertText(nullptr, L"20", 0), 0);
 }
 
@@ -342,21 +343,29 @@ TEST_F(UnitConverterTest, CategoryNamesFollowTheLanguage)
 TEST_F(UnitConverterTest, ReadsUnitNamesFromTheLibrary)
 {
     UnitConverter model(ProgramFolder().c_str());
-    model.SelectCategory(kUnitDistance);
-    EXPECT_EQ(UnitName(model, 0, false), L"Miles");
-    EXPECT_EQ(UnitName(model, 1, true), L"km");
-    EXPECT_EQ(UnitName(model, 5, false), L"Yards");
-    model.SelectCategory(kUnitComputers);
-    EXPECT_EQ(UnitName(model, 0, true), L"Bits");  // units 0 and 1 use one text for both names
-    EXPECT_EQ(UnitName(model, 1, false), L"Bytes");
-    EXPECT_EQ(UnitName(model, 2, true), L"KB");
-    model.SelectCategory(kUnitPressure);
-    EXPECT_EQ(UnitName(model, 19, true), L"mbar");
+    const struct {
+        int category, unit;
+        bool shortName;
+        const wchar_t* name;
+    } kNames[] = {
+        {kUnitDistance, 0, false, L"Miles"},
+        {kUnitDistance, 1, true, L"km"},
+        {kUnitDistance, 5, false, L"Yards"},
+        {kUnitComputers, 0, true, L"Bits"},  // units 0 and 1 use one text for both names
+        {kUnitComputers, 1, false, L"Bytes"},
+        {kUnitComputers, 2, true, L"KB"},
+        {kUnitPressure, 19, true, L"mbar"},
+        {kUnitPressure, 20, false, L""},  // beyond the category
+    };
+    for (const auto& c : kNames) {
+        model.SelectCategory(c.category);
+        EXPECT_EQ(UnitName(model, c.unit, c.shortName), c.name) << c.category << " " << c.unit << " " << c.shortName;
+    }
     wchar_t out[UnitConverter::kTextSize];
+    model.SelectCategory(kUnitPressure);
     model.SetFromUnit(15);
     model.GetFromUnitShortName(out);
     EXPECT_STREQ(out, L"atm");
-    EXPECT_EQ(UnitName(model, 20, false), L"");  // beyond the category
     // Every unit of every category has both names.
     for (int c = 0; c < UnitConverter::kCategoryCount; ++c) {
         model.SelectCategory(c);

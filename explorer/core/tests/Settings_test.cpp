@@ -12,6 +12,8 @@
 #include "platform/testing/Printers.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,6 +51,25 @@ protected:
     }
 };
 
+// A number setting by name, the value a check expects of it and, where it is not plain, why.
+template <class Block>
+struct Field {
+    const char* name;
+    DWORD Block::*member;
+    DWORD expected;
+    const char* why = "";
+};
+
+template <class Block>
+void ExpectFields(const Block& block, std::initializer_list<Field<Block>> fields)
+{
+    for (const Field<Block>& f : fields)
+        EXPECT_EQ(f.expected, block.*f.member) << f.name << (*f.why ? ": " : "") << f.why;
+}
+
+using P = ProfileSettings;
+using G = GlobalSettings;
+
 } // namespace
 
 TEST_F(Settings, FreshDeviceLoadsTheLoadDefaults)
@@ -56,30 +77,33 @@ TEST_F(Settings, FreshDeviceLoadsTheLoadDefaults)
     LoadProfileSettings();
     const ProfileSettings& p = GetProfileSettings();
     EXPECT_EQ(CString(L"Default"), GetCurrentProfileName());
-    EXPECT_EQ(0u, p.m_bShowToolbar) << "load default 0 wins over the in-memory default 1";
-    EXPECT_EQ(0u, p.m_bShowAddressBar);
-    EXPECT_EQ(1u, p.m_bShowHeaderBar);
-    EXPECT_EQ(0u, p.m_dwLayout);
-    EXPECT_EQ(1u, p.m_dwActivePane);
-    EXPECT_EQ(0u, p.m_bFontBold);
-    EXPECT_EQ(0u, p.m_bDragAndDrop);
-    EXPECT_EQ(0u, p.m_bListMultiSelectA);
-    EXPECT_EQ(1u, p.m_bListShowHidden);
-    EXPECT_EQ(1u, p.m_bListShowSystem);
-    EXPECT_EQ(0u, p.m_bTreeShowFiles);
-    EXPECT_EQ(1u, p.m_bShredZeroFillOnly) << "current defaults stay";
+    ExpectFields(p, {
+        {"ShowToolbar", &P::m_bShowToolbar, 0, "load default 0 wins over the in-memory default 1"},
+        {"ShowAddressBar", &P::m_bShowAddressBar, 0},
+        {"ShowHeaderBar", &P::m_bShowHeaderBar, 1},
+        {"Layout", &P::m_dwLayout, 0},
+        {"ActivePane", &P::m_dwActivePane, 1},
+        {"FontBold", &P::m_bFontBold, 0},
+        {"DragAndDrop", &P::m_bDragAndDrop, 0},
+        {"ListMultiSelectA", &P::m_bListMultiSelectA, 0},
+        {"ListShowHidden", &P::m_bListShowHidden, 1},
+        {"ListShowSystem", &P::m_bListShowSystem, 1},
+        {"TreeShowFiles", &P::m_bTreeShowFiles, 0},
+        {"ShredZeroFillOnly", &P::m_bShredZeroFillOnly, 1, "current defaults stay"},
+        {"FontBase", &P::m_dwFontBase, 7, "240x320 is not a high-resolution screen"},
+    });
     EXPECT_EQ(CString(L"\\RecycleBin"), p.m_strRecycleBinPath);
     EXPECT_EQ(2, p.m_navTreeA.kind);
     EXPECT_EQ(CString(L"\\"), p.m_navTreeA.path);
-    EXPECT_EQ(7u, p.m_dwFontBase) << "240x320 is not a high-resolution screen";
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"\\RecycleBin"));
 
-    const GlobalSettings& g = GetGlobalSettings();
-    EXPECT_EQ(1u, g.m_bCacheFAT);
-    EXPECT_EQ(4096u, g.m_dwFATCacheInitialSize);
-    EXPECT_EQ(128u, g.m_dwClusterCacheInitialSize);
-    EXPECT_EQ(10u, g.m_dwLFoEMaxFolderCount);
-    EXPECT_EQ(0u, g.m_bDisableGetStorageIDIOCTL);
+    ExpectFields(GetGlobalSettings(), {
+        {"CacheFAT", &G::m_bCacheFAT, 1},
+        {"FATCacheInitialSize", &G::m_dwFATCacheInitialSize, 4096},
+        {"ClusterCacheInitialSize", &G::m_dwClusterCacheInitialSize, 128},
+        {"LFoEMaxFolderCount", &G::m_dwLFoEMaxFolderCount, 10},
+        {"DisableGetStorageIDIOCTL", &G::m_bDisableGetStorageIDIOCTL, 0},
+    });
 }
 
 TEST_F(Settings, OutOfRangeAndWronglyTypedValuesKeepDefaults)
@@ -93,12 +117,14 @@ TEST_F(Settings, OutOfRangeAndWronglyTypedValuesKeepDefaults)
     CfgWriteDword(L"RecycleBinPath", 3);
     LoadProfileSettings();
     const ProfileSettings& p = GetProfileSettings();
-    EXPECT_EQ(0u, p.m_dwLayout);
-    EXPECT_EQ(1u, p.m_dwActivePane);
-    EXPECT_EQ(2u, p.m_dwFontSize);
-    EXPECT_EQ(1u, p.m_dwListViewModeA);
+    ExpectFields(p, {
+        {"Layout", &P::m_dwLayout, 0},
+        {"ActivePane", &P::m_dwActivePane, 1},
+        {"FontSize", &P::m_dwFontSize, 2},
+        {"ListViewModeA", &P::m_dwListViewModeA, 1},
+        {"ShowHeaderBar", &P::m_bShowHeaderBar, 1},
+    });
     EXPECT_EQ(2, p.m_navTreeA.kind);
-    EXPECT_EQ(1u, p.m_bShowHeaderBar);
     EXPECT_EQ(CString(L"\\RecycleBin"), p.m_strRecycleBinPath);
 }
 
@@ -124,7 +150,9 @@ TEST_F(Settings, TheProfilesOwnRecycleBinFolderIsMade)
     SetProfileDefaults();
     LoadProfileSettings();
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(own));
-    if (defaultGone) EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"\\RecycleBin")) << "not in use";
+    if (defaultGone) {
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"\\RecycleBin")) << "not in use";
+    }
     CreateDirectoryW(L"\\RecycleBin", nullptr);
     RemoveDirectoryW(own);
 }
@@ -134,49 +162,52 @@ TEST_F(Settings, SaveAndLoadRoundTrip)
     LoadProfileSettings();
     ProfileSettings& p = GetProfileSettings();
     GlobalSettings& g = GetGlobalSettings();
-    p.m_bListShowRO = 0;
-    p.m_bListShowInRom = 1;
-    p.m_dwLayout = 9;
-    p.m_dwActivePane = 4;
-    p.m_bShowToolbar = 1;
-    p.m_bListMultiSelectB = 1;
-    p.m_dwShredPasses = 7;
+    // Each value is set, saved, overwritten and must be loaded back.
+    const std::initializer_list<Field<P>> profileValues = {
+        {"ListShowRO", &P::m_bListShowRO, 0},
+        {"ListShowInRom", &P::m_bListShowInRom, 1},
+        {"Layout", &P::m_dwLayout, 9},
+        {"ActivePane", &P::m_dwActivePane, 4},
+        {"ShowToolbar", &P::m_bShowToolbar, 1},
+        {"ListMultiSelectB", &P::m_bListMultiSelectB, 1},
+        {"ShredPasses", &P::m_dwShredPasses, 7},
+    };
+    const std::initializer_list<Field<G>> globalValues = {
+        {"UseClearType", &G::m_bUseClearType, 1},
+        {"FATCacheInitialSize", &G::m_dwFATCacheInitialSize, 1234},
+    };
+    for (const Field<P>& f : profileValues)
+        p.*f.member = f.expected;
+    for (const Field<G>& f : globalValues)
+        g.*f.member = f.expected;
     p.m_navTreeB.kind = 11;
     p.m_navTreeB.param = (int)(LONG_PTR)HKEY_CURRENT_USER;
     p.m_navTreeB.path = L"Software\\Wine";
     p.m_strRecycleBinPath = L"\\Storage Card\\Bin";
     p.m_dwSplitterPercentX = 30;
-    g.m_bUseClearType = 1;
-    g.m_dwFATCacheInitialSize = 1234;
     g.m_bLogWarn = 1;
     g.m_strAppLogFolder = L"\\Temp";
     SaveProfileSettings();
 
     EXPECT_EQ(0xFFFFu, Stored(L"MainViewSplitterPercentX")) << "splitters are saved on their own";
-    EXPECT_EQ(1u, Stored(L"UseClearType"));
-    EXPECT_EQ(1u, Stored(L"EnableClearTypeFonts"));
-    EXPECT_EQ(1u, Stored(L"MainListMultiSelectB"));
-    EXPECT_EQ(1u, Stored(L"MainListMulitSelB"));
-    EXPECT_EQ(3u, Stored(L"MainTreeBHKey"));
+    const std::pair<const wchar_t*, DWORD> kStored[] = {
+        {L"UseClearType", 1}, {L"EnableClearTypeFonts", 1}, {L"MainListMultiSelectB", 1},
+        {L"MainListMulitSelB", 1}, {L"MainTreeBHKey", 3},
+    };
+    for (const auto& v : kStored)
+        EXPECT_EQ(v.second, Stored(v.first)) << v.first;
 
     SetProfileDefaults();
     g.m_dwFATCacheInitialSize = 1;
     g.m_bUseClearType = 0;
     LoadProfileSettings();
-    EXPECT_EQ(0u, p.m_bListShowRO);
-    EXPECT_EQ(1u, p.m_bListShowInRom);
-    EXPECT_EQ(9u, p.m_dwLayout);
-    EXPECT_EQ(4u, p.m_dwActivePane);
-    EXPECT_EQ(1u, p.m_bShowToolbar);
-    EXPECT_EQ(1u, p.m_bListMultiSelectB);
-    EXPECT_EQ(7u, p.m_dwShredPasses);
+    ExpectFields(p, profileValues);
+    ExpectFields(g, globalValues);
     EXPECT_EQ(11, p.m_navTreeB.kind);
     EXPECT_EQ((int)(LONG_PTR)HKEY_CURRENT_USER, p.m_navTreeB.param);
     EXPECT_EQ(CString(L"Software\\Wine"), p.m_navTreeB.path);
     EXPECT_EQ(CString(L"\\Storage Card\\Bin"), p.m_strRecycleBinPath);
     EXPECT_EQ(50u, p.m_dwSplitterPercentX);
-    EXPECT_EQ(1u, g.m_bUseClearType);
-    EXPECT_EQ(1234u, g.m_dwFATCacheInitialSize);
     CString folder;
     CfgReadString(folder, L"AppLog_Folder", L"");
     EXPECT_EQ(CString(L"\\Temp"), folder);
@@ -291,7 +322,8 @@ TEST_F(Settings, BuildVersionWarningNamesThePlatformAndIsRemembered)
         {2, 0, L""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CString(c.platform), GetPlatformNameForVersion(c.major * 100 + c.minor, L"PocketPC"));
+        EXPECT_EQ(CString(c.platform), GetPlatformNameForVersion(c.major * 100 + c.minor, L"PocketPC"))
+            << c.major << "." << c.minor;
     EXPECT_EQ(CString(L"PocketPC 2000 (Windows CE 3.0)"), GetPlatformNameForVersion(300, L"Other"));
 
     CCfg::VerifyBuildVersion();
