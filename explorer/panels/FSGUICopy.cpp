@@ -3,8 +3,6 @@
 // neither a partial target nor a changed one, and a move deletes its source only after that.
 #include "explorer/panels/FSGUI.h"
 
-#include "explorer/panels/CopyTargets.h"
-
 #include "explorer/core/AppLog.h"
 #include "explorer/core/DualProgressDialog.h"
 #include "explorer/core/PathHelpers.h"
@@ -20,6 +18,7 @@
 #include "explorer/panels/ShellProcessor.h"
 #include "explorer/resources/DialogIds.h"
 #include "explorer/resources/FileOpsIds.h"
+#include "explorer/storage/CopyTargets.h"
 #include "explorer/storage/FileTransfer.h"
 #include "explorer/storage/StorageErrors.h"
 #include "explorer/storage/TransferBuffer.h"

@@ -1,6 +1,5 @@
 # The file operations and the recycle-bin store; included from CMakeLists.txt.
 target_sources(explorer_panels PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/CopyTargets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FSGUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FSGUICopy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FSGUICrypt.cpp

@@ -1,7 +1,8 @@
-// Output written beside its destination and moved over it only when complete.
+// Output written apart from its destination and given the destination's name only when complete.
 #include "explorer/storage/WorkFile.h"
 
-#include "explorer/core/AppLog.h"
+#include "explorer/storage/CopyTargets.h"
+#include "platform/wince/DeviceIo.h"
 
 CString CreateFreshFile(const wchar_t* folder, const wchar_t* prefix)
 {
@@ -12,17 +13,14 @@ CString CreateFreshFile(const wchar_t* folder, const wchar_t* prefix)
 
 CWorkFile::~CWorkFile()
 {
-    CloseFile();
-    if (!m_strPath.IsEmpty()) DeleteFileW(m_strPath);
+    if (m_hFile == INVALID_HANDLE_VALUE) return;
+    CeCloseHandle(m_hFile);
+    if (!m_bCommitted) DeleteFileW(m_strPath);
 }
 
-BOOL CWorkFile::Create(const wchar_t* destination)
+BOOL CWorkFile::Create()
 {
-    m_strDestination = destination;
-    CString folder = GetFolderOfFile(destination);
-    m_strPath = CreateFreshFile(folder.IsEmpty() ? CString(L"\\") : folder);
-    if (m_strPath.IsEmpty()) return FALSE;
-    m_hFile = CreateFileW(m_strPath, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    m_hFile = m_targets.CreateWorkFile(m_strPath);
     return m_hFile != INVALID_HANDLE_VALUE;
 }
 
@@ -37,16 +35,8 @@ void CWorkFile::SetTimes(const FILETIME& creation, const FILETIME& access, const
     SetFileTime(m_hFile, &creation, &access, &write);
 }
 
-BOOL CWorkFile::Commit()
+BOOL CWorkFile::Commit(const wchar_t* folder, const wchar_t* name, BOOL replace)
 {
-    CloseFile();
-    if (m_strPath.IsEmpty() || !MoveFileExW(m_strPath, m_strDestination, MOVEFILE_REPLACE_EXISTING)) return FALSE;
-    m_strPath.Empty();
-    return TRUE;
-}
-
-void CWorkFile::CloseFile()
-{
-    if (m_hFile != INVALID_HANDLE_VALUE) CloseHandle(m_hFile);
-    m_hFile = INVALID_HANDLE_VALUE;
+    m_bCommitted = m_targets.Commit(m_hFile, folder, name, replace);
+    return m_bCommitted;
 }

@@ -7,6 +7,7 @@
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/WaitCursor.h"
 #include "explorer/resources/ZipIds.h"
+#include "explorer/storage/CopyTargets.h"
 #include "explorer/storage/WorkFile.h"
 #include "explorer/storage/ZipEntryText.h"
 #include "explorer/storage/ZipReader.h"
@@ -23,16 +24,6 @@ CString Slashed(const wchar_t* name)
     path.Replace(L"/", L"\\");
     while (!path.IsEmpty() && path[path.GetLength() - 1] == L'\\') path = path.Left(path.GetLength() - 1);
     return path;
-}
-
-// Creates the folder and every missing folder above it; TRUE when it exists afterwards.
-BOOL CreateFolderPath(const CString& path)
-{
-    DWORD attributes = GetFileAttributesW(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    int slash = path.ReverseFind(L'\\');
-    if (slash > 0 && !CreateFolderPath(path.Left(slash))) return FALSE;
-    return CreateDirectoryW(path, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
 }  // namespace
@@ -232,14 +223,15 @@ CString CZipFile::TargetPath(const wchar_t* target, const CString& relativePath)
     return path;
 }
 
-BOOL CZipFile::MakeFolder(CUnzipCallback* callback, const CString& relativePath, const wchar_t* target)
+BOOL CZipFile::MakeFolder(CUnzipCallback* callback, CCopyTargets& targets, const CString& relativePath,
+                          const wchar_t* target)
 {
     CString path = TargetPath(target, relativePath);
     if (path.IsEmpty()) {
         SkipEntry(callback, relativePath);
         return TRUE;
     }
-    if (!CreateFolderPath(path)) {
+    if (!targets.MakeFolderPath(path)) {
         if (callback) callback->OnCannotCreate(path);
         return FALSE;
     }
@@ -256,6 +248,7 @@ int CZipFile::ExtractTo(CUnzipCallback* callback, const wchar_t* target)
         return 0;
     }
     if (callback) callback->OnExtractBegin(m_nTotalSize, m_nCount);
+    CCopyTargets targets(target);
     int goOn = 1;
     for (int index = 0; index < m_nCount && goOn; ++index) {
         ZIPITEMINFO info;
@@ -266,9 +259,9 @@ int CZipFile::ExtractTo(CUnzipCallback* callback, const wchar_t* target)
         if (relative.IsEmpty()) continue;
         if (IsZipFolderEntry(info.name, info.attributes)) {
             if (callback) callback->OnFolderEntry(info.name);
-            goOn = MakeFolder(callback, relative, target);
+            goOn = MakeFolder(callback, targets, relative, target);
         } else {
-            goOn = ExtractEntry(callback, index, relative, target);
+            goOn = ExtractEntry(callback, targets, index, relative, target);
         }
     }
     if (callback) callback->OnExtractEnd();
@@ -298,24 +291,27 @@ int CZipFile::ExtractItemTo(CUnzipCallback* callback, CZipNode* node, const wcha
         for (const CZipNode* child : at->children) pending.push_back(child);
     }
     if (callback) callback->OnExtractBegin(bytes, files);
-    int result = ExtractNode(callback, node, target);
+    CCopyTargets targets(target);
+    int result = ExtractNode(callback, targets, node, target);
     if (callback) callback->OnExtractEnd();
     LogNotice(L"End CZipFile::ExtractTo: %s", target);
     return result;
 }
 
-int CZipFile::ExtractNode(CUnzipCallback* callback, CZipNode* node, const wchar_t* target)
+int CZipFile::ExtractNode(CUnzipCallback* callback, CCopyTargets& targets, CZipNode* node, const wchar_t* target)
 {
     CString relative = node->GetPath();
-    if (!node->folder) return node->index < 0 ? 1 : ExtractEntry(callback, node->index, relative, target);
+    if (!node->folder) return node->index < 0 ? 1 : ExtractEntry(callback, targets, node->index, relative, target);
     if (callback) callback->OnFolderEntry(relative);
-    if (!MakeFolder(callback, relative, target)) return 0;
+    if (!MakeFolder(callback, targets, relative, target)) return 0;
     int goOn = 1;
-    for (size_t i = 0; i < node->children.size() && goOn; ++i) goOn = ExtractNode(callback, node->children[i], target);
+    for (size_t i = 0; i < node->children.size() && goOn; ++i)
+        goOn = ExtractNode(callback, targets, node->children[i], target);
     return goOn;
 }
 
-int CZipFile::ExtractEntry(CUnzipCallback* callback, int index, const CString& relativePath, const wchar_t* target)
+int CZipFile::ExtractEntry(CUnzipCallback* callback, CCopyTargets& targets, int index, const CString& relativePath,
+                           const wchar_t* target)
 {
     ZIPITEMINFO info;
     if (ZipReaderGetItem(m_pReader, index, &info) != eZipOk) return 0;
@@ -327,22 +323,25 @@ int CZipFile::ExtractEntry(CUnzipCallback* callback, int index, const CString& r
         return 1;
     }
     int slash = path.ReverseFind(L'\\');
-    if (slash > 0 && !CreateFolderPath(path.Left(slash))) {
+    CString folder = slash ? path.Left(slash) : CString(L"\\"), name = path.Mid(slash + 1);
+    if (!targets.MakeFolderPath(folder)) {
         if (callback) callback->OnCannotCreate(path);
         return 0;
     }
     // An existing file is replaced only when the callback says so; without one it is kept.
-    if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) {
+    BOOL replace = FALSE;
+    if (targets.Existing(folder, name) != INVALID_FILE_ATTRIBUTES) {
         int answer = callback ? callback->OnReplaceFile(path) : IDNO;
         if (answer == IDNO) return 1;
         if (answer != IDYES) return 0;
+        replace = TRUE;
     }
     // The first chunk is read before the file is made, so an encrypted entry leaves nothing behind.
     BYTE* buffer = ZipDataBuffer();
     DWORD read = 0;
     DWORD code = ZipReaderUnzipItem(m_pReader, index, buffer, kZipChunk, &read);
-    CWorkFile work;
-    if ((code == eZipOk || code == eZipMoreData) && !work.Create(path)) {
+    CWorkFile work(targets);
+    if ((code == eZipOk || code == eZipMoreData) && !work.Create()) {
         if (callback) callback->OnCannotCreate(path);
         return 0;
     }
@@ -380,11 +379,16 @@ int CZipFile::ExtractEntry(CUnzipCallback* callback, int index, const CString& r
     // Whole and its CRC-32 right: only now does the entry take the target's place.
     ZIPITEMINFO timed;
     if (ZipReaderGetItem(m_pReader, index, &timed) == eZipOk) work.SetTimes(timed.creationTime, timed.accessTime, timed.writeTime);
-    if (!work.Commit()) {
-        if (callback) callback->OnCannotCreate(path);
-        return 0;
+    if (work.Commit(folder, name, replace)) return 1;
+    // A file made by someone else since the folder was listed is asked about now.
+    if (!replace && GetLastError() == ERROR_ALREADY_EXISTS) {
+        int answer = callback ? callback->OnReplaceFile(path) : IDNO;
+        if (answer == IDNO) return 1;
+        if (answer == IDYES && work.Commit(folder, name, TRUE)) return 1;
+        if (answer != IDYES) return 0;
     }
-    return 1;
+    if (callback) callback->OnCannotCreate(path);
+    return 0;
 }
 
 void CZipFile::SkipEntry(CUnzipCallback* callback, const wchar_t* name)

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class CCopyTargets;
 class CZipFile;
 
 // What a list row of the ZIP mode needs of one entry.
@@ -115,9 +116,10 @@ public:
 
 private:
     BOOL BuildTree();
-    int ExtractNode(CUnzipCallback* callback, CZipNode* node, const wchar_t* target);
-    int ExtractEntry(CUnzipCallback* callback, int index, const CString& relativePath, const wchar_t* target);
-    BOOL MakeFolder(CUnzipCallback* callback, const CString& relativePath, const wchar_t* target);
+    int ExtractNode(CUnzipCallback* callback, CCopyTargets& targets, CZipNode* node, const wchar_t* target);
+    int ExtractEntry(CUnzipCallback* callback, CCopyTargets& targets, int index, const CString& relativePath,
+                     const wchar_t* target);
+    BOOL MakeFolder(CUnzipCallback* callback, CCopyTargets& targets, const CString& relativePath, const wchar_t* target);
     // The extraction path of a relative path below target, or empty when it would lie outside target.
     static CString TargetPath(const wchar_t* target, const CString& relativePath);
     void ReportUnsupported();

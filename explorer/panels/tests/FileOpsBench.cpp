@@ -5,9 +5,9 @@
 // (one pass of zeros). Progress windows are shown unless quiet; every question is answered Yes.
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/Settings.h"
-#include "explorer/panels/CopyTargets.h"
 #include "explorer/panels/FSGUI.h"
 #include "explorer/panels/RecycleBin.h"
+#include "explorer/storage/CopyTargets.h"
 
 #include <cstdio>
 #include <string>

@@ -41,6 +41,14 @@ protected:
     {
         Host(folder, "python3 -c " + Quote("import zipfile,os\n" + script));
     }
+    // The archive folder\name that the Python script writes, opened through the cache; nullptr when it cannot be.
+    static CZipFile* PythonArchive(CZipArchiveCache& cache, const std::wstring& folder, const wchar_t* name,
+                                   const std::string& script)
+    {
+        Python(folder, script);
+        CZipFile* archive = cache.GetArchive((folder + L"\\" + name).c_str());
+        return archive->Open() ? archive : nullptr;
+    }
 };
 
 CZipNode* Child(CZipNode* node, const wchar_t* name)
@@ -345,16 +353,82 @@ TEST_F(ZipFileTest, AnExistingFileIsReplacedOnlyWhenAllowedAndTheEntryIsWhole)
     }
 }
 
+// Makes the given file, holding "old", when the first entry's data is complete: after its folder was listed.
+class MakesTargetAtEnd : public StopInFile {
+public:
+    MakesTargetAtEnd(int answer, const std::wstring& path) : StopInFile(1000, answer), m_path(path) {}
+    int OnFileEnd() override
+    {
+        if (!m_path.empty()) WriteFileBytes(m_path, "old");
+        m_path.clear();
+        return StopInFile::OnFileEnd();
+    }
+
+private:
+    std::wstring m_path;
+};
+
+TEST_F(ZipFileTest, TargetsAreFoundAsTheDeviceNamesThemAndOneMadeMeanwhileIsAskedAbout)
+{
+    std::wstring folder = FreshFolder(L"ModelTargets");
+    CZipArchiveCache cache;
+    CZipFile* archive = PythonArchive(cache, folder, L"t.zip",
+                                      "z=zipfile.ZipFile('t.zip','w')\n"
+                                      "z.writestr('a.txt',b'new a')\n"
+                                      "z.writestr('sub/x.txt',b'new x')\n"
+                                      "z.close()\n");
+    ASSERT_NE(nullptr, archive);
+    std::wstring target = folder + L"\\target";
+    struct {
+        const char* what;
+        const wchar_t* before;  // a file holding "old" before the extraction
+        const wchar_t* during;  // a file made holding "old" when a.txt's data is complete
+        int answer, result;
+        const wchar_t* asked;   // the one question, if any
+        const wchar_t* cannot;  // the one path reported as not created, if any
+        const char* files;      // the files below the target afterwards, with their first bytes
+    } cases[] = {
+        {"a file of the name in another case is asked about; No keeps it", L"A.TXT", nullptr, IDNO, 1, L"a.txt",
+         nullptr, "./A.TXT old\n./sub/x.txt new x\n"},
+        {"a file made after the folder was listed is asked about; No keeps it", nullptr, L"a.txt", IDNO, 1,
+         L"a.txt", nullptr, "./a.txt old\n./sub/x.txt new x\n"},
+        {"a file made after the folder was listed is asked about; Yes replaces it", nullptr, L"a.txt", IDYES, 1,
+         L"a.txt", nullptr, "./a.txt new a\n./sub/x.txt new x\n"},
+        {"a file where a folder must go stops the extraction and is kept", L"sub", nullptr, IDYES, 0, nullptr,
+         L"sub\\x.txt", "./a.txt new a\n./sub old\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::DeleteTree(target);
+        CreateDirectoryW(target.c_str(), nullptr);
+        if (c.before) WriteFileBytes(target + L"\\" + c.before, "old");
+        MakesTargetAtEnd recorder(c.answer, c.during ? target + L"\\" + c.during : std::wstring());
+        EXPECT_EQ(c.result, archive->ExtractTo(&recorder, target.c_str()));
+        EXPECT_EQ(c.asked ? std::vector<std::wstring>{target + L"\\" + c.asked} : std::vector<std::wstring>{},
+                  recorder.asked);
+        EXPECT_EQ(c.cannot ? std::vector<std::wstring>{target + L"\\" + c.cannot} : std::vector<std::wstring>{},
+                  recorder.cannot);
+        std::string listing;
+        RunHost("cd " + Quote(UnixPath(target)) + " && for f in $(find . -type f | sort); do echo $f $(cat $f); done",
+                &listing);
+        EXPECT_EQ(c.files, listing);
+        std::string leftover;
+        RunHost("cd " + Quote(UnixPath(target)) + " && find . -iname 'fvc*'", &leftover);
+        EXPECT_EQ("", leftover) << "no work file or folder is left";
+    }
+}
+
 TEST_F(ZipFileTest, EntriesThatCannotBePlacedAreNamedAndTheRestExtract)
 {
     std::wstring folder = FreshFolder(L"ModelSkipped");
-    Python(folder, "z=zipfile.ZipFile('s.zip','w')\n"
-                   "for n in ('first.txt','\\\\\\\\?\\\\C:\\\\evil12.txt','n'*299+'1','n'*299+'2','z_last.txt'):\n"
-                   "  z.writestr(n,b'x')\n"
-                   "z.close()\n");
     CZipArchiveCache cache;
-    CZipFile* archive = cache.GetArchive((folder + L"\\s.zip").c_str());
-    ASSERT_TRUE(archive->Open());
+    CZipFile* archive =
+        PythonArchive(cache, folder, L"s.zip",
+                      "z=zipfile.ZipFile('s.zip','w')\n"
+                      "for n in ('first.txt','\\\\\\\\?\\\\C:\\\\evil12.txt','n'*299+'1','n'*299+'2','z_last.txt'):\n"
+                      "  z.writestr(n,b'x')\n"
+                      "z.close()\n");
+    ASSERT_NE(nullptr, archive);
     for (CZipNode* child : archive->GetRoot()->children)
         EXPECT_NE(L'n', child->name[0]) << "a name cut to 260 characters is no node: two would show as one";
     EXPECT_EQ(eZipTestPassed, archive->Test(nullptr)) << "their data is sound";

@@ -1,7 +1,8 @@
 // The floor of the ZIP benchmark: the bare work of zipping and unzipping with zlib alone (a folder walk,
 // raw deflate or inflate, CRC-32, local headers and a central directory; no names encoded, no checks
 // beyond the CRC, no progress). Run by bench-zip beside zip_bench.
-//   zip_floor create FOLDER ARCHIVE LEVEL | extract ARCHIVE TARGET   (prints "milliseconds <t>")
+//   zip_floor create FOLDER ARCHIVE LEVEL | extract ARCHIVE TARGET | extract-work ARCHIVE TARGET
+// (prints "milliseconds <t>")
 #include <windows.h>
 #include <zlib.h>
 
@@ -177,8 +178,26 @@ bool ReadAt(HANDLE file, ULONGLONG at, void* to, DWORD size)
     return Seek(file, at) && ReadFile(file, to, size, &got, nullptr) && got == size;
 }
 
-int Extract(const wchar_t* archive, const std::wstring& target)
+// Gives the open file the name to (the path must be free).
+bool Rename(HANDLE file, const std::wstring& to)
 {
+    size_t bytes = to.size() * sizeof(wchar_t);
+    std::vector<BYTE> buffer(sizeof(FILE_RENAME_INFO) + bytes);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = (DWORD)bytes;
+    memcpy(info->FileName, to.c_str(), bytes);
+    return SetFileInformationByHandle(file, FileRenameInfo, info, (DWORD)buffer.size());
+}
+
+// With work files, each entry is written to a new file in a work folder of the target and renamed by its handle
+// to its path when its CRC is right: the least the ZIP layer's safe extraction must do beyond the plain floor.
+int Extract(const wchar_t* archive, const std::wstring& target, bool work)
+{
+    std::wstring workFolder = target + L"\\work.tmp";
+    if (work) CreateDirectoryW(workFolder.c_str(), nullptr);
+    DWORD works = 0;
     HANDLE in = CreateFileW(archive, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
                             nullptr);
     if (in == INVALID_HANDLE_VALUE) return 1;
@@ -216,7 +235,9 @@ int Extract(const wchar_t* archive, const std::wstring& target)
             ++failures;
             continue;
         }
-        HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        std::wstring workPath = work ? workFolder + L"\\" + std::to_wstring(++works) + L".tmp" : std::wstring();
+        HANDLE out = work ? CreateFileW(workPath.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, 0, nullptr)
+                          : CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         inflateReset(&z);
         DWORD check = crc32(0, nullptr, 0), got = 0, put = 0;
         for (DWORD left = packed; left; left -= got) {
@@ -237,10 +258,13 @@ int Extract(const wchar_t* archive, const std::wstring& target)
                 WriteFile(out, g_out.data(), produced, &put, nullptr);
             } while (z.avail_out == 0);
         }
+        bool placed = check == crc && (!work || Rename(out, path));
         CloseHandle(out);
-        failures += check != crc;
+        if (work && !placed) DeleteFileW(workPath.c_str());
+        failures += !placed;
     }
     CloseHandle(in);
+    if (work) RemoveDirectoryW(workFolder.c_str());
     return failures ? 1 : 0;
 }
 
@@ -249,14 +273,14 @@ int Extract(const wchar_t* archive, const std::wstring& target)
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 4) {
-        fwprintf(stderr, L"usage: zip_floor create FOLDER ARCHIVE LEVEL | extract ARCHIVE TARGET\n");
+        fwprintf(stderr, L"usage: zip_floor create FOLDER ARCHIVE LEVEL | extract[-work] ARCHIVE TARGET\n");
         return 2;
     }
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
     int result = !wcscmp(argv[1], L"create") && argc == 5 ? Create(argv[2], argv[3], _wtoi(argv[4]))
-                                                          : Extract(argv[2], argv[3]);
+                                                          : Extract(argv[2], argv[3], !wcscmp(argv[1], L"extract-work"));
     QueryPerformanceCounter(&end);
     wprintf(L"result %d milliseconds %lld\n", result, (end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart);
     return result;

@@ -1,4 +1,4 @@
-// The target side of one copy or move. Each target folder is listed once, at its first use, into a set of
+// The target side of one copy, move or extraction. Each target folder is listed once, at its first use, into a set of
 // names compared without case as the device compares them, so asking whether a target exists costs no
 // lookup of a missing name (which makes the runtime read the whole folder). A file's data is written to a
 // work file in a work folder of the destination (hidden, "fvc<n>.tmp", removed when the operation ends), so
@@ -24,6 +24,9 @@ public:
     DWORD Existing(const wchar_t* folder, const wchar_t* name);
     // The operation made this folder: it holds nothing, no listing is needed.
     void NoteNewFolder(const wchar_t* folder);
+    // Makes the folder and every missing folder above it, known missing from their parents' listings, and
+    // notes the ones it made; TRUE when the folder exists afterwards (FALSE when a file holds one of the names).
+    BOOL MakeFolderPath(const wchar_t* folder);
     // A new work file for one target's data, opened for writing and renaming with CeCreateFile (close it
     // with CeCloseHandle); its path in workPath. INVALID_HANDLE_VALUE with the error kept when it cannot be
     // made.

@@ -1,5 +1,5 @@
 // Target listings, the work folder and the rename that completes a copied file.
-#include "explorer/panels/CopyTargets.h"
+#include "explorer/storage/CopyTargets.h"
 
 #include "explorer/core/PathHelpers.h"
 #include "platform/wince/DeviceFind.h"
@@ -78,6 +78,27 @@ void CCopyTargets::NoteNewFolder(const wchar_t* folder)
     CString key = folder;
     RemoveTrailingBackslash(key);
     m_folders[Upper(key)];
+}
+
+BOOL CCopyTargets::MakeFolderPath(const wchar_t* folder)
+{
+    CString path = folder;
+    RemoveTrailingBackslash(path);
+    int slash = path.ReverseFind(L'\\');
+    if (slash < 0 || slash == path.GetLength() - 1) return TRUE;  // a root
+    CString parent = slash ? path.Left(slash) : CString(L"\\"), name = path.Mid(slash + 1);
+    DWORD attributes = Existing(parent, name);
+    if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (!MakeFolderPath(parent)) return FALSE;
+    if (CreateDirectoryW(path, nullptr)) {
+        NoteNewFolder(path);
+    } else {
+        // Made by someone else since the parent was listed.
+        attributes = CeGetFileAttributes(path);
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return FALSE;
+    }
+    NamesOf(parent)[Upper(name)] = FILE_ATTRIBUTE_DIRECTORY;
+    return TRUE;
 }
 
 BOOL CCopyTargets::MakeWorkFolder()
