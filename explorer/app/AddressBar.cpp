@@ -85,8 +85,9 @@ int CAddressBar::OnCreate(CREATESTRUCTW* cs)
     SetCachedFont(ComboFontId(), m_combo.m_hWnd);
     m_combo.SendMessage(CB_LIMITTEXT, kMaxAddress);
     HWND go = CreateWindowExW(0, L"Button", LoadResourceString(IDS_GO), WS_CHILD | WS_VISIBLE | WS_BORDER, goRect.left,
-                              goRect.top, goRect.right - goRect.left, goRect.bottom - goRect.top, m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kAddressGoId)),
-                              GetModuleHandleW(nullptr), nullptr);
+                              goRect.top, goRect.right - goRect.left, goRect.bottom - goRect.top, m_hWnd,
+                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kAddressGoId)), GetModuleHandleW(nullptr),
+                              nullptr);
     if (go) {
         m_go.Attach(kAddressGoId, this);
         SetCachedFont(GoFontId(), go);

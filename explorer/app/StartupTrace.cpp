@@ -117,6 +117,12 @@ struct Replacement {
     void* counted;
 };
 
+template <typename Function>
+Replacement Counted(const char* name, Function& original, Function counted)
+{
+    return {name, reinterpret_cast<void**>(&original), reinterpret_cast<void*>(counted)};
+}
+
 // Points every import slot of the module that holds one of the originals at its counted replacement.
 void Redirect(HMODULE module, const Replacement* replacements, size_t count)
 {
@@ -144,12 +150,12 @@ void RedirectAllModules()
 {
     HMODULE user32 = GetModuleHandleW(L"user32.dll");
     Replacement replacements[] = {
-        {"InvalidateRect", reinterpret_cast<void**>(&g_invalidateRectOriginal), reinterpret_cast<void*>(&CountedInvalidateRect)},
-        {"InvalidateRgn", reinterpret_cast<void**>(&g_invalidateRgnOriginal), reinterpret_cast<void*>(&CountedInvalidateRgn)},
-        {"RedrawWindow", reinterpret_cast<void**>(&g_redrawOriginal), reinterpret_cast<void*>(&CountedRedrawWindow)},
-        {"GetDC", reinterpret_cast<void**>(&g_getDcOriginal), reinterpret_cast<void*>(&CountedGetDC)},
-        {"GetDCEx", reinterpret_cast<void**>(&g_getDcExOriginal), reinterpret_cast<void*>(&CountedGetDCEx)},
-        {"GetWindowDC", reinterpret_cast<void**>(&g_getWindowDcOriginal), reinterpret_cast<void*>(&CountedGetWindowDC)},
+        Counted("InvalidateRect", g_invalidateRectOriginal, &CountedInvalidateRect),
+        Counted("InvalidateRgn", g_invalidateRgnOriginal, &CountedInvalidateRgn),
+        Counted("RedrawWindow", g_redrawOriginal, &CountedRedrawWindow),
+        Counted("GetDC", g_getDcOriginal, &CountedGetDC),
+        Counted("GetDCEx", g_getDcExOriginal, &CountedGetDCEx),
+        Counted("GetWindowDC", g_getWindowDcOriginal, &CountedGetWindowDC),
     };
     for (Replacement& r : replacements) *r.original = reinterpret_cast<void*>(GetProcAddress(user32, r.name));
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, 0);
@@ -206,8 +212,9 @@ void FinishStartupTrace()
     std::string text;
     for (const auto& entry : *g_windows) {
         const WindowCounts& c = entry.second;
-        text += "window " + c.className + " " + std::to_string(c.id) + " in " + c.parentClass + " sizes " + std::to_string(c.sizes) +
-                " invalidations " + std::to_string(c.invalidations) + " painted " + (c.painted ? "1" : "0") + "\r\n";
+        text += "window " + c.className + " " + std::to_string(c.id) + " in " + c.parentClass + " sizes " +
+                std::to_string(c.sizes) + " invalidations " + std::to_string(c.invalidations) + " painted " +
+                (c.painted ? "1" : "0") + "\r\n";
     }
     text += "GetDC " + std::to_string(g_getDc) + "\r\nInvalidateRect " + std::to_string(g_invalidateRect) + "\r\n";
     delete g_windows;

@@ -43,8 +43,8 @@ BOOL CTreePanel::CreatePane(CWnd* parent, const RECT& rect, UINT id)
 BOOL CTreePanel::CreatePane(CWnd* parent, const RECT& rect, UINT id, DWORD lookBits)
 {
     constexpr DWORD kLookBits = WS_BORDER | TVS_SINGLEEXPAND | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
-    return Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_EDITLABELS | TVS_SHOWSELALWAYS | (lookBits & kLookBits), rect,
-                  parent, id);
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_EDITLABELS | TVS_SHOWSELALWAYS;
+    return Create(style | (lookBits & kLookBits), rect, parent, id);
 }
 
 void CTreePanel::StopWorker()
