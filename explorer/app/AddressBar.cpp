@@ -47,10 +47,23 @@ CAddressBar::~CAddressBar()
     if (m_hIdleIcon) DestroyIcon(m_hIdleIcon);
 }
 
-BOOL CAddressBar::Create(CWnd* parent, UINT id)
+BOOL CAddressBar::Create(CWnd* parent, UINT id, const RECT& rect, BOOL visible)
 {
     const wchar_t* cls = RegisterWindowClass(L"FvAddressBar", 0, LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr);
-    return CreateEx(0, cls, L"AddressBarControl", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN, 0, 0, 10, 10, parent, id);
+    return CreateEx(0, cls, L"AddressBarControl", WS_CHILD | (visible ? WS_VISIBLE : 0) | WS_BORDER | WS_CLIPCHILDREN,
+                    rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, parent, id);
+}
+
+int CAddressBar::BarHeight()
+{
+    return ScaleForDpi(18);
+}
+
+void CAddressBar::PlaceChildren(const RECT& r, RECT& combo, RECT& go) const
+{
+    combo = {r.left + m_nIconWidth, r.top + ScaleForDpi(-1), r.right - m_nButtonWidth + ScaleForDpi(1),
+             r.bottom + ScaleForDpi(-1) + ScaleForDpi(100)};
+    go = {r.right - m_nButtonWidth, r.top - 2, r.right + ScaleForDpi(1), r.bottom + ScaleForDpi(2) - 1};
 }
 
 HICON CAddressBar::LoadBarIcon(UINT hiResId, UINT id) const
@@ -62,18 +75,19 @@ HICON CAddressBar::LoadBarIcon(UINT hiResId, UINT id) const
 int CAddressBar::OnCreate(CREATESTRUCTW* cs)
 {
     if (CWnd::OnCreate(cs) == -1) return -1;
-    m_nHeight = ScaleForDpi(18);
     m_nIconWidth = ScaleForDpi(16);
     m_nButtonWidth = ScaleForDpi(34);
     m_background = GetSysColor(COLOR_BTNFACE);
-    RECT client = {};
+    RECT client = {}, combo = {}, goRect = {};
     GetClientRect(&client);
-    m_combo.Create(kComboStyle, client, this, kAddressComboId);
+    PlaceChildren(client, combo, goRect);
+    m_combo.Create(kComboStyle, combo, this, kAddressComboId);
     SetCachedFont(ComboFontId(), m_combo.m_hWnd);
     m_combo.SendMessage(CB_LIMITTEXT, kMaxAddress);
-    HWND go = CreateWindowExW(0, L"Button", LoadResourceString(IDS_GO), WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 10, 10,
-                              m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kAddressGoId)),
-                              GetModuleHandleW(nullptr), nullptr);
+    HWND go = CreateWindowExW(0, L"Button", LoadResourceString(IDS_GO), WS_CHILD | WS_VISIBLE | WS_BORDER, goRect.left,
+                              goRect.top, goRect.right - goRect.left, goRect.bottom - goRect.top, m_hWnd,
+                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kAddressGoId)), GetModuleHandleW(nullptr),
+                              nullptr);
     if (go) {
         m_go.Attach(kAddressGoId, this);
         SetCachedFont(GoFontId(), go);
@@ -136,14 +150,12 @@ void CAddressBar::OnGo()
 void CAddressBar::OnSize(UINT type, int cx, int cy)
 {
     CWnd::OnSize(type, cx, cy);
-    RECT r = {};
+    RECT r = {}, combo = {}, go = {};
     GetClientRect(&r);
-    ::MoveWindow(m_combo.m_hWnd, r.left + m_nIconWidth, r.top + ScaleForDpi(-1),
-                 (r.right - m_nButtonWidth + ScaleForDpi(1)) - (r.left + m_nIconWidth),
-                 (r.bottom + ScaleForDpi(-1) + ScaleForDpi(100)) - (r.top + ScaleForDpi(-1)), TRUE);
+    PlaceChildren(r, combo, go);
+    ::MoveWindow(m_combo.m_hWnd, combo.left, combo.top, combo.right - combo.left, combo.bottom - combo.top, TRUE);
     m_combo.SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), ScaleForDpi(15));
-    ::MoveWindow(m_go.m_hWnd, r.right - m_nButtonWidth, r.top - 2, m_nButtonWidth + ScaleForDpi(1),
-                 (r.bottom + ScaleForDpi(2) - 1) - (r.top - 2), TRUE);
+    ::MoveWindow(m_go.m_hWnd, go.left, go.top, go.right - go.left, go.bottom - go.top, TRUE);
 }
 
 void CAddressBar::OnTimer(UINT_PTR id)

@@ -18,7 +18,10 @@ public:
     CAddressBar();
     ~CAddressBar() override;
 
-    BOOL Create(CWnd* parent, UINT id);
+    // The bar at its rectangle in the parent, shown or hidden; its box and button are made at their places.
+    BOOL Create(CWnd* parent, UINT id, const RECT& rect, BOOL visible);
+    // The bar's height on this screen.
+    static int BarHeight();
     void SetAddress(const wchar_t* text);
     CString GetAddress() const;
     void ApplyFonts();
@@ -26,7 +29,7 @@ public:
     void ApplyButtonStyle();
     // Opens what the combo box holds, by ClassifyAddress of its trimmed text.
     void OnGo();
-    int GetBarHeight() const { return m_nHeight; }
+    int GetBarHeight() const { return BarHeight(); }
     HWND GetComboWindow() const { return m_combo.m_hWnd; }
     HWND GetGoWindow() const { return m_go.m_hWnd; }
 
@@ -39,11 +42,12 @@ protected:
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
 private:
+    // Where the path box (with its drop-down) and Go sit in a bar of this client rectangle.
+    void PlaceChildren(const RECT& client, RECT& combo, RECT& go) const;
     void AnimateBusy();
     HICON LoadBarIcon(UINT hiResId, UINT id) const;
 
     COLORREF m_background = 0xFFFFFF;
-    int m_nHeight = 18;
     HICON m_hCurrentIcon = nullptr;
     int m_nIconWidth = 16;
     int m_nButtonWidth = 34;

@@ -2,6 +2,7 @@
 #include "explorer/app/ExplorerApp.h"
 
 #include "explorer/app/MainFrame.h"
+#include "explorer/app/StartupTrace.h"
 #include "explorer/core/AppLog.h"
 #include "explorer/core/Cfg.h"
 #include "explorer/core/FontMgr.h"
@@ -38,6 +39,7 @@ BOOL StartupSequence()
 
 BOOL CExplorerApp::InitInstance()
 {
+    StartStartupTrace();
     CMethodTrace trace(L"CExplorerApp::InitInstance");
     // What start-up writes reaches storage in one flush, and each card's folder is read once.
     CRegFlushBatch registryBatch;
@@ -85,6 +87,7 @@ void CExplorerApp::Shutdown()
 
 int CExplorerApp::ExitInstance()
 {
+    FinishStartupTrace();
     CMethodTrace trace(L"CExplorerApp::ExitInstance");
     Shutdown();
     return CWinApp::ExitInstance();

@@ -26,9 +26,6 @@ BOOL CHeaderBarCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id
     if (!CreateControl(TOOLBARCLASSNAMEW, L"Header Bar Control", style | TBSTYLE_CUSTOMERASE | CCS_NODIVIDER, rect,
                        parent, id))
         return FALSE;
-    RECT graphRect = {0, 0, 32, 32};
-    m_graph.Create(L"", WS_CHILD | WS_VISIBLE, graphRect, this, kCpuGraphId);
-    m_graph.SetShowScale(FALSE);
     SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
     TBBUTTON placeholder = {};
     placeholder.iBitmap = I_IMAGENONE;
@@ -91,7 +88,6 @@ BOOL CHeaderBarCtrl::AddLeftButton(int image, int textIndex, UINT command, BYTE 
 {
     if (!InsertAt(m_nLeftCount, image, textIndex, command, style, data)) return FALSE;
     ++m_nLeftCount;
-    LayoutButtons();
     return TRUE;
 }
 
@@ -99,7 +95,6 @@ BOOL CHeaderBarCtrl::AddRightButton(int image, int textIndex, UINT command, BYTE
 {
     if (!InsertAt(m_nLeftCount + m_nRightCount + 1, image, textIndex, command, style, data)) return FALSE;
     ++m_nRightCount;
-    LayoutButtons();
     return TRUE;
 }
 
@@ -119,6 +114,13 @@ int CHeaderBarCtrl::ButtonWidth(int index) const
     return GetItemRect(index, &r) ? r.right - r.left : 0;
 }
 
+int CHeaderBarCtrl::GetBarHeight() const
+{
+    RECT r = {};
+    GetWindowRect(&r);
+    return r.bottom - r.top;
+}
+
 void CHeaderBarCtrl::LayoutButtons()
 {
     int left = 0, right = 0;
@@ -128,8 +130,15 @@ void CHeaderBarCtrl::LayoutButtons()
     GetClientRect(&client);
     int free = client.right - client.left - left - right;
     if (free < 0) free = 0;
-    ::MoveWindow(m_graph.m_hWnd, client.left + left + ScaleForDpi(3), client.top + ScaleForDpi(1),
-                 free - 2 * ScaleForDpi(3), client.bottom - client.top - ScaleForDpi(1) - ScaleForDpi(2), FALSE);
+    const RECT graph = {client.left + left + ScaleForDpi(3), client.top + ScaleForDpi(1),
+                        client.left + left + free - ScaleForDpi(3), client.bottom - ScaleForDpi(2)};
+    if (!m_graph.m_hWnd) {
+        // Made at its place by the first layout, so it is sized once.
+        m_graph.Create(L"", WS_CHILD | WS_VISIBLE, graph, this, kCpuGraphId);
+        m_graph.SetShowScale(FALSE);
+    } else {
+        ::MoveWindow(m_graph.m_hWnd, graph.left, graph.top, graph.right - graph.left, graph.bottom - graph.top, FALSE);
+    }
     m_graph.Rebuild();
     m_graph.Invalidate(FALSE);
     TBBUTTONINFOW info = {};

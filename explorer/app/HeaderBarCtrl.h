@@ -12,20 +12,22 @@ class CHeaderBarCtrl : public CToolBarCtrl {
 public:
     ~CHeaderBarCtrl() override;
 
-    // A toolbar window "Header Bar Control" with the style plus custom erase and no divider, the graph
-    // child, the placeholder button and the bar's font.
+    // A toolbar window "Header Bar Control" with the style plus custom erase and no divider, the placeholder
+    // button and the bar's font; the graph child comes with the first LayoutButtons.
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     void SetNotifyParent(HWND parent);
     // Adds a strip of count images (bitmap resource) as the normal or the disabled images; the mask colour
     // 0xFEFEFE is transparent. Returns the index of the strip's first image, -1 on failure.
     int AddBitmapStrip(int count, UINT bitmapId, BOOL disabled);
     int AddString(UINT stringId);
+    // Buttons left of the graph and right of it; LayoutButtons once after the last.
     BOOL AddLeftButton(int image, int textIndex, UINT command, BYTE style, DWORD_PTR data);
     BOOL AddRightButton(int image, int textIndex, UINT command, BYTE style, DWORD_PTR data);
     void EnableButton(UINT command, BOOL enable);
     void ApplyFont();
     // Gives the placeholder the free width and lays the graph over it.
     void LayoutButtons();
+    int GetBarHeight() const;
     int GetLeftCount() const { return m_nLeftCount; }
     int GetRightCount() const { return m_nRightCount; }
     CCpuGraphCtrl& GetGraph() { return m_graph; }

@@ -18,8 +18,6 @@
 namespace {
 
 CMainFrame* g_pMainFrame = nullptr;
-constexpr int kDesignWidth = 240;
-constexpr int kDesignHeight = 268;
 constexpr COLORREF kStripMask = 0xFEFEFE;
 constexpr int kCommandBarImages = 4;
 constexpr DWORD kCardEvents = SHCNE_DRIVEADD | SHCNE_DRIVEREMOVED | SHCNE_MEDIAINSERTED | SHCNE_MEDIAREMOVED;
@@ -61,14 +59,12 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
 BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, void* context)
 {
     if (!CFrameWnd::LoadFrame(resourceId, style, parent, context)) return FALSE;
-    // The menu bar exists once the frame is loaded; the steps that need it follow here.
-    if (!CreateCommandBar()) {
+    // The frame has its final rectangle and its menu bar now: its children are made at their sizes.
+    if (!CreateChildren() || !CreateCommandBar()) {
         DestroyWindow();
         return FALSE;
     }
     m_hAccel = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId));
-    UpdateMenu();
-    GetProfileSettings().m_bShowToolbar = !GetProfileSettings().m_bShowToolbar;
     m_clipboard.Reset();
     // The frame acts on cards and media only, which come and go at the root: watching more would have the
     // device watcher list every folder of the device at start-up and a few times a second after.
@@ -79,22 +75,27 @@ BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, void* con
     else
         LogWarn(L"Error register the main window for shell notifications");
     SetTimer(kCpuTimer, 1000);
-    ToggleToolbar();
     ApplyPaneOptions();
     UpdateLayoutButtons();
     return TRUE;
 }
 
-int CMainFrame::OnCreate(CREATESTRUCTW* cs)
+BOOL CMainFrame::CreateChildren()
 {
-    if (CFrameWnd::OnCreate(cs) == -1) return -1;
-    if (!m_mainView.Create(this, kMainViewId)) return -1;
+    // The bottom toolbar is made hidden; shown, it takes its buttons' height below the view.
+    if (!m_toolBar.Create(this, kMainToolBarId)) return FALSE;
+    if (!m_toolBar.LoadToolBar(IsHiResScreen() ? IDR_MAIN_TOOLBAR_HR : IDR_MAIN_TOOLBAR)) return FALSE;
+    RECT view = {};
+    GetClientRect(&view);
+    if (GetProfileSettings().m_bShowToolbar) {
+        const int height = m_toolBar.GetBarHeight();
+        view.bottom -= height;
+        ::SetWindowPos(m_toolBar.m_hWnd, nullptr, 0, view.bottom, view.right, height,
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+    if (!m_mainView.Create(this, kMainViewId, view)) return FALSE;
     m_mainView.SetPanelOwner(this);
-    if (!m_toolBar.Create(this, kMainToolBarId)) return -1;
-    if (!m_toolBar.LoadToolBar(IsHiResScreen() ? IDR_MAIN_TOOLBAR_HR : IDR_MAIN_TOOLBAR)) return -1;
-    SetWindowPos(nullptr, 0, 0, ScaleForDpi(kDesignWidth), ScaleForDpi(kDesignHeight),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return 0;
+    return TRUE;
 }
 
 BOOL CMainFrame::CreateCommandBar()

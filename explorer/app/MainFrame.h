@@ -52,13 +52,13 @@ public:
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
-    int OnCreate(CREATESTRUCTW* cs) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnSetFocus(HWND oldWnd) override;
     void OnTimer(UINT_PTR id) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    BOOL CreateChildren();
     BOOL CreateCommandBar();
     void OnFileChange(WPARAM wParam, LPARAM lParam);
     BOOL OnCommand(UINT id);

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr COLORREF kStripMask = 0xFEFEFE;
-constexpr DWORD kToolBarStyle = WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NORESIZE |
+constexpr DWORD kToolBarStyle = WS_CHILD | TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NORESIZE |
                                 CCS_NOPARENTALIGN | TBSTYLE_TOOLTIPS;
 
 } // namespace

@@ -24,6 +24,7 @@ constexpr DWORD kListStyle = 0x5080130A;  // child, visible, border, owner data,
                                           // show selection always, small icons
 constexpr DWORD kListMultiSelectBits = LVS_SINGLESEL;
 constexpr int kSplitterHitSlop = 2;
+constexpr int kHeaderImages = 6;
 constexpr COLORREF kViewBackground = 0xC0C0C0;
 
 ProfileSettings& Profile()
@@ -67,36 +68,39 @@ CMainView::~CMainView()
     if (g_pMainView == this) g_pMainView = nullptr;
 }
 
-BOOL CMainView::Create(CWnd* parent, UINT id)
+BOOL CMainView::Create(CWnd* parent, UINT id, const RECT& rect)
 {
     const wchar_t* cls = RegisterWindowClass(L"FvMainView", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, nullptr,
                                              (HBRUSH)(COLOR_WINDOW + 1), nullptr);
-    RECT r = {};
-    parent->GetClientRect(&r);
-    return CreateEx(0, cls, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, r.right, r.bottom, parent, id);
+    return CreateEx(0, cls, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect.left, rect.top, rect.right - rect.left,
+                    rect.bottom - rect.top, parent, id);
 }
 
 int CMainView::OnCreate(CREATESTRUCTW* cs)
 {
     if (CWnd::OnCreate(cs) == -1) return -1;
+    if (!CreateHeaderBar()) return -1;
     RECT client = {};
     GetClientRect(&client);
-    if (!m_headerBar.Create(kHeaderBarStyle, client, this, kHeaderBarId)) return -1;
-    m_headerBar.SetNotifyParent(m_hWnd);
-    if (!m_addressBar.Create(this, kAddressBarId)) return -1;
-    m_panes->Create(this, {TreeStyle(), kListStyle});
+    RECT address = {0, 0, client.right, CAddressBar::BarHeight() + 1};
+    if (Profile().m_bShowHeaderBar) OffsetRect(&address, 0, m_headerBar.GetBarHeight());
+    if (!m_addressBar.Create(this, kAddressBarId, address, Profile().m_bShowAddressBar)) return -1;
+    m_splitters.thickness = ScaleForDpi(4);
+    m_splitters.margin = ScaleForDpi(1);
+    RecalcLayout();
+    // Each pane is made where the layout shows it, hidden until then; a pane the layout does not show over the
+    // whole pane area, where its first items need no scroll bar.
+    RECT rects[4] = {m_splitters.area, m_splitters.area, m_splitters.area, m_splitters.area};
+    LayoutPlan plan = {};
+    if (GetLayoutPlan(GetLayoutMode(), plan))
+        for (int q = 0; q < 4; ++q)
+            if (plan.quadrant[q] && plan.shown[q])
+                rects[plan.quadrant[q] - ePaneTreeA] = QuadrantRect(q, plan.shown, m_splitters);
+    m_panes->Create(this, {TreeStyle(), kListStyle}, rects);
     for (int pane = ePaneListA; pane <= ePaneListB; ++pane) {
         HWND list = m_panes->Window(pane);
         if (list) ListView_SetExtendedListViewStyleEx(list, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     }
-    m_headerBar.ShowWindow(Profile().m_bShowHeaderBar ? SW_SHOW : SW_HIDE);
-    m_addressBar.ShowWindow(Profile().m_bShowAddressBar ? SW_SHOW : SW_HIDE);
-    for (int q = 0; q < 4; ++q) {
-        m_pQuadrant[q] = nullptr;
-        m_bQuadrantShown[q] = TRUE;
-    }
-    m_splitters.thickness = ScaleForDpi(4);
-    m_splitters.margin = ScaleForDpi(1);
     m_bDragHorizontal = m_bDragVertical = FALSE;
     for (int pane = ePaneTreeA; pane <= ePaneListB; ++pane) {
         if (CShellListener* listener = m_panes->ShellListener(pane))
@@ -105,6 +109,34 @@ int CMainView::OnCreate(CREATESTRUCTW* cs)
             if (GetRegChangeList()) GetRegChangeList()->Add(listener);
     }
     return 0;
+}
+
+// The header bar with its strips and buttons, at the view's top, before anything of it is shown.
+BOOL CMainView::CreateHeaderBar()
+{
+    RECT client = {};
+    GetClientRect(&client);
+    const DWORD visible = Profile().m_bShowHeaderBar ? WS_VISIBLE : 0;
+    if (!m_headerBar.Create(kHeaderBarStyle | visible, client, this, kHeaderBarId)) return FALSE;
+    m_headerBar.SetNotifyParent(m_hWnd);
+    BOOL hiRes = IsHiResScreen();
+    m_headerBar.AddBitmapStrip(kHeaderImages, hiRes ? IDB_HEADER_HR : IDB_HEADER, FALSE);
+    m_headerBar.AddBitmapStrip(kHeaderImages, hiRes ? IDB_HEADER_OFF_HR : IDB_HEADER_OFF, TRUE);
+    const struct {
+        int image;
+        UINT command;
+    } left[] = {{2, ID_HEADER_BACK}, {4, ID_HEADER_FORWARD}, {5, ID_HEADER_UP}, {3, ID_HEADER_REFRESH},
+                {0, ID_HEADER_MENU}};
+    for (const auto& b : left) m_headerBar.AddLeftButton(b.image, -1, b.command, BTNS_AUTOSIZE, 0);
+    // The image button has no menu of its own to open: shown greyed. Back, forward and up start greyed, as
+    // no pane has been anywhere yet.
+    for (UINT greyed : {ID_HEADER_MENU, ID_HEADER_BACK, ID_HEADER_FORWARD, ID_HEADER_UP})
+        m_headerBar.EnableButton(greyed, FALSE);
+    m_headerBar.AddRightButton(1, m_headerBar.AddString(IDS_NAVIGATE), ID_HEADER_NAVIGATE,
+                               BTNS_AUTOSIZE | BTNS_DROPDOWN, 0);
+    m_headerBar.AutoSize();
+    m_headerBar.LayoutButtons();
+    return TRUE;
 }
 
 void CMainView::SetPanelOwner(CPanelOwner* owner)
@@ -127,18 +159,22 @@ int CMainView::GetLayoutMode() const
 
 void CMainView::SetLayoutMode(int mode)
 {
-    Profile().m_dwLayout = static_cast<DWORD>(mode);
-    LayoutPlan plan = {};
-    if (GetLayoutPlan(mode, plan)) {
-        for (int q = 0; q < 4; ++q) AssignQuadrant(plan.quadrant[q], q);
-        for (int q = 0; q < 4; ++q) {
-            m_bQuadrantShown[q] = plan.shown[q];
-            if (plan.shown[q] && m_pQuadrant[q]) m_pQuadrant[q]->SetFontPending(TRUE);
-        }
-        if (plan.activePane) SetActivePanel(plan.activePane);
-    }
+    AssignLayout(mode);
     LayoutPanes(TRUE);
     UpdateNavButtons();
+}
+
+void CMainView::AssignLayout(int mode)
+{
+    Profile().m_dwLayout = static_cast<DWORD>(mode);
+    LayoutPlan plan = {};
+    if (!GetLayoutPlan(mode, plan)) return;
+    for (int q = 0; q < 4; ++q) AssignQuadrant(plan.quadrant[q], q);
+    for (int q = 0; q < 4; ++q) {
+        m_bQuadrantShown[q] = plan.shown[q];
+        if (plan.shown[q] && m_pQuadrant[q]) m_pQuadrant[q]->SetFontPending(TRUE);
+    }
+    if (plan.activePane) SetActivePanel(plan.activePane);
 }
 
 void CMainView::AssignQuadrant(int pane, int quadrant)

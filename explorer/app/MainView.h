@@ -22,7 +22,8 @@ public:
     explicit CMainView(std::unique_ptr<CViewPanes> panes = CreateViewPanes());
     ~CMainView() override;
 
-    BOOL Create(CWnd* parent, UINT id);
+    // The view at its rectangle in the parent; its bars and panes are made at their places in the layout.
+    BOOL Create(CWnd* parent, UINT id, const RECT& rect);
     void SetPanelOwner(CPanelOwner* owner);
     void ClosePanes();
 
@@ -89,6 +90,9 @@ protected:
 
 private:
     void CycleGroup(int group);
+    // The layout's panes in their quadrants and its active pane, nothing moved or shown yet.
+    void AssignLayout(int mode);
+    BOOL CreateHeaderBar();
     void RunStartup();
     void InitPanes();
     void RestoreTree(int tree, const wchar_t* fallback);

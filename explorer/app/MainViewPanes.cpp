@@ -13,15 +13,15 @@ class CProgramPanes : public CViewPanes {
 public:
     CProgramPanes() : m_treeA(ePaneTreeA), m_treeB(ePaneTreeB), m_listA(ePaneListA), m_listB(ePaneListB) {}
 
-    BOOL Create(CWnd* view, const ViewPaneStyles& styles) override
+    BOOL Create(CWnd* view, const ViewPaneStyles& styles, const RECT rects[4]) override
     {
-        const RECT rects[] = {{0, 0, 100, 100}, {101, 0, 200, 100}, {0, 101, 100, 200}, {101, 101, 200, 200}};
-        BOOL made = m_treeA.CreatePane(view, rects[0], kFirstPaneId) &&
-                    m_treeB.CreatePane(view, rects[1], kFirstPaneId + 1) &&
+        // The trees take the view's border, lines, buttons and single-expand bits at their creation.
+        const DWORD treeBits = styles.tree & kTreeStyleBits;
+        BOOL made = m_treeA.CreatePane(view, rects[0], kFirstPaneId, treeBits) &&
+                    m_treeB.CreatePane(view, rects[1], kFirstPaneId + 1, treeBits) &&
                     m_listA.CreatePane(view, rects[2], kFirstPaneId + 2) &&
                     m_listB.CreatePane(view, rects[3], kFirstPaneId + 3);
         if (!made) return FALSE;
-        for (CTreePanel* tree : {&m_treeA, &m_treeB}) ApplyTreeStyle(*tree, styles.tree);
         for (int pane = ePaneTreeA; pane <= ePaneListB; ++pane) ::ShowWindow(Window(pane), SW_HIDE);
         return TRUE;
     }
@@ -100,15 +100,6 @@ public:
     }
 
 private:
-    // The tree's border, lines, buttons and single expansion are the view's choice from the profile.
-    static void ApplyTreeStyle(CTreePanel& tree, DWORD style)
-    {
-        LONG_PTR current = GetWindowLongPtrW(tree.m_hWnd, GWL_STYLE);
-        SetWindowLongPtrW(tree.m_hWnd, GWL_STYLE, (current & ~static_cast<LONG_PTR>(kTreeStyleBits)) |
-                                                      (style & kTreeStyleBits));
-        SetWindowPos(tree.m_hWnd, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    }
     CTreePanel* Tree(int number)
     {
         return number == ePaneTreeA ? &m_treeA : number == ePaneTreeB ? &m_treeB : nullptr;

@@ -5,7 +5,6 @@
 #include "explorer/core/AppLog.h"
 #include "explorer/core/CmdLine.h"
 #include "explorer/core/Favorites.h"
-#include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
 #include "explorer/core/StartupOffer.h"
 #include "explorer/panels/IconProvider.h"
@@ -15,8 +14,6 @@
 #include "platform/wince/DeviceRegistry.h"
 
 namespace {
-
-constexpr int kHeaderImages = 6;
 
 // A remembered location that can no longer be shown (a folder gone, a key deleted) gives way to the
 // fallback; FALSE with a log record then.
@@ -43,30 +40,14 @@ void CMainView::RunStartup()
     SipShowIM(SIPF_ON);
     Sleep(1);
     SipShowIM(SIPF_OFF);
-    RECT client = {};
-    GetClientRect(&client);
-    ::MoveWindow(m_headerBar.m_hWnd, client.left, client.top, client.right - client.left, client.bottom - client.top,
-                 TRUE);
-    BOOL hiRes = IsHiResScreen();
-    m_headerBar.AddBitmapStrip(kHeaderImages, hiRes ? IDB_HEADER_HR : IDB_HEADER, FALSE);
-    m_headerBar.AddBitmapStrip(kHeaderImages, hiRes ? IDB_HEADER_OFF_HR : IDB_HEADER_OFF, TRUE);
-    const struct {
-        int image;
-        UINT command;
-    } left[] = {{2, ID_HEADER_BACK}, {4, ID_HEADER_FORWARD}, {5, ID_HEADER_UP}, {3, ID_HEADER_REFRESH},
-                {0, ID_HEADER_MENU}};
-    for (const auto& b : left) m_headerBar.AddLeftButton(b.image, -1, b.command, BTNS_AUTOSIZE, 0);
-    // The image button has no menu of its own to open: shown greyed.
-    m_headerBar.EnableButton(ID_HEADER_MENU, FALSE);
-    m_headerBar.AddRightButton(1, m_headerBar.AddString(IDS_NAVIGATE), ID_HEADER_NAVIGATE,
-                               BTNS_AUTOSIZE | BTNS_DROPDOWN, 0);
-    m_headerBar.AutoSize();
-    RecalcLayout();
-    m_headerBar.LayoutButtons();
-    SetLayoutMode(GetLayoutMode());
     m_bRestorePending = TRUE;
+    // The panes take their roots, settings and active look while hidden; the layout then shows them, each
+    // drawn once.
     InitPanes();
+    AssignLayout(GetLayoutMode());
     SetActivePanel(static_cast<int>(GetProfileSettings().m_dwActivePane));
+    LayoutPanes(TRUE);
+    UpdateNavButtons();
     PostMessage(kRestoreFoldersMessage);
     CCmdLine::ParseCommandLine();
     m_nStartupTimer = SetTimer(kStartupTimer, kStartupDelayMs);

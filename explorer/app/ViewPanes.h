@@ -17,8 +17,8 @@ class CViewPanes {
 public:
     virtual ~CViewPanes() = default;
 
-    // Creates the panes' windows (ids 1001 to 1004) as hidden children of the view.
-    virtual BOOL Create(CWnd* view, const ViewPaneStyles& styles) = 0;
+    // Creates the panes' windows (ids 1001 to 1004) as hidden children of the view, pane n at rects[n - 1].
+    virtual BOOL Create(CWnd* view, const ViewPaneStyles& styles, const RECT rects[4]) = 0;
     // Pane 1 tree A, 2 tree B, 3 list A, 4 list B; null when that pane does not exist.
     virtual CPanel* Pane(int number) = 0;
     virtual HWND Window(int number) = 0;

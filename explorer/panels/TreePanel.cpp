@@ -33,11 +33,18 @@ CTreePanel::~CTreePanel()
 BOOL CTreePanel::CreatePane(CWnd* parent, const RECT& rect, UINT id)
 {
     const ProfileSettings& p = GetProfileSettings();
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_EDITLABELS | TVS_SHOWSELALWAYS;
-    if (p.m_bTreeHasLines) style |= TVS_HASLINES;
-    if (p.m_bTreeHasButtons) style |= TVS_HASBUTTONS;
-    if (p.m_bTreeShowLinesAtRoot) style |= TVS_LINESATROOT;
-    return Create(style, rect, parent, id);
+    DWORD look = 0;
+    if (p.m_bTreeHasLines) look |= TVS_HASLINES;
+    if (p.m_bTreeHasButtons) look |= TVS_HASBUTTONS;
+    if (p.m_bTreeShowLinesAtRoot) look |= TVS_LINESATROOT;
+    return CreatePane(parent, rect, id, look);
+}
+
+BOOL CTreePanel::CreatePane(CWnd* parent, const RECT& rect, UINT id, DWORD lookBits)
+{
+    constexpr DWORD kLookBits = WS_BORDER | TVS_SINGLEEXPAND | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_EDITLABELS | TVS_SHOWSELALWAYS;
+    return Create(style | (lookBits & kLookBits), rect, parent, id);
 }
 
 void CTreePanel::StopWorker()

@@ -27,6 +27,8 @@ public:
 
     // Creates the tree window (lines, buttons, label editing as the profile says) as a child of the parent.
     BOOL CreatePane(CWnd* parent, const RECT& rect, UINT id);
+    // The same with the look the host chooses: its border, lines, buttons and single-expand bits.
+    BOOL CreatePane(CWnd* parent, const RECT& rect, UINT id, DWORD lookBits);
 
     // CPanel
     void MoveWindow(const RECT& rect, BOOL repaint) override;

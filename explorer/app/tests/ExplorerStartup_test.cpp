@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <regex>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -116,6 +118,39 @@ TEST_F(ExplorerStartup, StartsAsFastWithAHundredThousandMoreFiles)
     const int full = timedStart();
     testing_support::RunHostCommand("rm -rf " + ShellQuote(bulk));
     EXPECT_LT(full - plain, 800) << plain << " ms on the plain device, " << full << " ms with the files";
+}
+
+// The frame, its view, bars and panes are each made at their size (or sized once, when the frame has its
+// final rectangle) and invalidated at most once on screen before they first paint: every extra move of a list
+// or a toolbar costs several milliseconds here. Left out: the parts the controls make for themselves (a
+// combo box's list, a list view's header) and the device's menu bar.
+TEST_F(ExplorerStartup, EachWindowIsSizedAndInvalidatedAtMostOnceBeforeItsFirstPaint)
+{
+    const wchar_t* const tracePath = L"\\Temp\\startup-trace.txt";
+    DeleteFileW(tracePath);
+    SetEnvironmentVariableW(L"FV_STARTUP_TRACE", tracePath);
+    HWND frame = Start();
+    SetEnvironmentVariableW(L"FV_STARTUP_TRACE", nullptr);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(0, Exit());
+
+    const std::string trace = testing_support::ReadFileBytes(tracePath);
+    static const std::regex line(R"(window (\S+) (-?\d+) in (\S+) sizes (\d+) invalidations (\d+) painted [01]\r)");
+    std::set<std::string> seen;
+    std::istringstream lines(trace);
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch m;
+        if (!std::regex_match(text, m, line)) continue;
+        const std::string cls = m[1], parent = m[3];
+        if (parent == "ComboBox" || parent == "SysListView32" || parent == "FvMenuBar" || cls == "FvMenuBar") continue;
+        seen.insert(cls + " " + m[2].str());
+        EXPECT_LE(std::stoi(m[4]), 1) << text;
+        EXPECT_LE(std::stoi(m[5]), 1) << text;
+    }
+    for (const char* window : {"FerrovaneMainFrame 0", "FvMainView 59648", "ToolbarWindow32 1005", "Static 4102",
+                               "FvAddressBar 1007", "SysTreeView32 1001", "SysTreeView32 1002", "SysListView32 1003",
+                               "SysListView32 1004", "ToolbarWindow32 59393"})
+        EXPECT_EQ(1u, seen.count(window)) << window << " is traced:\n" << trace;
 }
 
 TEST_F(ExplorerStartup, BadValuesAndAnUnusableLogFolderStillStart)
