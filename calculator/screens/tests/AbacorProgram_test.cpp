@@ -148,8 +148,9 @@ TEST_F(AbacorProgram, ShowsTheDefaultSkinWhereTheLayoutPlacesIt)
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog_, 1100 + 6))) << "the first group of the menu";
     // The other groups and the unit, tip and currency screens are made when first shown.
     for (int kind = 0; kind < 18; ++kind) {
-        if (kind != 6)
-            EXPECT_EQ(nullptr, GetDlgItem(dialog_, 1100 + kind)) << "kind " << kind;
+        if (kind == 6)
+            continue;
+        EXPECT_EQ(nullptr, GetDlgItem(dialog_, 1100 + kind)) << "kind " << kind;
     }
     EXPECT_EQ(L"Abacor - Basic", WindowText(dialog_));
     EXPECT_EQ(L"0.", AwaitValue([this] { return Display(); }, std::wstring(L"0."))) << "the display is filled at start";
