@@ -43,9 +43,8 @@ protected:
         if (!testing_support::StartProgram(m_exe, L"", &m_process)) return nullptr;
         m_frame = testing_support::WaitForWindow(kFerrovaneFrame, nullptr, testing_support::kPatientMs);
         if (!m_frame) return nullptr;
-        // The view is made once the frame has its final size, so it is looked up at each look.
-        const HWND frame = m_frame;
-        testing_support::WaitUntil([frame] { return ShownListsHoldRows(GetDlgItem(frame, kFerrovaneView)); });
+        const HWND view = GetDlgItem(m_frame, kFerrovaneView);
+        testing_support::WaitUntil([view] { return ShownListsHoldRows(view); });
         testing_support::PumpMessagesFor(1000);
         return m_frame;
     }
