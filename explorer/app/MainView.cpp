@@ -432,6 +432,9 @@ LRESULT CMainView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case kRestoreFoldersMessage:
         OnRestoreFolders();
         return 0;
+    case WM_DESTROY:
+        RemovePropW(m_hWnd, kStartupEndedProperty);
+        break;
     default:
         break;
     }

@@ -16,6 +16,9 @@ struct FavoriteItem;
 constexpr UINT kMainViewId = 0xE900;
 constexpr UINT kHeaderBarId = 1005;
 constexpr UINT kRestoreFoldersMessage = 0x9AD;
+// A property of the view, set once the start-up has ended (the last folders restored and the first moments'
+// questions asked), for programs that drive this one.
+constexpr const wchar_t* kStartupEndedProperty = L"FerrovaneStartupEnded";
 
 class CMainView : public CWnd {
 public:

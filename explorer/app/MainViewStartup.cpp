@@ -123,4 +123,5 @@ void CMainView::OnTimer(UINT_PTR id)
     if (m_nStartupTimer) KillTimer(m_nStartupTimer);
     m_nStartupTimer = 0;
     RunStartupChecks();
+    SetPropW(m_hWnd, kStartupEndedProperty, reinterpret_cast<HANDLE>(1));
 }

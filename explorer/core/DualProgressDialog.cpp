@@ -34,8 +34,10 @@ BOOL CDlg_DualProgress::OnInitDialog()
 // Lines, ranges and positions are stored when set and drawn together at most every 100 ms: a copy of many
 // small files sets every line, range and position for each file, and drawing them costs more than copying
 // a small file. The whole job's end, a change of Cancel and a cancel show at once. A setter looks for
-// waiting messages (a Cancel) when the millisecond clock moved since the last look: each look is a round
-// trip to the window server, and a small file's ten setter calls take less than a millisecond.
+// waiting messages (a Cancel) when the clock moved since the last look: each look is a round trip to the
+// window server, and a small file's ten setter calls take less than a millisecond. The clock moves in steps
+// of 10-16 ms, in which the rest of a large file can be written, so the item's position also brings a look
+// every kLookBytes.
 void CDlg_DualProgress::Update(BOOL now)
 {
     DWORD tick = GetTickCount();
@@ -45,8 +47,9 @@ void CDlg_DualProgress::Update(BOOL now)
         ShowBar(m_itemBar, m_item, m_itemPos);
         m_dwLastShown = tick;
     }
-    if (now || tick != m_dwLastLook) {
+    if (now || tick != m_dwLastLook || m_itemPos - m_itemPosAtLook >= kLookBytes) {
         m_dwLastLook = tick;
+        m_itemPosAtLook = m_itemPos;
         Pump();
     }
 }
@@ -87,6 +90,7 @@ void CDlg_DualProgress::SetTotalPos(DWORD pos)
 void CDlg_DualProgress::SetItemPos(DWORD pos)
 {
     if (pos == 0) m_itemBar.RestartTimer();
+    if (pos < m_itemPosAtLook) m_itemPosAtLook = 0;  // the next item
     m_itemPos = pos;
     Update(FALSE);
 }

@@ -164,6 +164,7 @@ TEST_F(ExplorerStartup, BadValuesAndAnUnusableLogFolderStillStart)
     const wchar_t* badProfile = L"Software\\Kessrow\\Ferrovane\\\\No Such Folder\\deeper";
     WriteRegDword(1, badProfile, L"AppLog_LogNotice", HKEY_LOCAL_MACHINE);
     WriteRegString(L"\\No Such Folder\\deeper", badProfile, L"AppLog_Folder", HKEY_LOCAL_MACHINE);
+    WriteRegDword(IDNO, badProfile, L"DS2", HKEY_LOCAL_MACHINE);  // no Start-menu question in this profile either
 
     ASSERT_TRUE(Start());
     EXPECT_EQ(0, Exit());

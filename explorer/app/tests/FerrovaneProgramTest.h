@@ -36,17 +36,30 @@ protected:
         CloseProcess();
     }
 
-    // Starts the program and waits for its frame and for the start-up at its first paint: the shown lists fill
-    // once the remembered folders are restored, so a test's own steps never race that restore.
+    // Starts the program and waits for its frame and for the end of its start-up (the remembered folders
+    // restored, the shown lists filled), so a test's own steps never race that start-up. The view is made
+    // after the frame appears.
     HWND Start()
     {
         if (!testing_support::StartProgram(m_exe, L"", &m_process)) return nullptr;
         m_frame = testing_support::WaitForWindow(kFerrovaneFrame, nullptr, testing_support::kPatientMs);
         if (!m_frame) return nullptr;
-        const HWND view = GetDlgItem(m_frame, kFerrovaneView);
-        testing_support::WaitUntil([view] { return ShownListsHoldRows(view); });
+        const HWND frame = m_frame;
+        const bool started = testing_support::WaitUntil([frame] {
+            const HWND view = GetDlgItem(frame, kFerrovaneView);
+            return view && GetPropW(view, kFerrovaneStartupEnded) && ShownListsHoldRows(view);
+        });
+        EXPECT_TRUE(started) << "the start-up ends";
         testing_support::PumpMessagesFor(1000);
         return m_frame;
+    }
+
+    // Returns once the program's user-interface thread has handled what came before (a closed dialog's
+    // saving included).
+    void SyncWithProgram() const
+    {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(m_frame, WM_NULL, 0, 0, SMTO_NORMAL, testing_support::kPatientMs, &ignored);
     }
 
     // File > Exit; the program's exit code.
@@ -64,6 +77,7 @@ protected:
 
 private:
     static constexpr UINT kFerrovaneView = 0xE900, kFerrovaneListA = 1003, kFerrovaneListB = 1004;
+    static constexpr const wchar_t* kFerrovaneStartupEnded = L"FerrovaneStartupEnded";
 
     // The panes are made and each shown list holds rows (a folder lists at least "..", the root its folders).
     static bool ShownListsHoldRows(HWND view)

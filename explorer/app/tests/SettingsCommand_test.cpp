@@ -223,11 +223,14 @@ protected:
         SendMessageW(page, WM_COMMAND, MAKEWPARAM(1122, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(field));
     }
 
-    static bool Close(HWND page, HWND sheet, int button)
+    // The sheet is gone before the program stores what OK took: the wait ends once that is stored too.
+    bool Close(HWND page, HWND sheet, int button)
     {
         HWND control = GetDlgItem(page, button);
         PostMessageW(page, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(control));
-        return WaitUntil([sheet]() { return !IsWindow(sheet); });
+        if (!WaitUntil([sheet]() { return !IsWindow(sheet); })) return false;
+        SyncWithProgram();
+        return true;
     }
 
     // The text of the program's next message box, answered with the button; empty when none shows in time.

@@ -170,6 +170,26 @@ TEST_F(ProgressDialogs, TheTwoBarWindowDrawsTheLatestValuesAndOnlyWhereTheyChang
     timeLine = savedTimeLine;
 }
 
+// The clock moves in steps of 10-16 ms, in which the rest of a large file may be written: its position
+// alone brings a look for the Cancel at least every megabyte.
+TEST_F(ProgressDialogs, ACancelInALargeFileIsSeenWithinAMegabyteWhileTheClockStands)
+{
+    CDlg_DualProgress window;
+    ASSERT_TRUE(window.Show());
+    window.SetItemRange(24 * 1024 * 1024);
+    window.SetItemPos(0);
+    const DWORD chunk = 256 * 1024;
+    // Right after the clock's step, so the chunks below all fall within one of its values.
+    for (DWORD tick = GetTickCount(); GetTickCount() == tick;) {
+    }
+    window.SetItemPos(chunk);
+    PostMessageW(GetDlgItem(window.m_hWnd, IDC_PRG_CANCEL), BM_CLICK, 0, 0);
+    DWORD pos = chunk;
+    while (!window.m_bCancel && pos < 2 * 1024 * 1024) window.SetItemPos(pos += chunk);
+    EXPECT_TRUE(window.m_bCancel);
+    EXPECT_LE(pos, chunk + 1024 * 1024) << "seen by the megabyte after the press";
+}
+
 TEST_F(ProgressDialogs, EnterAndTheCancelButtonOnlyRaiseTheFlag)
 {
     struct Case {
