@@ -8,6 +8,12 @@
 #   .png: one SVG at SIZE.
 find_program(FV_RSVG rsvg-convert REQUIRED)
 find_program(FV_CONVERT convert REQUIRED)
+# The distribution's interpreter where there is one: a version manager's shim found first on PATH costs
+# many times the start of the interpreter itself, once per rendered file.
+find_program(FV_SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(FV_SYSTEM_PYTHON3 AND NOT Python3_EXECUTABLE)
+  set(Python3_EXECUTABLE ${FV_SYSTEM_PYTHON3} CACHE FILEPATH "The Python interpreter of the build's scripts")
+endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(FV_RENDER_ART ${CMAKE_SOURCE_DIR}/scripts/render-art)
 

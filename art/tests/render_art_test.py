@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Checks scripts/render-art's output with ImageMagick's identify and by reading the BMP headers."""
+"""Checks scripts/render-art's output with ImageMagick's identify and by reading the BMP headers; its own
+PNG reader and icon writer against ImageMagick's."""
+import importlib.machinery
+import importlib.util
 import os
 import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RENDER = os.path.join(HERE, "..", "..", "scripts", "render-art")
@@ -22,6 +26,40 @@ def render(*args):
 def identify(path, fmt):
     out = subprocess.run(["identify", "-format", fmt, path], capture_output=True, text=True, check=True)
     return out.stdout.split()
+
+
+def load_renderer():
+    loader = importlib.machinery.SourceFileLoader("render_art", RENDER)
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("render_art", loader))
+    loader.exec_module(module)
+    return module
+
+
+def magick(*args):
+    return subprocess.run(["convert"] + list(args), capture_output=True, check=True).stdout
+
+
+def filtered_png(pixels, w, h, bpp, kind):
+    """An 8-bit PNG of RGBA (bpp 4) or RGB (bpp 3) pixels whose every row uses filter kind (0 none, 1 sub, 2 up,
+    3 average, 4 Paeth)."""
+    def predict(line, prior, i):
+        left, up, upleft = (line[i - bpp] if i >= bpp else 0), prior[i], (prior[i - bpp] if i >= bpp else 0)
+        p = left + up - upleft
+        nearest = min((abs(p - left), 0, left), (abs(p - up), 1, up), (abs(p - upleft), 2, upleft))[2]
+        return (0, left, up, (left + up) // 2, nearest)[kind]
+
+    raw, prior = bytearray(), bytes(w * bpp)
+    for y in range(h):
+        line = pixels[y * w * bpp:(y + 1) * w * bpp]
+        raw.append(kind)
+        raw += bytes((line[i] - predict(line, prior, i)) & 255 for i in range(w * bpp))
+        prior = line
+
+    def chunk(name, body):
+        return struct.pack(">I", len(body)) + name + body + struct.pack(">I", zlib.crc32(name + body))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6 if bpp == 4 else 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(bytes(raw))) + chunk(b"IEND", b""))
 
 
 def bmp_header(path):
@@ -49,6 +87,36 @@ class RenderArt(unittest.TestCase):
                 self.assertEqual(r.returncode, 0, r.stderr)
                 self.assertEqual(identify(ico, "%m:%wx%h "),
                                  ["ICO:%sx%s" % (s, s) for s in sizes.split(",")])
+
+    def test_icons_equal_imagemagicks(self):
+        for name in ("cube.svg", "shaded.svg"):
+            with self.subTest(name):
+                pngs = []
+                for size in (16, 32, 64):
+                    pngs.append(self.out("%d.png" % size))
+                    subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", pngs[-1],
+                                    "--stylesheet", os.path.join(HERE, "..", "palette.css"), drawing(name)],
+                                   check=True)
+                magick(*pngs, self.out("want.ico"))
+                r = render("ico", "--sizes", "16,32,64", "-o", self.out("got.ico"), drawing(name))
+                self.assertEqual(r.returncode, 0, r.stderr)
+                with open(self.out("want.ico"), "rb") as want, open(self.out("got.ico"), "rb") as got:
+                    self.assertEqual(got.read(), want.read(), name)
+
+    def test_png_reader_undoes_every_row_filter(self):
+        renderer = load_renderer()
+        rendered = self.out("shaded.png")
+        renderer.render_png(drawing("shaded.svg"), 24, 20, rendered)
+        for colours, bpp in (("rgba", 4), ("rgb", 3)):
+            pixels = magick(rendered, "-depth", "8", colours + ":-")
+            for kind in range(5):
+                with self.subTest(colours=colours, filter=kind):
+                    png = self.out("f%d.png" % kind)
+                    with open(png, "wb") as f:
+                        f.write(filtered_png(pixels, 24, 20, bpp, kind))
+                    rgba = magick(png, "-depth", "8", "rgba:-")
+                    self.assertEqual(magick(png, "-depth", "8", colours + ":-"), pixels, "%s %d" % (colours, kind))
+                    self.assertEqual(renderer.read_png(png), (24, 20, rgba), "%s filter %d" % (colours, kind))
 
     def test_bmp_strips(self):
         cases = [  # what, depth, colour option, cells

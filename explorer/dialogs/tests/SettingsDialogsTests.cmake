@@ -9,6 +9,7 @@ fv_crypt_dlls_beside(explorer_settings_sheet_test)
 # test's device of its own (Wine's virtual desktop cannot turn back).
 add_executable(explorer_settings_screens_test SettingsScreens_test.cpp DialogScript.cpp SheetScreens.cpp)
 target_compile_options(explorer_settings_screens_test PRIVATE ${FV_WARNINGS})
+fv_precompiled_headers(explorer_settings_screens_test)
 target_link_libraries(explorer_settings_screens_test PRIVATE explorer_dialogs explorer_resources platform_testing
                       GTest::gtest_main)
 fv_crypt_dlls_beside(explorer_settings_screens_test)
