@@ -78,12 +78,28 @@ int CAddressBar::OnCreate(CREATESTRUCTW* cs)
     m_nIconWidth = ScaleForDpi(16);
     m_nButtonWidth = ScaleForDpi(34);
     m_background = GetSysColor(COLOR_BTNFACE);
+    if (cs->style & WS_VISIBLE) MakeParts();
+    return 0;
+}
+
+void CAddressBar::Show(BOOL show)
+{
+    if (show && !m_combo.m_hWnd) {
+        MakeParts();
+        PlaceParts();
+    }
+    ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CAddressBar::MakeParts()
+{
     RECT client = {}, combo = {}, goRect = {};
     GetClientRect(&client);
     PlaceChildren(client, combo, goRect);
     m_combo.Create(kComboStyle, combo, this, kAddressComboId);
     SetCachedFont(ComboFontId(), m_combo.m_hWnd);
     m_combo.SendMessage(CB_LIMITTEXT, kMaxAddress);
+    m_combo.SetWindowText(m_address);
     HWND go = CreateWindowExW(0, L"Button", LoadResourceString(IDS_GO), WS_CHILD | WS_VISIBLE | WS_BORDER, goRect.left,
                               goRect.top, goRect.right - goRect.left, goRect.bottom - goRect.top, m_hWnd,
                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kAddressGoId)), GetModuleHandleW(nullptr),
@@ -96,7 +112,7 @@ int CAddressBar::OnCreate(CREATESTRUCTW* cs)
         HINSTANCE module = GetModuleHandleW(nullptr);
         auto load = [&] { return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(iconId), IMAGE_ICON, size, size, 0)); };
         m_go.SetIcons(load(), size, size, load(), size, size, load(), size, size);
-        m_go.SetFlat(TRUE);
+        ApplyButtonStyle();  // the settings may have changed since the start
         m_go.SetAlign(eAlignIconLeft);
     }
     m_hIdleIcon = LoadBarIcon(IDI_ADDR_IDLE_HR, IDI_ADDR_IDLE);
@@ -107,21 +123,22 @@ int CAddressBar::OnCreate(CREATESTRUCTW* cs)
                              {IDI_ADDR_BUSY4_HR, IDI_ADDR_BUSY4}};
     for (int i = 0; i < 4; ++i) m_busyIcons[i] = LoadBarIcon(busy[i][0], busy[i][1]);
     m_nTimer = SetTimer(kAddressTimer, 200);
-    return 0;
 }
 
 void CAddressBar::SetAddress(const wchar_t* text)
 {
-    m_combo.SetWindowText(text);
+    m_address = text;
+    if (m_combo.m_hWnd) m_combo.SetWindowText(text);
 }
 
 CString CAddressBar::GetAddress() const
 {
-    return m_combo.GetWindowText();
+    return m_combo.m_hWnd ? m_combo.GetWindowText() : m_address;
 }
 
 void CAddressBar::ApplyFonts()
 {
+    if (!m_combo.m_hWnd) return;
     SetCachedFont(ComboFontId(), m_combo.m_hWnd);
     SetCachedFont(GoFontId(), m_go.m_hWnd);
 }
@@ -150,6 +167,11 @@ void CAddressBar::OnGo()
 void CAddressBar::OnSize(UINT type, int cx, int cy)
 {
     CWnd::OnSize(type, cx, cy);
+    if (m_combo.m_hWnd) PlaceParts();
+}
+
+void CAddressBar::PlaceParts()
+{
     RECT r = {}, combo = {}, go = {};
     GetClientRect(&r);
     PlaceChildren(r, combo, go);

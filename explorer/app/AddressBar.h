@@ -18,8 +18,10 @@ public:
     CAddressBar();
     ~CAddressBar() override;
 
-    // The bar at its rectangle in the parent, shown or hidden; its box and button are made at their places.
+    // The bar at its rectangle in the parent, shown or hidden. Its box, button, icons and timer are made when
+    // it is first shown: the bar is hidden by default and they cost a start-up some 25 ms here.
     BOOL Create(CWnd* parent, UINT id, const RECT& rect, BOOL visible);
+    void Show(BOOL show);
     // The bar's height on this screen.
     static int BarHeight();
     void SetAddress(const wchar_t* text);
@@ -44,6 +46,9 @@ protected:
 private:
     // Where the path box (with its drop-down) and Go sit in a bar of this client rectangle.
     void PlaceChildren(const RECT& client, RECT& combo, RECT& go) const;
+    void MakeParts();
+    // The box and Go moved to their places in the bar, the box's selection field given its height.
+    void PlaceParts();
     void AnimateBusy();
     HICON LoadBarIcon(UINT hiResId, UINT id) const;
 
@@ -56,6 +61,7 @@ private:
     UINT_PTR m_nTimer = 0;
     int m_nStep = 0;
     BOOL m_bBusy = FALSE;
+    CString m_address;  // the path, kept while the box is not made
     CComboBox m_combo;
     COwnerButton m_go;
 };

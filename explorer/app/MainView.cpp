@@ -235,7 +235,7 @@ void CMainView::ShowHeaderBar()
 
 void CMainView::ShowAddressBar()
 {
-    m_addressBar.ShowWindow(Profile().m_bShowAddressBar ? SW_SHOW : SW_HIDE);
+    m_addressBar.Show(Profile().m_bShowAddressBar);
     RecalcLayout();
 }
 

@@ -153,6 +153,42 @@ TEST_F(ExplorerStartup, EachWindowIsSizedAndInvalidatedAtMostOnceBeforeItsFirstP
         EXPECT_EQ(1u, seen.count(window)) << window << " is traced:\n" << trace;
 }
 
+// The cipher's libraries are loaded by the first encryption, not at the start (they cost some 20 ms here).
+TEST_F(ExplorerStartup, StartsWithoutTheCiphersLibraries)
+{
+    ASSERT_TRUE(Start());
+    for (const wchar_t* library : {L"libgcrypt-20.dll", L"libgpg-error-0.dll", L"ws2_32.dll"})
+        EXPECT_FALSE(HasLoaded(library)) << library;
+    EXPECT_TRUE(HasLoaded(L"comctl32.dll")) << "the module list is read";
+    EXPECT_EQ(0, Exit());
+}
+
+// The address bar, hidden by default, makes its path box and Go when first shown; they show the folder
+// the start restored and open a typed one.
+TEST_F(ExplorerStartup, TheHiddenAddressBarIsMadeWhenFirstShownAndWorks)
+{
+    constexpr UINT kAddressBarCommand = 32944, kAddressBar = 1007, kCombo = 6001, kGo = 6002;
+    WriteRegDword(2, kProfileKey, L"MainTreeACacheType", HKEY_LOCAL_MACHINE);
+    WriteRegString(L"\\Windows", kProfileKey, L"MainTreeACacheStr1", HKEY_LOCAL_MACHINE);
+    HWND frame = Start();
+    ASSERT_TRUE(frame);
+    const HWND bar = GetDlgItem(GetDlgItem(frame, 0xE900), kAddressBar);
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(IsWindowVisible(bar));
+    EXPECT_FALSE(GetDlgItem(bar, kCombo)) << "nothing of the hidden bar is made at the start";
+
+    SendMessageW(frame, WM_COMMAND, MAKEWPARAM(kAddressBarCommand, 0), 0);
+    const HWND combo = GetDlgItem(bar, kCombo), go = GetDlgItem(bar, kGo);
+    ASSERT_TRUE(combo && go);
+    EXPECT_TRUE(IsWindowVisible(bar) && IsWindowVisible(combo) && IsWindowVisible(go));
+    EXPECT_EQ(L"\\Windows", testing_support::WindowText(combo)) << "the folder set while the bar was hidden";
+    SendMessageW(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L" \\Temp "));
+    PostMessageW(go, BM_CLICK, 0, 0);
+    EXPECT_TRUE(testing_support::WaitUntil([combo] { return testing_support::WindowText(combo) == L"\\Temp"; }))
+        << "Go opened the typed folder, and the bar shows it: " << testing_support::WindowText(combo);
+    EXPECT_EQ(0, Exit());
+}
+
 TEST_F(ExplorerStartup, BadValuesAndAnUnusableLogFolderStillStart)
 {
     WriteRegString(L"twelve", kProfileKey, L"MainViewConfig", HKEY_LOCAL_MACHINE);

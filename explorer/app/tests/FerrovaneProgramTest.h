@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <psapi.h>
 #include <string>
 
 class FerrovaneProgramTest : public ::testing::Test {
@@ -69,6 +70,20 @@ protected:
         long code = testing_support::WaitForExit(m_process, 30000);
         CloseProcess();
         return code;
+    }
+
+    // Whether the running program has loaded the library (a file name such as L"shell32.dll").
+    bool HasLoaded(const wchar_t* library) const
+    {
+        HMODULE modules[512];
+        DWORD bytes = 0;
+        EXPECT_TRUE(EnumProcessModules(m_process.hProcess, modules, sizeof(modules), &bytes));
+        for (DWORD i = 0; i < bytes / sizeof(HMODULE) && i < 512; ++i) {
+            wchar_t name[MAX_PATH];
+            if (GetModuleBaseNameW(m_process.hProcess, modules[i], name, MAX_PATH) && !_wcsicmp(name, library))
+                return true;
+        }
+        return false;
     }
 
     std::wstring m_exe;

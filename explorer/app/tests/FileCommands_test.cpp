@@ -367,6 +367,7 @@ TEST_F(FileCommands, EncryptAndDecryptFromTheRowMenuGiveTheSameBytesBack)
     PutFile(plain, bytes);
     ASSERT_NO_FATAL_FAILURE(StartIn(folder, 2));
     SelectLast();
+    EXPECT_FALSE(HasLoaded(L"libgcrypt-20.dll")) << "the cipher's library is loaded at the first encryption";
 
     // Encrypt: the password twice; the source goes after success (the box is ticked by default).
     PickRowMenu(1, kFileMenuEncryption, 0);
