@@ -22,7 +22,7 @@ set_tests_properties(device_down PROPERTIES FIXTURES_CLEANUP device ENVIRONMENT 
 # the highest COST first, so they do not end the run alone. Once a build folder has run its tests, ctest
 # orders by the times it measured itself.
 set(FV_TEST_COSTS
-    calc_ConverterScreens_test=140 explorer_file_commands_test=95 calc_AbacorProgram_test=80
+    explorer_file_commands_test=95 calc_ConverterRates_test=85 calc_AbacorProgram_test=80 calc_ConverterScreens_test=70
     calc_Worksheets_480x640_test=78 calc_Worksheets_320x240_test=72 explorer_mainview_test=71 calc_Worksheets_test=70
     explorer_storage_test=70 todayitem_device_test=62 explorer_mainwin_test=62 platform_wince_test=53
     explorer_file_ops_test=52 explorer_startup_test=52 calc_ConverterScreens_480x640_test=51 explorer_zippanes_test=51

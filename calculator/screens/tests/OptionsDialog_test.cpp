@@ -379,8 +379,14 @@ TEST_F(OptionsDialog, CustomizeShowsFortyKeysAndSwitchSwapsTwo)
     EXPECT_EQ(2, AwaitValue(selected, 2));
     Click(page, 229);
     StylusTap(page, keys[5].x, keys[5].y);
-    EXPECT_EQ(fifth, AwaitValue([&] { return PreviewKeys(page, &slot)[2].name; }, fifth));
+    // The preview's text is made again as the keys trade places: a look may find fewer keys.
+    auto third = [&] {
+        const std::vector<PreviewKey> now = PreviewKeys(page, &slot);
+        return now.size() > 2 ? now[2].name : std::wstring();
+    };
+    EXPECT_EQ(fifth, AwaitValue(third, fifth));
     keys = PreviewKeys(page, &slot);
+    ASSERT_EQ(40u, keys.size());
     EXPECT_EQ(fifth, keys[2].name);
     EXPECT_EQ(second, keys[5].name);
     Close(IDOK);
