@@ -22,14 +22,15 @@ set_tests_properties(device_down PROPERTIES FIXTURES_CLEANUP device ENVIRONMENT 
 # the highest COST first, so they do not end the run alone. Once a build folder has run its tests, ctest
 # orders by the times it measured itself.
 set(FV_TEST_COSTS
-    platform_classlib_test=160 calc_Worksheets_test=155 calc_Worksheets_320x240_test=155
-    calc_Worksheets_480x640_test=155 explorer_crypt_test=140 explorer_zip_test=140 calc_OptionsDialog_test=115
-    calc_ConverterScreens_test=110 ArtResources_test=110 explorer_mainview_test=100 explorer_zippanes_test=95
-    calc_AbacorProgram_test=95 explorer_mainwin_test=75 explorer_treemenus_test=65 explorer_file_commands_test=55
-    explorer_registry_panes_test=55 explorer_startup_test=50 explorer_property_screens_240x320=50
-    calc_OptionsDialog_480x640_test=50 todayitem_device_test=45 platform_shell_test=45
-    explorer_settings_screens_240x320=45 explorer_recyclepane_test=45 explorer_settings_sheet_test=45
-    explorer_property_screens_480x640=45)
+    explorer_file_commands_test=95 calc_ConverterRates_test=85 calc_AbacorProgram_test=80 calc_ConverterScreens_test=70
+    calc_Worksheets_480x640_test=78 calc_Worksheets_320x240_test=72 explorer_mainview_test=71 calc_Worksheets_test=70
+    explorer_storage_test=70 todayitem_device_test=62 explorer_mainwin_test=62 platform_wince_test=53
+    explorer_file_ops_test=52 explorer_startup_test=52 calc_ConverterScreens_480x640_test=51 explorer_zippanes_test=51
+    platform_classlib_test=49 explorer_crypt_test=49 calc_OptionsDialog_test=49 explorer_settings_command_test=49
+    explorer_recyclepane_test=48 calc_ConverterScreens_320x240_test=47 explorer_zip_test=47
+    explorer_folder_combo_test=47 calc_OptionsDialog_480x640_test=46 explorer_property_pages_test=46
+    explorer_treemenus_test=46 explorer_settings_screens_480x640=46 explorer_crypt_dialogs_test=44
+    setup_SetupWizard_test=44 explorer_treemenus_320x240_test=43)
 
 function(fv_test_cost name)
   foreach(entry ${FV_TEST_COSTS})

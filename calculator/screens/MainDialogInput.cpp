@@ -307,6 +307,7 @@ LRESULT MainDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
         return CDialog::WindowProc(message, wParam, lParam);
     case WM_DESTROY:
+        ::RemovePropW(m_hWnd, kSlidesPlayedProperty);
         GetSettings()->Save(*core_);
         FreeMenuEntries();
         ButtonIni().Clear();

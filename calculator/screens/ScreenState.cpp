@@ -3,6 +3,8 @@
 
 #include "Settings.h"
 
+const wchar_t kSlidesPlayedProperty[] = L"AbacorSlidesPlayed";
+
 ScreenState& Screens()
 {
     static ScreenState state;
@@ -22,9 +24,13 @@ void SlideGroupPart(HWND window, Surface& picture, const RECT& part)
     const RECT old = {0, 0, part.right - part.left, part.bottom - part.top};
     if (screens.snapshot.Dc() && screens.snapshot.Width() == old.right && screens.snapshot.Height() == old.bottom) {
         HDC dc = ::GetDC(window);
-        RunTransition(dc, part, screens.snapshot, old, picture, part, screens.transitionKind, screens.slideDirection,
-                      speed);
+        const int played = RunTransition(dc, part, screens.snapshot, old, picture, part, screens.transitionKind,
+                                         screens.slideDirection, speed);
         ::ReleaseDC(window, dc);
+        if (played && screens.mainDialog) {
+            const UINT_PTR count = reinterpret_cast<UINT_PTR>(::GetPropW(screens.mainDialog, kSlidesPlayedProperty));
+            ::SetPropW(screens.mainDialog, kSlidesPlayedProperty, reinterpret_cast<HANDLE>(count + 1));
+        }
     }
     ::InvalidateRect(window, nullptr, FALSE);
 }

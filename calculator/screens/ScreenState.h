@@ -48,6 +48,10 @@ struct ScreenState {
 
 ScreenState& Screens();
 
+// The main dialog's window property counting the group-switch slides played (removed at WM_DESTROY), by which
+// a test of the program tells a slide from none whatever the machine's load.
+extern const wchar_t kSlidesPlayedProperty[];
+
 // The group-switch slide of a window whose `part` (window coordinates) shows the group: at the paint before a
 // switch the part of `picture` (the window's new picture) becomes the snapshot; at the paint after it the
 // part slides from the snapshot to the picture, straight to the window, and the window is painted again.

@@ -4,6 +4,9 @@
 #include "platform/shell/MenuBar.h"
 #include "platform/testing/TestDevice.h"
 
+#include <algorithm>
+#include <set>
+
 namespace testing_support {
 
 void PumpMessagesFor(DWORD milliseconds)
@@ -24,6 +27,41 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
     for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; PumpMessagesFor(20))
         if (condition()) return true;
     return condition();
+}
+
+namespace {
+
+ULONG_PTR g_lastSent = 0;
+std::set<ULONG_PTR> g_answered;
+
+void CALLBACK TakeAnswer(HWND, UINT, ULONG_PTR sent, LRESULT) { g_answered.insert(sent); }
+
+} // namespace
+
+ULONG_PTR SendAsync(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const ULONG_PTR sent = ++g_lastSent;
+    if (!SendMessageCallbackW(window, message, wParam, lParam, TakeAnswer, sent)) g_answered.insert(sent);
+    return sent;
+}
+
+bool Answered(ULONG_PTR sent) { return g_answered.count(sent) != 0; }
+
+bool SendAndAwait(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HWND owner, ULONG_PTR* sent)
+{
+    const ULONG_PTR id = SendAsync(window, message, wParam, lParam);
+    if (sent) *sent = id;
+    return WaitUntil([id, owner] { return Answered(id) || !IsWindowEnabled(owner); });
+}
+
+bool WaitForPaint(HWND window, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    if (!WaitUntil([window] { return !GetUpdateRect(window, nullptr, FALSE); }, timeoutMs)) return false;
+    // A sent message is taken only between two messages, so its answer comes after the paint has ended.
+    const DWORD left = timeoutMs - std::min(timeoutMs, GetTickCount() - start);
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, std::max<DWORD>(left, 1), &answer) != 0;
 }
 
 HWND WaitForWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs)

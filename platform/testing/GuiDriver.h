@@ -29,6 +29,19 @@ auto AwaitValue(Read read, const T& expected, DWORD timeoutMs = kPatientMs) -> d
     return value;
 }
 
+// Sends a message without waiting for its answer; the number by which Answered tells when the answer came. For a
+// step whose handling may open a modal window: the test waits for the answer or for the window, then goes on.
+ULONG_PTR SendAsync(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Whether the answer to that message has come (it is taken while this thread pumps its messages).
+bool Answered(ULONG_PTR sent);
+// Sends asynchronously and waits until the answer came or `owner` is disabled, as a modal window it opens makes
+// it; whether either happened within kPatientMs. The number of the message goes to *sent when given.
+bool SendAndAwait(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HWND owner, ULONG_PTR* sent = nullptr);
+
+// Waits until the window (of any process) has no part left to paint and its thread has ended the paint it was
+// in, so what the window shows and publishes at a paint is current; whether it got there within timeoutMs.
+bool WaitForPaint(HWND window, DWORD timeoutMs = kPatientMs);
+
 // A stylus tap at client coordinates (button down and up).
 void Tap(HWND window, int x, int y);
 

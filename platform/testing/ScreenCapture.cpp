@@ -1,6 +1,8 @@
 // PNG capture of windows through a screen DC, encoded with zlib.
 #include "platform/testing/ScreenCapture.h"
 
+#include "platform/testing/GuiDriver.h"
+
 #include <vector>
 #include <zlib.h>
 
@@ -109,6 +111,18 @@ bool CaptureWindowToPng(HWND window, const std::wstring& path)
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
     return CaptureWindowPixels(window, width, height, rgb) && WritePng(path, width, height, rgb.data());
+}
+
+bool CaptureSettledScreenToPng(const std::wstring& path)
+{
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb, before;
+    WaitUntil([&] {
+        before.swap(rgb);
+        PumpMessagesFor(100);
+        return CaptureWindowPixels(nullptr, width, height, rgb) && rgb == before;
+    });
+    return !rgb.empty() && WritePng(path, width, height, rgb.data());
 }
 
 } // namespace testing_support

@@ -16,4 +16,8 @@ bool CaptureWindowPixels(HWND window, int& width, int& height, std::vector<unsig
 // The same capture written into a PNG.
 bool CaptureWindowToPng(HWND window, const std::wstring& path);
 
+// The screen written into a PNG once it has settled: two captures a short while apart showed the same pixels
+// (up to kPatientMs, after which the last capture is written), so paints and slides under way have ended.
+bool CaptureSettledScreenToPng(const std::wstring& path);
+
 } // namespace testing_support

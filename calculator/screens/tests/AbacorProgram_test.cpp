@@ -84,8 +84,12 @@ protected:
             started = StartProgram(exe_, L"", &process_);
         }
         EXPECT_TRUE(started);
-        dialog_ = WaitForWindow(kMainClass, nullptr, 30000);
-        PumpMessagesFor(1500);
+        dialog_ = WaitForWindow(kMainClass, nullptr, kPatientMs);
+        // The start-up ends with the windows it posts itself made and painted, when the program first waits for
+        // input.
+        if (dialog_) {
+            EXPECT_EQ(0u, WaitForInputIdle(process_.hProcess, kPatientMs));
+        }
         return dialog_;
     }
 
@@ -154,7 +158,7 @@ TEST_F(AbacorProgram, ShowsTheDefaultSkinWhereTheLayoutPlacesIt)
     }
     EXPECT_EQ(L"Abacor - Basic", WindowText(dialog_));
     EXPECT_EQ(L"0.", AwaitValue([this] { return Display(); }, std::wstring(L"0."))) << "the display is filled at start";
-    EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(L"Abacor-start")));
+    EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(L"Abacor-start")));
     EXPECT_EQ(0, Exit());
 }
 
@@ -180,7 +184,7 @@ TEST_F(AbacorProgram, TapsAndTypingCompute)
     EXPECT_EQ(L"5.", Display()) << "typed 2+3=";
     Type(dialog_, L"7*6=");
     EXPECT_EQ(L"42.", Display());
-    EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(L"Abacor-42")));
+    EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(L"Abacor-42")));
 }
 
 TEST_F(AbacorProgram, EachEntryModeComputesFromTheKeypad)
@@ -200,9 +204,9 @@ TEST_F(AbacorProgram, EachEntryModeComputesFromTheKeypad)
     for (const Case& c : cases) {
         WriteDword(L"Calculator", L"CalcMode", c.mode);
         ASSERT_NE(nullptr, Start());
-        for (const auto& key : c.keys) PostMessageW(dialog_, kKeypadKey, key.first, key.second);
-        PumpMessagesFor(600);
-        EXPECT_EQ(c.shown, Display()) << std::string(c.what, c.what + wcslen(c.what));
+        for (const auto& key : c.keys) SendAndAwait(dialog_, kKeypadKey, key.first, key.second, dialog_);
+        // The display publishes its number when it paints.
+        EXPECT_EQ(c.shown, AwaitValue([this] { return Display(); }, std::wstring(c.shown))) << std::string(c.what, c.what + wcslen(c.what));
         EXPECT_EQ(0, Exit());
     }
 }
@@ -223,8 +227,7 @@ TEST_F(AbacorProgram, MenuPicksAndUpDownSwitchGroupsAndWrap)
 {
     WriteDword(L"General", L"Scrolling", 3);
     ASSERT_NE(nullptr, Start());
-    PostMessageW(dialog_, kMenuPick, 1, 0);
-    PumpMessagesFor(400);
+    SendAndAwait(dialog_, kMenuPick, 1, 0, dialog_);
     EXPECT_EQ(L"Abacor - Scientific", WindowText(dialog_));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog_, 1100 + 7)));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog_, 1100 + 6)));
@@ -238,7 +241,7 @@ TEST_F(AbacorProgram, MenuPicksAndUpDownSwitchGroupsAndWrap)
     // The menu opens under the menu key; Escape closes it without a pick.
     PostMessageW(GetDlgItem(dialog_, kDisplayId), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
     PumpMessagesFor(500);
-    EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(L"Abacor-menu")));
+    EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(L"Abacor-menu")));
     HardwareKey(dialog_, VK_ESCAPE);
     EXPECT_EQ(L"Abacor - Basic", WindowText(dialog_));
 }
@@ -247,10 +250,9 @@ TEST_F(AbacorProgram, SettingsSurviveARestart)
 {
     ASSERT_NE(nullptr, Start());
     Type(dialog_, L"7");
-    PostMessageW(dialog_, kKeypadKey, 4, 0);   // MS
-    PostMessageW(dialog_, kKeypadKey, 10, 16);  // HEX
-    PostMessageW(dialog_, kMenuPick, 2, 0);     // Hyperbolic
-    PumpMessagesFor(600);
+    SendAndAwait(dialog_, kKeypadKey, 4, 0, dialog_);   // MS
+    SendAndAwait(dialog_, kKeypadKey, 10, 16, dialog_);  // HEX
+    SendAndAwait(dialog_, kMenuPick, 2, 0, dialog_);     // Hyperbolic
     EXPECT_EQ(0, Exit());
     EXPECT_EQ(16u, ReadDword(L"Calculator", L"CalcBase"));
     EXPECT_EQ(2u, ReadDword(L"Menu", L"SelectedWindow"));
@@ -302,7 +304,7 @@ TEST_F(AbacorProgram, DamagedPictureIsReportedAndDrawnAsNone)
     dialog_ = WaitForWindow(kMainClass, nullptr, 30000);
     ASSERT_NE(nullptr, dialog_);
     for (int i = 0; i < 50 && Display().empty(); ++i) PumpMessagesFor(200);
-    EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(L"Abacor-no-background")));
+    EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(L"Abacor-no-background")));
     Type(dialog_, L"9=");
     EXPECT_EQ(L"9.", Display()) << "the calculator works without the picture";
 }
@@ -341,7 +343,7 @@ TEST_F(AbacorProgram, SkinSizesBeyondTheScreenStartWithDefaultsAndALogRecord)
         Type(dialog_, L"9=");
         EXPECT_EQ(L"9.", Display()) << c.damaged;
         EXPECT_LT(GetTickCount() - started, 15000u) << c.damaged;
-        EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(L"Abacor-damaged-skin")));
+        EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(L"Abacor-damaged-skin")));
         EXPECT_EQ(0, Exit()) << c.damaged;
         const std::string records = ReadFileBytes(log);
         EXPECT_NE(std::string::npos, records.find(c.record)) << records;
@@ -374,7 +376,7 @@ TEST_F(AbacorProgram, EachSkinDrawsTheDisplayInItsOwnColours)
         const COLORREF box = GetPixel(screen, 140, 26 + 30);  // inside the display's framed box
         ReleaseDC(nullptr, screen);
         EXPECT_EQ(c.dark, GetGValue(box) < 100) << std::hex << box;
-        EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(std::wstring(L"Abacor-skin-") + c.skin)));
+        EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(std::wstring(L"Abacor-skin-") + c.skin)));
         EXPECT_EQ(0, Exit());
         EXPECT_EQ(c.skin, ReadText(L"General", L"IniFile"));
     }
@@ -451,7 +453,7 @@ TEST_F(AbacorProgram, TurningTheScreenRebuildsTheDialogInTheNewLayout)
     EXPECT_EQ((RECT{40, 54, 280, 134}), ChildRect(dialog_, GetDlgItem(dialog_, 1100 + 6)));
     EXPECT_EQ((RECT{40, 134, 280, 214}), ChildRect(dialog_, keypad));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog_, 1100 + 6))) << "the first group of the menu";
-    EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(L"Abacor-turned-320x240")));
+    EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(L"Abacor-turned-320x240")));
 
     Type(dialog_, L"2+3=");
     EXPECT_EQ(L"5.", Display());

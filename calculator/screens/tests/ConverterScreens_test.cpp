@@ -90,14 +90,14 @@ protected:
     // A screen's window, which is made when the screen is first shown; null when it does not come up.
     HWND Screen(int kind)
     {
-        for (int i = 0; i < 500 && !GetDlgItem(dialog_, kScreenId + kind); ++i) Sleep(10);
+        WaitUntil([this, kind] { return GetDlgItem(dialog_, kScreenId + kind) != nullptr; });
         return GetDlgItem(dialog_, kScreenId + kind);
     }
 
     void PostExit() override { PostMessageW(dialog_, kMenuPick, 7, 0); }
 
     // Screenshots are named with the screen size: the test also runs on a 480x640 device.
-    void Shot(const wchar_t* name) { EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(SizedName(name)))); }
+    void Shot(const wchar_t* name) { EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(SizedName(name)))); }
 };
 
 } // namespace
@@ -139,8 +139,7 @@ TEST_F(ConverterScreens, TemperaturesConvertAndClampBelowAbsoluteZero)
     ASSERT_NE(nullptr, screen);
     Type(dialog_, L"100");
     EXPECT_EQ(L"Temperature|100. \u00B0C|212. \u00B0F", WindowText(screen));
-    PostMessageW(screen, kFromPick + 1, 2, 0);  // the To list: Kelvin
-    PumpMessagesFor(300);
+    SendAndAwait(screen, kFromPick + 1, 2, 0, dialog_);  // the To list: Kelvin
     Type(dialog_, L"-400");
     HardwareKey(dialog_, VK_RETURN);
     EXPECT_EQ(L"Temperature|-300. \u00B0C|0. K", WindowText(screen)) << "below absolute zero is absolute zero";
@@ -166,8 +165,7 @@ TEST_F(ConverterScreens, StoredChoicesOutOfRangeAreClampedAndTheListsPickUnits)
     RECT line = {};
     SendMessageW(list, LB_GETITEMRECT, 1, LPARAM(&line));
     StylusTap(list, line.left + 10, (line.top + line.bottom) / 2);
-    PumpMessagesFor(500);
-    EXPECT_FALSE(IsWindow(list));
+    EXPECT_TRUE(WaitUntil([list] { return !IsWindow(list); }));
     EXPECT_EQ(0, Exit());
     EXPECT_EQ(0u, ReadDword(L"Convertor", L"Section"));
     EXPECT_LT(ReadDword(L"Convertor", L"To"), 9u);
@@ -194,7 +192,6 @@ TEST_F(ConverterScreens, ClothingSizesFollowTheChosenRowAndClosingReturnsToDista
     });
     EXPECT_EQ(bands.workArea.bottom, placed.bottom);
     EXPECT_EQ(bands.workArea.top, placed.top);
-    PumpMessagesFor(300);
     Shot(L"Abacor-clothing");
     HWND type = GetDlgItem(dialog, 203);
     SendMessageW(type, CB_SETCURSEL, 5, 0);
@@ -216,8 +213,7 @@ TEST_F(ConverterScreens, ClothingSizesFollowTheChosenRowAndClosingReturnsToDista
     EXPECT_EQ(5, int(SendMessageW(us, CB_GETCOUNT, 0, 0)));
 
     PostMessageW(dialog, WM_CLOSE, 0, 0);
-    PumpMessagesFor(500);
-    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(WaitUntil([dialog] { return !IsWindow(dialog); }));
     Type(dialog_, L"1");
     EXPECT_EQ(0u, WindowText(screen).find(L"Distance|")) << WindowText(screen);
 }
@@ -263,14 +259,11 @@ TEST_F(ConverterScreens, ClosingAWorksheetLeavesTheSelectedScreenInFront)
     ASSERT_NE(nullptr, Start(0));
     HWND display = GetDlgItem(dialog_, 1001);
     for (int position : {1, 0, 2}) {
-        PostMessageW(dialog_, kMenuPick, position, 0);
-        PumpMessagesFor(500);
+        SendAndAwait(dialog_, kMenuPick, position, 0, dialog_);
         static const int kKinds[] = {kUnit, kTip, kCurrency};
-        HWND screen = GetDlgItem(dialog_, kScreenId + kKinds[position]);
-        PostMessageW(dialog_, WM_USER + 1, 13, 0);  // the time-value-of-money worksheet
-        PumpMessagesFor(500);
-        PostMessageW(dialog_, WM_USER + 1, 13, 3);  // Close
-        PumpMessagesFor(500);
+        HWND screen = Screen(kKinds[position]);
+        SendAndAwait(dialog_, WM_USER + 1, 13, 0, dialog_);  // the time-value-of-money worksheet
+        SendAndAwait(dialog_, WM_USER + 1, 13, 3, dialog_);  // Close
         EXPECT_TRUE(IsWindowVisible(screen)) << position;
         EXPECT_FALSE(IsWindowVisible(display)) << "the display stays under the screen: " << position;
         if (position == 1) Shot(L"Abacor-tip-after-worksheet");
@@ -320,8 +313,7 @@ TEST_F(ConverterScreens, ListsAreSizedToTheirLinesAndTheCurrencyListsOpenAtTheTo
         EXPECT_EQ(0, int(SendMessageW(list, LB_GETTOPINDEX, 0, 0))) << round;
         SendMessageW(list, LB_SETCURSEL, 30, 0);
         HardwareKey(list, VK_RETURN);
-        PumpMessagesFor(500);
-        EXPECT_FALSE(IsWindow(list)) << round;
+        EXPECT_TRUE(WaitUntil([list] { return !IsWindow(list); })) << round;
     }
     EXPECT_EQ(0, Exit());
 }
@@ -354,7 +346,7 @@ TEST_F(ConverterScreens, UpdateLoadsNewRatesAndShowsTheDate)
     ASSERT_NE(nullptr, screen);
     StylusTap(screen, 70, 24);  // Update
     const std::wstring today = L"Last Update " + Today();
-    std::wstring text = WaitForText(screen, [&](const std::wstring& t) { return t.find(today) == 0; }, 15000);
+    std::wstring text = WaitForText(screen, [&](const std::wstring& t) { return t.find(today) == 0; }, kPatientMs);
     EXPECT_EQ(L"Last Update " + Today(), text.substr(0, text.find(L'|')));
     EXPECT_EQ(ReadFileBytes(kRates), std::string("[Init]\r\nDownload=http://127.0.0.1/rates.ini\r\n\r\n[Conversions]\r\n"
                                                  "EUR=1.25\r\nGBP=1.875\r\nJPY=0.0085\r\n"));
@@ -370,7 +362,7 @@ TEST_F(ConverterScreens, FailedUpdatesShowErrorAndKeepTheRatesFile)
         ASSERT_NE(nullptr, screen);
         StylusTap(screen, 70, 24);
         const std::wstring text =
-            WaitForText(screen, [](const std::wstring& t) { return t.find(L"Error") == 0; }, 15000);
+            WaitForText(screen, [](const std::wstring& t) { return t.find(L"Error") == 0; }, kPatientMs);
         EXPECT_EQ(0u, text.find(L"Error")) << path << ": " << text;
         EXPECT_EQ(std::string(kFixtureRates), ReadFileBytes(kRates)) << path;
         EXPECT_EQ(0, Exit());
@@ -388,7 +380,7 @@ TEST_F(ConverterScreens, AutoDownloadRunsOnceThroughTheProxy)
     HWND screen = Start(2);
     ASSERT_NE(nullptr, screen);
     const std::wstring today = L"Last Update " + Today();
-    WaitForText(screen, [&](const std::wstring& t) { return t.find(today) == 0; }, 15000);
+    WaitForText(screen, [&](const std::wstring& t) { return t.find(today) == 0; }, kPatientMs);
     PumpMessagesFor(5000);
     const std::string after = TestServer()->Fetch(L"/proxied");
     EXPECT_EQ(std::stoi(before) + 1, std::stoi(after)) << "one download, through the proxy";
@@ -407,7 +399,7 @@ TEST_F(ConverterScreens, AutoDownloadRunsWhenTheCurrencyScreenIsFirstShown)
     HWND currency = Screen(kCurrency);
     const std::wstring today = L"Last Update " + Today();
     const std::wstring text =
-        WaitForText(currency, [&](const std::wstring& t) { return t.find(today) == 0; }, 15000);
+        WaitForText(currency, [&](const std::wstring& t) { return t.find(today) == 0; }, kPatientMs);
     EXPECT_EQ(0u, text.find(today)) << text;
     EXPECT_NE(std::string::npos, ReadFileBytes(kRates).find("JPY=0.0085"));
     EXPECT_EQ(0, Exit());
@@ -487,7 +479,7 @@ TEST_F(ConverterScreens, TextsFollowTheChosenLanguage)
         PostMessageW(units, kCategoryPick, 12, 0);
         HWND clothing = WaitForWindow(L"#32770", L"Abacor", kPatientMs);
         ASSERT_NE(nullptr, clothing) << c.name;
-        PumpMessagesFor(300);
+        WaitUntil([clothing] { return IsWindowVisible(clothing); });
         EXPECT_EQ(c.clothingTitle, WindowText(GetDlgItem(clothing, 1066))) << c.name;
         EXPECT_EQ(c.japan, WindowText(GetDlgItem(clothing, 1062))) << c.name;
         wchar_t type[64] = {};
@@ -495,17 +487,15 @@ TEST_F(ConverterScreens, TextsFollowTheChosenLanguage)
         EXPECT_STREQ(c.firstType, type) << c.name;
         Shot((std::wstring(L"Abacor-clothing-") + c.name).c_str());
         PostMessageW(clothing, WM_CLOSE, 0, 0);
-        PumpMessagesFor(500);
+        WaitUntil([clothing] { return !IsWindow(clothing); });
 
-        PostMessageW(dialog_, kMenuPick, 1, 0);
-        PumpMessagesFor(800);
+        SendAndAwait(dialog_, kMenuPick, 1, 0, dialog_);
         HWND tip = Screen(kTip);
         Type(dialog_, L"100");
         EXPECT_EQ(0u, WindowText(tip).find(c.bill)) << c.name << ": " << WindowText(tip);
         Shot((std::wstring(L"Abacor-tip-") + c.name).c_str());
 
-        PostMessageW(dialog_, kMenuPick, 2, 0);
-        PumpMessagesFor(800);
+        SendAndAwait(dialog_, kMenuPick, 2, 0, dialog_);
         HWND currency = Screen(kCurrency);
         EXPECT_EQ(0u, WindowText(currency).find(c.lastUpdate)) << c.name << ": " << WindowText(currency);
         Shot((std::wstring(L"Abacor-currency-") + c.name).c_str());
@@ -556,7 +546,7 @@ TEST_F(ConverterScreens, BadRatesAddressesAndAmountsShowTheRulesNeverACrash)
         ASSERT_NE(nullptr, screen);
         StylusTap(screen, 70, 24);
         const std::wstring text =
-            WaitForText(screen, [](const std::wstring& t) { return t.find(L"Error") == 0; }, 5000);
+            WaitForText(screen, [](const std::wstring& t) { return t.find(L"Error") == 0; }, kPatientMs);
         EXPECT_EQ(0u, text.find(L"Error")) << address << ": " << text;
         EXPECT_EQ(0, Exit()) << address;
         EXPECT_EQ(badRates, ReadFileBytes(kRates)) << address;

@@ -52,30 +52,28 @@ int PageOf(HWND page)
     return -1;
 }
 
-// Posted, not sent: a click may open a modal box, and the test must go on to answer it.
-void Click(HWND page, int id)
-{
-    PostMessageW(GetDlgItem(page, id), BM_CLICK, 0, 0);
-    PumpMessagesFor(300);
-}
+// The sheet a page is on: a modal box that a page's control opens disables it.
+HWND SheetOf(HWND page) { return GetParent(page); }
+
+// A click; the test goes on once the page has handled it or a modal box it opened shows.
+void Click(HWND page, int id) { SendAndAwait(GetDlgItem(page, id), BM_CLICK, 0, 0, SheetOf(page)); }
 
 void Choose(HWND page, int id, int index, UINT selectMessage = CB_SETCURSEL, WORD notification = CBN_SELCHANGE)
 {
     HWND control = GetDlgItem(page, id);
     SendMessageW(control, selectMessage, WPARAM(index), 0);
-    PostMessageW(page, WM_COMMAND, MAKEWPARAM(id, notification), LPARAM(control));
-    PumpMessagesFor(400);
+    SendAndAwait(page, WM_COMMAND, MAKEWPARAM(id, notification), LPARAM(control), SheetOf(page));
 }
 
 // The text of a message box (its static text) once it shows; the box is answered with OK.
 std::wstring AnswerBox(const wchar_t* caption)
 {
-    HWND box = WaitForWindow(L"#32770", caption, 10000);
+    HWND box = WaitForWindow(L"#32770", caption, kPatientMs);
     if (!box) return L"<no box>";
-    PumpMessagesFor(200);
-    const std::wstring text = WindowText(GetDlgItem(box, 0xFFFF));
+    std::wstring text;
+    WaitUntil([&] { return !(text = WindowText(GetDlgItem(box, 0xFFFF))).empty(); });
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(box, IDOK)));
-    PumpMessagesFor(400);
+    WaitUntil([box] { return !IsWindow(box); });
     return text;
 }
 
@@ -136,16 +134,18 @@ protected:
 
     void PostExit() override { PostMessageW(dialog_, kMenuPick, exitPosition_, 0); }
 
-    // Opens the options from the menu (after menuGroups groups); the sheet.
+    // Opens the options from the menu (after menuGroups groups); the sheet. The pick is answered once the sheet
+    // has closed and the program has taken what it changed (Settle).
     HWND Open(int menuGroups = 4)
     {
-        PostMessageW(dialog_, kMenuPick, menuGroups + 1, 0);
-        sheet_ = WaitForWindow(L"#32770", L"Abacor Options", 10000);
+        opened_ = SendAsync(dialog_, kMenuPick, menuGroups + 1, 0);
+        sheet_ = WaitForWindow(L"#32770", L"Abacor Options", kPatientMs);
         // The sheet is there before its first page is complete.
-        for (int i = 0; i < 100 && PageOf(VisiblePage(sheet_)) < 0; ++i) PumpMessagesFor(100);
-        PumpMessagesFor(300);
+        WaitUntil([this] { return IsWindowVisible(sheet_) && PageOf(VisiblePage(sheet_)) >= 0; });
+        WaitForPaint(sheet_);
         return sheet_;
     }
+    void Settle() { EXPECT_TRUE(WaitUntil([this] { return Answered(opened_); })) << "the options' end"; }
 
     // Shows a page by the tab control's keys, as a user moving along the tabs; the page's window.
     HWND Show(Page page)
@@ -153,8 +153,7 @@ protected:
         HWND tabs = FindWindowExW(sheet_, nullptr, WC_TABCONTROLW, nullptr);
         for (int tries = 0; tries < 2 * kPages && PageOf(VisiblePage(sheet_)) != page; ++tries) {
             const int current = int(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
-            PostMessageW(tabs, WM_KEYDOWN, current < page ? VK_RIGHT : VK_LEFT, 0);
-            PumpMessagesFor(300);
+            SendAndAwait(tabs, WM_KEYDOWN, current < page ? VK_RIGHT : VK_LEFT, 0, sheet_);
         }
         return VisiblePage(sheet_);
     }
@@ -163,14 +162,14 @@ protected:
     void Close(int button)
     {
         PostMessageW(sheet_, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-        for (int i = 0; i < 50 && IsWindow(sheet_); ++i) PumpMessagesFor(100);
-        EXPECT_FALSE(IsWindow(sheet_));
-        PumpMessagesFor(800);
+        EXPECT_TRUE(WaitUntil([this] { return !IsWindow(sheet_); }));
+        Settle();
     }
 
-    void Shot(const std::wstring& name) { EXPECT_TRUE(CaptureWindowToPng(nullptr, ScreenshotPath(SizedName(name)))); }
+    void Shot(const std::wstring& name) { EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(SizedName(name)))); }
 
     HWND sheet_ = nullptr;
+    ULONG_PTR opened_ = 0;
     int exitPosition_ = kExitPosition;
 };
 
@@ -203,15 +202,15 @@ TEST_F(OptionsDialog, SevenTabsGeneralFirstAndEveryPageShown)
     }
     // The About box from the General page.
     Click(Show(kGeneral), 228);
-    HWND about = WaitForWindow(L"#32770", L"Abacor", 5000);
+    HWND about = WaitForWindow(L"#32770", L"Abacor", kPatientMs);
     ASSERT_NE(nullptr, about);
-    PumpMessagesFor(300);
+    WaitUntil([about] { return IsWindowVisible(about); });
     EXPECT_EQ(L"About Abacor", WindowText(GetDlgItem(about, 1056)));
     EXPECT_EQ(L"Version 3.0.2", WindowText(GetDlgItem(about, 1057)));
     EXPECT_EQ(0u, WindowText(GetDlgItem(about, 1059)).find(L"Software Developed by"));
     Shot(L"Abacor-about");
     PostMessageW(about, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    PumpMessagesFor(400);
+    WaitUntil([about] { return !IsWindow(about); });
     Close(IDOK);
     EXPECT_EQ(0, Exit());
 }
@@ -277,23 +276,13 @@ TEST_F(OptionsDialog, ANewSkinRebuildsTheScreenInItsColoursAndIsStored)
 
 TEST_F(OptionsDialog, TheRebuiltScreenShowsWithoutASlide)
 {
-    // A slow slide holds the program in one paint for most of a second: the longest wait for an answer shows it.
-    WriteDword(L"General", L"Scrolling", 2);
-    auto longestWait = [&](DWORD ms) {
-        DWORD longest = 0;
-        for (const DWORD start = GetTickCount(); GetTickCount() - start < ms;) {
-            const DWORD sent = GetTickCount();
-            DWORD_PTR answer = 0;
-            SendMessageTimeoutW(dialog_, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
-            longest = std::max(longest, GetTickCount() - sent);
-            Sleep(20);
-        }
-        return longest;
-    };
+    // The program counts the slides it has played in a property of its main dialog.
+    WriteDword(L"General", L"Scrolling", 1);
+    auto slides = [&] { return reinterpret_cast<UINT_PTR>(GetPropW(dialog_, L"AbacorSlidesPlayed")); };
     ASSERT_NE(nullptr, Start(2));  // the currency screen
-    PumpMessagesFor(1000);
+    const UINT_PTR before = slides();
     PostMessageW(dialog_, kMenuPick, 2, 0);
-    EXPECT_GE(longestWait(2500), 500u) << "a group switch slides";
+    EXPECT_EQ(before + 1, AwaitValue(slides, before + 1)) << "a group switch slides";
     const HWND display = GetDlgItem(dialog_, kDisplayId);
     ASSERT_NE(nullptr, Open());
     HWND page = Show(kSkins);
@@ -301,10 +290,16 @@ TEST_F(OptionsDialog, TheRebuiltScreenShowsWithoutASlide)
     ASSERT_GE(slate, 0);
     Choose(page, 230, slate, LB_SETCURSEL, LBN_SELCHANGE);
     PostMessageW(sheet_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    // The rebuild ends with the other groups' windows (Scientific's among them) made, just before the first paint.
-    for (int i = 0; i < 1000 && GetDlgItem(dialog_, kDisplayId) == display; ++i) Sleep(10);
-    for (int i = 0; i < 1000 && !GetDlgItem(dialog_, 1100 + 7); ++i) Sleep(10);
-    EXPECT_LT(longestWait(2500), 500u) << "the options' rebuild does not slide";
+    // The menu pick is answered once the rebuild has ended; the count is read once the main dialog and every
+    // window in it have painted.
+    EXPECT_TRUE(WaitUntil([&] { return GetDlgItem(dialog_, kDisplayId) != display; })) << "the screen is made again";
+    Settle();
+    std::vector<HWND> windows = {dialog_};
+    EnumChildWindows(
+        dialog_, [](HWND w, LPARAM out) { return reinterpret_cast<std::vector<HWND>*>(out)->push_back(w), TRUE; },
+        reinterpret_cast<LPARAM>(&windows));
+    for (HWND window : windows) EXPECT_TRUE(WaitForPaint(window));
+    EXPECT_EQ(before + 1, slides()) << "the options' rebuild does not slide";
     EXPECT_EQ(0, Exit());
 }
 
@@ -316,9 +311,8 @@ TEST_F(OptionsDialog, GroupsRefuseNoneKeepNineAndReorderTheMenu)
     HWND page = Show(kGroups);
     HWND list = GetDlgItem(page, 242);
     for (int row = 0; row < 4; ++row) {
-        PostMessageW(list, WM_KEYDOWN, VK_SPACE, 0);
-        PostMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
-        PumpMessagesFor(200);
+        SendAndAwait(list, WM_KEYDOWN, VK_SPACE, 0, sheet_);
+        SendAndAwait(list, WM_KEYDOWN, VK_DOWN, 0, sheet_);
     }
     Shot(L"Abacor-options-groups-unmarked");
     RECT inside = {};
@@ -326,30 +320,28 @@ TEST_F(OptionsDialog, GroupsRefuseNoneKeepNineAndReorderTheMenu)
     EXPECT_EQ(inside.bottom / Px(25), int(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0))) << "rows of 25 pixels";
     PostMessageW(sheet_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_EQ(L"Unable to select 0 groups.  Settings will not be changed", AnswerBox(L"Groups Error"));
-    PumpMessagesFor(800);
+    Settle();
     EXPECT_EQ(L"Abacor - Basic", WindowText(dialog_));
 
     // Marking seven more (eleven): string 361, the first nine in list order become the menu.
     ASSERT_NE(nullptr, Open());
     page = Show(kGroups);
     list = GetDlgItem(page, 242);
-    for (int row = 0; row < 4; ++row) PostMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+    for (int row = 0; row < 4; ++row) SendAndAwait(list, WM_KEYDOWN, VK_DOWN, 0, sheet_);
     for (int row = 4; row < 11; ++row) {
-        PostMessageW(list, WM_KEYDOWN, VK_SPACE, 0);
-        PostMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
-        PumpMessagesFor(200);
+        SendAndAwait(list, WM_KEYDOWN, VK_SPACE, 0, sheet_);
+        SendAndAwait(list, WM_KEYDOWN, VK_DOWN, 0, sheet_);
     }
     PostMessageW(sheet_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_EQ(L"Unable to select more then 9 groups.  Only the first 9 groups will be added",
               AnswerBox(L"Groups Error"));
-    PumpMessagesFor(1500);
+    Settle();
 
     // Moving the second group to the top makes it the first of the menu.
     ASSERT_NE(nullptr, Open(9));
     page = Show(kGroups);
     list = GetDlgItem(page, 242);
-    PostMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
-    PumpMessagesFor(200);
+    SendAndAwait(list, WM_KEYDOWN, VK_DOWN, 0, sheet_);
     Click(page, 220);
     Close(IDOK);
     EXPECT_EQ(L"Abacor - Scientific", WindowText(dialog_)) << "the first group of the new menu is selected";
@@ -374,20 +366,27 @@ TEST_F(OptionsDialog, CustomizeShowsFortyKeysAndSwitchSwapsTwo)
     Shot(L"Abacor-options-customize-40");
     // Key 2 selected, Switch, then a tap on key 5: the two command names trade places.
     const std::wstring second = keys[2].name, fifth = keys[5].name;
+    auto selected = [&] {
+        PreviewKeys(page, &slot);
+        return slot;
+    };
     StylusTap(page, keys[2].x, keys[2].y);
-    PumpMessagesFor(200);
-    PreviewKeys(page, &slot);
-    EXPECT_EQ(2, slot) << "a tap selects the key painted under it";
+    EXPECT_EQ(2, AwaitValue(selected, 2)) << "a tap selects the key painted under it";
     // A tap on a key's left edge selects that key, not its neighbour.
     StylusTap(page, keys[7].x - (keys[7].x - keys[6].x) / 2 + 2, keys[7].y);
-    PumpMessagesFor(200);
-    PreviewKeys(page, &slot);
-    EXPECT_EQ(7, slot);
+    EXPECT_EQ(7, AwaitValue(selected, 7));
     StylusTap(page, keys[2].x, keys[2].y);
+    EXPECT_EQ(2, AwaitValue(selected, 2));
     Click(page, 229);
     StylusTap(page, keys[5].x, keys[5].y);
-    PumpMessagesFor(300);
+    // The preview's text is made again as the keys trade places: a look may find fewer keys.
+    auto third = [&] {
+        const std::vector<PreviewKey> now = PreviewKeys(page, &slot);
+        return now.size() > 2 ? now[2].name : std::wstring();
+    };
+    EXPECT_EQ(fifth, AwaitValue(third, fifth));
     keys = PreviewKeys(page, &slot);
+    ASSERT_EQ(40u, keys.size());
     EXPECT_EQ(fifth, keys[2].name);
     EXPECT_EQ(second, keys[5].name);
     Close(IDOK);
@@ -429,7 +428,7 @@ TEST_F(OptionsDialog, CancelLeavesTheRegistryAsItWas)
     Choose(Show(kSkins), 203, 1);
     Click(Show(kAdvanced), 1077);
     HWND list = GetDlgItem(Show(kGroups), 242);
-    PostMessageW(list, WM_KEYDOWN, VK_SPACE, 0);
+    SendAndAwait(list, WM_KEYDOWN, VK_SPACE, 0, sheet_);
     Choose(Show(kCustomize), 1053, 0);
     Choose(Show(kGeneral), 203, 1);
     AnswerBox(L"");
@@ -443,8 +442,7 @@ TEST_F(OptionsDialog, FromAWorksheetOnTheCurrencyScreenOnlyTheAdvancedPage)
 {
     ASSERT_NE(nullptr, Start(2));
     // The time-value-of-money worksheet (open-worksheet key 0), then Options as its Options key asks for it.
-    PostMessageW(dialog_, WM_USER + 1, 13, 0);
-    PumpMessagesFor(800);
+    SendAndAwait(dialog_, WM_USER + 1, 13, 0, dialog_);
     ASSERT_NE(nullptr, Open());
     HWND tabs = FindWindowExW(sheet_, nullptr, WC_TABCONTROLW, nullptr);
     EXPECT_EQ(1, int(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)));

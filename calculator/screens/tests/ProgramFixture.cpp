@@ -167,8 +167,11 @@ void ProgramTest::TearDown()
 HWND ProgramTest::Launch()
 {
     EXPECT_TRUE(testing_support::StartProgram(exe_, L"", &process_));
-    dialog_ = testing_support::WaitForWindow(L"AbacorMain", nullptr, 30000);
-    testing_support::PumpMessagesFor(1500);
+    dialog_ = testing_support::WaitForWindow(L"AbacorMain", nullptr, testing_support::kPatientMs);
+    // The start-up ends with the windows it posts itself made and painted, when the program first waits for input.
+    if (dialog_) {
+        EXPECT_EQ(0u, WaitForInputIdle(process_.hProcess, testing_support::kPatientMs));
+    }
     return dialog_;
 }
 

@@ -114,10 +114,18 @@ protected:
 
     void Start() { ASSERT_NE(nullptr, Launch()); }
 
+    // Sends a key and waits until the program has handled it, or has opened a modal window for it (its main
+    // dialog is then disabled), which the test goes on to answer; State() waits for the rest of its handling.
     void Key(int group, int code, HWND to = nullptr)
     {
-        PostMessageW(to ? to : dialog_, kKeypadKey, WPARAM(group), LPARAM(code));
-        PumpMessagesFor(120);
+        SendAndAwait(to ? to : dialog_, kKeypadKey, WPARAM(group), LPARAM(code), dialog_, &lastKey_);
+    }
+    // Waits until the program has handled the last key sent (a key that opened a modal window, once it closed).
+    void Settle()
+    {
+        if (lastKey_) {
+            EXPECT_TRUE(WaitUntil([this] { return Answered(lastKey_); })) << "key " << lastKey_;
+        }
     }
 
     // A worksheet's own key, as its button posts it.
@@ -126,7 +134,7 @@ protected:
     HWND Open(int code)
     {
         Key(13, code);
-        PumpMessagesFor(400);
+        WaitUntil([this, code] { return GetDlgItem(dialog_, kWorksheetId + code) != nullptr; });
         sheet_ = GetDlgItem(dialog_, kWorksheetId + code);
         return sheet_;
     }
@@ -162,7 +170,7 @@ protected:
 
     std::map<std::wstring, std::wstring> State()
     {
-        PumpMessagesFor(150);
+        Settle();
         return Rows(WindowText(sheet_));
     }
 
@@ -171,22 +179,21 @@ protected:
     {
         HWND list = nullptr;
         HWND box = nullptr;
-        for (int i = 0; i < 50 && !list; ++i) {
-            PumpMessagesFor(100);
+        WaitUntil([&] {
             box = FindWindowW(nullptr, L"Results");
-            if (box) list = GetDlgItem(box, 1054);
-        }
+            list = box && IsWindowVisible(box) ? GetDlgItem(box, 1054) : nullptr;
+            return list && !WindowText(list).empty();
+        });
         if (!list) return {};
         const std::wstring text = WindowText(list);
         if (all) *all = text;
         if (!shotName_.empty()) {
-            PumpMessagesFor(800);
-            CaptureWindowToPng(nullptr, ShotPath(shotName_));
+            Shot(shotName_);
             shotName_.clear();
         }
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        for (int i = 0; i < 50 && IsWindow(box); ++i) PumpMessagesFor(100);
-        PumpMessagesFor(500);
+        WaitUntil([box] { return !IsWindow(box); });
+        Settle();
         return ResultRows(text);
     }
 
@@ -194,13 +201,19 @@ protected:
     HWND GraphView()
     {
         HWND view = nullptr;
-        for (int i = 0; i < 50 && !view; ++i) {
-            PumpMessagesFor(100);
+        WaitUntil([&] {
             view = FindWindowW(L"#32770", L"Graph");
-        }
-        PumpMessagesFor(300);
+            return view && IsWindowVisible(view) && !WindowText(GetDlgItem(view, 1055)).empty();
+        });
         view_ = view;
         return view ? GetDlgItem(view, 1055) : nullptr;
+    }
+    // Closes the graph view and waits for the Plot key's handling to end.
+    void CloseGraphView()
+    {
+        PostMessageW(view_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        WaitUntil([this] { return !IsWindow(view_); });
+        Settle();
     }
 
     // The device screen, the device's screen size in the name: a device of another size (run-on-screen) has
@@ -216,11 +229,12 @@ protected:
             screen = L"240x320";
         return ScreenshotPath(name + L"-" + screen);
     }
-    void Shot(const std::wstring& name) { EXPECT_TRUE(CaptureWindowToPng(nullptr, ShotPath(name))); }
+    void Shot(const std::wstring& name) { EXPECT_TRUE(CaptureSettledScreenToPng(ShotPath(name))); }
 
     HWND sheet_ = nullptr;
     HWND view_ = nullptr;
     std::wstring shotName_;
+    ULONG_PTR lastKey_ = 0;
 };
 
 } // namespace
@@ -413,8 +427,7 @@ TEST_F(Worksheets, CashFlowAndQuadraticListTheirRows)
     HWND view = GraphView();
     ASSERT_NE(nullptr, view);
     EXPECT_NE(std::wstring::npos, WindowText(view).find(L"|gaps 0 -1 -1 -1")) << WindowText(view);
-    PostMessageW(view_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    PumpMessagesFor(300);
+    CloseGraphView();
 }
 
 namespace {
@@ -422,11 +435,22 @@ namespace {
 // Answers the program's file dialog of the title with the path, as a user typing it and pressing OK would.
 bool AnswerFileDialog(const wchar_t* title, const std::wstring& path)
 {
+    // The file name field: the dialog's only edit control, inside its name combo box; the dialog shows once
+    // it is filled.
     HWND box = nullptr;
-    for (int i = 0; i < 200 && !box; ++i) {
-        PumpMessagesFor(100);
+    HWND name = nullptr;
+    auto findName = [](HWND w, LPARAM out) {
+        wchar_t cls[16] = {};
+        GetClassNameW(w, cls, 16);
+        if (lstrcmpiW(cls, L"Edit") != 0) return TRUE;
+        *reinterpret_cast<HWND*>(out) = w;
+        return FALSE;
+    };
+    WaitUntil([&] {
         box = FindWindowW(L"#32770", title);
-    }
+        if (box && IsWindowVisible(box)) EnumChildWindows(box, findName, reinterpret_cast<LPARAM>(&name));
+        return name != nullptr;
+    });
     if (!box) {
         EnumWindows(
             [](HWND w, LPARAM) {
@@ -438,25 +462,10 @@ bool AnswerFileDialog(const wchar_t* title, const std::wstring& path)
             0);
         return false;
     }
-    PumpMessagesFor(1500);
-    // The file name field: the dialog's only edit control, inside its name combo box.
-    HWND name = nullptr;
-    EnumChildWindows(
-        box,
-        [](HWND w, LPARAM out) {
-            wchar_t cls[16] = {};
-            GetClassNameW(w, cls, 16);
-            if (lstrcmpiW(cls, L"Edit") != 0) return TRUE;
-            *reinterpret_cast<HWND*>(out) = w;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&name));
     if (!name) return false;
     SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
-    for (int i = 0; i < 50 && IsWindow(box); ++i) PumpMessagesFor(100);
-    PumpMessagesFor(500);
-    return !IsWindow(box);
+    return WaitUntil([box] { return !IsWindow(box); });
 }
 
 void WriteDeviceFile(const wchar_t* path, const std::string& text)
@@ -508,19 +517,16 @@ TEST_F(Worksheets, StatisticsFitsPlotsAndKeepsItsPairsInCsvFiles)
     ASSERT_NE(nullptr, view);
     EXPECT_EQ(0u, WindowText(view).find(L"6.18|1.78|0.89|3.09|gaps 0 -1 -1 -1")) << WindowText(view);
     Shot(L"Worksheet-statistics-graph");
-    PostMessageW(view_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    PumpMessagesFor(300);
+    CloseGraphView();
 
     // Saved with full precision to a name without extension; python3's csv module reads the same numbers.
     DeleteFileW(L"\\Temp\\pairs.CSV");
     Sheet(kSave);
     ASSERT_TRUE(AnswerFileDialog(L"Save to CSV File", L"\\Temp\\pairs"));
     // The program writes once its dialog has gone.
+    Settle();
     bool exists = false;
-    for (int i = 0; i < 50 && !exists; ++i) {
-        PumpMessagesFor(100);
-        ReadFileBytes(L"\\Temp\\pairs.CSV", &exists);
-    }
+    ReadFileBytes(L"\\Temp\\pairs.CSV", &exists);
     ASSERT_TRUE(exists);
     EXPECT_EQ("1.0,2.0\n2.0,4.0\n3.0,6.0\n",
               host_python::Run("import csv\nfor row in csv.reader(open('" + host_python::HostPath("\\Temp\\pairs.CSV") +
@@ -590,49 +596,52 @@ TEST_F(Worksheets, FunctionGraphPlotsWithGapsZoomsAndRestoresTheEntryMode)
     EXPECT_NE(std::wstring::npos, text.find(L" 1 -1|")) << "sqrt(X) has no value left of 0: " << text;
     Shot(L"Worksheet-graph-view");
 
+    // The view's state text begins with its edges; the text once it begins with the expected ones.
+    auto edges = [&](const wchar_t* expected) {
+        return AwaitValue([&] { return WindowText(view).substr(0, wcslen(expected)); }, std::wstring(expected));
+    };
     SendCommand(view_, 32792);  // Zoom in
-    PumpMessagesFor(300);
-    EXPECT_EQ(0u, WindowText(view).find(L"2.5|-2.5|-2.5|2.5|")) << WindowText(view);
-    // A short drag does not zoom; a long one zooms to its rectangle.
+    EXPECT_EQ(L"2.5|-2.5|-2.5|2.5|", edges(L"2.5|-2.5|-2.5|2.5|"));
+    // A short drag does not zoom; a long one zooms to its rectangle. The stylus messages are sent, so each
+    // drag has been handled when it returns; the view publishes its state when it paints.
     RECT client;
     GetClientRect(view_, &client);
     const int cx = client.right / 2, cy = client.bottom / 2;
-    auto drag = [&](int dx, int dy) {
-        PostMessageW(view_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cx - dx, cy - dy));
-        PostMessageW(view_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(cx + dx, cy + dy));
-        PostMessageW(view_, WM_LBUTTONUP, 0, MAKELPARAM(cx + dx, cy + dy));
-        PumpMessagesFor(400);
+    auto stylus = [&](UINT message, WPARAM buttons, int x, int y) {
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(view_, message, buttons, MAKELPARAM(x, y), SMTO_NORMAL, kPatientMs, &answer);
     };
-    drag(20, 20);
+    auto drag = [&](int fromX, int fromY, int toX, int toY) {
+        stylus(WM_LBUTTONDOWN, MK_LBUTTON, fromX, fromY);
+        stylus(WM_MOUSEMOVE, MK_LBUTTON, toX, toY);
+        stylus(WM_LBUTTONUP, 0, toX, toY);
+    };
+    drag(cx - 20, cy - 20, cx + 20, cy + 20);
+    EXPECT_TRUE(WaitForPaint(view_));
     EXPECT_EQ(0u, WindowText(view).find(L"2.5|-2.5|-2.5|2.5|")) << "a 40-pixel drag: " << WindowText(view);
-    drag(client.right / 4, client.bottom / 4);
-    EXPECT_EQ(0u, WindowText(view).find(L"1.25|-1.25|-1.25|1.25|")) << WindowText(view);
+    drag(cx - client.right / 4, cy - client.bottom / 4, cx + client.right / 4, cy + client.bottom / 4);
+    EXPECT_EQ(L"1.25|-1.25|-1.25|1.25|", edges(L"1.25|-1.25|-1.25|1.25|"));
     // A zoom rectangle from the middle to within a tenth of the bottom-right corner zooms (it does not pan):
     // the view's left and top edges are the middle of the old view.
-    PostMessageW(view_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cx, cy));
-    PostMessageW(view_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.right - 3, client.bottom - 3));
-    PostMessageW(view_, WM_LBUTTONUP, 0, MAKELPARAM(client.right - 3, client.bottom - 3));
-    PumpMessagesFor(400);
+    drag(cx, cy, client.right - 3, client.bottom - 3);
+    EXPECT_TRUE(WaitForPaint(view_));
     text = WindowText(view);
-    std::wstringstream edges(text);
+    std::wstringstream zoomed(text);
     double top = 9, bottom = 9, left = 9, right = 9;
     wchar_t bar;
-    edges >> top >> bar >> bottom >> bar >> left >> bar >> right;
+    zoomed >> top >> bar >> bottom >> bar >> left >> bar >> right;
     EXPECT_NEAR(0, top, 0.05) << text;
     EXPECT_NEAR(0, left, 0.05) << text;
     EXPECT_LT(right, 1.25) << text;
 
     ASSERT_TRUE(PickMenuItem(view_, L"Mode", L"Translate"));
-    PumpMessagesFor(300);
-    EXPECT_NE(std::wstring::npos, WindowText(view).find(L"|mode 1"));
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(view).find(L"|mode 1") != std::wstring::npos; })) << WindowText(view);
     EXPECT_TRUE(GetMenuItemState(view_, L"Mode", L"Translate").checked);
     EXPECT_FALSE(GetMenuItemState(view_, L"Mode", L"Zoom").checked);
     EXPECT_TRUE(GetMenuItemState(view_, L"Graph", L"sin(X)").checked) << "the lowest function is traced";
     SendCommand(view_, 32789);  // Reset
-    PumpMessagesFor(300);
-    EXPECT_EQ(0u, WindowText(view).find(L"5|-5|-5|5|")) << WindowText(view);
-    PostMessageW(view_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    PumpMessagesFor(400);
+    EXPECT_EQ(L"5|-5|-5|5|", edges(L"5|-5|-5|5|"));
+    CloseGraphView();
     EXPECT_EQ(L"sqrt(X)", State()[L"F3(X)"]) << "the row keeps the added bracket";
 
     Key(13, kClose);
@@ -654,21 +663,22 @@ TEST_F(Worksheets, KeysGoToTheWorksheetInFront)
     HWND date = Open(kDate);
     ASSERT_NE(nullptr, tvm);
     ASSERT_NE(nullptr, date);
+    // Key releases, the wheel and characters are posted: the program takes them from its queue.
+    auto row = [](HWND sheet, const wchar_t* label) { return Rows(WindowText(sheet))[label]; };
     PostMessageW(dialog_, WM_KEYUP, VK_DOWN, 0);
-    PumpMessagesFor(300);
-    EXPECT_EQ(L"SMnth", Rows(WindowText(date))[L"*"]);
+    EXPECT_EQ(L"SMnth", AwaitValue([&] { return row(date, L"*"); }, std::wstring(L"SMnth")));
     EXPECT_EQ(L"NTrm", Rows(WindowText(tvm))[L"*"]);
     EXPECT_EQ(tvm, Open(kTvm)) << "the same worksheet again";
     // A backward turn of the wheel is Down.
     PostMessageW(dialog_, WM_MOUSEWHEEL, MAKEWPARAM(0, 0x10000 - WHEEL_DELTA), 0);
-    PumpMessagesFor(300);
-    EXPECT_EQ(L"I/Yr", Rows(WindowText(tvm))[L"*"]);
+    EXPECT_EQ(L"I/Yr", AwaitValue([&] { return row(tvm, L"*"); }, std::wstring(L"I/Yr")));
     EXPECT_EQ(L"SMnth", Rows(WindowText(date))[L"*"]);
-    // Numbers typed go to the worksheet in front; letters change nothing.
+    // Numbers typed go to the worksheet in front; letters change nothing (the digit posted after the letter
+    // shows when the letter has been taken).
     Type(L"5");
     PostMessageW(dialog_, WM_CHAR, L'q', 0);
-    PumpMessagesFor(200);
-    EXPECT_EQ(L"5", Rows(WindowText(tvm))[L"I/Yr"]);
+    PostMessageW(dialog_, WM_CHAR, L'0', 0);
+    EXPECT_EQ(L"50", AwaitValue([&] { return row(tvm, L"I/Yr"); }, std::wstring(L"50")));
     // A number too large for a double reaches the row as "infinity", which is refused.
     Select(L"PVal");
     Key(8, 0);
@@ -708,15 +718,18 @@ TEST_F(Worksheets, AFailedSaveOfTheInputsIsNotedOnce)
     Type(L"100");
     Sheet(kDown);
     EXPECT_EQ(L"Inputs not saved", State()[L"!"]);
-    PumpMessagesFor(300);
     // The note is written in the skin's text colour (24,30,20), readable on the frame (not in the frame's fill).
-    HDC screen = GetDC(nullptr);
     RECT band = {Px(30), Px(4), Px(150), Px(16)};
     MapWindowPoints(sheet_, nullptr, reinterpret_cast<POINT*>(&band), 2);
     int inked = 0;
-    for (int y = band.top; y < band.bottom; ++y)
-        for (int x = band.left; x < band.right; ++x) inked += GetPixel(screen, x, y) == RGB(24, 30, 20);
-    ReleaseDC(nullptr, screen);
+    WaitUntil([&] {
+        HDC screen = GetDC(nullptr);
+        inked = 0;
+        for (int y = band.top; y < band.bottom; ++y)
+            for (int x = band.left; x < band.right; ++x) inked += GetPixel(screen, x, y) == RGB(24, 30, 20);
+        ReleaseDC(nullptr, screen);
+        return inked > 20;
+    });
     EXPECT_GT(inked, 20) << "pixels of the note in the text colour";
     Shot(L"Worksheet-inputs-not-saved");
     Type(L"10");

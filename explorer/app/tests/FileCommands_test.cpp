@@ -122,6 +122,9 @@ protected:
         RECT area = {};
         GetClientRect(m_list, &area);
         StylusTap(m_list, area.right / 2, area.bottom - 4);
+        // Go opens the folder in the active pane: the tap, taken from the input queue after the address bar's
+        // messages on a loaded machine, must have made the list that pane first.
+        ASSERT_TRUE(WaitUntil([&] { return ProgramFocus() == m_list; })) << "the tap gave the list the focus";
         HWND bar = GetDlgItem(View(), kAddressBarId);
         SendMessageW(GetDlgItem(bar, kComboId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
         PostMessageW(GetDlgItem(bar, kGoId), BM_CLICK, 0, 0);
@@ -141,6 +144,15 @@ protected:
         // The pane is active once the list holds the program's focus; a loaded machine takes a while.
         EXPECT_TRUE(WaitUntil([&] { return ProgramFocus() == m_list; })) << "the tap gave the list the focus";
         PumpMessagesFor(300);
+    }
+
+    // A dialog of the program once it shows: it is found as it is made, and its fields are filled and its boxes
+    // ticked before it shows.
+    static HWND ShownDialog(const wchar_t* title)
+    {
+        HWND dialog = WaitForWindow(kDialogClass, title, kPatientMs);
+        if (dialog) WaitUntil([dialog] { return IsWindowVisible(dialog) != FALSE; });
+        return dialog;
     }
 
     HWND ProgramFocus() const
@@ -371,7 +383,7 @@ TEST_F(FileCommands, EncryptAndDecryptFromTheRowMenuGiveTheSameBytesBack)
 
     // Encrypt: the password twice; the source goes after success (the box is ticked by default).
     PickRowMenu(1, kFileMenuEncryption, 0);
-    HWND dialog = WaitForWindow(kDialogClass, L"Encrypt File", 15000);
+    HWND dialog = ShownDialog(L"Encrypt File");
     ASSERT_NE(nullptr, dialog) << "Encrypt asks for a password";
     SendMessageW(GetDlgItem(dialog, kPasswordId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret12"));
     SendMessageW(GetDlgItem(dialog, kConfirmId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret12"));
@@ -388,7 +400,7 @@ TEST_F(FileCommands, EncryptAndDecryptFromTheRowMenuGiveTheSameBytesBack)
     // Decrypt from the same menu gives the bytes back.
     SelectLast();
     PickRowMenu(1, kFileMenuEncryption, 1);
-    dialog = WaitForWindow(kDialogClass, L"Decrypt File", 15000);
+    dialog = ShownDialog(L"Decrypt File");
     ASSERT_NE(nullptr, dialog) << "Decrypt asks for the password";
     SendMessageW(GetDlgItem(dialog, kPasswordId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret12"));
     PostMessageW(GetDlgItem(dialog, kPasswordOkId), BM_CLICK, 0, 0);
