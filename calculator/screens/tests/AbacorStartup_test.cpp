@@ -1,5 +1,6 @@
-// What the real program loads: its start-up leaves the common controls and sound libraries for their first use,
-// and the options sheet and the key click still work when they come.
+// What the real program loads: its start-up leaves the common controls, sound and imaging libraries for
+// their first use (the skin's pictures are PNGs the decoder library reads itself), and the options sheet and
+// the key click still work when they come.
 #include "ProgramFixture.h"
 #include "platform/testing/GuiDriver.h"
 
@@ -58,12 +59,13 @@ protected:
 
 } // namespace
 
-TEST_F(AbacorStartup, LoadsCommonControlsAndSoundOnlyWhenFirstUsed)
+TEST_F(AbacorStartup, LoadsCommonControlsSoundAndImagingOnlyWhenFirstUsed)
 {
     ASSERT_NE(nullptr, Launch());
     ASSERT_TRUE(HasModule(process_.hProcess, L"user32.dll")) << "the program's modules can be listed";
     EXPECT_FALSE(HasModule(process_.hProcess, L"comctl32.dll")) << "common controls at start-up";
     EXPECT_FALSE(HasModule(process_.hProcess, L"winmm.dll")) << "the sound library at start-up";
+    EXPECT_FALSE(HasModule(process_.hProcess, L"windowscodecs.dll")) << "the imaging component at start-up";
 
     // The first tap starts the click's worker, which opens the wave device.
     Tap(GetDlgItem(dialog_, kMainKeypadId), 1 + 48 * 1 + 22, 1 + 40 * 2 + 18);
