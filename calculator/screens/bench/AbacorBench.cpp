@@ -1,6 +1,7 @@
 // Times the calculator program against the paint floor program on the test device: start-up to the first
 // whole paint, a key tap to the repainted display, and a full repaint of the main window. A second build of the
-// calculator, when given, is timed in the same rounds, so that two builds are compared under the same load.
+// calculator, installed beside the first, when given, is timed in the same rounds, so that two builds are
+// compared under the same load.
 //   AbacorBench ABACOR_EXE FLOOR_EXE [ROUNDS [OTHER_ABACOR_EXE]]
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/TestDevice.h"
