@@ -182,6 +182,7 @@ TEST_F(PngDecoder, OtherFormsAndDamageAreLeftToTheImagingComponent)
         {"16-bit RGB", MakePng({6, 4, 16, 2, 0, "", ""})},
         {"interlaced", MakePng({6, 4, 8, 2, 1, "", ""})},
         {"4-bit grey", MakePng({6, 4, 4, 0, 0, "", ""})},
+        {"a palette in a grey picture", MakePng({6, 4, 8, 0, 0, Palette(4), ""})},
         {"a bad CRC", badCrc},
         {"cut inside the rows", cut},
         {"an unknown critical chunk", unknown},
