@@ -16,3 +16,13 @@ function(fv_delay_import name dll)
   set_target_properties(delay_${name} PROPERTIES IMPORTED_LOCATION ${lib})
   add_dependencies(delay_${name} delay_${name}_lib)
 endfunction()
+
+# fv_delayable_import(NAME DLL): the interface target import_<NAME>, which links NAME, or its delay-load import
+# library for a program that lists NAME in its FV_DELAY_LOAD property (the libraries below the program link
+# import_<NAME>; the choice is made where the program is linked).
+function(fv_delayable_import name dll)
+  fv_delay_import(${name} ${dll})
+  add_library(import_${name} INTERFACE)
+  target_link_libraries(import_${name} INTERFACE
+    "$<IF:$<IN_LIST:${name},$<TARGET_PROPERTY:FV_DELAY_LOAD>>,delay_${name},${name}>")
+endfunction()

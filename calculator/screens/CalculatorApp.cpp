@@ -20,6 +20,10 @@ public:
         return FALSE;
     }
 
+    // The main dialog and its windows are the program's own classes; the options and worksheets that use
+    // common controls have them initialized when they are made.
+    BOOL InitCommonControlsAtStart() const override { return FALSE; }
+
     BOOL InitInstance() override
     {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));

@@ -12,7 +12,7 @@ target_sources(calc_screens PRIVATE
   AboutDialog.cpp
   HelpFile.cpp
   MainDialogOptions.cpp)
-target_link_libraries(calc_screens PUBLIC comctl32)
+target_link_libraries(calc_screens PUBLIC import_comctl32)
 
 fv_art(Abacor GroupMarks.bmp SOURCES ../art/options/GroupMarked.svg ../art/options/GroupUnmarked.svg
        SIZE 18x18 DEPTH 24 MASK "#FF00FF")

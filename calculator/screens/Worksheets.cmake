@@ -21,7 +21,7 @@ target_sources(calc_screens PRIVATE
   GraphViewDialog.cpp
   ResultsListDialog.cpp
   Worksheets.cpp)
-target_link_libraries(calc_screens PUBLIC delay_comdlg32 comctl32 platform_screen)
+target_link_libraries(calc_screens PUBLIC delay_comdlg32 import_comctl32 platform_screen)
 
 set(graph_tools ../art/worksheets/GraphReset.svg ../art/worksheets/GraphZoomIn.svg ../art/worksheets/GraphZoomOut.svg)
 fv_art(Abacor GraphTools16.bmp SOURCES ${graph_tools} SIZE 16x16 DEPTH 24 MASK "#FF00FF")

@@ -3,6 +3,7 @@
 #include "platform/classlib/CDialog.h"
 
 #include "platform/classlib/CWinApp.h"
+#include "platform/classlib/CommonControls.h"
 #include "platform/classlib/DataExchange.h"
 
 namespace {
@@ -50,6 +51,7 @@ BOOL CDialog::CreateFromTemplate(HWND owner)
     CDialogTemplate dialogTemplate;
     if (!LoadTemplate(dialogTemplate)) return FALSE;
     PrepareTemplate(dialogTemplate);
+    for (const CString& className : dialogTemplate.GetItemClassNames()) AfxPrepareWindowClass(className);
     m_endRequested = false;
     m_nModalResult = -1;
     CDialog* outer = t_creating;

@@ -149,12 +149,38 @@ BOOL CDialogTemplate::Parse()
     m_fontFace.Empty();
     m_pointSize = 0;
     m_faceOffset = 0;
-    if (!(GetStyle() & DS_SETFONT)) return TRUE;
-    if (offset + 2 > m_data.size()) return FALSE;
-    m_pointSize = (WORD)(m_data[offset] | (m_data[offset + 1] << 8));
-    offset += extended ? 6 : 2;
-    m_faceOffset = offset;
-    return ReadString(m_data, offset, &m_fontFace);
+    m_itemsOffset = 0;
+    if (GetStyle() & DS_SETFONT) {
+        if (offset + 2 > m_data.size()) return FALSE;
+        m_pointSize = (WORD)(m_data[offset] | (m_data[offset + 1] << 8));
+        offset += extended ? 6 : 2;
+        m_faceOffset = offset;
+        if (!ReadString(m_data, offset, &m_fontFace)) return FALSE;
+    }
+    m_itemsOffset = offset;
+    return TRUE;
+}
+
+std::vector<CString> CDialogTemplate::GetItemClassNames() const
+{
+    std::vector<CString> names;
+    const bool extended = IsExtended();
+    const size_t countOffset = extended ? 16 : 8;
+    if (!m_itemsOffset || countOffset + 2 > m_data.size()) return names;
+    const WORD count = (WORD)(m_data[countOffset] | (m_data[countOffset + 1] << 8));
+    size_t offset = m_itemsOffset;
+    for (WORD i = 0; i < count; ++i) {
+        offset = (offset + 3) & ~size_t(3);
+        offset += extended ? 24 : 18;
+        if (offset + 2 > m_data.size()) break;
+        const bool byName = m_data[offset] != 0xFF || m_data[offset + 1] != 0xFF;
+        CString className;
+        if (byName ? !ReadString(m_data, offset, &className) : !SkipNameOrOrdinal(m_data, offset)) break;
+        if (!SkipNameOrOrdinal(m_data, offset) || offset + 2 > m_data.size()) break;
+        offset += 2 + (m_data[offset] | (m_data[offset + 1] << 8));
+        if (byName) names.push_back(className);
+    }
+    return names;
 }
 
 void CDialogTemplate::UseDeviceFont()

@@ -14,6 +14,14 @@
 // | 26 | .. | menu, class (0, 0xFFFF + ordinal, or a string), title string |
 // | .. | .. | with DS_SETFONT: point size (2), weight (2), italic (1), charset (1), face string |
 //
+// Items follow the header, each at a 4-byte boundary:
+//
+// | form | fields |
+// |---|---|
+// | plain | style (4), extended style (4), x, y, cx, cy (8), id (2) |
+// | extended | help id (4), extended style (4), style (4), x, y, cx, cy (8), id (4) |
+// | both | class (0xFFFF + ordinal, or a string), title (0xFFFF + ordinal, or a string), extra size (2), extra bytes |
+//
 // Strings are UTF-16 and zero-terminated.
 #pragma once
 #include "platform/classlib/CString.h"
@@ -44,6 +52,9 @@ public:
     WORD GetPointSize() const { return m_pointSize; }
     // Templates that name the "System" font are drawn in Tahoma, the device's dialog face, at the same size.
     void UseDeviceFont();
+    // The classes the items name by string (those named by ordinal are the system's own), in item order;
+    // the walk stops at the first item that runs off the end.
+    std::vector<CString> GetItemClassNames() const;
 
 private:
     BOOL Parse();
@@ -56,4 +67,5 @@ private:
     CString m_fontFace;
     WORD m_pointSize = 0;
     size_t m_faceOffset = 0;
+    size_t m_itemsOffset = 0;
 };

@@ -1,7 +1,7 @@
 // CWinApp: the application object's life from the entry point to the exit code.
 #include "platform/classlib/CWinApp.h"
 
-#include <commctrl.h>
+#include "platform/classlib/CommonControls.h"
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -84,8 +84,7 @@ int AfxWinMain(HINSTANCE instance, const wchar_t* cmdLine, int cmdShow)
     }
     if (!app->CheckSingleInstance()) return 0;
 
-    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&icc);
+    if (app->InitCommonControlsAtStart()) AfxInitCommonControls();
 
     if (!app->InitInstance()) {
         if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();

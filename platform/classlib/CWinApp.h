@@ -25,6 +25,10 @@ public:
     CString GetMainWndClassName() const;
     // TRUE for the first instance; a later one brings the first's window forward and gets FALSE.
     virtual BOOL CheckSingleInstance();
+    // TRUE: the common controls are initialized before InitInstance. A program whose first windows need none
+    // answers FALSE; the class library then initializes them when a dialog or control first names a class
+    // that is not registered yet.
+    virtual BOOL InitCommonControlsAtStart() const { return TRUE; }
 
     CWnd* m_pMainWnd = nullptr;
     HINSTANCE m_hInstance = nullptr;

@@ -1,6 +1,8 @@
 // CWnd message dispatch: the object travels in the creation parameters and lives in GWLP_USERDATA.
 #include "platform/classlib/CWnd.h"
 
+#include "platform/classlib/CommonControls.h"
+
 namespace {
 // The message the thread is handling, for Default(). It is kept off the window object: a handler may
 // destroy its window, and a frame deletes its object then, before the dispatch returns.
@@ -69,6 +71,7 @@ BOOL CWnd::CreateControl(const wchar_t* className, const wchar_t* text, DWORD st
                          UINT id, DWORD exStyle)
 {
     if (m_hWnd) return FALSE;
+    AfxPrepareWindowClass(className);
     HWND hwnd = CreateWindowExW(exStyle, className, text, style, rect.left, rect.top, rect.right - rect.left,
                                 rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);

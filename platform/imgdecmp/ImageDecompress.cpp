@@ -1,5 +1,8 @@
-// The image decoder library over the imaging component of the runtime.
+// The image decoder library: the common PNG forms decoded here, everything else by the imaging component of
+// the runtime (loaded at its first use).
 #include "platform/imgdecmp/ImageDecompress.h"
+
+#include "platform/imgdecmp/PngDecoder.h"
 
 #include <wincodec.h>
 
@@ -53,6 +56,13 @@ void TargetSize(const DECOMPRESSIMAGEINFO& info, UINT width, UINT height, UINT* 
     if (info.iMaxHeight > 0 && height * scale > info.iMaxHeight) scale = double(info.iMaxHeight) / height;
     *outWidth = std::max(1u, UINT(width * scale + 0.5));
     *outHeight = std::max(1u, UINT(height * scale + 0.5));
+}
+
+bool Unscaled(const DECOMPRESSIMAGEINFO& info, UINT width, UINT height)
+{
+    UINT targetWidth = 0, targetHeight = 0;
+    TargetSize(info, width, height, &targetWidth, &targetHeight);
+    return targetWidth == width && targetHeight == height;
 }
 
 // Top-down BGRA rows of the first frame at the target size.
@@ -153,11 +163,12 @@ extern "C" HRESULT DecompressImageIndirect(DECOMPRESSIMAGEINFO* info)
     if (FAILED(hr)) return hr;
     if (data.empty()) return E_FAIL;
 
-    ComScope com;
     UINT width = 0, height = 0;
     std::vector<BYTE> pixels;
-    hr = DecodePixels(*info, data, &width, &height, &pixels);
-    if (FAILED(hr)) return E_FAIL;
+    if (!DecodeCommonPng(data.data(), data.size(), &width, &height, &pixels) || !Unscaled(*info, width, height)) {
+        ComScope com;
+        if (FAILED(DecodePixels(*info, data, &width, &height, &pixels))) return E_FAIL;
+    }
     const COLORREF behind = info->crTransparentOverride == 0xFFFFFFFF ? RGB(255, 255, 255)
                                                                        : (info->crTransparentOverride & 0xFFFFFF);
     HBITMAP bitmap = MakeBitmap(pixels, width, height, DibDepth(info->iBitDepth), behind);

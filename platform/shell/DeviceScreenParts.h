@@ -9,7 +9,8 @@ void ApplyWorkArea();
 // The navigation bar window (top-most, across the top band) and its placement.
 HWND CreateNavigationBar();
 void PlaceNavigationBar(HWND bar);
-// The input panel and its button, placed for the screen as it is now.
+// The input panel and its button, placed for the screen as it is now. Each window is made when it is first
+// shown (the panel at start when the panel is up).
 void CreateInputPanelWindows();
 void PlaceInputPanelWindows();
 // Every menu bar of this process moved to the bottom band.

@@ -132,13 +132,24 @@ HWND MakeWindow(const wchar_t* className, const RECT& at)
                            at.top, at.right - at.left, at.bottom - at.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
+// The windows are made when first shown: a program whose windows never ask for them makes neither.
+HWND PanelWindow()
+{
+    if (!g_panel) g_panel = MakeWindow(kPanelClass, CeScreenBands().inputPanel);
+    return g_panel;
+}
+
+HWND ButtonWindow()
+{
+    if (!g_button) g_button = MakeWindow(SIPBUTTON_CLASS, ButtonBand());
+    return g_button;
+}
+
 } // namespace
 
 void CreateInputPanelWindows()
 {
-    g_panel = MakeWindow(kPanelClass, CeScreenBands().inputPanel);
-    g_button = MakeWindow(SIPBUTTON_CLASS, ButtonBand());
-    if (g_up && g_panel) ShowWindow(g_panel, SW_SHOWNOACTIVATE);
+    if (g_up && PanelWindow()) ShowWindow(g_panel, SW_SHOWNOACTIVATE);
 }
 
 void PlaceInputPanelWindows()
@@ -156,8 +167,10 @@ void PlaceInputPanelWindows()
 void RefreshInputPanelButton(HWND target)
 {
     bool wanted = target && WantsInputPanelButton(target);
-    if (wanted == g_buttonWanted || !g_button) return;
+    if (wanted == g_buttonWanted || !CeDeviceScreenStarted()) return;
     g_buttonWanted = wanted;
+    if (!wanted && !g_button) return;
+    if (!ButtonWindow()) return;
     ShowWindow(g_button, wanted ? SW_SHOWNOACTIVATE : SW_HIDE);
     if (wanted) SetWindowPos(g_button, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
@@ -183,7 +196,7 @@ BOOL SipShowIM(DWORD flags)
     bool up = flags == SIPF_ON;
     if (up == g_up) return TRUE;
     g_up = up;
-    if (g_panel) {
+    if (CeDeviceScreenStarted() && (up ? PanelWindow() : g_panel)) {
         ShowWindow(g_panel, up ? SW_SHOWNOACTIVATE : SW_HIDE);
         if (up) SetWindowPos(g_panel, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }

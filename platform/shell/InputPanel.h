@@ -7,7 +7,7 @@ constexpr int kInputPanelButtonWidth96 = 28;
 
 // TRUE while the input panel is up.
 bool CeInputPanelUp();
-// The panel's button window, or null before the device screen started.
+// The panel's button window, or null while no window of this process has shown a menu bar that wants it.
 HWND CeInputPanelButton();
 // Test hook: sets the state without broadcasting (the next SipShowIM compares against it).
 void CeSetInputPanelState(bool up);

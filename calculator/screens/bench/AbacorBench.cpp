@@ -1,6 +1,8 @@
 // Times the calculator program against the paint floor program on the test device: start-up to the first
-// whole paint, a key tap to the repainted display, and a full repaint of the main window.
-//   AbacorBench ABACOR_EXE FLOOR_EXE
+// whole paint, a key tap to the repainted display, and a full repaint of the main window. A second build of the
+// calculator, installed beside the first, when given, is timed in the same rounds, so that two builds are
+// compared under the same load.
+//   AbacorBench ABACOR_EXE FLOOR_EXE [ROUNDS [OTHER_ABACOR_EXE]]
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/TestDevice.h"
 
@@ -130,16 +132,18 @@ double Best(const std::vector<double>& values)
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 3) {
-        std::fwprintf(stderr, L"usage: AbacorBench ABACOR_EXE FLOOR_EXE\n");
+    const int rounds = argc >= 4 ? _wtoi(argv[3]) : 5;
+    if (argc < 3 || argc > 5 || rounds < 1) {
+        std::fwprintf(stderr, L"usage: AbacorBench ABACOR_EXE FLOOR_EXE [ROUNDS [OTHER_ABACOR_EXE]]\n");
         return 2;
     }
-    const Program programs[] = {{L"Abacor", argv[1], L"AbacorMain", 1001, 1002},
-                                {L"floor", argv[2], L"PaintFloor", 1, 3}};
-    Figures figures[2];
-    // Five rounds, the two programs alternating, so a busy machine slows both alike.
-    for (int round = 0; round < 5; ++round) {
-        for (int p = 0; p < 2; ++p) {
+    std::vector<Program> programs = {{L"Abacor", argv[1], L"AbacorMain", 1001, 1002},
+                                     {L"floor", argv[2], L"PaintFloor", 1, 3}};
+    if (argc == 5) programs.push_back({L"other Abacor", argv[4], L"AbacorMain", 1001, 1002});
+    std::vector<Figures> figures(programs.size());
+    // Rounds of the programs in turn, so a busy machine slows them alike.
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t p = 0; p < programs.size(); ++p) {
             PROCESS_INFORMATION process = {};
             double ms = 0;
             HWND window = StartUp(programs[p], &process, &ms);
@@ -163,12 +167,16 @@ int wmain(int argc, wchar_t** argv)
                 {L"full repaint of the main window", &Figures::repaint}};
     std::wprintf(L"| measure | Abacor median | floor median | ratio | Abacor best | floor best | ratio |\n");
     std::wprintf(L"|---|---|---|---|---|---|---|\n");
-    for (const auto& row : rows) {
-        const std::vector<double>& a = figures[0].*row.values;
-        const std::vector<double>& f = figures[1].*row.values;
-        std::wprintf(L"| %ls (%u runs) | %.2f ms | %.2f ms | %.2f | %.2f ms | %.2f ms | %.2f |\n", row.what,
-                     unsigned(a.size()), Median(a), Median(f), Median(f) > 0 ? Median(a) / Median(f) : 0.0, Best(a),
-                     Best(f), Best(f) > 0 ? Best(a) / Best(f) : 0.0);
+    for (size_t p = 0; p < programs.size(); ++p) {
+        if (p == 1) continue;
+        for (const auto& row : rows) {
+            const std::vector<double>& a = figures[p].*row.values;
+            const std::vector<double>& f = figures[1].*row.values;
+            std::wprintf(L"| %ls%ls (%u runs) | %.2f ms | %.2f ms | %.2f | %.2f ms | %.2f ms | %.2f |\n", row.what,
+                         p ? L", other build" : L"", unsigned(a.size()), Median(a), Median(f),
+                         Median(f) > 0 ? Median(a) / Median(f) : 0.0, Best(a), Best(f),
+                         Best(f) > 0 ? Best(a) / Best(f) : 0.0);
+        }
     }
     return 0;
 }

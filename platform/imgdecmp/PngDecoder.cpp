@@ -1,0 +1,178 @@
+// PNG decoding of the common forms: chunks checked, rows inflated with zlib and unfiltered, samples to BGRA.
+#include "platform/imgdecmp/PngDecoder.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr BYTE kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+constexpr UINT kMaxSide = 16384;
+
+uint32_t BigEndian32(const BYTE* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+struct Header {
+    UINT width = 0, height = 0;
+    int depth = 0, colourType = 0;
+    int channels = 0;  // samples per pixel
+};
+
+bool TakesHeader(const BYTE* p, Header* h)
+{
+    h->width = BigEndian32(p);
+    h->height = BigEndian32(p + 4);
+    h->depth = p[8];
+    h->colourType = p[9];
+    if (h->width == 0 || h->height == 0 || h->width > kMaxSide || h->height > kMaxSide) return false;
+    if (p[10] != 0 || p[11] != 0 || p[12] != 0) return false;  // compression, filter method, interlace
+    switch (h->colourType) {
+    case 0: h->channels = 1; return h->depth == 8;
+    case 2: h->channels = 3; return h->depth == 8;
+    case 3: h->channels = 1; return h->depth == 1 || h->depth == 2 || h->depth == 4 || h->depth == 8;
+    case 4: h->channels = 2; return h->depth == 8;
+    case 6: h->channels = 4; return h->depth == 8;
+    default: return false;
+    }
+}
+
+int Paeth(int a, int b, int c)
+{
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return a;
+    return pb <= pc ? b : c;
+}
+
+// Undoes each row's filter in place; rows are the filter byte and rowBytes of samples.
+bool Unfilter(std::vector<BYTE>& rows, size_t rowBytes, UINT height, size_t pixelBytes)
+{
+    const BYTE* previous = nullptr;
+    for (UINT y = 0; y < height; ++y) {
+        BYTE* row = rows.data() + y * (rowBytes + 1);
+        const int filter = row[0];
+        BYTE* s = row + 1;
+        for (size_t i = 0; i < rowBytes; ++i) {
+            const int a = i >= pixelBytes ? s[i - pixelBytes] : 0;
+            const int b = previous ? previous[i] : 0;
+            const int c = previous && i >= pixelBytes ? previous[i - pixelBytes] : 0;
+            switch (filter) {
+            case 0: break;
+            case 1: s[i] = BYTE(s[i] + a); break;
+            case 2: s[i] = BYTE(s[i] + b); break;
+            case 3: s[i] = BYTE(s[i] + (a + b) / 2); break;
+            case 4: s[i] = BYTE(s[i] + Paeth(a, b, c)); break;
+            default: return false;
+            }
+        }
+        previous = s;
+    }
+    return true;
+}
+
+bool Inflate(const std::vector<BYTE>& compressed, std::vector<BYTE>* rows)
+{
+    z_stream z = {};
+    if (inflateInit(&z) != Z_OK) return false;
+    z.next_in = const_cast<BYTE*>(compressed.data());
+    z.avail_in = uInt(compressed.size());
+    z.next_out = rows->data();
+    z.avail_out = uInt(rows->size());
+    const int result = inflate(&z, Z_FINISH);
+    inflateEnd(&z);
+    return result == Z_STREAM_END && z.avail_out == 0;
+}
+
+} // namespace
+
+bool DecodeCommonPng(const BYTE* data, size_t size, UINT* width, UINT* height, std::vector<BYTE>* bgra)
+{
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return false;
+    Header h;
+    bool haveHeader = false, ended = false;
+    std::vector<BYTE> palette, alpha, compressed;  // RGB triples; tRNS as it stands
+    for (size_t at = 8; !ended;) {
+        if (size - at < 12) return false;
+        const uint32_t length = BigEndian32(data + at);
+        if (length > size - at - 12) return false;
+        const BYTE* type = data + at + 4;
+        const BYTE* body = type + 4;
+        if (crc32(0, type, length + 4) != BigEndian32(body + length)) return false;
+        at += 12 + size_t(length);
+        if (!haveHeader) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13 || !TakesHeader(body, &h)) return false;
+            haveHeader = true;
+        } else if (std::memcmp(type, "PLTE", 4) == 0) {
+            if (length % 3 != 0 || length == 0 || length > 768) return false;
+            palette.assign(body, body + length);
+        } else if (std::memcmp(type, "tRNS", 4) == 0) {
+            alpha.assign(body, body + length);
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            compressed.insert(compressed.end(), body, body + length);
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            ended = true;
+        } else if (!(type[0] & 0x20)) {
+            return false;  // a critical chunk this decoder does not know
+        }
+    }
+    if (h.colourType == 3 && (palette.empty() || alpha.size() > palette.size() / 3)) return false;
+    if ((h.colourType == 0 || h.colourType == 4) && !palette.empty()) return false;
+    if ((h.colourType == 0 && !alpha.empty() && alpha.size() != 2) ||
+        (h.colourType == 2 && !alpha.empty() && alpha.size() != 6) ||
+        ((h.colourType == 4 || h.colourType == 6) && !alpha.empty()))
+        return false;
+
+    const size_t rowBytes = (size_t(h.width) * h.channels * h.depth + 7) / 8;
+    std::vector<BYTE> rows((rowBytes + 1) * h.height);
+    if (!Inflate(compressed, &rows)) return false;
+    if (!Unfilter(rows, rowBytes, h.height, std::max<size_t>(1, size_t(h.channels) * h.depth / 8))) return false;
+
+    bgra->resize(size_t(h.width) * h.height * 4);
+    BYTE* out = bgra->data();
+    for (UINT y = 0; y < h.height; ++y) {
+        const BYTE* s = rows.data() + y * (rowBytes + 1) + 1;
+        for (UINT x = 0; x < h.width; ++x, out += 4) {
+            BYTE r, g, b, a = 255;
+            switch (h.colourType) {
+            case 0:
+                r = g = b = s[x];
+                if (alpha.size() == 2 && alpha[0] == 0 && alpha[1] == s[x]) a = 0;
+                break;
+            case 2: {
+                const BYTE* p = s + 3 * size_t(x);
+                r = p[0], g = p[1], b = p[2];
+                if (alpha.size() == 6 && alpha[0] == 0 && alpha[1] == r && alpha[2] == 0 && alpha[3] == g &&
+                    alpha[4] == 0 && alpha[5] == b)
+                    a = 0;
+                break;
+            }
+            case 3: {
+                const size_t bit = size_t(x) * h.depth;
+                const int index = (s[bit / 8] >> (8 - h.depth - bit % 8)) & ((1 << h.depth) - 1);
+                if (size_t(index) * 3 + 2 >= palette.size()) return false;
+                r = palette[index * 3], g = palette[index * 3 + 1], b = palette[index * 3 + 2];
+                if (size_t(index) < alpha.size()) a = alpha[index];
+                break;
+            }
+            case 4:
+                r = g = b = s[2 * size_t(x)];
+                a = s[2 * size_t(x) + 1];
+                break;
+            default: {
+                const BYTE* p = s + 4 * size_t(x);
+                r = p[0], g = p[1], b = p[2], a = p[3];
+                break;
+            }
+            }
+            out[0] = b, out[1] = g, out[2] = r, out[3] = a;
+        }
+    }
+    *width = h.width;
+    *height = h.height;
+    return true;
+}

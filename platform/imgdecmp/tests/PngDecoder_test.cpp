@@ -1,0 +1,201 @@
+// The PNG forms the library decodes itself give the very pixels of the imaging component; the forms it does
+// not take and damaged files are left to the component.
+#include "platform/imgdecmp/PngDecoder.h"
+
+#include <wincodec.h>
+#include <zlib.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Put32(std::string* out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) out->push_back(char(v >> shift));
+}
+
+std::string Chunk(const char* type, const std::string& body)
+{
+    std::string typed = std::string(type, 4) + body;
+    std::string out;
+    Put32(&out, uint32_t(body.size()));
+    out += typed;
+    Put32(&out, crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size())));
+    return out;
+}
+
+struct Form {
+    UINT width, height;
+    int depth, colourType, interlace;
+    std::string palette, transparency;  // PLTE and tRNS bodies, empty for none
+};
+
+int Channels(int colourType)
+{
+    return colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+}
+
+// A PNG of the form with samples from a fixed sequence (palette indices kept within the palette); each row
+// takes the next of the five filters.
+std::string MakePng(const Form& f)
+{
+    const size_t rowBytes = (size_t(f.width) * Channels(f.colourType) * f.depth + 7) / 8;
+    const size_t pixelBytes = std::max<size_t>(1, size_t(Channels(f.colourType)) * f.depth / 8);
+    const int entries = int(f.palette.size() / 3);
+    std::vector<BYTE> raw(rowBytes * f.height);
+    uint32_t seed = 12345;
+    for (UINT y = 0; y < f.height; ++y) {
+        for (size_t i = 0; i < rowBytes; ++i) {
+            seed = seed * 1103515245 + 12345;
+            BYTE v = BYTE(seed >> 16);
+            if (f.colourType == 3) {
+                v = 0;
+                for (int bit = 0; bit < 8; bit += f.depth) v = BYTE((v << f.depth) | ((seed >> (bit + 3)) % entries));
+            }
+            if (f.colourType == 0 && i % 5 == 0) v = 0x40;  // the transparent grey of the grey case
+            if (f.colourType == 2 && i % 9 < 3) v = BYTE(0x10 * (i % 9 + 1));  // its transparent RGB
+            raw[y * rowBytes + i] = v;
+        }
+    }
+    std::string filtered;
+    for (UINT y = 0; y < f.height; ++y) {
+        const int filter = int(y % 5);
+        filtered.push_back(char(filter));
+        const BYTE* s = raw.data() + y * rowBytes;
+        const BYTE* up = y ? s - rowBytes : nullptr;
+        for (size_t i = 0; i < rowBytes; ++i) {
+            const int a = i >= pixelBytes ? s[i - pixelBytes] : 0, b = up ? up[i] : 0;
+            const int c = up && i >= pixelBytes ? up[i - pixelBytes] : 0;
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            const int predicted[] = {0, a, b, (a + b) / 2, paeth};
+            filtered.push_back(char(s[i] - predicted[filter]));
+        }
+    }
+    uLongf packedSize = compressBound(uLong(filtered.size()));
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(filtered.data()),
+             uLong(filtered.size()));
+    packed.resize(packedSize);
+    std::string header;
+    Put32(&header, f.width);
+    Put32(&header, f.height);
+    header += {char(f.depth), char(f.colourType), 0, 0, char(f.interlace)};
+    std::string png = "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header);
+    if (!f.palette.empty()) png += Chunk("PLTE", f.palette);
+    if (!f.transparency.empty()) png += Chunk("tRNS", f.transparency);
+    return png + Chunk("IDAT", packed) + Chunk("IEND", "");
+}
+
+// The imaging component's BGRA rows of the picture; empty when it refuses it.
+std::vector<BYTE> ComponentPixels(const std::string& png)
+{
+    std::vector<BYTE> pixels;
+    IWICImagingFactory* factory = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                reinterpret_cast<void**>(&factory))))
+        return pixels;
+    IWICStream* stream = nullptr;
+    IWICBitmapDecoder* decoder = nullptr;
+    IWICBitmapFrameDecode* frame = nullptr;
+    IWICFormatConverter* converter = nullptr;
+    UINT w = 0, h = 0;
+    if (SUCCEEDED(factory->CreateStream(&stream)) &&
+        SUCCEEDED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(png.data())), DWORD(png.size()))) &&
+        SUCCEEDED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, &decoder)) &&
+        SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(frame->GetSize(&w, &h)) &&
+        SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
+        SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                        WICBitmapPaletteTypeCustom))) {
+        pixels.resize(size_t(w) * h * 4);
+        if (FAILED(converter->CopyPixels(nullptr, w * 4, UINT(pixels.size()), pixels.data()))) pixels.clear();
+    }
+    for (IUnknown* p : std::initializer_list<IUnknown*>{converter, frame, decoder, stream, factory})
+        if (p) p->Release();
+    return pixels;
+}
+
+std::string Palette(int entries)
+{
+    std::string rgb;
+    for (int i = 0; i < entries; ++i) rgb += {char(i * 37), char(255 - i * 11), char(i * 5 + 3)};
+    return rgb;
+}
+
+class PngDecoder : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))); }
+    void TearDown() override { CoUninitialize(); }
+};
+
+TEST_F(PngDecoder, CommonFormsGiveTheImagingComponentsPixels)
+{
+    const struct {
+        const char* what;
+        Form form;
+    } cases[] = {
+        {"grey", {7, 5, 8, 0, 0, "", ""}},
+        {"grey with a transparent grey", {7, 5, 8, 0, 0, "", std::string("\0\x40", 2)}},
+        {"RGB, every filter", {9, 6, 8, 2, 0, "", ""}},
+        {"RGB with a transparent colour", {9, 6, 8, 2, 0, "", std::string("\0\x10\0\x20\0\x30", 6)}},
+        {"grey and alpha", {5, 5, 8, 4, 0, "", ""}},
+        {"RGBA", {11, 7, 8, 6, 0, "", ""}},
+        {"1-bit palette", {13, 5, 1, 3, 0, Palette(2), ""}},
+        {"2-bit palette, alpha for the first entries", {11, 5, 2, 3, 0, Palette(4), "\x10\x80"}},
+        {"4-bit palette of 11 entries", {9, 6, 4, 3, 0, Palette(11), std::string("\0\xff\x7f", 3)}},
+        {"8-bit palette", {10, 5, 8, 3, 0, Palette(200), ""}},
+    };
+    for (const auto& c : cases) {
+        const std::string png = MakePng(c.form);
+        const std::vector<BYTE> expected = ComponentPixels(png);
+        ASSERT_FALSE(expected.empty()) << c.what << ": the imaging component reads it";
+        UINT width = 0, height = 0;
+        std::vector<BYTE> pixels;
+        ASSERT_TRUE(DecodeCommonPng(reinterpret_cast<const BYTE*>(png.data()), png.size(), &width, &height, &pixels))
+            << c.what;
+        EXPECT_EQ(c.form.width, width) << c.what;
+        EXPECT_EQ(c.form.height, height) << c.what;
+        EXPECT_EQ(expected, pixels) << c.what;
+    }
+}
+
+TEST_F(PngDecoder, OtherFormsAndDamageAreLeftToTheImagingComponent)
+{
+    const std::string rgb = MakePng({6, 4, 8, 2, 0, "", ""});
+    const size_t idat = rgb.find("IDAT");
+    std::string badCrc = rgb, cut = rgb.substr(0, idat + 20), unknown = rgb, badIndex;
+    badCrc[idat + 6] ^= 1;
+    unknown.insert(idat - 4, Chunk("QUUX", "x"));
+    badIndex = MakePng({6, 4, 8, 3, 0, Palette(256), ""});
+    const size_t plte = badIndex.find("PLTE");
+    badIndex.replace(plte - 4, 4 + 4 + 768 + 4, Chunk("PLTE", Palette(3)));  // indices run past 3 entries
+    const struct {
+        const char* what;
+        std::string png;
+    } cases[] = {
+        {"16-bit RGB", MakePng({6, 4, 16, 2, 0, "", ""})},
+        {"interlaced", MakePng({6, 4, 8, 2, 1, "", ""})},
+        {"4-bit grey", MakePng({6, 4, 4, 0, 0, "", ""})},
+        {"a palette in a grey picture", MakePng({6, 4, 8, 0, 0, Palette(4), ""})},
+        {"a bad CRC", badCrc},
+        {"cut inside the rows", cut},
+        {"an unknown critical chunk", unknown},
+        {"a palette index past the palette", badIndex},
+        {"no PNG at all", "GIF89a garbage"},
+    };
+    for (const auto& c : cases) {
+        UINT width = 0, height = 0;
+        std::vector<BYTE> pixels;
+        EXPECT_FALSE(DecodeCommonPng(reinterpret_cast<const BYTE*>(c.png.data()), c.png.size(), &width, &height,
+                                     &pixels))
+            << c.what;
+    }
+}
+
+} // namespace
