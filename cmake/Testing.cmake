@@ -22,15 +22,16 @@ set_tests_properties(device_down PROPERTIES FIXTURES_CLEANUP device ENVIRONMENT 
 # the highest COST first, so they do not end the run alone. Once a build folder has run its tests, ctest
 # orders by the times it measured itself.
 set(FV_TEST_COSTS
-    explorer_file_commands_test=95 calc_ConverterRates_test=85 calc_AbacorProgram_test=80 calc_ConverterScreens_test=70
-    calc_Worksheets_480x640_test=78 calc_Worksheets_320x240_test=72 explorer_mainview_test=71 calc_Worksheets_test=70
-    explorer_storage_test=70 todayitem_device_test=62 explorer_mainwin_test=62 platform_wince_test=53
-    explorer_file_ops_test=52 explorer_startup_test=52 calc_ConverterScreens_480x640_test=51 explorer_zippanes_test=51
-    platform_classlib_test=49 explorer_crypt_test=49 calc_OptionsDialog_test=49 explorer_settings_command_test=49
-    explorer_recyclepane_test=48 calc_ConverterScreens_320x240_test=47 explorer_zip_test=47
-    explorer_folder_combo_test=47 calc_OptionsDialog_480x640_test=46 explorer_property_pages_test=46
-    explorer_treemenus_test=46 explorer_settings_screens_480x640=46 explorer_crypt_dialogs_test=44
-    setup_SetupWizard_test=44 explorer_treemenus_320x240_test=43)
+    explorer_zip_test=179 explorer_mainview_test=122 calc_ConverterRates_test=113 explorer_file_commands_test=110
+    calc_AbacorProgram_test=97 calc_Worksheets_480x640_test=96 explorer_storage_test=90 explorer_mainwin_test=90
+    calc_Worksheets_320x240_test=83 calc_Worksheets_test=78 setup_SetupWizard_test=73
+    explorer_settings_command_test=69 explorer_zippanes_test=68 explorer_treemenus_test=65
+    calc_ConverterScreens_test=60 calc_OptionsDialog_test=57 explorer_startup_test=56 todayitem_device_test=54
+    explorer_registry_panes_test=54 platform_wince_test=53 explorer_file_ops_test=52
+    calc_ConverterScreens_480x640_test=51 platform_classlib_test=49 explorer_crypt_test=49
+    explorer_recyclepane_test=48 calc_ConverterScreens_320x240_test=47 explorer_folder_combo_test=47
+    platform_card_image_test=46 calc_OptionsDialog_480x640_test=46 explorer_property_pages_test=46
+    explorer_settings_screens_480x640=46 explorer_crypt_dialogs_test=44 explorer_treemenus_320x240_test=43)
 
 function(fv_test_cost name)
   foreach(entry ${FV_TEST_COSTS})
