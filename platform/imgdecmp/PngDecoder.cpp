@@ -121,7 +121,6 @@ bool DecodeCommonPng(const BYTE* data, size_t size, UINT* width, UINT* height, s
         }
     }
     if (h.colourType == 3 && (palette.empty() || alpha.size() > palette.size() / 3)) return false;
-    if ((h.colourType == 0 || h.colourType == 4) && !palette.empty()) return false;
     if ((h.colourType == 0 && !alpha.empty() && alpha.size() != 2) ||
         (h.colourType == 2 && !alpha.empty() && alpha.size() != 6) ||
         ((h.colourType == 4 || h.colourType == 6) && !alpha.empty()))

@@ -142,6 +142,7 @@ TEST_F(PngDecoder, CommonFormsGiveTheImagingComponentsPixels)
     } cases[] = {
         {"grey", {7, 5, 8, 0, 0, "", ""}},
         {"grey with a transparent grey", {7, 5, 8, 0, 0, "", std::string("\0\x40", 2)}},
+        {"grey with a palette, which both ignore", {7, 5, 8, 0, 0, Palette(4), ""}},
         {"RGB, every filter", {9, 6, 8, 2, 0, "", ""}},
         {"RGB with a transparent colour", {9, 6, 8, 2, 0, "", std::string("\0\x10\0\x20\0\x30", 6)}},
         {"grey and alpha", {5, 5, 8, 4, 0, "", ""}},
@@ -182,7 +183,6 @@ TEST_F(PngDecoder, OtherFormsAndDamageAreLeftToTheImagingComponent)
         {"16-bit RGB", MakePng({6, 4, 16, 2, 0, "", ""})},
         {"interlaced", MakePng({6, 4, 8, 2, 1, "", ""})},
         {"4-bit grey", MakePng({6, 4, 4, 0, 0, "", ""})},
-        {"a palette in a grey picture", MakePng({6, 4, 8, 0, 0, Palette(4), ""})},
         {"a bad CRC", badCrc},
         {"cut inside the rows", cut},
         {"an unknown critical chunk", unknown},
