@@ -90,9 +90,15 @@ BOOL DeleteFileItem(const wchar_t* path)
     return CeDeleteFile(path);
 }
 
+// A folder that a search has open cannot be removed until the search ends; the device's change watcher
+// lists the folders windows show a few times a second, so a refusal for sharing is tried again briefly.
 BOOL RemoveFolder(const wchar_t* path)
 {
-    return RemoveDirectoryW(path);
+    for (DWORD waited = 0;; waited += kSharedFolderRetryMs) {
+        if (RemoveDirectoryW(path)) return TRUE;
+        if (GetLastError() != ERROR_SHARING_VIOLATION || waited >= kSharedFolderPatienceMs) return FALSE;
+        Sleep(kSharedFolderRetryMs);
+    }
 }
 
 ULONGLONG GetFreeDiskSpace(const wchar_t* path)

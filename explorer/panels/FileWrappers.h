@@ -20,6 +20,8 @@ int GetFileSize32(const wchar_t* path);
 BOOL GetFileSize64(const wchar_t* path, ULONGLONG* size);
 BOOL MoveFileItem(const wchar_t* from, const wchar_t* to);
 BOOL DeleteFileItem(const wchar_t* path);
+// Removes an empty folder; while another search holds it open, tries again for up to kSharedFolderPatienceMs.
 BOOL RemoveFolder(const wchar_t* path);
+constexpr DWORD kSharedFolderRetryMs = 10, kSharedFolderPatienceMs = 1000;
 // Bytes available to the caller on the path's volume; 0 on failure.
 ULONGLONG GetFreeDiskSpace(const wchar_t* path);

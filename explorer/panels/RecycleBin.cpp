@@ -278,7 +278,7 @@ UINT CRecycleBin::MoveFolderToBin(const wchar_t* folder, const wchar_t* destinat
         UINT r;
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             r = MoveFolderToBin(entry, recycled, bytesMoved, window, filesMoved, filesTotal);
-            if (r == eRecycleDone && RemoveDirectoryW(entry)) NotifyFolderDeleted(entry);
+            if (r == eRecycleDone && RemoveFolder(entry)) NotifyFolderDeleted(entry);
         } else {
             ++filesMoved;
             r = MoveFileToBin(entry, recycled, bytesMoved, window, filesMoved, filesTotal);
@@ -328,7 +328,7 @@ UINT CRecycleBin::RecycleSelection(const CArrayClip& items)
         UINT r;
         if (item.kind == eClipFolder) {
             r = MoveFolderToBin(item.path, BinFolder(), bytesMoved, &window, filesMoved, filesTotal);
-            if (r == eRecycleDone && RemoveDirectoryW(item.path)) NotifyFolderDeleted(item.path);
+            if (r == eRecycleDone && RemoveFolder(item.path)) NotifyFolderDeleted(item.path);
             else if (r != eRecycleDone && r != eRecycleMoveCancelled) Refuse(item.path, r);
         } else if (item.kind == eClipFile) {
             ++filesMoved;

@@ -1,6 +1,6 @@
 # The list pane's tests: sort keys, file item helpers, worker threads, the typed-column list.
 fv_add_test(explorer_listpane_test
-  SOURCES ColumnSort_test.cpp DeviceChangeRelay_test.cpp ItemFilters_test.cpp ItemTexts_test.cpp ListCtrlEx_test.cpp ListWorker_test.cpp
+  SOURCES ColumnSort_test.cpp DeviceChangeRelay_test.cpp FileWrappers_test.cpp ItemFilters_test.cpp ItemTexts_test.cpp ListCtrlEx_test.cpp ListWorker_test.cpp
           TimeText_test.cpp
   LIBS explorer_panels explorer_resources platform_testing)
 
