@@ -12,8 +12,8 @@ const wchar_t kFullScreenProp[] = L"FvFullScreenFlags";
 bool g_started = false;
 HWND g_navBar = nullptr;
 HHOOK g_cbtHook = nullptr;
-HHOOK g_afterHook = nullptr;
-const wchar_t kStripFrameProp[] = L"FvStripFrame";
+// A top-level window being created keeps its own procedure here until its WM_CREATE has returned.
+const wchar_t kCreatingProcProp[] = L"FvCreatingProc";
 
 // Top-level windows that are chrome or transient by nature keep their own frame.
 bool KeepsItsFrame(const wchar_t* className)
@@ -22,6 +22,37 @@ bool KeepsItsFrame(const wchar_t* className)
     for (const wchar_t* name : kOwnFrames)
         if (lstrcmpiW(className, name) == 0) return true;
     return false;
+}
+
+void StripCaption(HWND window)
+{
+    if (!(GetWindowLongPtrW(window, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME))) return;
+    // The window's rectangle becomes its client area.
+    SetWindowLongPtrW(window, GWL_STYLE,
+                      GetWindowLongPtrW(window, GWL_STYLE) & ~(WS_CAPTION | WS_THICKFRAME | WS_BORDER | WS_DLGFRAME));
+    SetWindowLongPtrW(window, GWL_EXSTYLE,
+                      GetWindowLongPtrW(window, GWL_EXSTYLE) &
+                          ~(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+// Runs in front of a new top-level window's procedure until its WM_CREATE returns, then takes the caption
+// off and steps aside. A subclass rather than a hook on every sent message: under Wine each hook call is
+// a round trip to the server.
+LRESULT CALLBACK CreatingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto own = reinterpret_cast<WNDPROC>(GetPropW(window, kCreatingProcProp));
+    if (!own) return DefWindowProcW(window, message, wParam, lParam);
+    LRESULT result = CallWindowProcW(own, window, message, wParam, lParam);
+    bool created = message == WM_CREATE && result != -1;
+    if (!created && message != WM_NCDESTROY && !(message == WM_NCCREATE && !result)) return result;
+    if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)) == CreatingProc) {
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+        RemovePropW(window, kCreatingProcProp);
+    }
+    if (created) StripCaption(window);
+    return result;
 }
 
 LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam)
@@ -33,30 +64,15 @@ LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam)
         GetClassNameW(window, className, 64);
         if (!(cs->style & WS_CHILD)) {
             // Overlapped windows always get a caption at creation; it comes off once WM_CREATE returns.
-            if (!KeepsItsFrame(className)) SetPropW(window, kStripFrameProp, reinterpret_cast<HANDLE>(1));
+            if (!KeepsItsFrame(className)) {
+                LONG_PTR own = SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CreatingProc));
+                SetPropW(window, kCreatingProcProp, reinterpret_cast<HANDLE>(own));
+            }
         } else {
             CeWatchGestures(window, className);
         }
     }
     return CallNextHookEx(g_cbtHook, code, wParam, lParam);
-}
-
-LRESULT CALLBACK AfterCreation(int code, WPARAM wParam, LPARAM lParam)
-{
-    auto* sent = reinterpret_cast<CWPRETSTRUCT*>(lParam);
-    if (code == HC_ACTION && sent->message == WM_CREATE && RemovePropW(sent->hwnd, kStripFrameProp) &&
-        (GetWindowLongPtrW(sent->hwnd, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME))) {
-        // The window's rectangle becomes its client area.
-        HWND window = sent->hwnd;
-        SetWindowLongPtrW(window, GWL_STYLE,
-                          GetWindowLongPtrW(window, GWL_STYLE) & ~(WS_CAPTION | WS_THICKFRAME | WS_BORDER | WS_DLGFRAME));
-        SetWindowLongPtrW(window, GWL_EXSTYLE,
-                          GetWindowLongPtrW(window, GWL_EXSTYLE) &
-                              ~(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
-        SetWindowPos(window, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    }
-    return CallNextHookEx(g_afterHook, code, wParam, lParam);
 }
 
 BOOL CALLBACK RefitWindow(HWND window, LPARAM)
@@ -75,7 +91,6 @@ void CeStartDeviceScreen()
     g_started = true;
     ApplyWorkArea();
     g_cbtHook = SetWindowsHookExW(WH_CBT, CreationHook, nullptr, GetCurrentThreadId());
-    g_afterHook = SetWindowsHookExW(WH_CALLWNDPROCRET, AfterCreation, nullptr, GetCurrentThreadId());
     g_navBar = CreateNavigationBar();
     CreateInputPanelWindows();
 }

@@ -1,7 +1,8 @@
 // Tap-and-hold: the recognizer, and list and tree views that raise GN_CONTEXTMENU and pass the button-up
 // on. Desktop list and tree views take the button-up out of the queue in their own drag-detection loop
 // while they handle the button-down; the device's controls leave it for the window procedure, and the
-// programs act on it. A message hook notes such a button-up and the control gets it again afterwards.
+// programs act on it. A message hook, set only while a button-down is handled, notes such a button-up and
+// the control gets it again afterwards.
 #include "platform/shell/TapAndHold.h"
 
 #include "platform/shell/AygShell.h"
@@ -9,9 +10,46 @@
 
 #include <commctrl.h>
 
+#include <unordered_map>
+
 namespace {
 
-const UINT_PTR kSubclassId = 0x46764748;
+// The watched controls' own procedures, kept in the process rather than in window properties: under Wine
+// every property look-up is a round trip to the server, and a control handles many messages.
+struct Watched {
+    WNDPROC own = nullptr;
+    bool isTree = false;
+};
+SRWLOCK g_watchedLock = SRWLOCK_INIT;
+
+std::unordered_map<HWND, Watched>& WatchedControls()
+{
+    static std::unordered_map<HWND, Watched> controls;
+    return controls;
+}
+
+Watched Lookup(HWND control)
+{
+    AcquireSRWLockShared(&g_watchedLock);
+    auto found = WatchedControls().find(control);
+    Watched watched = found != WatchedControls().end() ? found->second : Watched();
+    ReleaseSRWLockShared(&g_watchedLock);
+    return watched;
+}
+
+void Remember(HWND control, const Watched& watched)
+{
+    AcquireSRWLockExclusive(&g_watchedLock);
+    WatchedControls()[control] = watched;
+    ReleaseSRWLockExclusive(&g_watchedLock);
+}
+
+void Forget(HWND control)
+{
+    AcquireSRWLockExclusive(&g_watchedLock);
+    WatchedControls().erase(control);
+    ReleaseSRWLockExclusive(&g_watchedLock);
+}
 
 struct LastHold {
     HWND window = nullptr;
@@ -100,21 +138,29 @@ LRESULT CALLBACK NoteButtonUp(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(t_messageHook, code, wParam, lParam);
 }
 
-LRESULT CALLBACK GestureProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR isTree)
+LRESULT CALLBACK GestureProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const Watched watched = Lookup(control);
+    if (!watched.own) return DefWindowProcW(control, message, wParam, lParam);
     switch (message) {
     case WM_LBUTTONDOWN: {
         POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         SHRGINFO hold = {sizeof(hold), control, at, SHRG_RETURNCMD};
         if (SHRecognizeGesture(&hold) == GN_CONTEXTMENU) {
             SetFocus(control);
-            NotifyContextMenu(control, at, ItemAt(control, at, isTree != 0));
+            NotifyContextMenu(control, at, ItemAt(control, at, watched.isTree));
             return 0;
         }
         HWND outer = t_inButtonDown;
         t_inButtonDown = control;
         t_sawButtonUp = false;
-        LRESULT result = DefSubclassProc(control, message, wParam, lParam);
+        const bool hooked = !t_messageHook;
+        if (hooked) t_messageHook = SetWindowsHookExW(WH_GETMESSAGE, NoteButtonUp, nullptr, GetCurrentThreadId());
+        LRESULT result = CallWindowProcW(watched.own, control, message, wParam, lParam);
+        if (hooked && t_messageHook) {
+            UnhookWindowsHookEx(t_messageHook);
+            t_messageHook = nullptr;
+        }
         t_inButtonDown = outer;
         if (t_sawButtonUp && IsWindow(control)) {
             t_sawButtonUp = false;
@@ -125,16 +171,18 @@ LRESULT CALLBACK GestureProc(HWND control, UINT message, WPARAM wParam, LPARAM l
     case WM_RBUTTONDOWN: {
         POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         SetFocus(control);
-        NotifyContextMenu(control, at, ItemAt(control, at, isTree != 0));
+        NotifyContextMenu(control, at, ItemAt(control, at, watched.isTree));
         return 0;
     }
     case WM_NCDESTROY:
-        RemoveWindowSubclass(control, GestureProc, kSubclassId);
+        Forget(control);
+        if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC)) == GestureProc)
+            SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watched.own));
         break;
     default:
         break;
     }
-    return DefSubclassProc(control, message, wParam, lParam);
+    return CallWindowProcW(watched.own, control, message, wParam, lParam);
 }
 
 } // namespace
@@ -144,8 +192,11 @@ void CeWatchGestures(HWND window, const wchar_t* className)
     bool isList = lstrcmpiW(className, WC_LISTVIEWW) == 0;
     bool isTree = lstrcmpiW(className, WC_TREEVIEWW) == 0;
     if (!isList && !isTree) return;
-    if (!t_messageHook) t_messageHook = SetWindowsHookExW(WH_GETMESSAGE, NoteButtonUp, nullptr, GetCurrentThreadId());
-    SetWindowSubclass(window, GestureProc, kSubclassId, isTree ? 1 : 0);
+    Watched watched;
+    watched.isTree = isTree;
+    watched.own = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
+    Remember(window, watched);
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GestureProc));
 }
 
 DWORD SHRecognizeGesture(SHRGINFO* info)
