@@ -6,10 +6,12 @@
 
 namespace {
 
-// The library must be initialised once before the first handle.
+// The library must be initialised once before the first handle. It is loaded at its first call; a missing
+// library (or its error library) fails the key here rather than ending the program in the loader's stub.
 bool StartLibrary()
 {
     static const bool started = [] {
+        if (!LoadLibraryW(L"libgcrypt-20.dll")) return false;
         if (!gcry_check_version(GCRYPT_VERSION)) return false;
         gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
         gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);

@@ -103,6 +103,48 @@ TEST_F(FileCryptTest, RawCipherGivesTheKnownAnswers)
     }
 }
 
+// A copy of this program in a folder without the cipher's libraries runs the key case below; the copy must
+// end normally with the key refused.
+TEST(CipherLibrary, AMissingLibraryRefusesTheKeyAndTheProgramGoesOn)
+{
+    wchar_t self[MAX_PATH] = {}, temp[MAX_PATH] = {};
+    ASSERT_NE(0u, GetModuleFileNameW(nullptr, self, MAX_PATH));
+    ASSERT_NE(0u, GetTempPathW(MAX_PATH, temp));
+    const std::wstring folder = std::wstring(temp) + L"fv-no-cipher-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring copy = folder + L"\\cipherless.exe";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(self, copy.c_str(), FALSE));
+    std::wstring command = L"\"" + copy + L"\" --gtest_filter=CipherLibrary.KeyWithoutTheLibrary";
+    SetEnvironmentVariableW(L"FV_CIPHERLESS", L"1");
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    BOOL started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                                  &startup, &process);
+    SetEnvironmentVariableW(L"FV_CIPHERLESS", nullptr);
+    ASSERT_TRUE(started);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 60000));
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    DeleteFileW(copy.c_str());
+    RemoveDirectoryW(folder.c_str());
+    EXPECT_EQ(0u, exitCode) << std::hex << "exit code 0x" << exitCode;
+}
+
+TEST(CipherLibrary, KeyWithoutTheLibrary)
+{
+    if (!GetEnvironmentVariableW(L"FV_CIPHERLESS", nullptr, 0)) GTEST_SKIP() << "run by the case above";
+    ASSERT_EQ(nullptr, GetModuleHandleW(L"libgcrypt-20.dll"));
+    CBlowfishCipher cipher;
+    EXPECT_FALSE(cipher.SetKey(reinterpret_cast<const BYTE*>("TESTKEY"), 7));
+    CRYPTPARAMS params;
+    params.password = L"password1";
+    EXPECT_FALSE(CFileCrypt::Begin(params));
+    CFileCrypt::End();
+}
+
 TEST_F(FileCryptTest, BufferCipherNeedsAKeyAndWholeBlocks)
 {
     BYTE buffer[16] = {};
