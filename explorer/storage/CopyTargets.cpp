@@ -133,9 +133,20 @@ HANDLE CCopyTargets::CreateWorkFile(CString& workPath)
     }
 }
 
+HANDLE CCopyTargets::CreateNew(const wchar_t* folder, const wchar_t* name)
+{
+    return CeCreateFile(Join(folder, name), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
+}
+
+void CCopyTargets::NoteFile(const wchar_t* folder, const wchar_t* name)
+{
+    NamesOf(folder)[Upper(name)] = FILE_ATTRIBUTE_ARCHIVE;
+}
+
 BOOL CCopyTargets::Commit(HANDLE workFile, const wchar_t* folder, const wchar_t* name, BOOL replace)
 {
     if (!RenameByHandle(workFile, Join(folder, name), replace)) return FALSE;
-    NamesOf(folder)[Upper(name)] = FILE_ATTRIBUTE_ARCHIVE;
+    NoteFile(folder, name);
     return TRUE;
 }

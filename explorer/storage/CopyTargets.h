@@ -1,10 +1,11 @@
 // The target side of one copy, move or extraction. Each target folder is listed once, at its first use, into a set of
 // names compared without case as the device compares them, so asking whether a target exists costs no
-// lookup of a missing name (which makes the runtime read the whole folder). A file's data is written to a
-// work file in a work folder of the destination (hidden, "fvc<n>.tmp", removed when the operation ends), so
-// creating it reads no large folder, and the complete work file takes the target's name by one rename of its
-// own handle. A target that turned up after the listing makes that rename fail with ERROR_ALREADY_EXISTS
-// instead of being replaced unasked.
+// lookup of a missing name (which makes the runtime read the whole folder). A target known missing may be
+// made new in place (CreateNew), which fails on a file made since the listing. Otherwise a file's data is
+// written to a work file in a work folder of the destination (hidden, "fvc<n>.tmp", removed when the
+// operation ends), so creating it reads no large folder, and the complete work file takes the target's name
+// by one rename of its own handle. A target that turned up after the listing makes that rename fail with
+// ERROR_ALREADY_EXISTS instead of being replaced unasked.
 #pragma once
 #include "platform/classlib/CString.h"
 
@@ -31,6 +32,11 @@ public:
     // with CeCloseHandle); its path in workPath. INVALID_HANDLE_VALUE with the error kept when it cannot be
     // made.
     HANDLE CreateWorkFile(CString& workPath);
+    // Makes folder\name itself, opened for writing and deleting with CeCreateFile (close it with
+    // CeCloseHandle); fails with ERROR_FILE_EXISTS on a file or folder of the name, whoever made it.
+    HANDLE CreateNew(const wchar_t* folder, const wchar_t* name);
+    // folder\name is a file now (made new and kept).
+    void NoteFile(const wchar_t* folder, const wchar_t* name);
     // Gives the open work file, every byte written, the name folder\name; an existing target is replaced
     // only when replace is TRUE (else FALSE with ERROR_ALREADY_EXISTS). The name is noted in the folder's set.
     BOOL Commit(HANDLE workFile, const wchar_t* folder, const wchar_t* name, BOOL replace);

@@ -2,5 +2,6 @@
 # file operations; included from CMakeLists.txt.
 target_sources(explorer_storage PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CopyTargets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TargetFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TransferBuffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileTransfer.cpp)

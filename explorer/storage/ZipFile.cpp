@@ -8,7 +8,7 @@
 #include "explorer/core/WaitCursor.h"
 #include "explorer/resources/ZipIds.h"
 #include "explorer/storage/CopyTargets.h"
-#include "explorer/storage/WorkFile.h"
+#include "explorer/storage/TargetFile.h"
 #include "explorer/storage/ZipEntryText.h"
 #include "explorer/storage/ZipReader.h"
 #include "explorer/storage/ZipTransfer.h"
@@ -340,14 +340,26 @@ int CZipFile::ExtractEntry(CUnzipCallback* callback, CCopyTargets& targets, int 
     BYTE* buffer = ZipDataBuffer();
     DWORD read = 0;
     DWORD code = ZipReaderUnzipItem(m_pReader, index, buffer, kZipChunk, &read);
-    CWorkFile work(targets);
-    if ((code == eZipOk || code == eZipMoreData) && !work.Create()) {
-        if (callback) callback->OnCannotCreate(path);
-        return 0;
+    // A missing target is made new and written in place; an existing one gets a work file that replaces it
+    // only when the entry is whole. Either is deleted when the entry fails or is stopped.
+    CTargetFile file(targets, folder, name);
+    if (code == eZipOk || code == eZipMoreData) {
+        BOOL made = replace ? file.CreateReplacement() : file.CreateNew();
+        if (!made && !replace && GetLastError() == ERROR_FILE_EXISTS) {
+            // Made by someone else since the folder was listed: asked about like any existing file.
+            int answer = callback ? callback->OnReplaceFile(path) : IDNO;
+            if (answer == IDNO) return 1;
+            if (answer != IDYES) return 0;
+            made = file.CreateReplacement();
+        }
+        if (!made) {
+            if (callback) callback->OnCannotCreate(path);
+            return 0;
+        }
     }
     BOOL failed = FALSE;
     while (code == eZipOk || code == eZipMoreData) {
-        if (read && !work.Write(buffer, read)) {
+        if (read && !file.Write(buffer, read)) {
             failed = TRUE;
             break;
         }
@@ -376,17 +388,10 @@ int CZipFile::ExtractEntry(CUnzipCallback* callback, CCopyTargets& targets, int 
         return 0;
     }
     if (!goOn || (callback && !callback->OnFileEnd())) return 0;
-    // Whole and its CRC-32 right: only now does the entry take the target's place.
+    // Whole and its CRC-32 right: only now is the entry kept (and an existing target replaced).
     ZIPITEMINFO timed;
-    if (ZipReaderGetItem(m_pReader, index, &timed) == eZipOk) work.SetTimes(timed.creationTime, timed.accessTime, timed.writeTime);
-    if (work.Commit(folder, name, replace)) return 1;
-    // A file made by someone else since the folder was listed is asked about now.
-    if (!replace && GetLastError() == ERROR_ALREADY_EXISTS) {
-        int answer = callback ? callback->OnReplaceFile(path) : IDNO;
-        if (answer == IDNO) return 1;
-        if (answer == IDYES && work.Commit(folder, name, TRUE)) return 1;
-        if (answer != IDYES) return 0;
-    }
+    if (ZipReaderGetItem(m_pReader, index, &timed) == eZipOk) file.SetTimes(timed.creationTime, timed.accessTime, timed.writeTime);
+    if (file.Commit()) return 1;
     if (callback) callback->OnCannotCreate(path);
     return 0;
 }

@@ -107,9 +107,10 @@ public:
 
     ZipTestResult Test(CUnzipCallback* callback);
     // Every entry below target (missing folders are created); non-zero unless a failure or the callback
-    // stopped it. Each entry goes to a work file first and replaces its target only when whole with its
-    // CRC-32 right, so a damaged or stopped entry leaves an existing file as it was. Entries that cannot be
-    // placed are skipped (OnEntrySkipped); without a callback existing files are kept.
+    // stopped it. A new file is written in place and deleted when its entry fails or is stopped; an existing
+    // one is replaced only after the callback's Yes, by a work file renamed over it when the entry is whole
+    // with its CRC-32 right, so a damaged or stopped entry leaves it as it was. Entries that cannot be placed
+    // are skipped (OnEntrySkipped); without a callback existing files are kept.
     int ExtractTo(CUnzipCallback* callback, const wchar_t* target);
     // One file node, or a folder node with everything below it, to its place below target.
     int ExtractItemTo(CUnzipCallback* callback, CZipNode* node, const wchar_t* target);

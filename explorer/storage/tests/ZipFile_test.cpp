@@ -5,6 +5,7 @@
 #include "explorer/storage/ZipFile.h"
 #include "explorer/storage/tests/ZipHostTools.h"
 #include "platform/testing/TestDevice.h"
+#include "platform/wince/DeviceFileData.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -325,13 +326,15 @@ TEST_F(ZipFileTest, AnExistingFileIsReplacedOnlyWhenAllowedAndTheEntryIsWhole)
         int answer, stopAfter;
         const char* content;
         int result;
+        ULONGLONG diskFullAfter;  // bytes written before the disk is full; 0: never
     } cases[] = {
-        {"No keeps the file and goes on", L"a.txt", true, IDNO, 1000, "old", 1},
-        {"Cancel keeps the file and stops", L"a.txt", true, IDCANCEL, 1000, "old", 0},
-        {"Yes replaces the file", L"a.txt", true, IDYES, 1000, "new a", 1},
-        {"a damaged entry keeps the file", L"bad.bin", true, IDYES, 1000, "old", 0},
-        {"an entry stopped halfway keeps the file", L"big.bin", true, IDYES, 2, "old", 0},
-        {"without anyone to ask the file is kept", L"a.txt", false, IDYES, 1000, "old", 1},
+        {"No keeps the file and goes on", L"a.txt", true, IDNO, 1000, "old", 1, 0},
+        {"Cancel keeps the file and stops", L"a.txt", true, IDCANCEL, 1000, "old", 0, 0},
+        {"Yes replaces the file", L"a.txt", true, IDYES, 1000, "new a", 1, 0},
+        {"a damaged entry keeps the file", L"bad.bin", true, IDYES, 1000, "old", 0, 0},
+        {"an entry stopped halfway keeps the file", L"big.bin", true, IDYES, 2, "old", 0, 0},
+        {"a full disk keeps the file", L"big.bin", true, IDYES, 1000, "old", 0, 200000},
+        {"without anyone to ask the file is kept", L"a.txt", false, IDYES, 1000, "old", 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -343,7 +346,9 @@ TEST_F(ZipFileTest, AnExistingFileIsReplacedOnlyWhenAllowedAndTheEntryIsWhole)
         StopInFile recorder(c.stopAfter, c.answer);
         CZipNode* node = Child(archive->GetRoot(), c.entry);
         ASSERT_NE(nullptr, node);
+        if (c.diskFullAfter) CeFailWritesAfter(c.diskFullAfter, ERROR_DISK_FULL);
         EXPECT_EQ(c.result, archive->ExtractItemTo(c.callback ? &recorder : nullptr, node, target.c_str()));
+        CeClearFileFaults();
         EXPECT_EQ(c.content, ReadFileBytes(path).substr(0, 5));
         EXPECT_EQ("./" + UnixPath(path).substr(UnixPath(target).size() + 1) + "\n", FilesBelow(target))
             << "no work file is left";
@@ -353,19 +358,22 @@ TEST_F(ZipFileTest, AnExistingFileIsReplacedOnlyWhenAllowedAndTheEntryIsWhole)
     }
 }
 
-// Makes the given file, holding "old", when the first entry's data is complete: after its folder was listed.
-class MakesTargetAtEnd : public StopInFile {
+// Makes the given file, holding "old", as the named entry begins: after the folder was listed for the entry
+// before it, before the entry's own file is made.
+class MakesTargetAtBegin : public StopInFile {
 public:
-    MakesTargetAtEnd(int answer, const std::wstring& path) : StopInFile(1000, answer), m_path(path) {}
-    int OnFileEnd() override
+    MakesTargetAtBegin(int answer, const wchar_t* entry, const std::wstring& path)
+        : StopInFile(1000, answer), m_entry(entry ? entry : L""), m_path(path)
     {
-        if (!m_path.empty()) WriteFileBytes(m_path, "old");
-        m_path.clear();
-        return StopInFile::OnFileEnd();
+    }
+    int OnFileBegin(const wchar_t* name, DWORD size) override
+    {
+        if (!m_path.empty() && m_entry == name) WriteFileBytes(m_path, "old");
+        return StopInFile::OnFileBegin(name, size);
     }
 
 private:
-    std::wstring m_path;
+    std::wstring m_entry, m_path;
 };
 
 TEST_F(ZipFileTest, TargetsAreFoundAsTheDeviceNamesThemAndOneMadeMeanwhileIsAskedAbout)
@@ -374,6 +382,7 @@ TEST_F(ZipFileTest, TargetsAreFoundAsTheDeviceNamesThemAndOneMadeMeanwhileIsAske
     CZipArchiveCache cache;
     CZipFile* archive = PythonArchive(cache, folder, L"t.zip",
                                       "z=zipfile.ZipFile('t.zip','w')\n"
+                                      "z.writestr('first.txt',b'new f')\n"
                                       "z.writestr('a.txt',b'new a')\n"
                                       "z.writestr('sub/x.txt',b'new x')\n"
                                       "z.close()\n");
@@ -382,27 +391,29 @@ TEST_F(ZipFileTest, TargetsAreFoundAsTheDeviceNamesThemAndOneMadeMeanwhileIsAske
     struct {
         const char* what;
         const wchar_t* before;  // a file holding "old" before the extraction
-        const wchar_t* during;  // a file made holding "old" when a.txt's data is complete
+        const wchar_t* during;  // a file made holding "old" as its entry begins
         int answer, result;
         const wchar_t* asked;   // the one question, if any
         const wchar_t* cannot;  // the one path reported as not created, if any
         const char* files;      // the files below the target afterwards, with their first bytes
     } cases[] = {
         {"a file of the name in another case is asked about; No keeps it", L"A.TXT", nullptr, IDNO, 1, L"a.txt",
-         nullptr, "./A.TXT old\n./sub/x.txt new x\n"},
+         nullptr, "./A.TXT old\n./first.txt new f\n./sub/x.txt new x\n"},
         {"a file made after the folder was listed is asked about; No keeps it", nullptr, L"a.txt", IDNO, 1,
-         L"a.txt", nullptr, "./a.txt old\n./sub/x.txt new x\n"},
+         L"a.txt", nullptr, "./a.txt old\n./first.txt new f\n./sub/x.txt new x\n"},
         {"a file made after the folder was listed is asked about; Yes replaces it", nullptr, L"a.txt", IDYES, 1,
-         L"a.txt", nullptr, "./a.txt new a\n./sub/x.txt new x\n"},
+         L"a.txt", nullptr, "./a.txt new a\n./first.txt new f\n./sub/x.txt new x\n"},
+        {"a file made after the folder was listed is asked about; Cancel keeps it and stops", nullptr, L"a.txt",
+         IDCANCEL, 0, L"a.txt", nullptr, "./a.txt old\n./first.txt new f\n"},
         {"a file where a folder must go stops the extraction and is kept", L"sub", nullptr, IDYES, 0, nullptr,
-         L"sub\\x.txt", "./a.txt new a\n./sub old\n"},
+         L"sub\\x.txt", "./a.txt new a\n./first.txt new f\n./sub old\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testing_support::DeleteTree(target);
         CreateDirectoryW(target.c_str(), nullptr);
         if (c.before) WriteFileBytes(target + L"\\" + c.before, "old");
-        MakesTargetAtEnd recorder(c.answer, c.during ? target + L"\\" + c.during : std::wstring());
+        MakesTargetAtBegin recorder(c.answer, c.during, c.during ? target + L"\\" + c.during : std::wstring());
         EXPECT_EQ(c.result, archive->ExtractTo(&recorder, target.c_str()));
         EXPECT_EQ(c.asked ? std::vector<std::wstring>{target + L"\\" + c.asked} : std::vector<std::wstring>{},
                   recorder.asked);
@@ -416,6 +427,95 @@ TEST_F(ZipFileTest, TargetsAreFoundAsTheDeviceNamesThemAndOneMadeMeanwhileIsAske
         RunHost("cd " + Quote(UnixPath(target)) + " && find . -iname 'fvc*'", &leftover);
         EXPECT_EQ("", leftover) << "no work file or folder is left";
     }
+}
+
+// Notes, at an entry's first chunk, whether its file is being written at its own path and whether the
+// target holds anything besides it.
+class WatchesTheFile : public StopInFile {
+public:
+    WatchesTheFile(int chunks, const std::wstring& target, const std::wstring& path)
+        : StopInFile(chunks), m_target(target), m_path(path)
+    {
+    }
+    int OnFileBytes(DWORD count) override
+    {
+        if (!watched) {
+            watched = true;
+            inPlace = Exists(m_path) != FALSE;
+            RunHost("cd " + Quote(UnixPath(m_target)) + " && find . -mindepth 1 | sort", &besides);
+        }
+        return StopInFile::OnFileBytes(count);
+    }
+    bool watched = false, inPlace = false;
+    std::string besides;
+
+private:
+    std::wstring m_target, m_path;
+};
+
+// p.zip: big.bin (random, deflated), bad.bin (its CRC-32 wrong) and short.txt, whose sizes are raised in both
+// headers (local at 22, central at 24) past what its data holds.
+std::string FailingEntriesScript()
+{
+    return "import struct\n"
+           "z=zipfile.ZipFile('p.zip','w')\n"
+           "z.writestr('big.bin',os.urandom(500000),zipfile.ZIP_DEFLATED)\n"
+           "z.writestr('bad.bin',b'A'*300000)\n"
+           "z.writestr('short.txt',b'hello world '*50,zipfile.ZIP_DEFLATED)\n"
+           "z.close()\n" + DamageTheAs("p.zip") +
+           "b=bytearray(open('p.zip','rb').read())\n"
+           "for at,field in ((b.find(b'short.txt')-30,22),(b.rfind(b'short.txt')-46,24)):\n"
+           "  b[at+field:at+field+4]=struct.pack('<I',600+1000)\n"
+           "open('p.zip','wb').write(b)\n";
+}
+
+TEST_F(ZipFileTest, ANewFileIsWrittenInPlaceAndNothingIsLeftWhenItsEntryFails)
+{
+    std::wstring folder = FreshFolder(L"ModelInPlace");
+    CZipArchiveCache cache;
+    CZipFile* archive = PythonArchive(cache, folder, L"p.zip", FailingEntriesScript());
+    ASSERT_NE(nullptr, archive);
+    struct {
+        const char* what;
+        const wchar_t* entry;
+        int stopAfter;
+        ULONGLONG diskFullAfter;  // bytes written before the disk is full; 0: never
+        int result;
+        bool kept, cannot;  // the file is there afterwards; it was reported as not created
+    } cases[] = {
+        {"a whole entry is kept", L"big.bin", 1000, 0, 1, true, false},
+        {"a wrong CRC-32", L"bad.bin", 1000, 0, 0, false, false},
+        {"data cut short", L"short.txt", 1000, 0, 0, false, false},
+        {"cancelled halfway", L"big.bin", 2, 0, 0, false, false},
+        {"the disk full halfway", L"big.bin", 1000, 200000, 0, false, true},
+    };
+    std::wstring target = folder + L"\\target";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::DeleteTree(target);
+        CreateDirectoryW(target.c_str(), nullptr);
+        std::wstring path = target + L"\\" + c.entry;
+        WatchesTheFile watch(c.stopAfter, target, path);
+        CZipNode* node = Child(archive->GetRoot(), c.entry);
+        ASSERT_NE(nullptr, node);
+        if (c.diskFullAfter) CeFailWritesAfter(c.diskFullAfter, ERROR_DISK_FULL);
+        EXPECT_EQ(c.result, archive->ExtractItemTo(&watch, node, target.c_str()));
+        CeClearFileFaults();
+        EXPECT_TRUE(watch.inPlace) << "written at its own path";
+        std::string own = "./" + UnixPath(path).substr(UnixPath(target).size() + 1) + "\n";
+        EXPECT_EQ(own, watch.besides) << "no work folder beside it";
+        std::string after;
+        RunHost("cd " + Quote(UnixPath(target)) + " && find . -mindepth 1 | sort", &after);
+        EXPECT_EQ(c.kept ? own : "", after) << "nothing else left";
+        EXPECT_EQ(c.cannot ? std::vector<std::wstring>{path} : std::vector<std::wstring>{}, watch.cannot);
+    }
+    // The whole entry is the archive's, as Info-ZIP extracts it.
+    std::wstring theirs = folder + L"\\theirs";
+    CreateDirectoryW(theirs.c_str(), nullptr);
+    testing_support::DeleteTree(target);
+    CreateDirectoryW(target.c_str(), nullptr);
+    ASSERT_NE(0, archive->ExtractItemTo(nullptr, Child(archive->GetRoot(), L"big.bin"), target.c_str()));
+    Host(folder, "unzip -q p.zip big.bin -d theirs && cmp theirs/big.bin target/big.bin");
 }
 
 TEST_F(ZipFileTest, EntriesThatCannotBePlacedAreNamedAndTheRestExtract)

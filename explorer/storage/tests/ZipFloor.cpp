@@ -192,7 +192,7 @@ bool Rename(HANDLE file, const std::wstring& to)
 }
 
 // With work files, each entry is written to a new file in a work folder of the target and renamed by its handle
-// to its path when its CRC is right: the least the ZIP layer's safe extraction must do beyond the plain floor.
+// to its path when its CRC is right: what the ZIP layer does for a target that exists.
 int Extract(const wchar_t* archive, const std::wstring& target, bool work)
 {
     std::wstring workFolder = target + L"\\work.tmp";
