@@ -377,12 +377,15 @@ TEST_F(SettingsCommand, ProfilesRenamedAndDeletedInTheRunningProgram)
     ProfileRowCommand(dialog, 1, kProfileEdit);
     HWND edit = WaitForWindow(L"#32770", L"Edit profile", 10000);
     ASSERT_NE(nullptr, edit);
+    // It is found as it is made; its name field exists and holds the old name once it shows.
+    ASSERT_TRUE(WaitUntil([edit]() { return IsWindowVisible(edit) != FALSE; }));
     SendMessageW(GetDlgItem(edit, kProfileName), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Home"));
     PostMessageW(edit, WM_COMMAND, MAKEWPARAM(kProfileOk, BN_CLICKED), 0);
     ASSERT_TRUE(WaitUntil([edit]() { return !IsWindow(edit); }));
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kProfileOk, BN_CLICKED), 0);
     ASSERT_TRUE(WaitUntil([dialog]() { return !IsWindow(dialog); }));
-    PumpMessagesFor(300);
+    // The dialog is gone before the program has stored the rename.
+    SyncWithProgram();
     const std::wstring home = std::wstring(kAppKey) + L"\\Home";
     EXPECT_EQ(L"Home", StoredString(kAppKey, L"ProfName0"));
     EXPECT_EQ(L"Home", StoredString(kAppKey, L"CurrentProfile"));
@@ -404,7 +407,7 @@ TEST_F(SettingsCommand, ProfilesRenamedAndDeletedInTheRunningProgram)
     PumpMessagesFor(500);
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kProfileOk, BN_CLICKED), 0);
     ASSERT_TRUE(WaitUntil([dialog]() { return !IsWindow(dialog); }));
-    PumpMessagesFor(300);
+    SyncWithProgram();
     EXPECT_EQ(0u, StoredDword(kAppKey, L"NumProfiles"));
     EXPECT_FALSE(KeyExists(home)) << "the deleted profile's settings go with it";
     EXPECT_TRUE(GetMenuItemState(m_frame, L"File", L"Default").checked);
