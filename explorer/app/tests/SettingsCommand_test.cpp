@@ -237,12 +237,14 @@ protected:
         return text;
     }
 
-    // Opens the tap-and-hold menu of the profile list's row, closes it, and sends the command the menu holds.
+    // Opens the hold menu of the profile list's row, closes it, and sends the command the menu holds.
     void ProfileRowCommand(HWND dialog, int row, UINT command)
     {
         HWND list = GetDlgItem(dialog, kProfileList);
         RECT r = ItemRect(list, row);
-        Hold(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        // The device's right-button press opens the hold menu at once. A held stylus is taken for a tap when the
+        // program, busy on a loaded machine, finds its lift already queued as it handles the press.
+        PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
         HWND popup = nullptr;
         WaitUntil([&]() { return (popup = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(popup); });
         ASSERT_NE(nullptr, popup) << "a hold on row " << row << " shows its menu";
