@@ -19,9 +19,6 @@ const wchar_t* const kProfileKey = FerrovaneProgramTest::kFerrovaneProfile;
 const wchar_t* const kDialogClass = L"#32770";
 constexpr UINT kSettingsCommand = 32945;
 constexpr UINT kViewId = 0xE900;
-constexpr UINT kAddressBarId = 1007;
-constexpr UINT kComboId = 6001;
-constexpr UINT kGoId = 6002;
 
 // Profile values the sheet's pages write.
 const wchar_t* const kWatchedValues[] = {L"MainListShowHidden", L"MainTreeShowHidden", L"MainListDPadSupport",
@@ -83,35 +80,21 @@ TEST_F(DialogCommands, OpeningAnEncryptedFileFromTheListAsksForThePassword)
     DWORD written = 0;
     WriteFile(file, "not really encrypted", 20, &written, nullptr);
     CloseHandle(file);
+    RememberFolder(L"\\Temp");
 
     ASSERT_TRUE(Start());
     HWND view = GetDlgItem(m_frame, kViewId);
     HWND list = nullptr;
     EnumChildWindows(view, FindShownList, reinterpret_cast<LPARAM>(&list));
     ASSERT_NE(nullptr, list) << "a list pane is shown";
-    // A tap below the rows makes the list the active pane, the one Go opens the folder in.
-    RECT area = {};
-    GetClientRect(list, &area);
-    StylusTap(list, area.right / 2, area.bottom - 4);
-    HWND bar = GetDlgItem(view, kAddressBarId);
-    HWND combo = GetDlgItem(bar, kComboId);
-    ASSERT_NE(nullptr, combo);
-    SendMessageW(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"\\Temp\\wire"));
-    PostMessageW(GetDlgItem(bar, kGoId), BM_CLICK, 0, 0);
-
     // The folder's rows: ".." and the file.
     const int row = 1;
-    LRESULT count = 0;
-    for (DWORD waited = 0; count != 2 && waited < 15000; waited += 200) {
-        PumpMessagesFor(200);
-        count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
-    }
-    ASSERT_EQ(2, count) << "the folder is listed";
+    ASSERT_TRUE(OpenInList(list, L"\\Temp\\wire", 2));
     // End selects the file's row, Return opens it.
     PostMessageW(list, WM_KEYDOWN, VK_END, 1);
     PostMessageW(list, WM_KEYUP, VK_END, 0xC0000001);
-    PumpMessagesFor(300);
-    ASSERT_EQ(row, SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    ASSERT_EQ(row, AwaitValue([list] { return SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED); },
+                              LRESULT(row)));
     PostMessageW(list, WM_KEYDOWN, VK_RETURN, 1);
     PostMessageW(list, WM_KEYUP, VK_RETURN, 0xC0000001);
 

@@ -37,6 +37,14 @@ protected:
         CloseProcess();
     }
 
+    // The folder that tree A and its list show at the next start, as if the program had been left there. The
+    // device's root fills the list on a 240x320 screen, which leaves no free space to tap (ActivateList).
+    static void RememberFolder(const wchar_t* folder)
+    {
+        WriteRegDword(2, kFerrovaneProfile, L"MainTreeACacheType", HKEY_LOCAL_MACHINE);
+        WriteRegString(folder, kFerrovaneProfile, L"MainTreeACacheStr1", HKEY_LOCAL_MACHINE);
+    }
+
     // Starts the program and waits for its frame and for the end of its start-up (the remembered folders
     // restored, the shown lists filled), so a test's own steps never race that start-up. The view is made
     // after the frame appears.
@@ -72,6 +80,97 @@ protected:
         return code;
     }
 
+    // Sends a message whose parameter points at `size` bytes, lent in the program's memory and copied back.
+    LRESULT SendWithBuffer(HWND window, UINT message, WPARAM wParam, void* buffer, SIZE_T size) const
+    {
+        void* remote = VirtualAllocEx(m_process.hProcess, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+        if (!remote) return 0;
+        SIZE_T moved = 0;
+        WriteProcessMemory(m_process.hProcess, remote, buffer, size, &moved);
+        LRESULT result = SendMessageW(window, message, wParam, reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(m_process.hProcess, remote, buffer, size, &moved);
+        VirtualFreeEx(m_process.hProcess, remote, 0, MEM_RELEASE);
+        return result;
+    }
+
+    // The text of a list row's first column.
+    std::wstring RowText(HWND list, int row) const
+    {
+        struct Remote {
+            LVITEMW item;
+            wchar_t text[MAX_PATH];
+        } local = {};
+        auto* remote = static_cast<Remote*>(
+            VirtualAllocEx(m_process.hProcess, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE));
+        if (!remote) return std::wstring();
+        local.item.pszText = remote->text;
+        local.item.cchTextMax = MAX_PATH;
+        WriteProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);
+        SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);
+        VirtualFreeEx(m_process.hProcess, remote, 0, MEM_RELEASE);
+        return local.text;
+    }
+
+    // The bounds of a list row in the list's client area.
+    RECT RowBounds(HWND list, int row) const
+    {
+        RECT rect = {LVIR_BOUNDS, 0, 0, 0};
+        return SendWithBuffer(list, LVM_GETITEMRECT, row, &rect, sizeof(rect)) ? rect : RECT{};
+    }
+
+    // A tap on the list's free space below its rows makes it the active pane, the one Go and the menu and
+    // toolbar commands act on. Its rows are checked first: a tap on a row opens that row as the stylus is
+    // lifted, which on a loaded machine is handled after a test's next steps and rewrites the address bar.
+    ::testing::AssertionResult ActivateList(HWND list) const
+    {
+        RECT area = {};
+        GetClientRect(list, &area);
+        const POINT at = {area.right / 2, area.bottom - 4};
+        LVHITTESTINFO hit = {};
+        hit.pt = at;
+        const LRESULT row = SendWithBuffer(list, LVM_HITTEST, 0, &hit, sizeof(hit));
+        if (row >= 0)
+            return ::testing::AssertionFailure() << "the list has no free space below its rows to tap: row " << row
+                                                 << " is there (" << ListedRows(list) << ")";
+        testing_support::StylusTap(list, at.x, at.y);
+        // The pane is active once the list holds the program's focus; a loaded machine takes a while.
+        if (!testing_support::WaitUntil([&] { return ProgramFocus() == list; }))
+            return ::testing::AssertionFailure() << "the tap gave the list no focus";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The list made the active pane, then the folder typed into the address bar and opened there with Go.
+    ::testing::AssertionResult OpenInList(HWND list, const std::wstring& folder, LRESULT rows) const
+    {
+        ::testing::AssertionResult active = ActivateList(list);
+        if (!active) return active;
+        const HWND bar = GetDlgItem(GetDlgItem(m_frame, kFerrovaneView), kFerrovaneAddressBar);
+        SendMessageW(GetDlgItem(bar, kFerrovaneAddressField), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+        PostMessageW(GetDlgItem(bar, kFerrovaneGo), BM_CLICK, 0, 0);
+        if (testing_support::WaitUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == rows; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "Go on " << testing::PrintToString(folder) << " lists " << rows
+                                             << " rows, not " << ListedRows(list);
+    }
+
+    // The list's rows for a failure's message: their count and names.
+    std::string ListedRows(HWND list) const
+    {
+        const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        std::wstring names;
+        for (int row = 0; row < count && row < 12; ++row) names += (row ? L", " : L"") + RowText(list, row);
+        return std::to_string(count) + ": " + testing::PrintToString(names);
+    }
+
+    // The window that holds the program's keyboard focus.
+    HWND ProgramFocus() const
+    {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        return GetGUIThreadInfo(GetWindowThreadProcessId(m_frame, nullptr), &info) ? info.hwndFocus : nullptr;
+    }
+
     // Whether the running program has loaded the library (a file name such as L"shell32.dll").
     bool HasLoaded(const wchar_t* library) const
     {
@@ -92,6 +191,7 @@ protected:
 
 private:
     static constexpr UINT kFerrovaneView = 0xE900, kFerrovaneListA = 1003, kFerrovaneListB = 1004;
+    static constexpr UINT kFerrovaneAddressBar = 1007, kFerrovaneAddressField = 6001, kFerrovaneGo = 6002;
     static constexpr const wchar_t* kFerrovaneStartupEnded = L"FerrovaneStartupEnded";
 
     // The panes are made and each shown list holds rows (a folder lists at least "..", the root its folders).

@@ -23,9 +23,6 @@ const wchar_t* const kProfileKey = FerrovaneProgramTest::kFerrovaneProfile;
 const wchar_t kDialogClass[] = L"#32770";
 const wchar_t kBin[] = L"\\RecycleBin";
 constexpr UINT kViewId = 0xE900;
-constexpr UINT kAddressBarId = 1007;
-constexpr UINT kComboId = 6001;
-constexpr UINT kGoId = 6002;
 constexpr UINT kPasswordId = 1026;
 constexpr UINT kConfirmId = 1028;
 constexpr UINT kDeleteBoxId = 1029;
@@ -92,6 +89,7 @@ protected:
         DeleteTree(L"\\Temp\\filecmds");
         DeleteTree(kBin);
         CreateDirectoryW(L"\\Temp\\filecmds", nullptr);
+        RememberFolder(L"\\Temp\\filecmds");
     }
     void TearDown() override
     {
@@ -119,30 +117,16 @@ protected:
     {
         m_list = Shown(WC_LISTVIEWW);
         ASSERT_NE(nullptr, m_list) << "a list pane is shown";
-        RECT area = {};
-        GetClientRect(m_list, &area);
-        StylusTap(m_list, area.right / 2, area.bottom - 4);
-        // Go opens the folder in the active pane: the tap, taken from the input queue after the address bar's
-        // messages on a loaded machine, must have made the list that pane first.
-        ASSERT_TRUE(WaitUntil([&] { return ProgramFocus() == m_list; })) << "the tap gave the list the focus";
-        HWND bar = GetDlgItem(View(), kAddressBarId);
-        SendMessageW(GetDlgItem(bar, kComboId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
-        PostMessageW(GetDlgItem(bar, kGoId), BM_CLICK, 0, 0);
-        ASSERT_TRUE(WaitUntil([&] { return Rows() == rows; })) << folder << " lists " << rows << " rows, not " << Rows();
+        ASSERT_TRUE(OpenInList(m_list, folder, rows));
         // The tree follows the list's folder; the list becomes the active pane again.
         Activate();
     }
 
-    // A tap on the list's free space below its rows makes it the active pane, the one the menu and toolbar
-    // commands go to.
+    // Makes the list the active pane, the one the menu and toolbar commands go to.
     void Activate()
     {
-        RECT area = {};
-        GetClientRect(m_list, &area);
         PumpMessagesFor(300);
-        StylusTap(m_list, area.right / 2, area.bottom * 3 / 4);
-        // The pane is active once the list holds the program's focus; a loaded machine takes a while.
-        EXPECT_TRUE(WaitUntil([&] { return ProgramFocus() == m_list; })) << "the tap gave the list the focus";
+        EXPECT_TRUE(ActivateList(m_list));
         PumpMessagesFor(300);
     }
 
@@ -153,13 +137,6 @@ protected:
         HWND dialog = WaitForWindow(kDialogClass, title, kPatientMs);
         if (dialog) WaitUntil([dialog] { return IsWindowVisible(dialog) != FALSE; });
         return dialog;
-    }
-
-    HWND ProgramFocus() const
-    {
-        GUITHREADINFO info = {};
-        info.cbSize = sizeof(info);
-        return GetGUIThreadInfo(GetWindowThreadProcessId(m_frame, nullptr), &info) ? info.hwndFocus : nullptr;
     }
 
     void Key(HWND window, UINT key)
@@ -173,30 +150,11 @@ protected:
     RECT RowRect(int row)
     {
         RECT r = {LVIR_LABEL, 0, 0, 0};
-        void* remote = VirtualAllocEx(m_process.hProcess, nullptr, sizeof(r), MEM_COMMIT, PAGE_READWRITE);
-        WriteProcessMemory(m_process.hProcess, remote, &r, sizeof(r), nullptr);
-        SendMessageW(m_list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(remote));
-        ReadProcessMemory(m_process.hProcess, remote, &r, sizeof(r), nullptr);
-        VirtualFreeEx(m_process.hProcess, remote, 0, MEM_RELEASE);
+        SendWithBuffer(m_list, LVM_GETITEMRECT, row, &r, sizeof(r));
         return r;
     }
 
-    std::wstring RowText(int row)
-    {
-        struct Remote {
-            LVITEMW item;
-            wchar_t text[MAX_PATH];
-        } local = {};
-        auto* remote = static_cast<Remote*>(
-            VirtualAllocEx(m_process.hProcess, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE));
-        local.item.pszText = remote->text;
-        local.item.cchTextMax = MAX_PATH;
-        WriteProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);
-        SendMessageW(m_list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote));
-        ReadProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);
-        VirtualFreeEx(m_process.hProcess, remote, 0, MEM_RELEASE);
-        return local.text;
-    }
+    std::wstring RowText(int row) { return FerrovaneProgramTest::RowText(m_list, row); }
 
     // Opens the row's menu and picks the item that many Down presses reach (then Right for
     // its submenu's first item, and Down for the next ones there).

@@ -130,26 +130,10 @@ protected:
         CreateDirectoryW((std::wstring(kFolder) + L"\\logs").c_str(), nullptr);
         WriteFileOf(std::wstring(kFolder) + L"\\plain.txt");
         WriteFileOf(std::wstring(kFolder) + L"\\secret.txt", FILE_ATTRIBUTE_HIDDEN);
+        RememberFolder(L"\\Temp");
     }
 
-    // Sends a message whose parameter points at `size` bytes, lent in the program's memory and copied back.
-    LRESULT SendWithBuffer(HWND window, UINT message, WPARAM wParam, void* buffer, SIZE_T size)
-    {
-        void* remote = VirtualAllocEx(m_process.hProcess, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
-        if (!remote) return 0;
-        SIZE_T moved = 0;
-        WriteProcessMemory(m_process.hProcess, remote, buffer, size, &moved);
-        LRESULT result = SendMessageW(window, message, wParam, reinterpret_cast<LPARAM>(remote));
-        ReadProcessMemory(m_process.hProcess, remote, buffer, size, &moved);
-        VirtualFreeEx(m_process.hProcess, remote, 0, MEM_RELEASE);
-        return result;
-    }
-
-    RECT ItemRect(HWND list, int row)
-    {
-        RECT rect = {LVIR_BOUNDS, 0, 0, 0};
-        return SendWithBuffer(list, LVM_GETITEMRECT, row, &rect, sizeof(rect)) ? rect : RECT{};
-    }
+    RECT ItemRect(HWND list, int row) { return RowBounds(list, row); }
 
     // The width of a text in the list's font.
     LRESULT TextWidth(HWND list)
@@ -158,21 +142,15 @@ protected:
         return SendWithBuffer(list, LVM_GETSTRINGWIDTHW, 0, text, sizeof(text));
     }
 
-    // The shown list pane, made active by a tap below its rows, opened on the test folder through Go.
+    // The shown list pane, made active by a tap below its rows, opened on the test folder through Go: "..",
+    // "bin2", "logs", "plain.txt" and the hidden "secret.txt".
     HWND OpenTestFolder()
     {
-        HWND view = GetDlgItem(m_frame, 0xE900);
-        HWND list = ShownChild(view, WC_LISTVIEWW);
+        HWND list = ShownChild(GetDlgItem(m_frame, 0xE900), WC_LISTVIEWW);
         if (!list) return nullptr;
-        RECT area = {};
-        GetClientRect(list, &area);
-        StylusTap(list, area.right / 2, area.bottom - 4);
-        HWND bar = GetDlgItem(view, 1007);
-        SendMessageW(GetDlgItem(bar, 6001), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kFolder));
-        PostMessageW(GetDlgItem(bar, 6002), BM_CLICK, 0, 0);
-        // "..", "bin2", "logs", "plain.txt" and the hidden "secret.txt".
-        WaitUntil([list]() { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 5; });
-        return list;
+        const ::testing::AssertionResult opened = OpenInList(list, kFolder, 5);
+        EXPECT_TRUE(opened);
+        return opened ? list : nullptr;
     }
 
     HWND OpenSettings()
@@ -259,12 +237,14 @@ protected:
         return text;
     }
 
-    // Opens the tap-and-hold menu of the profile list's row, closes it, and sends the command the menu holds.
+    // Opens the hold menu of the profile list's row, closes it, and sends the command the menu holds.
     void ProfileRowCommand(HWND dialog, int row, UINT command)
     {
         HWND list = GetDlgItem(dialog, kProfileList);
         RECT r = ItemRect(list, row);
-        Hold(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        // The device's right-button press opens the hold menu at once. A held stylus is taken for a tap when the
+        // program, busy on a loaded machine, finds its lift already queued as it handles the press.
+        PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
         HWND popup = nullptr;
         WaitUntil([&]() { return (popup = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(popup); });
         ASSERT_NE(nullptr, popup) << "a hold on row " << row << " shows its menu";
@@ -399,12 +379,15 @@ TEST_F(SettingsCommand, ProfilesRenamedAndDeletedInTheRunningProgram)
     ProfileRowCommand(dialog, 1, kProfileEdit);
     HWND edit = WaitForWindow(L"#32770", L"Edit profile", 10000);
     ASSERT_NE(nullptr, edit);
+    // It is found as it is made; its name field exists and holds the old name once it shows.
+    ASSERT_TRUE(WaitUntil([edit]() { return IsWindowVisible(edit) != FALSE; }));
     SendMessageW(GetDlgItem(edit, kProfileName), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Home"));
     PostMessageW(edit, WM_COMMAND, MAKEWPARAM(kProfileOk, BN_CLICKED), 0);
     ASSERT_TRUE(WaitUntil([edit]() { return !IsWindow(edit); }));
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kProfileOk, BN_CLICKED), 0);
     ASSERT_TRUE(WaitUntil([dialog]() { return !IsWindow(dialog); }));
-    PumpMessagesFor(300);
+    // The dialog is gone before the program has stored the rename.
+    SyncWithProgram();
     const std::wstring home = std::wstring(kAppKey) + L"\\Home";
     EXPECT_EQ(L"Home", StoredString(kAppKey, L"ProfName0"));
     EXPECT_EQ(L"Home", StoredString(kAppKey, L"CurrentProfile"));
@@ -426,7 +409,7 @@ TEST_F(SettingsCommand, ProfilesRenamedAndDeletedInTheRunningProgram)
     PumpMessagesFor(500);
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kProfileOk, BN_CLICKED), 0);
     ASSERT_TRUE(WaitUntil([dialog]() { return !IsWindow(dialog); }));
-    PumpMessagesFor(300);
+    SyncWithProgram();
     EXPECT_EQ(0u, StoredDword(kAppKey, L"NumProfiles"));
     EXPECT_FALSE(KeyExists(home)) << "the deleted profile's settings go with it";
     EXPECT_TRUE(GetMenuItemState(m_frame, L"File", L"Default").checked);
