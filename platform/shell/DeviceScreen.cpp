@@ -24,15 +24,21 @@ bool KeepsItsFrame(const wchar_t* className)
     return false;
 }
 
-void StripCaption(HWND window)
+// Takes the caption, border and edge styles off; the caller moves the window to apply them.
+void ClearFrameStyles(HWND window)
 {
-    if (!(GetWindowLongPtrW(window, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME))) return;
-    // The window's rectangle becomes its client area.
     SetWindowLongPtrW(window, GWL_STYLE,
                       GetWindowLongPtrW(window, GWL_STYLE) & ~(WS_CAPTION | WS_THICKFRAME | WS_BORDER | WS_DLGFRAME));
     SetWindowLongPtrW(window, GWL_EXSTYLE,
                       GetWindowLongPtrW(window, GWL_EXSTYLE) &
                           ~(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+}
+
+// The window's rectangle becomes its client area.
+void StripCaption(HWND window)
+{
+    if (!(GetWindowLongPtrW(window, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME))) return;
+    ClearFrameStyles(window);
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
@@ -45,8 +51,9 @@ LRESULT CALLBACK CreatingProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     auto own = reinterpret_cast<WNDPROC>(GetPropW(window, kCreatingProcProp));
     if (!own) return DefWindowProcW(window, message, wParam, lParam);
     LRESULT result = CallWindowProcW(own, window, message, wParam, lParam);
-    bool created = message == WM_CREATE && result != -1;
-    if (!created && message != WM_NCDESTROY && !(message == WM_NCCREATE && !result)) return result;
+    const bool created = message == WM_CREATE && result != -1;
+    const bool failed = message == WM_NCCREATE && !result;
+    if (!created && !failed && message != WM_NCDESTROY) return result;
     if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)) == CreatingProc) {
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
         RemovePropW(window, kCreatingProcProp);
@@ -165,11 +172,7 @@ void CeRemoveDesktopFrame(HWND window)
     RECT client;
     GetClientRect(window, &client);
     MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
-    LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
-    SetWindowLongPtrW(window, GWL_STYLE, style & ~(WS_CAPTION | WS_THICKFRAME | WS_BORDER | WS_DLGFRAME));
-    SetWindowLongPtrW(window, GWL_EXSTYLE,
-                      exStyle & ~(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+    ClearFrameStyles(window);
     SetWindowPos(window, nullptr, client.left, client.top, client.right - client.left, client.bottom - client.top,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
