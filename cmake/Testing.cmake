@@ -52,8 +52,8 @@ function(fv_add_test name)
   cmake_parse_arguments(T "SERIAL;SCREEN;OWN_DEVICE;ALONE;STARTS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${FV_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
-  fv_precompiled_headers(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  fv_test_precompiled_headers(${name})
   if(T_SCREEN OR T_OWN_DEVICE)
     fv_add_screen_test(${name} ${name} 240x320 TIMEOUT 600)
   else()
@@ -71,6 +71,16 @@ function(fv_add_test name)
   if(T_ALONE)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
+endfunction()
+
+# fv_test_objects(name SOURCES ... [LIBS ...]): helper sources that several test programs share, compiled once
+# into an object library; a test program takes the objects by naming the library among its LIBS.
+function(fv_test_objects name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} OBJECT ${T_SOURCES})
+  target_compile_options(${name} PRIVATE ${FV_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest)
+  fv_test_precompiled_headers(${name})
 endfunction()
 
 # fv_add_screen_test(name program WIDTHxHEIGHT [TIMEOUT seconds] [ARGS ...]): the GoogleTest program of target

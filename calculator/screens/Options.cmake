@@ -23,8 +23,8 @@ fv_art(Abacor GroupMarksLarge.bmp SOURCES ../art/options/GroupMarked.svg ../art/
 fv_add_test(calc_OptionsPages_test SOURCES tests/OptionsPages_test.cpp LIBS calc_screens calc_resources)
 
 # The options sheet of the real program on the test device, and again on a landscape and a 480x640 device.
-fv_add_test(calc_OptionsDialog_test SOURCES tests/OptionsDialog_test.cpp tests/ProgramFixture.cpp
-            LIBS platform_testing calc_http_testing SERIAL SCREEN)
+fv_add_test(calc_OptionsDialog_test SOURCES tests/OptionsDialog_test.cpp
+            LIBS platform_testing calc_program_fixture calc_http_testing SERIAL SCREEN)
 add_dependencies(calc_OptionsDialog_test Abacor)
 fv_copy_cellcore(calc_OptionsDialog_test)
 

@@ -1,7 +1,7 @@
 # The ZIP options dialog on the test device: proposals in, the record out, every screen shape captured.
 fv_add_test(explorer_zip_dialogs_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZipOptionsDialog_test.cpp ${CMAKE_CURRENT_LIST_DIR}/DialogScript.cpp
-  LIBS explorer_dialogs explorer_resources platform_testing
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZipOptionsDialog_test.cpp
+  LIBS explorer_dialogs explorer_resources platform_testing explorer_dialog_script
   SERIAL SCREEN)
 # Labels and check boxes on the real screens of other sizes, each captured.
 foreach(screen 240x240 320x240 480x640)

@@ -1,10 +1,10 @@
 # The file operations and the recycle bin on the test device, checked with host tools (diff, fsck.fat, mtools).
 fv_add_test(explorer_file_ops_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/FileOpsFixture.cpp ${CMAKE_CURRENT_LIST_DIR}/RecycleBinFormat_test.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/RecycleBinFormat_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/CopyMove_test.cpp ${CMAKE_CURRENT_LIST_DIR}/DeleteRename_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/RecycleBin_test.cpp ${CMAKE_CURRENT_LIST_DIR}/Shredder_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/FSStats_test.cpp ${CMAKE_CURRENT_LIST_DIR}/Properties_test.cpp
-  LIBS explorer_panels explorer_resources platform_testing
+  LIBS explorer_panels explorer_resources platform_testing explorer_file_ops_fixture
   SERIAL ALONE)
 # ALONE: it fills and empties folders of the card and of "\My Documents" that other tests list.
 

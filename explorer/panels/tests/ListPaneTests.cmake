@@ -6,8 +6,9 @@ fv_add_test(explorer_listpane_test
 
 # The pane in a real window, driven with the stylus: it needs the screen to itself.
 fv_add_test(explorer_listpanel_test
-  SOURCES ListPanel_test.cpp ListPaneHost.cpp PaneHost.cpp MenuWatcher.cpp
-  LIBS explorer_panels explorer_resources platform_testing
+  SOURCES ListPanel_test.cpp
+  LIBS explorer_panels explorer_resources platform_testing explorer_list_pane_host explorer_pane_host
+       explorer_menu_watcher
   SCREEN)
 fv_add_screen_test(explorer_listpanel_480x640_test explorer_listpanel_test 480x640
   ARGS --gtest_filter=ListPanel.Screenshots:ListPanel.RowsAreColouredByKindAndStriped:ListPanel.StorageCardListsParentFoldersThenFilesWithTheirTexts)
