@@ -41,8 +41,10 @@ BOOL CExplorerApp::InitInstance()
 {
     StartStartupTrace();
     CMethodTrace trace(L"CExplorerApp::InitInstance");
-    // What start-up writes reaches storage in one flush, and each card's folder is read once.
+    // What start-up writes reaches storage in one flush, each settings key is opened once for its values, and
+    // each card's folder is read once.
     CRegFlushBatch registryBatch;
+    CRegReadBatch registryReads;
     CeCardSyncBatch cardBatch;
     SetRegistryKey(L"Local AppWizard-Generated Applications");
     LoadCurrentProfile();

@@ -150,7 +150,8 @@ void CMainFrame::OnSize(UINT type, int cx, int cy)
         RECT r = {};
         m_mainView.GetWindowRect(&r);
         MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-        int limit = GetScreenHeight() - (CeScreenBands().menuBar.bottom - CeScreenBands().menuBar.top);
+        const RECT menuBar = CeScreenBands().menuBar;
+        int limit = GetScreenHeight() - (menuBar.bottom - menuBar.top);
         LogNotice(L"Moved to: %d %d %d %d", r.left, r.top, r.right, r.bottom < limit ? r.bottom : limit);
     }
 }

@@ -344,7 +344,8 @@ void CMainView::OnListLocationChanged(int list, NAVRECORD* location)
 void CMainView::OnSize(UINT type, int cx, int cy)
 {
     CWnd::OnSize(type, cx, cy);
-    int limit = GetScreenWidth() - CeScreenBands().menuBar.bottom + CeScreenBands().menuBar.top;
+    const RECT menuBar = CeScreenBands().menuBar;
+    int limit = GetScreenWidth() - (menuBar.bottom - menuBar.top);
     LogNotice(L"Screen size: %d %d", cx, cy < limit ? cy : limit);
     if (type == SIZE_RESTORED || type == SIZE_MAXIMIZED) {
         RecalcLayout();

@@ -5,6 +5,7 @@
 #include "explorer/core/AppLog.h"
 #include "explorer/core/CmdLine.h"
 #include "explorer/core/Favorites.h"
+#include "explorer/core/RegistryHelpers.h"
 #include "explorer/core/Settings.h"
 #include "explorer/core/StartupOffer.h"
 #include "explorer/panels/IconProvider.h"
@@ -36,6 +37,7 @@ BOOL RememberedLocationExists(const NAVRECORD& nav)
 
 void CMainView::RunStartup()
 {
+    CRegReadBatch registryReads;  // the panes read their settings value by value
     m_bStartupDone = TRUE;
     SipShowIM(SIPF_ON);
     Sleep(1);
@@ -63,6 +65,7 @@ void CMainView::InitPanes()
 
 void CMainView::OnRestoreFolders()
 {
+    CRegReadBatch registryReads;
     m_bRestorePending = FALSE;
     RestoreTreeA(L"\\");
     RestoreTreeB(L"\\");

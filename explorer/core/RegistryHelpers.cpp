@@ -1,4 +1,5 @@
-// Registry helpers over the device registry calls; every key opened here is closed before returning.
+// Registry helpers over the device registry calls; every key opened here is closed before returning, but for
+// the keys a read batch keeps.
 #include "explorer/core/RegistryHelpers.h"
 
 #include "explorer/core/RegEnumSink.h"
@@ -6,6 +7,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,17 +23,52 @@ BOOL Succeeded(LONG result)
     return FALSE;
 }
 
-// An open key, closed when the object goes.
+// The keys opened for reading while a read batch runs on this thread, kept open until its last one ends.
+struct ReadBatch {
+    int depth = 0;
+    std::vector<std::pair<HKEY, std::wstring>> roots;  // root and path of each kept key
+    std::vector<HKEY> keys;
+};
+thread_local ReadBatch* g_readBatch = nullptr;
+
+// A key deletion may remove a kept key, and one made anew under its name would not be seen through it: the
+// batch opens keys afresh after it. Values written or deleted are seen through a kept key.
+void ForgetReadKeys()
+{
+    if (!g_readBatch) return;
+    for (HKEY key : g_readBatch->keys) RegCloseKey(key);
+    g_readBatch->keys.clear();
+    g_readBatch->roots.clear();
+}
+
+// An open key, closed when the object goes (a key kept by a read batch stays open).
 class RegKey {
 public:
     ~RegKey()
     {
-        if (m_key) RegCloseKey(m_key);
+        if (m_key && !m_kept) RegCloseKey(m_key);
     }
     // Both leave the registry's error code as the thread's last error when they fail.
     BOOL Open(HKEY root, const wchar_t* path, REGSAM access)
     {
         return Succeeded(CeRegOpenKeyEx(root, path, 0, access, &m_key));
+    }
+    // For reading values: the key a read batch keeps, opened and kept when it has none yet.
+    BOOL OpenToRead(HKEY root, const wchar_t* path)
+    {
+        if (!g_readBatch) return Open(root, path, KEY_READ);
+        const std::wstring name = path ? path : L"";
+        for (size_t i = 0; i < g_readBatch->keys.size(); ++i)
+            if (g_readBatch->roots[i].first == root && g_readBatch->roots[i].second == name) {
+                m_key = g_readBatch->keys[i];
+                m_kept = true;
+                return TRUE;
+            }
+        if (!Open(root, path, KEY_READ)) return FALSE;
+        g_readBatch->roots.emplace_back(root, name);
+        g_readBatch->keys.push_back(m_key);
+        m_kept = true;
+        return TRUE;
     }
     BOOL Create(HKEY root, const wchar_t* path, DWORD* disposition = nullptr)
     {
@@ -41,6 +79,7 @@ public:
 
 private:
     HKEY m_key = nullptr;
+    bool m_kept = false;
 };
 
 std::atomic<int> g_flushBatches{0};
@@ -99,6 +138,25 @@ int RegFlushCount()
     return g_flushes.load();
 }
 
+CRegReadBatch::CRegReadBatch()
+{
+    if (!g_readBatch) g_readBatch = new ReadBatch;
+    ++g_readBatch->depth;
+}
+
+CRegReadBatch::~CRegReadBatch()
+{
+    if (--g_readBatch->depth > 0) return;
+    ForgetReadKeys();
+    delete g_readBatch;
+    g_readBatch = nullptr;
+}
+
+int RegReadBatchKeyCount()
+{
+    return g_readBatch ? static_cast<int>(g_readBatch->keys.size()) : 0;
+}
+
 BYTE RegTypeToCode(DWORD registryType)
 {
     switch (registryType) {
@@ -117,7 +175,7 @@ BOOL ReadRegDword(DWORD& value, const wchar_t* path, const wchar_t* name, HKEY r
 {
     value = 0;
     RegKey key;
-    if (!key.Open(root, path, KEY_READ)) return FALSE;
+    if (!key.OpenToRead(root, path)) return FALSE;
     DWORD type = 0, data = 0, size = sizeof data;
     if (RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS ||
         type != REG_DWORD || size != sizeof data)
@@ -155,7 +213,7 @@ BOOL ReadRegMultiString(CStringArray& values, const wchar_t* path, const wchar_t
 {
     values.RemoveAll();
     RegKey key;
-    if (!key.Open(root, path, KEY_READ)) return FALSE;
+    if (!key.OpenToRead(root, path)) return FALSE;
     DWORD largest = 0;
     if (RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &largest,
                          nullptr, nullptr) != ERROR_SUCCESS)
@@ -202,6 +260,7 @@ BOOL DeleteRegKey(const wchar_t* parentPath, const wchar_t* subkey, HKEY root)
     CString full = parentPath ? parentPath : L"";
     if (!full.IsEmpty() && full[full.GetLength() - 1] != L'\\') full += L"\\";
     full += subkey;
+    ForgetReadKeys();
     if (!Succeeded(CeRegDeleteKey(root, full))) return FALSE;
     RegKey parent;
     if (parent.Open(root, parentPath, KEY_ALL_ACCESS)) Flush(parent.get(), root);
@@ -225,7 +284,7 @@ BOOL DeleteRegDefaultValue(const wchar_t* path, HKEY root)
 int CountRegSubKeys(const wchar_t* path, HKEY root)
 {
     RegKey key;
-    if (!key.Open(root, path, KEY_READ)) return -1;
+    if (!key.OpenToRead(root, path)) return -1;
     DWORD subkeys = 0;
     if (RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
                          nullptr, nullptr) != ERROR_SUCCESS)
@@ -293,7 +352,7 @@ BOOL ReadRegValue(const wchar_t* path, const wchar_t* name, HKEY root, DWORD& ty
 {
     data.clear();
     RegKey key;
-    if (!key.Open(root, path, KEY_READ)) return FALSE;
+    if (!key.OpenToRead(root, path)) return FALSE;
     // The value may grow between the size query and the read: ask again until it fits.
     for (int attempt = 0; attempt < 4; ++attempt) {
         DWORD size = 0;
@@ -317,6 +376,6 @@ BOOL WriteRegValue(const wchar_t* path, const wchar_t* name, HKEY root, DWORD ty
 BOOL RegValueExists(const wchar_t* path, const wchar_t* name, HKEY root)
 {
     RegKey key;
-    return key.Open(root, path, KEY_READ) &&
+    return key.OpenToRead(root, path) &&
            RegQueryValueExW(key.get(), name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }

@@ -45,6 +45,21 @@ public:
 // Test hook: flushes made since the program started.
 int RegFlushCount();
 
+// While one exists on a thread, the keys that thread opens to read values stay open and are opened once:
+// reading a group of settings value by value would open and close the key for each (two more requests to
+// Wine's server per value). A key deletion through these helpers closes the kept keys, so a key deleted and
+// made anew is read afresh; a key deleted by other means while a batch keeps it reads as empty until the
+// batch ends. For steps that read many values at once; the last one to end closes the keys.
+class CRegReadBatch {
+public:
+    CRegReadBatch();
+    ~CRegReadBatch();
+    CRegReadBatch(const CRegReadBatch&) = delete;
+    CRegReadBatch& operator=(const CRegReadBatch&) = delete;
+};
+// Test hook: the keys the calling thread's read batch keeps open now.
+int RegReadBatchKeyCount();
+
 BOOL ReadRegDword(DWORD& value, const wchar_t* path, const wchar_t* name, HKEY root);
 BOOL WriteRegDword(DWORD value, const wchar_t* path, const wchar_t* name, HKEY root);
 BOOL ReadRegString(CString& value, const wchar_t* path, const wchar_t* name, HKEY root);

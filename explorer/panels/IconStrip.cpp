@@ -41,7 +41,7 @@ Pixels ReadIconImage(HMODULE module, UINT id, int size)
     DWORD groupLength = 0;
     const BYTE* group = ResourceBytes(module, MAKEINTRESOURCEW(id), RT_GROUP_ICON, groupLength);
     if (!group) return {};
-    int imageId = LookupIconIdFromDirectoryEx(const_cast<BYTE*>(group), TRUE, size, size, LR_DEFAULTCOLOR);
+    const UINT imageId = PickIconImage(group, groupLength, size);
     DWORD length = 0;
     const BYTE* image = imageId ? ResourceBytes(module, MAKEINTRESOURCEW(imageId), RT_ICON, length) : nullptr;
     BITMAPINFOHEADER header = {};
@@ -71,6 +71,30 @@ Pixels ReadIconImage(HMODULE module, UINT id, int size)
 }
 
 } // namespace
+
+UINT PickIconImage(const BYTE* group, DWORD length, int size)
+{
+    // The directory: reserved, type 1 and a count (three words), then 14-byte entries: width, height
+    // (0 for 256), colours, reserved (bytes), planes, bits (words), bytes in the image (double word), image id.
+    constexpr DWORD kHeader = 6, kEntry = 14;
+    if (!group || length < kHeader || size <= 0 || size > 256) return 0;
+    WORD type = 0, count = 0;
+    std::memcpy(&type, group + 2, sizeof type);
+    std::memcpy(&count, group + 4, sizeof count);
+    if (type != 1) return 0;
+    UINT exact = 0;
+    for (DWORD i = 0; i < count && kHeader + (i + 1) * kEntry <= length; ++i) {
+        const BYTE* entry = group + kHeader + i * kEntry;
+        const int width = entry[0] ? entry[0] : 256, height = entry[1] ? entry[1] : 256;
+        if (width != size || height != size) continue;
+        WORD bits = 0, id = 0;
+        std::memcpy(&bits, entry + 6, sizeof bits);
+        std::memcpy(&id, entry + 12, sizeof id);
+        if (bits == 32) return id;
+        if (!exact) exact = id;
+    }
+    return exact;
+}
 
 HBITMAP MakeIconStrip(HMODULE module, const UINT* iconIds, int count, int size)
 {

@@ -17,3 +17,9 @@
 // iconIds[0..count) at that size, each in its place with its alpha; an icon missing or in another format
 // leaves its place clear. nullptr when the bitmap cannot be made. The caller deletes it.
 HBITMAP MakeIconStrip(HMODULE module, const UINT* iconIds, int count, int size);
+
+// The id of the image (RT_ICON) an icon group directory (RT_GROUP_ICON, length bytes) holds at exactly
+// size x size, the 32-bit one when there are several; 0 when there is none or the directory is cut short.
+// Read from the directory alone: the system's lookup asks the display for its colour depth each time, three
+// requests to Wine's server per icon.
+UINT PickIconImage(const BYTE* group, DWORD length, int size);

@@ -109,10 +109,15 @@ bool CeDeviceScreenStarted()
 
 int CeScreenDpi()
 {
-    HDC screen = GetDC(nullptr);
-    int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
+    // The screen's dpi is fixed for the process's life (a turn changes the size only); asked once, as asking
+    // costs the screen's device context and its capabilities each time, several requests to Wine's server.
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        const int asked = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+        if (screen) ReleaseDC(nullptr, screen);
+        return asked > 0 ? asked : 96;
+    }();
+    return dpi;
 }
 
 int CeScale(int pixels96)

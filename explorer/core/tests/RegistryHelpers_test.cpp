@@ -299,3 +299,54 @@ TEST_F(RegistryHelpers, ValuesStoredAlreadyAreNotWrittenAgainAndBatchesFlushOnce
     CloseHandle(changed);
     RegCloseKey(key);
 }
+
+TEST_F(RegistryHelpers, AReadBatchOpensEachKeyOnceAndSeesChanges)
+{
+    const CString sub = CString(kTestKey) + L"\\sub";
+    ASSERT_TRUE(WriteRegDword(1, kTestKey, L"a", HKEY_CURRENT_USER));
+    ASSERT_TRUE(WriteRegString(L"two", kTestKey, L"b", HKEY_CURRENT_USER));
+    ASSERT_TRUE(WriteRegDword(3, sub, L"c", HKEY_CURRENT_USER));
+    DWORD d = 0;
+    CString text;
+    {
+        CRegReadBatch outer;
+        {
+            CRegReadBatch inner;
+            EXPECT_TRUE(ReadRegDword(d, kTestKey, L"a", HKEY_CURRENT_USER));
+            EXPECT_TRUE(ReadRegString(text, kTestKey, L"b", HKEY_CURRENT_USER));
+            EXPECT_TRUE(RegValueExists(kTestKey, L"a", HKEY_CURRENT_USER));
+            EXPECT_EQ(1, RegReadBatchKeyCount()) << "one key for the values of one key";
+            EXPECT_FALSE(ReadRegDword(d, CString(kTestKey) + L"\\missing", L"a", HKEY_CURRENT_USER));
+            EXPECT_TRUE(ReadRegDword(d, sub, L"c", HKEY_CURRENT_USER));
+            EXPECT_EQ(2, RegReadBatchKeyCount()) << "a missing key is not kept";
+        }
+        EXPECT_EQ(2, RegReadBatchKeyCount()) << "the outer batch keeps the keys";
+        EXPECT_EQ(1u, (ReadRegDword(d, kTestKey, L"a", HKEY_CURRENT_USER), d));
+        EXPECT_EQ(CString(L"two"), (ReadRegString(text, kTestKey, L"b", HKEY_CURRENT_USER), text));
+
+        // A value set by other means is read through the kept key.
+        const DWORD five = 5;
+        SetRaw(L"a", REG_DWORD, &five, sizeof five);
+        EXPECT_TRUE(ReadRegDword(d, kTestKey, L"a", HKEY_CURRENT_USER));
+        EXPECT_EQ(5u, d);
+
+        // A key deleted and made anew through the helpers is read afresh.
+        ASSERT_TRUE(DeleteRegKey(kTestKey, L"sub", HKEY_CURRENT_USER));
+        EXPECT_EQ(0, RegReadBatchKeyCount());
+        EXPECT_FALSE(ReadRegDword(d, sub, L"c", HKEY_CURRENT_USER));
+        ASSERT_TRUE(WriteRegDword(4, sub, L"c", HKEY_CURRENT_USER));
+        EXPECT_TRUE(ReadRegDword(d, sub, L"c", HKEY_CURRENT_USER));
+        EXPECT_EQ(4u, d);
+        EXPECT_EQ(1, RegReadBatchKeyCount());
+
+        // Values written and deleted through the helpers are seen through the kept keys.
+        ASSERT_TRUE(WriteRegString(L"three", kTestKey, L"b", HKEY_CURRENT_USER));
+        EXPECT_EQ(CString(L"three"), (ReadRegString(text, kTestKey, L"b", HKEY_CURRENT_USER), text));
+        ASSERT_TRUE(DeleteRegValue(kTestKey, L"b", HKEY_CURRENT_USER));
+        EXPECT_FALSE(ReadRegString(text, kTestKey, L"b", HKEY_CURRENT_USER));
+        EXPECT_EQ(2, RegReadBatchKeyCount());
+    }
+    EXPECT_EQ(0, RegReadBatchKeyCount()) << "the last batch closes its keys";
+    EXPECT_TRUE(ReadRegDword(d, sub, L"c", HKEY_CURRENT_USER));
+    EXPECT_EQ(4u, d);
+}

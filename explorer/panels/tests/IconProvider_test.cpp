@@ -1,6 +1,7 @@
 // The shared image lists: built-in icons, lookups by type, shortcuts, files that carry their own icon, and
 // the type texts; refills never grow the lists.
 #include "explorer/panels/IconProvider.h"
+#include "explorer/panels/IconStrip.h"
 
 #include "TempFolder.h"
 #include "explorer/core/ScreenClass.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -54,7 +56,53 @@ std::vector<DWORD> DrawnOverWhite(int size, Draw draw)
     return pixels;
 }
 
+struct DirectoryEntry {
+    BYTE width, height;
+    WORD bits, id;
+};
+
+// An icon group directory as resources hold it.
+std::vector<BYTE> IconDirectory(std::initializer_list<DirectoryEntry> entries, WORD type = 1)
+{
+    std::vector<BYTE> bytes = {0, 0, static_cast<BYTE>(type), 0, static_cast<BYTE>(entries.size()), 0};
+    for (const DirectoryEntry& e : entries) {
+        const BYTE entry[14] = {e.width, e.height, 0, 0, 1, 0, static_cast<BYTE>(e.bits), 0, 0x28, 4, 0, 0,
+                                static_cast<BYTE>(e.id), static_cast<BYTE>(e.id >> 8)};
+        bytes.insert(bytes.end(), entry, entry + sizeof entry);
+    }
+    return bytes;
+}
+
 } // namespace
+
+TEST(IconStrip, PicksTheImageOfExactlyTheSizeWithThirtyTwoBits)
+{
+    const std::vector<BYTE> mixed =
+        IconDirectory({{32, 32, 32, 7}, {16, 16, 8, 3}, {16, 16, 32, 4}, {0, 0, 32, 300}, {48, 48, 8, 9}});
+    const std::vector<BYTE> eightBitOnly = IconDirectory({{16, 16, 8, 5}, {32, 32, 4, 6}});
+    const std::vector<BYTE> cursors = IconDirectory({{16, 16, 32, 4}}, 2);
+    const struct {
+        const char* what;
+        const std::vector<BYTE>& group;
+        DWORD cut;  // bytes left off the end
+        int size;
+        UINT id;
+    } cases[] = {
+        {"16 with 8 and 32 bits", mixed, 0, 16, 4},
+        {"32", mixed, 0, 32, 7},
+        {"256 is written as 0", mixed, 0, 256, 300},
+        {"48 at 8 bits only: that image, which the strip then leaves clear", mixed, 0, 48, 9},
+        {"no image of the size", mixed, 0, 24, 0},
+        {"no 32-bit image", eightBitOnly, 0, 16, 5},
+        {"last entry cut short", mixed, 1, 48, 0},
+        {"header cut short", mixed, static_cast<DWORD>(mixed.size() - 5), 16, 0},
+        {"a cursor group", cursors, 0, 16, 0},
+        {"size 0", mixed, 0, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.id, PickIconImage(c.group.data(), static_cast<DWORD>(c.group.size() - c.cut), c.size)) << c.what;
+    EXPECT_EQ(0u, PickIconImage(nullptr, 20, 16));
+}
 
 TEST_F(IconProvider, BuiltInImagesLookLikeTheirIcons)
 {
