@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -25,9 +24,13 @@ BOOL Succeeded(LONG result)
 
 // The keys opened for reading while a read batch runs on this thread, kept open until its last one ends.
 struct ReadBatch {
+    struct Kept {
+        HKEY root;
+        std::wstring path;
+        HKEY key;
+    };
     int depth = 0;
-    std::vector<std::pair<HKEY, std::wstring>> roots;  // root and path of each kept key
-    std::vector<HKEY> keys;
+    std::vector<Kept> keys;
 };
 thread_local ReadBatch* g_readBatch = nullptr;
 
@@ -36,9 +39,8 @@ thread_local ReadBatch* g_readBatch = nullptr;
 void ForgetReadKeys()
 {
     if (!g_readBatch) return;
-    for (HKEY key : g_readBatch->keys) RegCloseKey(key);
+    for (const ReadBatch::Kept& kept : g_readBatch->keys) RegCloseKey(kept.key);
     g_readBatch->keys.clear();
-    g_readBatch->roots.clear();
 }
 
 // An open key, closed when the object goes (a key kept by a read batch stays open).
@@ -58,15 +60,14 @@ public:
     {
         if (!g_readBatch) return Open(root, path, KEY_READ);
         const std::wstring name = path ? path : L"";
-        for (size_t i = 0; i < g_readBatch->keys.size(); ++i)
-            if (g_readBatch->roots[i].first == root && g_readBatch->roots[i].second == name) {
-                m_key = g_readBatch->keys[i];
+        for (const ReadBatch::Kept& kept : g_readBatch->keys)
+            if (kept.root == root && kept.path == name) {
+                m_key = kept.key;
                 m_kept = true;
                 return TRUE;
             }
         if (!Open(root, path, KEY_READ)) return FALSE;
-        g_readBatch->roots.emplace_back(root, name);
-        g_readBatch->keys.push_back(m_key);
+        g_readBatch->keys.push_back({root, name, m_key});
         m_kept = true;
         return TRUE;
     }
