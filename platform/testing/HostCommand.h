@@ -5,6 +5,10 @@
 
 namespace testing_support {
 
+// Starts a host program (command line beginning with its Z: path) and returns at once; false when it
+// could not be started. Nothing tells when it ends: it writes its own status file if one is wanted.
+bool StartHostProgram(const std::wstring& commandLine);
+
 // Runs a command line in the host's /bin/sh; returns its exit status (-1 when it could not run) and puts
 // what it wrote to standard output and standard error into output.
 int RunHostCommand(const std::string& command, std::string* output = nullptr);

@@ -1,6 +1,8 @@
 // The local HTTP server of the HTTP tests and file helpers.
 #include "LocalHttpServer.h"
 
+#include "platform/testing/HostCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -55,18 +57,25 @@ bool LocalServer::Start()
     char build[MAX_PATH] = {};
     if (!GetEnvironmentVariableA("FV_BUILD_DIR", build, MAX_PATH))
         return false;
-    std::string portFile = std::string(build) + "/http-test-" + std::to_string(GetCurrentProcessId()) + ".port";
-    portPath_ = UnixToWindows(portFile);
-    DeleteFileW(portPath_.c_str());
+    // Test programs on different devices can have the same process id, so the port file is claimed by
+    // creating it: a name another program's server uses is never taken over (nor removed by its stop).
+    std::string portFile;
+    for (unsigned attempt = 0;; ++attempt) {
+        if (attempt == 1000)
+            return false;
+        portFile = std::string(build) + "/http-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+                   std::to_string(GetTickCount()) + "-" + std::to_string(attempt) + ".port";
+        portPath_ = UnixToWindows(portFile);
+        HANDLE claim = CreateFileW(portPath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        if (claim != INVALID_HANDLE_VALUE) {
+            CloseHandle(claim);
+            break;
+        }
+    }
     // The host's python3 runs as a host program; it writes its two ports into the port file.
     std::wstring command = L"Z:\\usr\\bin\\python3 " + Widen(HTTP_TEST_SERVER) + L" " + Widen(portFile);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    if (!testing_support::StartHostProgram(command))
         return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     for (int i = 0; i < 200; ++i) {
         std::istringstream ports(ReadAll(portPath_));
         if (ports >> port >> proxyPort)

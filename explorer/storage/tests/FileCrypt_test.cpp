@@ -4,6 +4,7 @@
 #include "explorer/storage/BlowfishCipher.h"
 #include "explorer/storage/FileCrypt.h"
 #include "explorer/storage/tests/CryptTestFiles.h"
+#include "platform/testing/HostCommand.h"
 #include "platform/testing/TestDevice.h"
 
 #include <gtest/gtest.h>
@@ -256,12 +257,7 @@ TEST_F(FileCryptTest, IndependentImplementationWritesTheSameFile)
     }
     std::wstring command = std::wstring(python) + L" " FV_CRYPT_CROSSCHECK L" \"" + unixFolder + L"cross.bin\" " +
                            passwordHex + L" \"" + unixFolder + L"cross.py.enc\"";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process;
-    ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
+    ASSERT_TRUE(testing_support::StartHostProgram(command));
     // Wine does not wait for a host program: its status file says when it is done.
     std::string status;
     for (int waited = 0; status.empty() && waited < 600; ++waited) {

@@ -101,7 +101,7 @@ void RunCommand(const wchar_t* text)
     std::wstring command = text;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION process;
+    PROCESS_INFORMATION process = {};
     ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, L"D:\\", &startup, &process));
     WaitForSingleObject(process.hProcess, 10000);
     CloseHandle(process.hThread);

@@ -43,7 +43,7 @@ std::string Opened(const wchar_t* file, const wchar_t* parameters = nullptr)
 std::string Started(const wchar_t* program, const wchar_t* commandLine)
 {
     DeleteFileW(kLog);
-    PROCESS_INFORMATION process;
+    PROCESS_INFORMATION process = {};
     if (!CeCreateProcess(program, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &process))
         return std::string();
     WaitForSingleObject(process.hProcess, 10000);
@@ -151,7 +151,7 @@ TEST_F(ShellOpen, FileTypesNameTheirTypeTextIconAndProgram)
 
 TEST_F(ShellOpen, BadInputFailsWithClearErrors)
 {
-    PROCESS_INFORMATION process;
+    PROCESS_INFORMATION process = {};
     SetLastError(0);
     EXPECT_FALSE(CeCreateProcess(nullptr, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &process));
     EXPECT_EQ((DWORD)ERROR_INVALID_PARAMETER, GetLastError());
