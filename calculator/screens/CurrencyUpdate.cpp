@@ -34,10 +34,7 @@ CurrencyUpdate::State CurrencyUpdate::OnProgress(WPARAM code, LPARAM value)
         received_ += DWORD(value);
         break;
     case kHttpComplete:
-        converter_.LoadCurrencies();
-        AdoptFileAddress(converter_, settings_);
-        GetLocalTime(&settings_.downloadDate);
-        state_ = kSucceeded;
+        Complete();
         break;
     case kHttpNoAnswer:
     case kHttpBodyFailed:
@@ -47,6 +44,25 @@ CurrencyUpdate::State CurrencyUpdate::OnProgress(WPARAM code, LPARAM value)
         break;
     }
     return state_;
+}
+
+void CurrencyUpdate::Close()
+{
+    const bool replaced = client_.Close();
+    if (state_ != kRunning)
+        return;
+    if (replaced)
+        Complete();
+    else
+        state_ = kFailed;
+}
+
+void CurrencyUpdate::Complete()
+{
+    converter_.LoadCurrencies();
+    AdoptFileAddress(converter_, settings_);
+    GetLocalTime(&settings_.downloadDate);
+    state_ = kSucceeded;
 }
 
 void CurrencyUpdate::AdoptFileAddress(CurrencyConverter& converter, Settings& settings)

@@ -21,7 +21,9 @@ public:
     State OnProgress(WPARAM code, LPARAM value);
     State GetState() const { return state_; }
     DWORD ReceivedBytes() const { return received_; }
-    void Close() { client_.Close(); }
+    // Ends a running update. One whose rates file was already replaced is completed as if its last
+    // code had come (the file in place is the one whose rates count); any other has failed.
+    void Close();
 
     // After the settings are loaded: the address that the rates file names is the one to use, not
     // the one stored before that file arrived.
@@ -29,6 +31,7 @@ public:
 
 private:
     static bool IsRatesFile(const wchar_t* path, void* context);
+    void Complete();
 
     CurrencyConverter& converter_;
     Settings& settings_;

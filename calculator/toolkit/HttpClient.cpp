@@ -74,7 +74,7 @@ public:
              ContentCheck check, void* context)
         : internet_(std::move(internet)), window_(window), message_(message), url_(url), file_(file), check_(check),
           checkContext_(context), part_(file_ + L"." + std::to_wstring(++g_transferNumber) + L".part"), busy_(true),
-          cancelled_(false), stop_(false), answered_(false), received_(0), session_(nullptr), request_(nullptr), outcomeChanged_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          cancelled_(false), stop_(false), answered_(false), received_(0), replaced_(false), session_(nullptr), request_(nullptr), outcomeChanged_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
           outcome_(kPending)
     {
     }
@@ -87,6 +87,7 @@ public:
     void Run();
     void Cancel();
     bool Busy() const { return busy_; }
+    bool Replaced() const { return replaced_; }
     DWORD Received() const { return received_; }
 
 private:
@@ -120,7 +121,9 @@ private:
     std::atomic<bool> stop_;       // over for the starter: the worker ends and posts nothing more
     std::atomic<bool> answered_;
     std::atomic<DWORD> received_;
+    std::atomic<bool> replaced_;  // the file was replaced by the body
 
+    std::mutex commitLock_;  // a cancel and an attempt to replace the file never overlap
     std::mutex handlesLock_;  // never held across a wait or a thread's end
     HINTERNET session_;
     HINTERNET request_;
@@ -213,20 +216,26 @@ int HttpClient::Download(const wchar_t* url, const wchar_t* localFile)
     return 1;
 }
 
-void HttpClient::Close()
+bool HttpClient::Close()
 {
+    bool replaced = false;
     if (transfer_) {
         transfer_->Cancel();
+        replaced = transfer_->Replaced();
         transfer_.reset();
     }
     connection_.StopWatch();
     internet_.reset();
+    return replaced;
 }
 
 void HttpClient::Transfer::Cancel()
 {
-    cancelled_ = true;
-    stop_ = true;
+    {
+        std::lock_guard<std::mutex> guard(commitLock_);
+        cancelled_ = true;
+        stop_ = true;
+    }
     Signal(kFailed);
     CloseTransferHandles();
 }
@@ -448,8 +457,27 @@ bool HttpClient::Transfer::Commit()
         Post(kHttpWriteFailed);
         return false;
     }
-    if (MoveFileExW(part_.c_str(), file_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
+    // A reader that has the old file open at this moment (the program reading its rates) blocks the
+    // replace whatever sharing it asked for; it is retried until such a short look has ended.
+    const DWORD kRetryMs = 2000;
+    DWORD start = GetTickCount();
+    for (;;) {
+        DWORD error = 0;
+        {
+            std::lock_guard<std::mutex> guard(commitLock_);
+            if (stop_)
+                break;
+            if (MoveFileExW(part_.c_str(), file_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                replaced_ = true;
+                return true;
+            }
+            error = GetLastError();
+        }
+        bool held = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+        if (!held || GetTickCount() - start >= kRetryMs)
+            break;
+        Sleep(50);
+    }
     Post(kHttpWriteFailed);
     return false;
 }

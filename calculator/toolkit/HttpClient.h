@@ -46,8 +46,9 @@ public:
     // while the previous transfer still runs.
     int Download(const wchar_t* url, const wchar_t* localFile);
     // Ends a running transfer at once: it reports nothing more and replaces no file; its threads
-    // finish by themselves when the call they are in returns. Closes the internet handle.
-    void Close();
+    // finish by themselves when the call they are in returns. Closes the internet handle. True when
+    // the transfer had already replaced the file, whether or not its completion was reported.
+    bool Close();
     // Checked on the complete body before it replaces the file; a body it refuses is a failure (code 3).
     using ContentCheck = bool (*)(const wchar_t* path, void* context);
     void SetContentCheck(ContentCheck check, void* context);

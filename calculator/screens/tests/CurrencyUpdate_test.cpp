@@ -19,6 +19,7 @@ const UINT kProgressMessage = WM_APP + 9;
 const std::string kOldRates = "[Init]\r\nDownload=http://old.example/currency.ini\r\n[Conversions]\r\nEUR=2\r\n";
 const int kEur = 6;  // list index
 
+// The client's time-outs shortened, for the case that waits for one.
 DWORD ShortWaits(DWORD ms)
 {
     return ms / 60;
@@ -29,7 +30,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(TestServer(), nullptr);
-        HttpClient::SetWaitHook(ShortWaits);
+        HttpClient::SetWaitHook(nullptr);
         RegDeleteTreeW(HKEY_CURRENT_USER, kRoot);
         CreateDirectoryW(L"\\Temp", nullptr);
         CreateDirectoryW(kFolder, nullptr);
@@ -98,6 +99,7 @@ TEST_F(CurrencyUpdateTest, EveryFailureKeepsTheOldRatesFileAndRates)
                                L"/slow.ini?delay=3"};
     for (const wchar_t* path : kPaths) {
         settings.downloadAddress = TestServer()->Url(path);
+        HttpClient::SetWaitHook(wcsstr(path, L"slow") ? ShortWaits : nullptr);
         CurrencyUpdate update(converter, settings);
         ASSERT_EQ(update.Start(window, kProgressMessage), 1);
         EXPECT_EQ(Run(update), CurrencyUpdate::kFailed) << path;
@@ -106,6 +108,39 @@ TEST_F(CurrencyUpdateTest, EveryFailureKeepsTheOldRatesFileAndRates)
         EXPECT_EQ(settings.downloadAddress, TestServer()->Url(path));
         update.Close();
     }
+}
+
+TEST_F(CurrencyUpdateTest, AClosedUpdateFollowsTheFileItLeavesInPlace)
+{
+    // Closed once the new file is in place but before its last code is handled (the options sheet
+    // cancelled at that moment): the rates, the address and the date follow the file.
+    settings.downloadAddress = TestServer()->Url(L"/rates.ini");
+    CurrencyUpdate update(converter, settings);
+    ASSERT_EQ(update.Start(window, kProgressMessage), 1);
+    for (int i = 0; i < 600 && ReadAll(converter.RatesPath()) == kOldRates; ++i)
+        Sleep(50);
+    ASSERT_NE(ReadAll(converter.RatesPath()), kOldRates);
+    update.Close();
+    EXPECT_EQ(update.GetState(), CurrencyUpdate::kSucceeded);
+    EXPECT_EQ(Rate(kEur), L"1.250000");
+    EXPECT_EQ(settings.downloadAddress, L"http://127.0.0.1/rates.ini");
+    SYSTEMTIME today;
+    GetLocalTime(&today);
+    EXPECT_EQ(settings.downloadDate.wDay, today.wDay);
+    EXPECT_EQ(Run(update), CurrencyUpdate::kSucceeded);  // the late code changes nothing
+
+    // Closed while the answer is awaited: the old file and rates stay, and the update has failed.
+    WriteAll(converter.RatesPath(), kOldRates);
+    ASSERT_EQ(converter.LoadCurrencies(), 1);
+    settings.downloadAddress = TestServer()->Url(L"/slow.ini?delay=2");
+    CurrencyUpdate slow(converter, settings);
+    ASSERT_EQ(slow.Start(window, kProgressMessage), 1);
+    Sleep(300);
+    slow.Close();
+    EXPECT_EQ(slow.GetState(), CurrencyUpdate::kFailed);
+    Sleep(2500);
+    EXPECT_EQ(ReadAll(converter.RatesPath()), kOldRates);
+    EXPECT_EQ(Rate(kEur), L"2.000000");
 }
 
 TEST_F(CurrencyUpdateTest, AddressesThatAreNotWebAddressesAreRefused)

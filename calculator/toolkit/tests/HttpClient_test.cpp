@@ -18,7 +18,8 @@ const std::string kOldRates = "[Conversions]\r\nEUR=1.1\r\n";
 const std::string kServedRates =
     "[Init]\r\nDownload=http://127.0.0.1/rates.ini\r\n\r\n[Conversions]\r\nEUR=1.25\r\nGBP=1.875\r\nJPY=0.0085\r\n";
 
-// The client's 60 s and 20 min become 1 s and 20 s.
+// The client's 60 s and 20 min become 1 s and 20 s, for the cases that wait for a time-out: a busy
+// machine can take longer than 1 s over a good answer.
 DWORD ShortWaits(DWORD ms)
 {
     return ms / 60;
@@ -44,7 +45,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(TestServer(), nullptr);
-        HttpClient::SetWaitHook(ShortWaits);
+        HttpClient::SetWaitHook(nullptr);
         NetConnection::SetErrorReportStarter(RecordReport);
         g_reports.clear();
         connmgr = LoadLibraryW(L"cellcore.dll");
@@ -142,28 +143,30 @@ TEST_F(HttpClientTest, EachAnswerGivesItsCodesAndOnlyACompleteGoodBodyReplacesTh
         const char* what;
         std::wstring url;
         bool checked;  // with the rates file check
+        bool timesOut;  // waits for the client's time-out, shortened
         std::vector<int> codes;
         std::string file;  // the target afterwards
     };
     const std::vector<Case> kCases = {
-        {"rates file", TestServer()->Url(L"/rates.ini"), true, {0, 8, 9}, kServedRates},
-        {"redirect to the rates file", TestServer()->Url(L"/moved"), true, {0, 8, 9}, kServedRates},
-        {"trailing slash dropped", TestServer()->Url(L"/rates.ini/"), true, {0, 8, 9}, kServedRates},
-        {"garbled file", TestServer()->Url(L"/garbled.ini"), true, {0, 8, 3}, kOldRates},
-        {"HTML page with 200", TestServer()->Url(L"/page.html"), true, {0, 8, 3}, kOldRates},
-        {"400", TestServer()->Url(L"/bad"), false, {0, 13, 2}, kOldRates},
-        {"404", TestServer()->Url(L"/missing"), false, {0, 14, 2}, kOldRates},
-        {"500 page", TestServer()->Url(L"/broken"), false, {0, 2}, kOldRates},
-        {"body cut off midway", TestServer()->Url(L"/cut.ini"), false, {0, 8, 3}, kOldRates},
-        {"no answer in time", TestServer()->Url(L"/slow.ini?delay=3"), false, {0, 2}, kOldRates},
-        {"nobody listening", L"http://127.0.0.1:1/rates.ini", false, {0, 6, 2}, kOldRates},
-        {"https stays https", L"https://127.0.0.1:" + std::to_wstring(TestServer()->port) + L"/rates.ini", false,
+        {"rates file", TestServer()->Url(L"/rates.ini"), true, false, {0, 8, 9}, kServedRates},
+        {"redirect to the rates file", TestServer()->Url(L"/moved"), true, false, {0, 8, 9}, kServedRates},
+        {"trailing slash dropped", TestServer()->Url(L"/rates.ini/"), true, false, {0, 8, 9}, kServedRates},
+        {"garbled file", TestServer()->Url(L"/garbled.ini"), true, false, {0, 8, 3}, kOldRates},
+        {"HTML page with 200", TestServer()->Url(L"/page.html"), true, false, {0, 8, 3}, kOldRates},
+        {"400", TestServer()->Url(L"/bad"), false, false, {0, 13, 2}, kOldRates},
+        {"404", TestServer()->Url(L"/missing"), false, false, {0, 14, 2}, kOldRates},
+        {"500 page", TestServer()->Url(L"/broken"), false, false, {0, 2}, kOldRates},
+        {"body cut off midway", TestServer()->Url(L"/cut.ini"), false, false, {0, 8, 3}, kOldRates},
+        {"no answer in time", TestServer()->Url(L"/slow.ini?delay=3"), false, true, {0, 2}, kOldRates},
+        {"nobody listening", L"http://127.0.0.1:1/rates.ini", false, false, {0, 6, 2}, kOldRates},
+        {"https stays https", L"https://127.0.0.1:" + std::to_wstring(TestServer()->port) + L"/rates.ini", false, false,
          {0, 6, 2}, kOldRates},
     };
     MakeClient();
     for (const Case& c : kCases) {
         WriteAll(target, kOldRates);
         client->SetContentCheck(c.checked ? LooksLikeRates : nullptr, nullptr);
+        HttpClient::SetWaitHook(c.timesOut ? ShortWaits : nullptr);
         ASSERT_EQ(client->Download(c.url.c_str(), target.c_str()), 1) << c.what;
         EXPECT_EQ(Codes(), c.codes) << c.what;
         WaitIdle();
@@ -206,6 +209,30 @@ TEST_F(HttpClientTest, AReadOnlyTargetIsAWriteFailureAndStaysAsItWas)
     EXPECT_EQ(ReadAll(target), kOldRates);
 }
 
+TEST_F(HttpClientTest, ATargetOpenForAMomentIsReplacedOnceClosedAndOneKeptOpenIsAWriteFailure)
+{
+    MakeClient();
+    for (DWORD heldMs : {600u, 4000u}) {
+        WriteAll(target, kOldRates);
+        // A reader with the most lenient sharing still blocks a replace under Windows and Wine alike.
+        HANDLE reader = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+        ASSERT_EQ(client->Download(TestServer()->Url(L"/rates.ini").c_str(), target.c_str()), 1);
+        Sleep(heldMs);  // the codes wait in the window's queue
+        CloseHandle(reader);
+        if (heldMs < 2000) {
+            EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 9})) << heldMs;
+            EXPECT_EQ(ReadAll(target), kServedRates) << heldMs;
+        } else {
+            EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 10, 3})) << heldMs;
+            EXPECT_EQ(ReadAll(target), kOldRates) << heldMs;
+        }
+        WaitIdle();
+        EXPECT_FALSE(PartFileLeft()) << heldMs;
+    }
+}
+
 TEST_F(HttpClientTest, WorksAgainAfterAFailureAndCloseEndsARunningTransfer)
 {
     MakeClient();
@@ -226,7 +253,6 @@ TEST_F(HttpClientTest, WorksAgainAfterAFailureAndCloseEndsARunningTransfer)
     EXPECT_FALSE(client->IsBusy());
     EXPECT_EQ(ReadAll(target), kOldRates);
     // The next transfer runs while the closed one still waits for its answer, undisturbed by it.
-    HttpClient::SetWaitHook(ShortWaits);
     ASSERT_EQ(client->Init(window, kProgressMessage), 1);
     ASSERT_EQ(client->Download(TestServer()->Url(L"/rates.ini").c_str(), target.c_str()), 1);
     EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 9}));
