@@ -47,7 +47,7 @@ TEST_F(HandOffTest, ChosenProductsFilesFollowTheManagerQuotedInTheirOrder)
         if (c.abacor) general.ChooseProduct(1);
         if (c.cardwright) general.ChooseProduct(2);
         HandOffResult result = general.LaunchAppManager();
-        ASSERT_EQ(result.kind, HandOffResult::Started) << c.what;
+        ASSERT_EQ(result.kind, HandOffResult::Started) << c.what << ", error " << result.error;
 
         std::wstring expected = L"\"" + m_manager + L"\"";
         std::string found;

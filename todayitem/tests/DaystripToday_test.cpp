@@ -90,6 +90,11 @@ protected:
         }
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, kItemKey);
     }
+    // The month's red today marker is on the screen (the host repaints the item when it gets to it).
+    bool ShowsTodayMarker()
+    {
+        return WaitUntil([this] { return RedPixels(item_) > 10; });
+    }
     // A tap at design pixels of the item.
     void TapItem(int x, int y)
     {
@@ -125,20 +130,19 @@ TEST_F(DaystripToday, AgendaAndMonthOnTheTodayScreen)
     ClearStarts();
 
     TapItem(8, 26);  // the switch: month mode, nothing started
+    EXPECT_TRUE(ShowsTodayMarker());
     EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-month-240x320")));
-    EXPECT_GT(RedPixels(item_), 10);
     EXPECT_EQ(Starts(), "");
     TapItem(38, 26);  // January 2027: no today marker
-    EXPECT_EQ(RedPixels(item_), 0);
+    EXPECT_EQ(AwaitValue([this] { return RedPixels(item_); }, 0), 0);
     EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-month-next-240x320")));
     TapItem(24, 26);
+    EXPECT_TRUE(ShowsTodayMarker());
     EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-month-back-240x320")));
-    EXPECT_GT(RedPixels(item_), 10);
 
     SetClock("2027-01-01 08:00");  // the date changes: the next refresh shows the new month
     SendMessageW(host_, kRefreshNow, 0, 0);
-    PumpMessagesFor(500);
-    EXPECT_GT(RedPixels(item_), 10);
+    EXPECT_TRUE(ShowsTodayMarker());
     TapItem(120, 10);
     EXPECT_EQ(Starts(), "poutlook.exe\tcalendar -vm -d20270101\r\n");
 }

@@ -27,24 +27,33 @@ void MenuWatcher::Watch()
             Sleep(100);
             if (!m_screenshot.empty()) testing_support::CaptureWindowToPng(nullptr, m_screenshot);
             auto menu = (HMENU)SendMessageW(popup, MN_GETHMENU, 0, 0);
-            // Down moves over separators, so the pick is counted in items that can be highlighted.
-            int pickIndex = -1, selectable = 0;
-            for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+            int pickPosition = -1, count = menu ? GetMenuItemCount(menu) : 0;
+            for (int i = 0; i < count; ++i) {
                 wchar_t text[128] = {};
                 GetMenuStringW(menu, i, text, 128, MF_BYPOSITION);
                 UINT state = GetMenuState(menu, i, MF_BYPOSITION);
                 std::wstring item = (state & MF_SEPARATOR) ? L"-" : text;
                 if ((state & MF_GRAYED) && !(state & MF_SEPARATOR)) item += L" (greyed)";
-                if (!m_pick.empty() && m_pick == text) pickIndex = selectable;
-                if (!(state & MF_SEPARATOR)) ++selectable;
+                if (!m_pick.empty() && m_pick == text && pickPosition < 0) pickPosition = i;
                 g_menuItems.push_back(item);
             }
-            if (pickIndex >= 0) {
-                for (int i = 0; i <= pickIndex; ++i) Key(VK_DOWN);
-                Key(VK_RETURN);
-            } else {
-                Key(VK_ESCAPE);
+            // The highlight is moved until it is on the pick: a stylus still over the menu may have
+            // highlighted an item already, so a counted number of moves could land elsewhere.
+            auto highlighted = [menu, count] {
+                for (int i = 0; i < count; ++i)
+                    if (GetMenuState(menu, i, MF_BYPOSITION) & MF_HILITE) return i;
+                return -1;
+            };
+            bool onPick = false;
+            for (int moves = 0; pickPosition >= 0 && moves <= 2 * count; ++moves) {
+                int before = highlighted();
+                onPick = before == pickPosition;
+                if (onPick) break;
+                Key(VK_DOWN);
+                // The menu loop runs on another thread: each move is awaited before the next.
+                for (DWORD wait = GetTickCount(); highlighted() == before && GetTickCount() - wait < 2000;) Sleep(10);
             }
+            Key(onPick ? VK_RETURN : VK_ESCAPE);
             return;
         }
         Sleep(30);
