@@ -24,3 +24,6 @@ target_link_libraries(minizip PUBLIC zlib_static)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/_deps/googletest EXCLUDE_FROM_ALL)
+# Test code, compiled like the tests (cmake/Precompiled.cmake).
+target_compile_options(gtest PRIVATE -Og)
+target_compile_options(gtest_main PRIVATE -Og)

@@ -8,7 +8,7 @@ fv_crypt_dlls_beside(explorer_property_pages_test)
 # The pages on the screen sizes, each on a device of its own.
 add_executable(explorer_property_screens_test PropertyScreens_test.cpp)
 target_compile_options(explorer_property_screens_test PRIVATE ${FV_WARNINGS})
-fv_test_precompiled_headers(explorer_property_screens_test)
+fv_test_build_settings(explorer_property_screens_test)
 target_link_libraries(explorer_property_screens_test PRIVATE explorer_dialogs explorer_resources platform_testing
                       explorer_dialog_script explorer_sheet_screens explorer_text_picture GTest::gtest_main)
 fv_crypt_dlls_beside(explorer_property_screens_test)

@@ -9,7 +9,7 @@ fv_crypt_dlls_beside(explorer_settings_sheet_test)
 # test's device of its own (Wine's virtual desktop cannot turn back).
 add_executable(explorer_settings_screens_test SettingsScreens_test.cpp)
 target_compile_options(explorer_settings_screens_test PRIVATE ${FV_WARNINGS})
-fv_test_precompiled_headers(explorer_settings_screens_test)
+fv_test_build_settings(explorer_settings_screens_test)
 target_link_libraries(explorer_settings_screens_test PRIVATE explorer_dialogs explorer_resources platform_testing
                       explorer_dialog_script explorer_sheet_screens GTest::gtest_main)
 fv_crypt_dlls_beside(explorer_settings_screens_test)
