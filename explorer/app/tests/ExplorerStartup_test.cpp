@@ -8,6 +8,8 @@
 #include "platform/wince/DeviceRegistry.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <climits>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -102,12 +104,16 @@ TEST_F(ExplorerStartup, StartsAsFastWithAHundredThousandMoreFiles)
 {
     ASSERT_TRUE(Start());
     EXPECT_EQ(0, Exit());
+    // The best of three starts: the machine's other work only ever makes a start slower.
     auto timedStart = [this] {
-        const DWORD start = GetTickCount();
-        EXPECT_TRUE(Start());
-        const DWORD ms = GetTickCount() - start;
-        EXPECT_EQ(0, Exit());
-        return (int)ms;
+        int best = INT_MAX;
+        for (int run = 0; run < 3; ++run) {
+            const DWORD start = GetTickCount();
+            EXPECT_TRUE(Start());
+            best = std::min(best, (int)(GetTickCount() - start));
+            EXPECT_EQ(0, Exit());
+        }
+        return best;
     };
     const int plain = timedStart();
     using testing_support::ShellQuote;
