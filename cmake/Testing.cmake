@@ -13,6 +13,15 @@ set(FV_TEST_ENV
 # test passed: a program that dies before its summary fails.
 set(FV_RUN_GTEST ${CMAKE_SOURCE_DIR}/scripts/run-gtest)
 
+# The Wine prefixes that every test device and test desktop copy are booted by the build, beside the
+# compiling, rather than by the first test run's fixtures while the tests wait.
+foreach(template wineprefix-template desktop-prefix-template)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${template}/system.reg
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/boot-prefix ${CMAKE_BINARY_DIR}/${template}
+    COMMENT "Booting the Wine prefix ${template}")
+  add_custom_target(boot_${template} ALL DEPENDS ${CMAKE_BINARY_DIR}/${template}/system.reg)
+endforeach()
+
 add_test(NAME device_up COMMAND ${CMAKE_SOURCE_DIR}/scripts/test-device up ${FV_TEST_DEVICE})
 set_tests_properties(device_up PROPERTIES FIXTURES_SETUP device ENVIRONMENT "${FV_TEST_ENV}" TIMEOUT 300)
 add_test(NAME device_down COMMAND ${CMAKE_SOURCE_DIR}/scripts/test-device down ${FV_TEST_DEVICE})
