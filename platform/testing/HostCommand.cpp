@@ -29,6 +29,29 @@ std::string HostDeviceRoot()
     return HostDeviceHome() + "/device";
 }
 
+std::wstring HostPathInWine(const std::string& path)
+{
+    std::wstring result = L"Z:" + std::wstring(path.begin(), path.end());
+    for (wchar_t& c : result)
+        if (c == L'/') c = L'\\';
+    return result;
+}
+
+std::string ClaimHostFile(const std::string& stem, const std::string& suffix)
+{
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::string path = stem + "-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                 std::to_string(GetTickCount64()) + "-" + std::to_string(++serial) + suffix;
+        HANDLE claim = CreateFileW(HostPathInWine(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        if (claim != INVALID_HANDLE_VALUE) {
+            CloseHandle(claim);
+            return path;
+        }
+    }
+    return std::string();
+}
+
 bool StartHostProgram(const std::wstring& commandLine)
 {
     std::wstring line = commandLine;
@@ -49,25 +72,11 @@ bool StartHostProgram(const std::wstring& commandLine)
 
 int RunHostCommand(const std::string& command, std::string* output)
 {
-    // Test programs on different devices can have the same process id: the files' name is claimed by
-    // creating its lock file, so two commands never share their status and output files.
-    static int serial = 0;
-    std::string base;
-    std::wstring basePath, lockPath;  // the files as Wine names them (drive Z: is the host's root)
-    for (int attempt = 0;; ++attempt) {
-        if (attempt == 1000) return -1;
-        base = "/tmp/fv-host-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()) + "-" +
-               std::to_string(++serial);
-        basePath = L"Z:" + std::wstring(base.begin(), base.end());
-        for (wchar_t& c : basePath)
-            if (c == L'/') c = L'\\';
-        lockPath = basePath + L".lock";
-        HANDLE lock = CreateFileW(lockPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-        if (lock != INVALID_HANDLE_VALUE) {
-            CloseHandle(lock);
-            break;
-        }
-    }
+    // The status file is claimed empty; the script's status fills it last.
+    const std::string rcFile = ClaimHostFile("/tmp/fv-host", ".rc");
+    if (rcFile.empty()) return -1;
+    const std::string base = rcFile.substr(0, rcFile.size() - 3);
+    const std::wstring basePath = HostPathInWine(base);
     std::string script = "(" + command + ") >" + base + ".out 2>&1; echo $? >" + base + ".rc";
     // The script goes to sh as one argument in double quotes, as Wine's command-line parser takes them.
     std::wstring commandLine = L"Z:\\bin\\sh -c \"";
@@ -80,7 +89,7 @@ int RunHostCommand(const std::string& command, std::string* output)
     commandLine.append(backslashes, L'\\');
     commandLine += L"\"";
     if (!StartHostProgram(commandLine)) {
-        DeleteFileW(lockPath.c_str());
+        DeleteFileW((basePath + L".rc").c_str());
         return -1;
     }
     // The status file, written last, tells the end.
@@ -90,7 +99,6 @@ int RunHostCommand(const std::string& command, std::string* output)
     if (output) *output = ReadFileBytes(basePath + L".out");
     DeleteFileW((basePath + L".rc").c_str());
     DeleteFileW((basePath + L".out").c_str());
-    DeleteFileW(lockPath.c_str());
     return exists && !rc.empty() ? atoi(rc.c_str()) : -1;
 }
 

@@ -5,6 +5,13 @@
 
 namespace testing_support {
 
+// A host path as Wine names it (drive Z: is the host's root).
+std::wstring HostPathInWine(const std::string& path);
+// Creates a new empty host file "<stem>-<process id>-<tick>-<n><suffix>" that no other test program has and
+// returns its host path (empty when none could be made). Test programs on different devices can have the
+// same process id, so a name is claimed by creating it, never taken from the process id alone.
+std::string ClaimHostFile(const std::string& stem, const std::string& suffix);
+
 // Starts a host program (command line beginning with its Z: path) and returns at once; false when it
 // could not be started. Nothing tells when it ends: it writes its own status file if one is wanted.
 bool StartHostProgram(const std::wstring& commandLine);

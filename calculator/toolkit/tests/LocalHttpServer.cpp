@@ -17,15 +17,6 @@ std::wstring Widen(const std::string& s)
     return std::wstring(s.begin(), s.end());
 }
 
-// A path of the host as Wine shows it (drive Z: is the host's root).
-std::wstring UnixToWindows(const std::string& path)
-{
-    std::wstring result = L"Z:" + Widen(path);
-    for (wchar_t& c : result)
-        c = c == L'/' ? L'\\' : c;
-    return result;
-}
-
 LocalServer* g_server = nullptr;
 
 class ServerEnvironment : public ::testing::Environment {
@@ -57,21 +48,11 @@ bool LocalServer::Start()
     char build[MAX_PATH] = {};
     if (!GetEnvironmentVariableA("FV_BUILD_DIR", build, MAX_PATH))
         return false;
-    // Test programs on different devices can have the same process id, so the port file is claimed by
-    // creating it: a name another program's server uses is never taken over (nor removed by its stop).
-    std::string portFile;
-    for (unsigned attempt = 0;; ++attempt) {
-        if (attempt == 1000)
-            return false;
-        portFile = std::string(build) + "/http-test-" + std::to_string(GetCurrentProcessId()) + "-" +
-                   std::to_string(GetTickCount()) + "-" + std::to_string(attempt) + ".port";
-        portPath_ = UnixToWindows(portFile);
-        HANDLE claim = CreateFileW(portPath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-        if (claim != INVALID_HANDLE_VALUE) {
-            CloseHandle(claim);
-            break;
-        }
-    }
+    // Each server has a port file of its own: another program's stop never removes it.
+    const std::string portFile = testing_support::ClaimHostFile(std::string(build) + "/http-test", ".port");
+    if (portFile.empty())
+        return false;
+    portPath_ = testing_support::HostPathInWine(portFile);
     // The host's python3 runs as a host program; it writes its two ports into the port file.
     std::wstring command = L"Z:\\usr\\bin\\python3 " + Widen(HTTP_TEST_SERVER) + L" " + Widen(portFile);
     if (!testing_support::StartHostProgram(command))
