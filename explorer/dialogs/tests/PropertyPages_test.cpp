@@ -367,6 +367,9 @@ TEST_F(PropertyPages, ChainEventsBecomeRows)
     script.Add([&]() {
         HWND shown = dialog_script::FindOwnWindow(L"Settings");
         if (!shown || !page.m_hWnd || !IsWindowEnabled(GetDlgItem(page.m_hWnd, IDC_PROP_OK))) return false;
+        // The page's own walk, not yet started, would start in the middle of these events (the start event
+        // pumps messages): it is called off. One already run has ended, as OK is enabled.
+        KillTimer(page.m_hWnd, kClusterWalkTimer);
         before = Text(page.m_hWnd, IDC_CLUSTER_SUMMARY);
         page.OnProgress(0, 0, 0, 0, eChainWalkStart, 0, 0);
         page.OnProgress(0, 0, 512, 0, eChainCluster, 100, 0);
