@@ -430,9 +430,6 @@ LRESULT CMainView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP:
         OnLButtonUp();
         return 0;
-    case kRestoreFoldersMessage:
-        OnRestoreFolders();
-        return 0;
     case WM_DESTROY:
         RemovePropW(m_hWnd, kStartupEndedProperty);
         break;

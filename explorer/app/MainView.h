@@ -15,7 +15,6 @@ struct FavoriteItem;
 
 constexpr UINT kMainViewId = 0xE900;
 constexpr UINT kHeaderBarId = 1005;
-constexpr UINT kRestoreFoldersMessage = 0x9AD;
 // A property of the view, set once the start-up has ended (the last folders restored and the first moments'
 // questions asked), for programs that drive this one.
 constexpr const wchar_t* kStartupEndedProperty = L"FerrovaneStartupEnded";
@@ -99,7 +98,8 @@ private:
     void RunStartup();
     void InitPanes();
     void RestoreTree(int tree, const wchar_t* fallback);
-    void OnRestoreFolders();
+    // The trees take their remembered locations while hidden; their lists fill when shown.
+    void RestoreFolders();
     void OnLButtonDown(int x, int y);
     void OnMouseMove(int x, int y);
     void OnLButtonUp();

@@ -43,14 +43,17 @@ void CMainView::RunStartup()
     Sleep(1);
     SipShowIM(SIPF_OFF);
     m_bRestorePending = TRUE;
-    // The panes take their roots, settings and active look while hidden; the layout then shows them, each
-    // drawn once.
+    // The panes take their roots, settings, active look and remembered folders while hidden; the layout then
+    // shows them, each drawn once with what it holds.
     InitPanes();
     AssignLayout(GetLayoutMode());
     SetActivePanel(static_cast<int>(GetProfileSettings().m_dwActivePane));
+    // A pane the layout keeps hidden takes its folder when it is first shown.
+    for (int q = 0; q < 4; ++q)
+        if (m_pQuadrant[q] && !m_bQuadrantShown[q]) m_pQuadrant[q]->Show(FALSE);
+    RestoreFolders();
     LayoutPanes(TRUE);
     UpdateNavButtons();
-    PostMessage(kRestoreFoldersMessage);
     CCmdLine::ParseCommandLine();
     m_nStartupTimer = SetTimer(kStartupTimer, kStartupDelayMs);
 }
@@ -63,9 +66,8 @@ void CMainView::InitPanes()
     LoadFavorites();
 }
 
-void CMainView::OnRestoreFolders()
+void CMainView::RestoreFolders()
 {
-    CRegReadBatch registryReads;
     m_bRestorePending = FALSE;
     RestoreTreeA(L"\\");
     RestoreTreeB(L"\\");

@@ -54,15 +54,20 @@ void Invalidated(HWND window)
     if (!counts.painted) ++counts.invalidations;
 }
 
-// A WM_SIZE repeating the size the window has lays nothing out anew, so only new sizes count.
-void Seen(UINT message, HWND window, LPARAM lParam)
+// Only a new size of the window counts: a WM_SIZE repeating it lays nothing out anew, and one for a scroll bar
+// that came or went is the window's content changing its client area, not the layout moving the window.
+void Seen(UINT message, HWND window)
 {
     if (!Tracing() || !window) return;
     WindowCounts& counts = Counts(window);
     if (message == WM_PAINT) counts.painted = true;
-    if (message == WM_SIZE && !counts.painted && lParam != counts.lastSize) {
+    if (message != WM_SIZE || counts.painted) return;
+    RECT r = {};
+    GetWindowRect(window, &r);
+    const LPARAM size = MAKELPARAM(r.right - r.left, r.bottom - r.top);
+    if (size != counts.lastSize) {
         ++counts.sizes;
-        counts.lastSize = lParam;
+        counts.lastSize = size;
     }
 }
 
@@ -171,7 +176,7 @@ LRESULT CALLBACK SentMessage(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HC_ACTION) {
         const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        Seen(sent->message, sent->hwnd, sent->lParam);
+        Seen(sent->message, sent->hwnd);
     }
     return CallNextHookEx(g_sentHook, code, wParam, lParam);
 }
@@ -180,7 +185,7 @@ LRESULT CALLBACK PostedMessage(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HC_ACTION && wParam == PM_REMOVE) {
         const auto* msg = reinterpret_cast<const MSG*>(lParam);
-        Seen(msg->message, msg->hwnd, msg->lParam);
+        Seen(msg->message, msg->hwnd);
     }
     return CallNextHookEx(g_postedHook, code, wParam, lParam);
 }

@@ -1,5 +1,5 @@
 // The start-up trace: with the environment variable FV_STARTUP_TRACE naming a file, counts for each window of
-// the user-interface thread how many sizes it was given (WM_SIZE with a new size) and how often it was
+// the user-interface thread how many sizes it was given (WM_SIZE with a new window size) and how often it was
 // invalidated while on screen, both before its first paint, and how often the thread asked for a device
 // context, and writes the counts to that file at exit. Without the variable it does nothing.
 #pragma once

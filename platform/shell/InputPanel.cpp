@@ -145,6 +145,19 @@ HWND ButtonWindow()
     return g_button;
 }
 
+// The panel's window follows the state at the thread's next turn of its message loop, as the device's panel
+// runs beside the program: a panel put up and down again before then is neither made nor drawn.
+UINT_PTR g_followTimer = 0;
+
+void CALLBACK FollowState(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    g_followTimer = 0;
+    if (!CeDeviceScreenStarted() || !(g_up ? PanelWindow() : g_panel)) return;
+    ShowWindow(g_panel, g_up ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (g_up) SetWindowPos(g_panel, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 } // namespace
 
 void CreateInputPanelWindows()
@@ -196,10 +209,7 @@ BOOL SipShowIM(DWORD flags)
     bool up = flags == SIPF_ON;
     if (up == g_up) return TRUE;
     g_up = up;
-    if (CeDeviceScreenStarted() && (up ? PanelWindow() : g_panel)) {
-        ShowWindow(g_panel, up ? SW_SHOWNOACTIVATE : SW_HIDE);
-        if (up) SetWindowPos(g_panel, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
+    if (CeDeviceScreenStarted() && !g_followTimer) g_followTimer = SetTimer(nullptr, 0, 0, FollowState);
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETSIPINFO, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
     return TRUE;

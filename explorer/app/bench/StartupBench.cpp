@@ -2,8 +2,9 @@
 // and list A open on the remembered folder, nothing left to paint), against the floor: a program of ours
 // that makes the same windows plainly and fills its list 1003 with "\Windows", started the same way in the
 // same run. Prints best and median of each, their ratios and the memory after start-up, then the processor
-// time each program takes while idle for 30 seconds.
-//   StartupBench FERROVANE_EXE FLOOR_EXE [runs]   (default 7 runs each, taken in turn)
+// time each program takes while idle for 30 seconds. Given a second Ferrovane (another build), it is timed in
+// the same turns, so that two builds are compared under the same load.
+//   StartupBench FERROVANE_EXE FLOOR_EXE [runs [OTHER_FERROVANE_EXE]]   (default 7 runs each, taken in turn)
 #include "explorer/core/RegistryHelpers.h"
 #include "platform/testing/TestDevice.h"
 #include "platform/wince/DeviceRegistry.h"
@@ -145,13 +146,21 @@ void PrepareProfile()
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3) {
-        fwprintf(stderr, L"usage: StartupBench FERROVANE_EXE FLOOR_EXE [runs]\n");
+        fwprintf(stderr, L"usage: StartupBench FERROVANE_EXE FLOOR_EXE [runs [OTHER_FERROVANE_EXE]]\n");
         return 2;
     }
     const int runs = argc > 3 ? _wtoi(argv[3]) : 7;
     const std::wstring ferrovane = InstallProgram(argv[1], L"Ferrovane");
     const std::wstring floor = InstallProgram(argv[2], L"FloorWindow");
-    if (ferrovane.empty() || floor.empty()) {
+    // The other build keeps the program's file name, from which the program takes its name.
+    std::wstring other;
+    if (argc > 4) {
+        other = InstallProgram(argv[4], L"FerrovaneOther");
+        const std::wstring renamed = L"\\Program Files\\FerrovaneOther\\Ferrovane.exe";
+        if (!other.empty() && MoveFileExW(other.c_str(), renamed.c_str(), MOVEFILE_REPLACE_EXISTING)) other = renamed;
+        else other.clear();
+    }
+    if (ferrovane.empty() || floor.empty() || (argc > 4 && other.empty())) {
         fwprintf(stderr, L"cannot install the programs\n");
         return 1;
     }
@@ -172,7 +181,7 @@ int wmain(int argc, wchar_t** argv)
         fwprintf(stderr, L"Ferrovane listed nothing\n");
         return 1;
     }
-    std::vector<double> floorMs, programMs;
+    std::vector<double> floorMs, programMs, otherMs;
     Sample floorLast, programLast;
     for (int run = 0; run < runs; ++run) {
         floorLast = Measure(floor, [&] { return Ready(kFloor, 0); }, CloseFloor);
@@ -184,7 +193,18 @@ int wmain(int argc, wchar_t** argv)
         }
         floorMs.push_back(floorLast.ms);
         programMs.push_back(programLast.ms);
-        wprintf(L"run %d: floor %.1f ms, Ferrovane %.1f ms\n", run + 1, floorLast.ms, programLast.ms);
+        wprintf(L"run %d: floor %.1f ms, Ferrovane %.1f ms", run + 1, floorLast.ms, programLast.ms);
+        if (!other.empty()) {
+            PrepareProfile();
+            const Sample otherRun = Measure(other, [&] { return Ready(kFerrovane, rows); }, CloseFerrovane);
+            if (otherRun.ms < 0) {
+                fwprintf(stderr, L"\nrun %d of the other build timed out\n", run + 1);
+                return 1;
+            }
+            otherMs.push_back(otherRun.ms);
+            wprintf(L", other build %.1f ms", otherRun.ms);
+        }
+        wprintf(L"\n");
     }
     // One more start of each, left idle.
     const Sample floorIdle = Measure(floor, [&] { return Ready(kFloor, 0); }, CloseFloor, true);
@@ -197,5 +217,10 @@ int wmain(int argc, wchar_t** argv)
     wprintf(L"| %d | %.1f / %.1f | %.1f / %.1f | %.2f / %.2f | %.1f / %.1f | %.1f / %.1f | %.2f / %.2f |\n", rows, fm,
             fb, pm, pb, pm / fm, pb / fb, floorLast.workingSetMB, floorLast.privateMB, programLast.workingSetMB,
             programLast.privateMB, floorIdle.idleCpuPercent, programIdle.idleCpuPercent);
+    if (!otherMs.empty()) {
+        const double om = Median(otherMs), ob = Best(otherMs);
+        wprintf(L"\nother build median / best: %.1f / %.1f ms, ratio to the floor %.2f / %.2f\n", om, ob, om / fm,
+                ob / fb);
+    }
     return 0;
 }

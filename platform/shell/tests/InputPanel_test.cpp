@@ -1,4 +1,5 @@
-// The input panel's windows are made when first shown; this program has its own device screen, started here.
+// The input panel's windows are made when first shown, at the next turn of the message loop; this program has
+// its own device screen, started here.
 #include "platform/shell/AygShell.h"
 #include "platform/shell/DeviceScreen.h"
 #include "platform/shell/InputPanel.h"
@@ -27,12 +28,21 @@ TEST(InputPanel, WindowsAreMadeWhenFirstShown)
     EXPECT_EQ(nullptr, FindWindowW(SIPBUTTON_CLASS, nullptr)) << "no button while no window wants it";
     EXPECT_EQ(nullptr, CeInputPanelButton());
 
+    // Up and down again before the message loop turns: the panel is never made.
     ASSERT_TRUE(SipShowIM(SIPF_ON));
+    EXPECT_TRUE(CeInputPanelUp());
+    ASSERT_TRUE(SipShowIM(SIPF_OFF));
+    PumpMessagesFor(100);
+    EXPECT_EQ(nullptr, FindWindowW(kPanelClass, nullptr)) << "no panel for a state that did not last";
+
+    ASSERT_TRUE(SipShowIM(SIPF_ON));
+    PumpMessagesFor(100);
     HWND panel = FindWindowW(kPanelClass, nullptr);
     ASSERT_NE(nullptr, panel) << "the panel when first shown";
     EXPECT_TRUE(IsWindowVisible(panel));
     EXPECT_TRUE(SameRect(CeScreenBands().inputPanel, WindowRect(panel)));
     ASSERT_TRUE(SipShowIM(SIPF_OFF));
+    PumpMessagesFor(100);
     EXPECT_FALSE(IsWindowVisible(panel));
 
     // A window with a menu bar that keeps the button, in front: the button shows at the band's right end.
