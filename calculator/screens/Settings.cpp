@@ -199,6 +199,7 @@ void Settings::ApplyDefaults(uint32_t mask)
 
 void Settings::Load(CalculatorCore& core)
 {
+    RegistryReadBatch reads;  // some hundred values from a handful of keys
     if (!ReadText(Key(L"General"), L"IniFile", kTextCapacity, &skinFile))
         ApplyDefaults(kSkinFile);
     for (const NumberField& field : kNumberFields) {

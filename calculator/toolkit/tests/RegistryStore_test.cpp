@@ -20,6 +20,29 @@ protected:
     RegistryStore store;
 };
 
+// A batch reads what plain reads do, and a write inside it is read back, also from a key that was missing.
+TEST_F(RegistryStoreTest, ABatchReadsTheSameValuesAndSeesItsOwnWrites)
+{
+    ASSERT_EQ(store.WriteDword(kCalculator, L"CalcBase", 16), 1);
+    RegistryReadBatch batch;
+    uint32_t value = 0;
+    ASSERT_EQ(store.ReadDword(kCalculator, L"CalcBase", &value), 1);
+    EXPECT_EQ(value, 16u);
+    EXPECT_EQ(store.ReadDword(kCalculator, L"Missing", &value), 0);
+    EXPECT_EQ(store.ReadDword(kMemory, L"Memory1", &value), 0) << "the key does not exist yet";
+    {
+        RegistryReadBatch inner;  // changes nothing
+        ASSERT_EQ(store.WriteString(kMemory, L"Memory1", L"42"), 1);
+    }
+    wchar_t text[8] = {};
+    uint32_t capacity = 8;
+    ASSERT_EQ(store.ReadString(kMemory, L"Memory1", text, &capacity), 1) << "the key made inside the batch";
+    EXPECT_STREQ(text, L"42");
+    ASSERT_EQ(store.WriteDword(kCalculator, L"CalcBase", 10), 1);
+    ASSERT_EQ(store.ReadDword(kCalculator, L"CalcBase", &value), 1);
+    EXPECT_EQ(value, 10u);
+}
+
 TEST_F(RegistryStoreTest, RoundTripsTheCalculatorValues)
 {
     const std::pair<const wchar_t*, uint32_t> kValues[] = {
