@@ -24,26 +24,6 @@ HKEY OpenForRead(const wchar_t* keyPath)
     return RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, &key) == ERROR_SUCCESS ? key : nullptr;
 }
 
-}  // namespace
-
-RegistryReadBatch::RegistryReadBatch()
-{
-    if (t_batch)
-        return;
-    t_batch = this;
-    active_ = true;
-}
-
-RegistryReadBatch::~RegistryReadBatch()
-{
-    if (!active_)
-        return;
-    CloseKeys(keys_);
-    t_batch = nullptr;
-}
-
-namespace {
-
 int Read(const wchar_t* keyPath, const wchar_t* name, void* buffer, DWORD* size, std::map<std::wstring, void*>* keys)
 {
     if (!keyPath || !buffer || !size)
@@ -83,6 +63,22 @@ int Write(const wchar_t* keyPath, const wchar_t* name, DWORD type, const void* d
 }
 
 }  // namespace
+
+RegistryReadBatch::RegistryReadBatch()
+{
+    if (t_batch)
+        return;
+    t_batch = this;
+    active_ = true;
+}
+
+RegistryReadBatch::~RegistryReadBatch()
+{
+    if (!active_)
+        return;
+    CloseKeys(keys_);
+    t_batch = nullptr;
+}
 
 std::map<std::wstring, void*>* RegistryStore::BatchKeys()
 {
