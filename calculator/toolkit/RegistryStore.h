@@ -6,8 +6,8 @@
 #include <string>
 
 // Every operation opens the key, does one read or write and closes it (reads inside a RegistryReadBatch keep
-// the key open); 1 on success, 0 on any failure. Reads never create keys and leave the output untouched when the value is missing;
-// writes create the key path and are flushed before the key is closed.
+// the key open); 1 on success, 0 on any failure. Reads never create keys and leave the output untouched when
+// the value is missing; writes create the key path and are flushed before the key is closed.
 class RegistryStore {
 public:
     virtual ~RegistryStore() = default;

@@ -98,7 +98,7 @@ private:
     void RunStartup();
     void InitPanes();
     void RestoreTree(int tree, const wchar_t* fallback);
-    // The trees take their remembered locations while hidden; their lists fill when shown.
+    // The trees take their remembered locations and their lists fill before the layout shows the panes.
     void RestoreFolders();
     void OnLButtonDown(int x, int y);
     void OnMouseMove(int x, int y);

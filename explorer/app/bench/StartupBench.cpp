@@ -181,12 +181,16 @@ int wmain(int argc, wchar_t** argv)
         fwprintf(stderr, L"Ferrovane listed nothing\n");
         return 1;
     }
+    // A start of a Ferrovane build, on the profile that remembers "\Windows", until it lists it painted.
+    auto measureFerrovane = [&](const std::wstring& exe, bool idle) {
+        PrepareProfile();
+        return Measure(exe, [&] { return Ready(kFerrovane, rows); }, CloseFerrovane, idle);
+    };
     std::vector<double> floorMs, programMs, otherMs;
     Sample floorLast, programLast;
     for (int run = 0; run < runs; ++run) {
         floorLast = Measure(floor, [&] { return Ready(kFloor, 0); }, CloseFloor);
-        PrepareProfile();
-        programLast = Measure(ferrovane, [&] { return Ready(kFerrovane, rows); }, CloseFerrovane);
+        programLast = measureFerrovane(ferrovane, false);
         if (floorLast.ms < 0 || programLast.ms < 0) {
             fwprintf(stderr, L"run %d timed out\n", run + 1);
             return 1;
@@ -195,8 +199,7 @@ int wmain(int argc, wchar_t** argv)
         programMs.push_back(programLast.ms);
         wprintf(L"run %d: floor %.1f ms, Ferrovane %.1f ms", run + 1, floorLast.ms, programLast.ms);
         if (!other.empty()) {
-            PrepareProfile();
-            const Sample otherRun = Measure(other, [&] { return Ready(kFerrovane, rows); }, CloseFerrovane);
+            const Sample otherRun = measureFerrovane(other, false);
             if (otherRun.ms < 0) {
                 fwprintf(stderr, L"\nrun %d of the other build timed out\n", run + 1);
                 return 1;
@@ -208,8 +211,7 @@ int wmain(int argc, wchar_t** argv)
     }
     // One more start of each, left idle.
     const Sample floorIdle = Measure(floor, [&] { return Ready(kFloor, 0); }, CloseFloor, true);
-    PrepareProfile();
-    const Sample programIdle = Measure(ferrovane, [&] { return Ready(kFerrovane, rows); }, CloseFerrovane, true);
+    const Sample programIdle = measureFerrovane(ferrovane, true);
     const double fm = Median(floorMs), pm = Median(programMs), fb = Best(floorMs), pb = Best(programMs);
     wprintf(L"\n| rows of \\Windows | floor median / best (ms) | Ferrovane median / best (ms) | ratio median / best "
             L"| floor WS / private (MB) | Ferrovane WS / private (MB) | idle CPU floor / Ferrovane (%% of a core) "
