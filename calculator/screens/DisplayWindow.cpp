@@ -12,7 +12,7 @@
 
 DisplayWindow::DisplayWindow(SkinBitmap* background, const wchar_t* section)
     : CDialog(136), section_(section), background_(background), textColor_(0), textHeight_(20), textWeight_(700),
-      lineColor1_(0), lineColor2_(0), sys_(GetSysUtil()), menuTookTap_(0)
+      lineColor1_(0), lineColor2_(0), sys_(GetSysUtil()), menuTookTap_(0), drawnMenuPressed_(0)
 {
 }
 
@@ -56,57 +56,79 @@ void DisplayWindow::Text(HDC dc, int x, int y, int height, int weight, const wch
     sys_->DrawSkinText(S(x), S(y), S(height), weight, font_.c_str(), text, dc, textColor_, 2, kKeyColor);
 }
 
-void DisplayWindow::DrawTexts(HDC dc)
+DisplayWindow::Texts DisplayWindow::ReadTexts() const
 {
+    Texts texts;
     CalculatorCore* core = Screens().core;
-    if (!core) return;
+    if (!core) return texts;
+    texts.shown = true;
     wchar_t full[DisplayFormatter::kTextSize] = {}, mantissa[DisplayFormatter::kTextSize] = {},
             exponent[DisplayFormatter::kTextSize] = {};
     const int regional = Screens().settings ? int(Screens().settings->regionalSettings) : 0;
     core->FormatDisplay(full, mantissa, exponent, 1, regional);
-    std::wstring line, angle;
+    texts.full = full;
+    texts.mantissa = mantissa;
+    texts.exponent = exponent;
     if (core->GetNumberBase() == 10) {
         wchar_t expression[CalculatorCore::kTextSize] = {};
         core->GetExpressionLine(expression);
-        line = expression;
+        texts.line = expression;
         static const wchar_t* const kAngles[] = {L"DEG", L"RAD", L"GRAD"};
         const int mode = core->GetAngleMode();
-        angle = mode >= 0 && mode <= 2 ? kAngles[mode] : L"";
+        texts.angle = mode >= 0 && mode <= 2 ? kAngles[mode] : L"";
     } else {
-        line = BaseName(core->GetNumberBase());
+        texts.line = BaseName(core->GetNumberBase());
     }
-    Text(dc, 110, 6, 12, 400, angle.c_str());
-    Text(dc, 75, 6, 12, 400, line.c_str());
+    for (int i = 0; i < 5; ++i)
+        if (core->IsMemorySet(i)) texts.memories |= 1 << i;
+    return texts;
+}
+
+void DisplayWindow::DrawTexts(HDC dc, const Texts& texts)
+{
+    if (!texts.shown) return;
+    Text(dc, 110, 6, 12, 400, texts.angle.c_str());
+    Text(dc, 75, 6, 12, 400, texts.line.c_str());
     for (int i = 0; i < 5; ++i) {
-        if (!core->IsMemorySet(i)) continue;
+        if (!(texts.memories & 1 << i)) continue;
         const std::wstring mark = L"M" + std::to_wstring(i + 1);
         Text(dc, 151 + 20 * i, 6, 12, 400, mark.c_str());
     }
     // The number shown is also the window's text, for readers of the screen.
-    const std::wstring shown = exponent[0] ? std::wstring(mantissa) + L" " + exponent : std::wstring(full);
+    const std::wstring shown = texts.exponent.empty() ? texts.full : texts.mantissa + L" " + texts.exponent;
     wchar_t current[DisplayFormatter::kTextSize] = {};
     ::GetWindowTextW(m_hWnd, current, DisplayFormatter::kTextSize);
     if (shown != current) ::SetWindowTextW(m_hWnd, shown.c_str());
-    if (exponent[0]) {
-        Text(dc, 193, 15, textHeight_, textWeight_, mantissa);
-        Text(dc, 230, 15, textHeight_ - 6, textWeight_, exponent);
-    } else if (wcslen(full) < 15) {
-        Text(dc, 230, 15, textHeight_, textWeight_, full);
+    if (!texts.exponent.empty()) {
+        Text(dc, 193, 15, textHeight_, textWeight_, texts.mantissa.c_str());
+        Text(dc, 230, 15, textHeight_ - 6, textWeight_, texts.exponent.c_str());
+    } else if (texts.full.size() < 15) {
+        Text(dc, 230, 15, textHeight_, textWeight_, texts.full.c_str());
     } else {
-        Text(dc, 230, 28, 12, textWeight_, full);
+        Text(dc, 230, 28, 12, textWeight_, texts.full.c_str());
     }
 }
 
 void DisplayWindow::Paint(HDC target, const RECT& client)
 {
-    if (!picture_.FitSize(target, client.right, client.bottom)) return;
+    const int fit = picture_.FitSize(target, client.right, client.bottom);
+    if (!fit) return;
+    // The picture is drawn again only when what it shows has changed; an exposed window is copied from it.
+    Texts texts = ReadTexts();
+    const int menuPressed = menuButton_.IsPressed();
+    if (fit == 2 || !(texts == drawnTexts_) || menuPressed != drawnMenuPressed_) {
+        HDC dc = picture_.Dc();
+        sys_->TileBackground(dc, client, background_, 0);
+        menuButton_.Draw(dc, client, 1);
+        frame_.Draw(dc);
+        DrawTexts(dc, texts);
+        DrawRuleLine(dc, S(3), S(48), S(237), lineColor1_);
+        DrawRuleLine(dc, S(3), S(49), S(237), lineColor2_);
+        drawnTexts_ = std::move(texts);
+        drawnMenuPressed_ = menuPressed;
+        CountOnMainDialog(kPicturesDrawnProperty);
+    }
     HDC dc = picture_.Dc();
-    sys_->TileBackground(dc, client, background_, 0);
-    menuButton_.Draw(dc, client, 1);
-    frame_.Draw(dc);
-    DrawTexts(dc);
-    DrawRuleLine(dc, S(3), S(48), S(237), lineColor1_);
-    DrawRuleLine(dc, S(3), S(49), S(237), lineColor2_);
     BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
 }
 

@@ -28,8 +28,21 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // What the core gives the display to show; shown is false without a core.
+    struct Texts {
+        bool shown = false;
+        std::wstring full, mantissa, exponent, line, angle;
+        int memories = 0;  // bit i: memory i + 1 is set
+        bool operator==(const Texts& o) const
+        {
+            return shown == o.shown && full == o.full && mantissa == o.mantissa && exponent == o.exponent &&
+                   line == o.line && angle == o.angle && memories == o.memories;
+        }
+    };
+
     void Paint(HDC dc, const RECT& client);
-    void DrawTexts(HDC dc);
+    Texts ReadTexts() const;
+    void DrawTexts(HDC dc, const Texts& texts);
     void Text(HDC dc, int x, int y, int height, int weight, const wchar_t* text);
 
     MenuButton menuButton_;
@@ -46,4 +59,6 @@ private:
     std::wstring font_;
     SysUtil* sys_;
     int menuTookTap_;
+    Texts drawnTexts_;  // what the picture shows
+    int drawnMenuPressed_;
 };

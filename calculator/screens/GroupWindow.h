@@ -33,5 +33,11 @@ private:
     std::wstring group_;
 };
 
+// Brings a keypad window's picture up to date: all of it (background and keys) when repaintAll is set or the
+// picture is new, else only the keys whose state changed, so that an exposed window is copied from it. Clears
+// repaintAll and gives the client rectangle; 0 when no picture can be made.
+int UpdateKeypadPicture(HWND window, HDC dc, KeypadPanel& panel, SkinBitmap* background, int* repaintAll,
+                        Surface* picture, RECT* client);
+
 // Stylus messages of a keypad window to its panel, and WM_KEYPAD_REPOST on to the parent; TRUE when taken.
 BOOL RouteKeypadMessage(HWND window, KeypadPanel& panel, UINT message, WPARAM wParam, LPARAM lParam);

@@ -32,6 +32,23 @@ BOOL RouteKeypadMessage(HWND window, KeypadPanel& panel, UINT message, WPARAM wP
     }
 }
 
+int UpdateKeypadPicture(HWND window, HDC dc, KeypadPanel& panel, SkinBitmap* background, int* repaintAll,
+                        Surface* picture, RECT* client)
+{
+    ::GetClientRect(window, client);
+    const int fit = picture->FitSize(dc, client->right, client->bottom);
+    if (!fit) return 0;
+    if (fit == 2 || *repaintAll) {
+        GetSysUtil()->TileBackground(picture->Dc(), *client, background, 0);
+        panel.Draw(picture->Dc(), *client, 1);
+        CountOnMainDialog(kPicturesDrawnProperty);
+    } else {
+        panel.Draw(picture->Dc(), *client, 0);
+    }
+    *repaintAll = 0;
+    return 1;
+}
+
 MainKeypadWindow::MainKeypadWindow(SkinBitmap* background) : CDialog(136), repaintAll_(1), background_(background) {}
 
 BOOL MainKeypadWindow::OnInitDialog()
@@ -55,14 +72,8 @@ int MainKeypadWindow::LoadKeys()
 void MainKeypadWindow::Paint(HDC dc, const RECT& paintRect)
 {
     RECT client;
-    GetClientRect(&client);
-    const int fit = backBuffer_.FitSize(dc, client.right, client.bottom);
-    if (!fit) return;
-    if (fit == 2) repaintAll_ = 1;
-    if (repaintAll_) GetSysUtil()->TileBackground(backBuffer_.Dc(), client, background_, 0);
-    panel_.Draw(backBuffer_.Dc(), paintRect, repaintAll_);
+    if (!UpdateKeypadPicture(m_hWnd, dc, panel_, background_, &repaintAll_, &backBuffer_, &client)) return;
     backBuffer_.CopyTo(dc, paintRect);
-    repaintAll_ = 0;
 }
 
 LRESULT MainKeypadWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -107,13 +118,9 @@ int GroupWindow::LoadKeys(const wchar_t* group)
 void GroupWindow::Paint(HDC dc, const RECT& paintRect)
 {
     RECT client;
-    GetClientRect(&client);
-    if (!picture_.FitSize(dc, client.right, client.bottom)) return;
-    GetSysUtil()->TileBackground(picture_.Dc(), client, background_, 0);
-    panel_.Draw(picture_.Dc(), client, 1);
+    if (!UpdateKeypadPicture(m_hWnd, dc, panel_, background_, &repaintAll_, &picture_, &client)) return;
     SlideGroupPart(m_hWnd, picture_, client);
     picture_.CopyTo(dc, paintRect);
-    repaintAll_ = 0;
 }
 
 LRESULT GroupWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -308,6 +308,7 @@ LRESULT MainDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return CDialog::WindowProc(message, wParam, lParam);
     case WM_DESTROY:
         ::RemovePropW(m_hWnd, kSlidesPlayedProperty);
+        ::RemovePropW(m_hWnd, kPicturesDrawnProperty);
         GetSettings()->Save(*core_);
         FreeMenuEntries();
         ButtonIni().Clear();

@@ -4,11 +4,20 @@
 #include "Settings.h"
 
 const wchar_t kSlidesPlayedProperty[] = L"AbacorSlidesPlayed";
+const wchar_t kPicturesDrawnProperty[] = L"AbacorPicturesDrawn";
 
 ScreenState& Screens()
 {
     static ScreenState state;
     return state;
+}
+
+void CountOnMainDialog(const wchar_t* property)
+{
+    HWND dialog = Screens().mainDialog;
+    if (!dialog) return;
+    const UINT_PTR count = reinterpret_cast<UINT_PTR>(::GetPropW(dialog, property));
+    ::SetPropW(dialog, property, reinterpret_cast<HANDLE>(count + 1));
 }
 
 void SlideGroupPart(HWND window, Surface& picture, const RECT& part)
@@ -27,10 +36,7 @@ void SlideGroupPart(HWND window, Surface& picture, const RECT& part)
         const int played = RunTransition(dc, part, screens.snapshot, old, picture, part, screens.transitionKind,
                                          screens.slideDirection, speed);
         ::ReleaseDC(window, dc);
-        if (played && screens.mainDialog) {
-            const UINT_PTR count = reinterpret_cast<UINT_PTR>(::GetPropW(screens.mainDialog, kSlidesPlayedProperty));
-            ::SetPropW(screens.mainDialog, kSlidesPlayedProperty, reinterpret_cast<HANDLE>(count + 1));
-        }
+        if (played) CountOnMainDialog(kSlidesPlayedProperty);
     }
     ::InvalidateRect(window, nullptr, FALSE);
 }

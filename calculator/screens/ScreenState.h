@@ -51,6 +51,12 @@ ScreenState& Screens();
 // The main dialog's window property counting the group-switch slides played (removed at WM_DESTROY), by which
 // a test of the program tells a slide from none whatever the machine's load.
 extern const wchar_t kSlidesPlayedProperty[];
+// The main dialog's window property counting the display's and the keypads' pictures drawn anew (removed
+// at WM_DESTROY), by which a test tells a window copied from its picture from one drawn again.
+extern const wchar_t kPicturesDrawnProperty[];
+
+// Adds one to the main dialog's count in property.
+void CountOnMainDialog(const wchar_t* property);
 
 // The group-switch slide of a window whose `part` (window coordinates) shows the group: at the paint before a
 // switch the part of `picture` (the window's new picture) becomes the snapshot; at the paint after it the

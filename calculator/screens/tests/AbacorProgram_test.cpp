@@ -187,6 +187,54 @@ TEST_F(AbacorProgram, TapsAndTypingCompute)
     EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(L"Abacor-42")));
 }
 
+TEST_F(AbacorProgram, ARepaintFromOutsideCopiesThePicturesAndChangesAreDrawn)
+{
+    ASSERT_NE(nullptr, Start());
+    TapMainKey(1, 2);  // 2
+    auto drawn = [this] { return reinterpret_cast<UINT_PTR>(GetPropW(dialog_, L"AbacorPicturesDrawn")); };
+    auto pixels = [this] {
+        int width = 0, height = 0;
+        std::vector<unsigned char> rgb;
+        EXPECT_TRUE(CaptureWindowPixels(dialog_, width, height, rgb));
+        return rgb;
+    };
+    auto repaint = [this] {
+        RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpMessagesFor(100);
+    };
+    const std::vector<unsigned char> shown = pixels();
+    const UINT_PTR before = drawn();
+    EXPECT_LE(3u, before) << "display, group and keypad drawn at start";
+    for (int i = 0; i < 3; ++i) repaint();
+    EXPECT_EQ(before, drawn()) << "exposed windows are copied from their pictures";
+    EXPECT_TRUE(shown == pixels());
+
+    // A group key held down shows pressed, after a repaint as well, and up again when the stylus leaves it.
+    HWND group = GetDlgItem(dialog_, 1100 + 6);
+    SendMessageW(group, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    PumpMessagesFor(100);
+    const std::vector<unsigned char> pressed = pixels();
+    EXPECT_FALSE(shown == pressed) << "the key is drawn pressed";
+    repaint();
+    EXPECT_TRUE(pressed == pixels());
+    SendMessageW(group, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 200));
+    SendMessageW(group, WM_LBUTTONUP, 0, MAKELPARAM(20, 200));
+    PumpMessagesFor(100);
+    EXPECT_TRUE(shown == pixels()) << "the key is drawn up again";
+    EXPECT_EQ(before, drawn()) << "only the key is drawn";
+    EXPECT_EQ(L"2.", Display());
+
+    // A new number is drawn into the display's picture once, and a repaint shows it.
+    TapMainKey(2, 2);  // 3
+    EXPECT_EQ(L"23.", Display());
+    EXPECT_EQ(before + 1, drawn());
+    const std::vector<unsigned char> changed = pixels();
+    EXPECT_FALSE(shown == changed);
+    repaint();
+    EXPECT_TRUE(changed == pixels());
+    EXPECT_EQ(0, Exit());
+}
+
 TEST_F(AbacorProgram, EachEntryModeComputesFromTheKeypad)
 {
     struct Case {
