@@ -290,6 +290,8 @@ TEST_F(HttpClientTest, DownloadsThroughTheProxyOfTheConnectionManager)
     EXPECT_EQ(ReadAll(target), kServedRates);
     EXPECT_EQ(std::stoi(TestServer()->Fetch(L"/proxied")), before + 1);
     EXPECT_EQ(realConnections(), 1);  // the held connection
+    // The watcher reports the connection from its own thread, which may come after a quick transfer's end.
+    for (DWORD start = GetTickCount(); watcherCodes.empty() && GetTickCount() - start < 5000;) Codes(50);
     EXPECT_EQ(watcherCodes, std::vector<int>{kHttpProxyConnected});
     client.reset();
 }
