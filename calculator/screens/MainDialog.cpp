@@ -20,6 +20,7 @@
 #include "Worksheets.h"
 #include "platform/shell/AygShell.h"
 #include "platform/shell/DeviceScreen.h"
+#include "platform/wince/DeviceDisplay.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -86,7 +87,7 @@ BOOL MainDialog::OnInitDialog()
     sys_ = GetSysUtil();
     strings_ = GetStringUtil();
     GetLanguage()->Load();
-    lastScreenWidth_ = GetSystemMetrics(SM_CXSCREEN);
+    lastScreenWidth_ = CeScreenSize().cx;
     // The whole work area with the menu bar's band: the program has no menu bar.
     SHINITDLGINFO init = {SHIDIM_FLAGS, m_hWnd, SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR};
     SHInitDialog(&init);
@@ -100,7 +101,8 @@ BOOL MainDialog::OnInitDialog()
 
     Settings* settings = GetSettings();
     const int dpi = ScreenDpi() > 0 ? ScreenDpi() : 96;
-    settings->SetScreenSize(MulDiv(GetSystemMetrics(SM_CXSCREEN), 96, dpi), MulDiv(GetSystemMetrics(SM_CYSCREEN), 96, dpi));
+    const SIZE screen = CeScreenSize();
+    settings->SetScreenSize(MulDiv(screen.cx, 96, dpi), MulDiv(screen.cy, 96, dpi));
     settings->Load(*core_);
     sys_->SetClearType(int(settings->clearType));
     g_customGroups = {settings->customButtonCount, settings->customNames};
@@ -335,7 +337,7 @@ void MainDialog::FitToWorkArea() { PlaceDialog(); }
 
 void MainDialog::OnPaint()
 {
-    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int width = CeScreenSize().cx;
     if (width != lastScreenWidth_) {
         lastScreenWidth_ = width;
         GetSettings()->ApplyDefaults(Settings::kSelectedWindow);

@@ -2,6 +2,7 @@
 #include "ListButton.h"
 
 #include "ScreenScale.h"
+#include "platform/wince/DeviceDisplay.h"
 
 #include <algorithm>
 
@@ -135,7 +136,8 @@ int ListButton::RunList()
 {
     POINT corner = {rect_.left, rect_.bottom};
     ClientToScreen(owner_, &corner);
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const SIZE screen = CeScreenSize();
+    const int screenWidth = screen.cx, screenHeight = screen.cy;
     const SIZE size = ListSize();
     const int width = std::min(int(size.cx), screenWidth);
     const int height = std::min(int(size.cy), screenHeight);

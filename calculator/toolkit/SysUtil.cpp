@@ -6,6 +6,7 @@
 #include "SkinBitmap.h"
 #include "SkinLimits.h"
 #include "StringUtil.h"
+#include "platform/wince/DeviceDisplay.h"
 #include "platform/wince/DeviceProcess.h"
 
 #include <cstdio>
@@ -17,8 +18,8 @@ SysUtil* g_sysUtil = nullptr;
 int g_screenWidth = 0;
 int g_screenHeight = 0;
 
-int ScreenWidth() { return g_screenWidth ? g_screenWidth : GetSystemMetrics(SM_CXSCREEN); }
-int ScreenHeight() { return g_screenHeight ? g_screenHeight : GetSystemMetrics(SM_CYSCREEN); }
+int ScreenWidth() { return g_screenWidth ? g_screenWidth : CeScreenSize().cx; }
+int ScreenHeight() { return g_screenHeight ? g_screenHeight : CeScreenSize().cy; }
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "platform/classlib/CWnd.h"
 
 #include "platform/classlib/CommonControls.h"
+#include "platform/wince/DeviceDisplay.h"
 
 namespace {
 // The message the thread is handling, for Default(). It is kept off the window object: a handler may
@@ -176,6 +177,7 @@ LRESULT CALLBACK CWnd::StdWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         wnd->PostNcDestroy();
         return result;
     }
+    if (message == WM_DISPLAYCHANGE) CeForgetScreenSize();  // before any handler asks for the new size
     const CurrentMessage outer = t_current;
     t_current = {message, wParam, lParam};
     LRESULT result = wnd->WindowProc(message, wParam, lParam);

@@ -4,6 +4,7 @@
 #include "platform/shell/DeviceScreenParts.h"
 #include "platform/shell/InputPanel.h"
 #include "platform/shell/TapAndHold.h"
+#include "platform/wince/DeviceDisplay.h"
 
 namespace {
 
@@ -127,7 +128,8 @@ int CeScale(int pixels96)
 
 ScreenBands CeScreenBands()
 {
-    return ComputeScreenBands(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), CeScreenDpi());
+    const SIZE screen = CeScreenSize();
+    return ComputeScreenBands(screen.cx, screen.cy, CeScreenDpi());
 }
 
 const wchar_t* RegisterChromeClass(const wchar_t* name, WNDPROC proc, int extraBytes)

@@ -2,6 +2,7 @@
 #include "platform/shell/AygShell.h"
 #include "platform/shell/DeviceScreen.h"
 #include "platform/shell/DeviceScreenParts.h"
+#include "platform/wince/DeviceDisplay.h"
 
 #include <string>
 
@@ -145,6 +146,7 @@ LRESULT CALLBACK BarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
     case WM_DISPLAYCHANGE:
+        CeForgetScreenSize();
         CeScreenChanged();
         return 0;
     default:

@@ -4,6 +4,8 @@
 
 #include "platform/device/DeviceConfig.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cwchar>
 
 namespace {
@@ -21,10 +23,8 @@ bool Turned(DWORD orientation)
     return orientation == CE_DMDO_90 || orientation == CE_DMDO_270;
 }
 
-SIZE ScreenSize()
-{
-    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
+// Width in the low half, height in the high half; 0 when not known.
+std::atomic<uint64_t> g_screenSize{0};
 
 // The size at orientation 0: the configured screen, else the screen as it is now.
 SIZE NaturalSize()
@@ -32,7 +32,7 @@ SIZE NaturalSize()
     int width = 0, height = 0;
     if (swscanf(device::GetDeviceConfig().screen.c_str(), L"%dx%d", &width, &height) == 2 && width > 0 && height > 0)
         return {width, height};
-    return ScreenSize();
+    return CeScreenSize();
 }
 
 DWORD StoredAngle()
@@ -56,7 +56,7 @@ void StoreAngle(DWORD orientation)
 
 DWORD CurrentOrientation()
 {
-    return g_simulated ? g_simulatedCurrent : CeOrientationForSize(ScreenSize(), NaturalSize(), StoredAngle());
+    return g_simulated ? g_simulatedCurrent : CeOrientationForSize(CeScreenSize(), NaturalSize(), StoredAngle());
 }
 
 LONG Turn(DWORD orientation)
@@ -68,7 +68,7 @@ LONG Turn(DWORD orientation)
         return DISP_CHANGE_SUCCESSFUL;
     }
     SIZE target = CeDisplaySizeFor(orientation, NaturalSize());
-    SIZE now = ScreenSize();
+    SIZE now = CeScreenSize();
     if (target.cx != now.cx || target.cy != now.cy) {
         DEVMODEW mode = {};
         mode.dmSize = sizeof(mode);
@@ -76,6 +76,7 @@ LONG Turn(DWORD orientation)
         mode.dmPelsWidth = target.cx;
         mode.dmPelsHeight = target.cy;
         LONG result = ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr);
+        CeForgetScreenSize();
         if (result != DISP_CHANGE_SUCCESSFUL) return result;
     }
     StoreAngle(orientation);
@@ -85,6 +86,22 @@ LONG Turn(DWORD orientation)
 }
 
 } // namespace
+
+SIZE CeScreenSize()
+{
+    uint64_t kept = g_screenSize.load(std::memory_order_relaxed);
+    if (!kept) {
+        const auto width = uint32_t(GetSystemMetrics(SM_CXSCREEN)), height = uint32_t(GetSystemMetrics(SM_CYSCREEN));
+        kept = uint64_t(height) << 32 | width;
+        if (width && height) g_screenSize.store(kept, std::memory_order_relaxed);
+    }
+    return {LONG(uint32_t(kept)), LONG(kept >> 32)};
+}
+
+void CeForgetScreenSize()
+{
+    g_screenSize.store(0, std::memory_order_relaxed);
+}
 
 SIZE CeDisplaySizeFor(DWORD orientation, SIZE natural)
 {

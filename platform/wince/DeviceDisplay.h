@@ -12,6 +12,13 @@ enum : DWORD {
     CE_DMDO_270 = 4,
 };
 
+// The screen's size in pixels. Asking Wine costs several requests to its server each time, so the process keeps
+// the size from the first question until the screen changes: CeChangeDisplaySettingsEx, the class library's
+// windows and the navigation bar forget it when WM_DISPLAYCHANGE comes, before any handler asks again.
+SIZE CeScreenSize();
+// Forgets the kept screen size: the next CeScreenSize asks Wine.
+void CeForgetScreenSize();
+
 // The size of the device's DEVMODE record.
 constexpr WORD kCeDevModeSize = 192;
 

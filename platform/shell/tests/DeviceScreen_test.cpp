@@ -7,6 +7,7 @@
 #include "platform/shell/MenuBar.h"
 #include "platform/shell/tests/RectAssert.h"
 #include "platform/testing/GuiDriver.h"
+#include "platform/wince/DeviceDisplay.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -400,4 +401,25 @@ TEST_F(DeviceScreen, GestureAnswersNothingForAQuickTap)
     EXPECT_TRUE(PeekMessageW(&msg, m_owner, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE)) << "and left there";
     info.cbSize = 1;
     EXPECT_EQ(0u, SHRecognizeGesture(&info));
+}
+
+// Last: the host's screen does not turn back, so the device stays turned for the rest of the program.
+TEST_F(DeviceScreen, TheKeptScreenSizeFollowsATurnOfTheHostScreen)
+{
+    const SIZE before = CeScreenSize();
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), before.cx);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), before.cy);
+    // The host's own call, not the device's: only WM_DISPLAYCHANGE tells the process.
+    DEVMODEW turn = {};
+    turn.dmSize = sizeof(turn);
+    turn.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    turn.dmPelsWidth = DWORD(before.cy);
+    turn.dmPelsHeight = DWORD(before.cx);
+    ASSERT_EQ(DISP_CHANGE_SUCCESSFUL, ChangeDisplaySettingsExW(nullptr, &turn, nullptr, 0, nullptr));
+    PumpMessagesFor(100);
+    const SIZE turned = CeScreenSize();
+    const RECT navBar = WindowRect(CeNavigationBar());
+    EXPECT_EQ(before.cy, turned.cx);
+    EXPECT_EQ(before.cx, turned.cy);
+    EXPECT_EQ(before.cy, navBar.right) << "the navigation bar spans the turned screen";
 }
