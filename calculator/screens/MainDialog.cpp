@@ -94,9 +94,9 @@ BOOL MainDialog::OnInitDialog()
     SHFullScreen(m_hWnd, SHFS_SHOWTASKBAR | SHFS_HIDESIPBUTTON | SHFS_SHOWSTARTICON);
     SHDoneButton(m_hWnd, SHDB_HIDE);
 
-    icon_ = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ABACOR), IMAGE_ICON, 0, 0, 0));
-    SendMessage(WM_SETICON, ICON_BIG, LPARAM(icon_));
-    SendMessage(WM_SETICON, ICON_SMALL, LPARAM(icon_));
+    // The window's icons (which nothing on the screen shows) wait until the first paint is done: a timer
+    // comes after every pending paint. Wine converts an icon for its window system at each WM_SETICON.
+    SetTimer(kIconTimer, 0);
     strings_->SetInstance(GetModuleHandleW(nullptr));
 
     Settings* settings = GetSettings();
@@ -113,6 +113,15 @@ BOOL MainDialog::OnInitDialog()
     CreateScreenWindows();
     BuildMenu();
     return TRUE;
+}
+
+void MainDialog::SetIcons()
+{
+    KillTimer(kIconTimer);
+    if (icon_) return;
+    icon_ = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ABACOR), IMAGE_ICON, 0, 0, 0));
+    SendMessage(WM_SETICON, ICON_BIG, LPARAM(icon_));
+    SendMessage(WM_SETICON, ICON_SMALL, LPARAM(icon_));
 }
 
 void MainDialog::ReportReadError(const wchar_t* what)
@@ -333,7 +342,11 @@ void MainDialog::PlaceDialog()
     if (sipButton_) ::ShowWindow(sipButton_, SW_HIDE);
 }
 
-void MainDialog::FitToWorkArea() { PlaceDialog(); }
+void MainDialog::FitToWorkArea()
+{
+    // Made but not yet shown (WM_INITDIALOG), the dialog is placed by OnInitDialog and once it is shown.
+    if (IsWindowVisible()) PlaceDialog();
+}
 
 void MainDialog::OnPaint()
 {

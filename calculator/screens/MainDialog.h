@@ -57,6 +57,7 @@ private:
     MainDialog();
 
     void ReportReadError(const wchar_t* what);
+    void SetIcons();
     void PlaceDialog();
     void OnPaint();
     void OnPlaceWindows();

@@ -276,6 +276,10 @@ LRESULT MainDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PLACE_WINDOWS:
         OnPlaceWindows();
         return 0;
+    case WM_TIMER:
+        if (wParam != kIconTimer) return CDialog::WindowProc(message, wParam, lParam);
+        SetIcons();
+        return 0;
     case WM_MEASUREITEM:
         if (ConverterScreen* screen = ConverterScreenOf(SelectedKind()))
             screen->MeasureMenuItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));

@@ -19,6 +19,9 @@ enum : UINT {
     WM_KEYPAD_REPOST = WM_USER + 100,         // a keypad window's key, passed on as WM_KEYPAD_KEY
 };
 
+// The main dialog's timer that sets its icons once the first paint is done.
+constexpr UINT_PTR kIconTimer = 1;
+
 // Control ids of the screen's windows inside the main dialog (group windows: kGroupWindowId + kind).
 enum : int { kDisplayId = 1001, kMainKeypadId = 1002, kGroupWindowId = 1100 };
 
