@@ -128,6 +128,20 @@ double Best(const std::vector<double>& values)
     return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
+// The median over the rounds of each round's median ratio: the machine's changes of speed from one round to
+// the next, which both programs of a round share, drop out.
+double RoundRatio(const std::vector<double>& a, const std::vector<double>& f, int rounds)
+{
+    if (a.size() != f.size() || a.empty() || a.size() % size_t(rounds)) return 0;
+    const size_t n = a.size() / size_t(rounds);
+    std::vector<double> ratios;
+    for (size_t r = 0; r < size_t(rounds); ++r) {
+        const double floor = Median({f.begin() + long(r * n), f.begin() + long((r + 1) * n)});
+        if (floor > 0) ratios.push_back(Median({a.begin() + long(r * n), a.begin() + long((r + 1) * n)}) / floor);
+    }
+    return Median(ratios);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -165,17 +179,18 @@ int wmain(int argc, wchar_t** argv)
     } rows[] = {{L"start-up to first paint", &Figures::startUp},
                 {L"key tap to repainted display", &Figures::tap},
                 {L"full repaint of the main window", &Figures::repaint}};
-    std::wprintf(L"| measure | Abacor median | floor median | ratio | Abacor best | floor best | ratio |\n");
-    std::wprintf(L"|---|---|---|---|---|---|---|\n");
+    std::wprintf(L"| measure | Abacor median | floor median | ratio | Abacor best | floor best | ratio | "
+                 L"round ratio |\n");
+    std::wprintf(L"|---|---|---|---|---|---|---|---|\n");
     for (size_t p = 0; p < programs.size(); ++p) {
         if (p == 1) continue;
         for (const auto& row : rows) {
             const std::vector<double>& a = figures[p].*row.values;
             const std::vector<double>& f = figures[1].*row.values;
-            std::wprintf(L"| %ls%ls (%u runs) | %.2f ms | %.2f ms | %.2f | %.2f ms | %.2f ms | %.2f |\n", row.what,
-                         p ? L", other build" : L"", unsigned(a.size()), Median(a), Median(f),
+            std::wprintf(L"| %ls%ls (%u runs) | %.2f ms | %.2f ms | %.2f | %.2f ms | %.2f ms | %.2f | %.2f |\n",
+                         row.what, p ? L", other build" : L"", unsigned(a.size()), Median(a), Median(f),
                          Median(f) > 0 ? Median(a) / Median(f) : 0.0, Best(a), Best(f),
-                         Best(f) > 0 ? Best(a) / Best(f) : 0.0);
+                         Best(f) > 0 ? Best(a) / Best(f) : 0.0, RoundRatio(a, f, rounds));
         }
     }
     return 0;
