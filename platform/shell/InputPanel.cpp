@@ -1,5 +1,5 @@
 // The input panel: a small keyboard above the menu bar, its button in the menu bar band, and the state
-// calls. A change of state is broadcast to every top-level window as WM_SETTINGCHANGE(SPI_SETSIPINFO).
+// calls. A change of state is sent to every top-level window of the process as WM_SETTINGCHANGE(SPI_SETSIPINFO).
 #include "platform/shell/InputPanel.h"
 
 #include "platform/shell/AygShell.h"
@@ -158,6 +158,18 @@ void CALLBACK FollowState(HWND, UINT, UINT_PTR id, DWORD)
     if (g_up) SetWindowPos(g_panel, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+// The state belongs to the process, so only its own windows are told: windows of other programs would read
+// their own. A broadcast waited for every other program on the device to answer.
+BOOL CALLBACK TellInputPanelChange(HWND window, LPARAM)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId()) return TRUE;
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_SETTINGCHANGE, SPI_SETSIPINFO, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+    return TRUE;
+}
+
 } // namespace
 
 void CreateInputPanelWindows()
@@ -210,8 +222,7 @@ BOOL SipShowIM(DWORD flags)
     if (up == g_up) return TRUE;
     g_up = up;
     if (CeDeviceScreenStarted() && !g_followTimer) g_followTimer = SetTimer(nullptr, 0, 0, FollowState);
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETSIPINFO, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+    EnumWindows(TellInputPanelChange, 0);
     return TRUE;
 }
 
