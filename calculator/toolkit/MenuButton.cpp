@@ -62,12 +62,6 @@ int MenuButton::Create(const MenuEntryList* items, int x, int y, const wchar_t* 
     background_ = nullptr;
     notifyWindow_ = notify;
     pickMessage_ = message;
-    HDC ownerDc = GetDC(owner);
-    HBITMAP oldMark = mark_;
-    mark_ = MakeRadioMark(ownerDc, &markDc_, &markPrevious_);
-    if (oldMark) DeleteObject(oldMark);
-    ReleaseDC(owner, ownerDc);
-
     IniDocument& ini = ButtonIni();
     wchar_t value[IniDocument::kMaxTextLength + 1];
     if (!ini.GetString(name, L"Background", value, L"")) return 0;
@@ -101,6 +95,11 @@ int MenuButton::OnMouseDown(POINT p)
     pressed_ = 1;
     tracking_ = 0;
     Invalidate();
+    if (!mark_) {  // made when the menu first opens
+        HDC ownerDc = GetDC(owner_);
+        mark_ = MakeRadioMark(ownerDc, &markDc_, &markPrevious_);
+        ReleaseDC(owner_, ownerDc);
+    }
     menu_ = CreatePopupMenu();
     for (int i = 0; i < items_->count && i < MenuEntryList::kMaxEntries; ++i) {
         const MenuEntry* entry = items_->entries[i];
