@@ -5,6 +5,7 @@
 #include "explorer/core/RegEnumSink.h"
 #include "platform/wince/DeviceRegistry.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -22,12 +23,13 @@ BOOL Succeeded(LONG result)
     return FALSE;
 }
 
-// The keys opened for reading while a read batch runs on this thread, kept open until its last one ends.
+// The keys opened for reading while a read batch runs on this thread, kept open until its last one ends, and
+// the keys found missing, remembered until the helpers create a key.
 struct ReadBatch {
     struct Kept {
         HKEY root;
         std::wstring path;
-        HKEY key;
+        HKEY key;  // null: the key does not exist
     };
     int depth = 0;
     std::vector<Kept> keys;
@@ -39,8 +41,18 @@ thread_local ReadBatch* g_readBatch = nullptr;
 void ForgetReadKeys()
 {
     if (!g_readBatch) return;
-    for (const ReadBatch::Kept& kept : g_readBatch->keys) RegCloseKey(kept.key);
+    for (const ReadBatch::Kept& kept : g_readBatch->keys)
+        if (kept.key) RegCloseKey(kept.key);
     g_readBatch->keys.clear();
+}
+
+// A key made (with any of its parents) may be one found missing before.
+void ForgetMissingKeys()
+{
+    if (!g_readBatch) return;
+    auto& keys = g_readBatch->keys;
+    keys.erase(std::remove_if(keys.begin(), keys.end(), [](const ReadBatch::Kept& kept) { return !kept.key; }),
+               keys.end());
 }
 
 // An open key, closed when the object goes (a key kept by a read batch stays open).
@@ -62,17 +74,25 @@ public:
         const std::wstring name = path ? path : L"";
         for (const ReadBatch::Kept& kept : g_readBatch->keys)
             if (kept.root == root && kept.path == name) {
+                if (!kept.key) {
+                    ::SetLastError(ERROR_FILE_NOT_FOUND);
+                    return FALSE;
+                }
                 m_key = kept.key;
                 m_kept = true;
                 return TRUE;
             }
-        if (!Open(root, path, KEY_READ)) return FALSE;
+        if (!Open(root, path, KEY_READ)) {
+            if (::GetLastError() == ERROR_FILE_NOT_FOUND) g_readBatch->keys.push_back({root, name, nullptr});
+            return FALSE;
+        }
         g_readBatch->keys.push_back({root, name, m_key});
         m_kept = true;
         return TRUE;
     }
     BOOL Create(HKEY root, const wchar_t* path, DWORD* disposition = nullptr)
     {
+        ForgetMissingKeys();
         DWORD ignored = 0;
         return Succeeded(CeRegCreateKeyEx(root, path, KEY_ALL_ACCESS, &m_key, disposition ? disposition : &ignored));
     }
@@ -155,7 +175,9 @@ CRegReadBatch::~CRegReadBatch()
 
 int RegReadBatchKeyCount()
 {
-    return g_readBatch ? static_cast<int>(g_readBatch->keys.size()) : 0;
+    if (!g_readBatch) return 0;
+    return static_cast<int>(std::count_if(g_readBatch->keys.begin(), g_readBatch->keys.end(),
+                                          [](const ReadBatch::Kept& kept) { return kept.key != nullptr; }));
 }
 
 BYTE RegTypeToCode(DWORD registryType)

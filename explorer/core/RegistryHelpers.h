@@ -47,9 +47,11 @@ int RegFlushCount();
 
 // While one exists on a thread, the keys that thread opens to read values stay open and are opened once:
 // reading a group of settings value by value would open and close the key for each (two more requests to
-// Wine's server per value). A key deletion through these helpers closes the kept keys, so a key deleted and
-// made anew is read afresh; a key deleted by other means while a batch keeps it reads as empty until the
-// batch ends. For steps that read many values at once; the last one to end closes the keys.
+// Wine's server per value). A key found missing is remembered as missing (a first start reads every setting
+// of a profile key that does not exist yet) until these helpers create a key. A key deletion through these
+// helpers closes the kept keys, so a key deleted and made anew is read afresh; a key deleted, or one found
+// missing and made, by other means while a batch runs reads as before until the batch ends. For steps that
+// read many values at once; the last one to end closes the keys.
 class CRegReadBatch {
 public:
     CRegReadBatch();

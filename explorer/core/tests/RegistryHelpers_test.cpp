@@ -318,7 +318,7 @@ TEST_F(RegistryHelpers, AReadBatchOpensEachKeyOnceAndSeesChanges)
             EXPECT_EQ(1, RegReadBatchKeyCount()) << "one key for the values of one key";
             EXPECT_FALSE(ReadRegDword(d, CString(kTestKey) + L"\\missing", L"a", HKEY_CURRENT_USER));
             EXPECT_TRUE(ReadRegDword(d, sub, L"c", HKEY_CURRENT_USER));
-            EXPECT_EQ(2, RegReadBatchKeyCount()) << "a missing key is not kept";
+            EXPECT_EQ(2, RegReadBatchKeyCount()) << "a missing key is not held open";
         }
         EXPECT_EQ(2, RegReadBatchKeyCount()) << "the outer batch keeps the keys";
         EXPECT_EQ(1u, (ReadRegDword(d, kTestKey, L"a", HKEY_CURRENT_USER), d));
@@ -349,4 +349,31 @@ TEST_F(RegistryHelpers, AReadBatchOpensEachKeyOnceAndSeesChanges)
     EXPECT_EQ(0, RegReadBatchKeyCount()) << "the last batch closes its keys";
     EXPECT_TRUE(ReadRegDword(d, sub, L"c", HKEY_CURRENT_USER));
     EXPECT_EQ(4u, d);
+}
+
+TEST_F(RegistryHelpers, AReadBatchRemembersAMissingKeyUntilTheHelpersCreateOne)
+{
+    const CString missing = CString(kTestKey) + L"\\later";
+    DWORD d = 0;
+    {
+        CRegReadBatch batch;
+        EXPECT_FALSE(ReadRegDword(d, missing, L"a", HKEY_CURRENT_USER));
+        // Made by other means, the key stays missing for the batch: it is not opened again for each value.
+        HKEY key = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, CeRegCreateKeyEx(HKEY_CURRENT_USER, missing, KEY_ALL_ACCESS, &key, nullptr));
+        const DWORD seven = 7;
+        RegSetValueExW(key, L"a", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&seven), sizeof seven);
+        RegCloseKey(key);
+        EXPECT_FALSE(ReadRegDword(d, missing, L"a", HKEY_CURRENT_USER));
+        EXPECT_FALSE(RegValueExists(missing, L"a", HKEY_CURRENT_USER));
+        // A key the helpers make may be any key found missing: they are all looked up again.
+        ASSERT_TRUE(WriteRegDword(1, CString(kTestKey) + L"\\other", L"b", HKEY_CURRENT_USER));
+        EXPECT_TRUE(ReadRegDword(d, missing, L"a", HKEY_CURRENT_USER));
+        EXPECT_EQ(7u, d);
+        // A value written into a key found missing is read back.
+        EXPECT_FALSE(ReadRegDword(d, CString(kTestKey) + L"\\new", L"c", HKEY_CURRENT_USER));
+        ASSERT_TRUE(WriteRegDword(9, CString(kTestKey) + L"\\new", L"c", HKEY_CURRENT_USER));
+        EXPECT_TRUE(ReadRegDword(d, CString(kTestKey) + L"\\new", L"c", HKEY_CURRENT_USER));
+        EXPECT_EQ(9u, d);
+    }
 }
