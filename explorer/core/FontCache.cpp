@@ -5,6 +5,7 @@
 #include "explorer/core/PackedFont.h"
 #include "explorer/core/Settings.h"
 #include "platform/classlib/CArray.h"
+#include "platform/shell/DeviceScreen.h"
 
 namespace {
 struct CachedFont {
@@ -13,14 +14,6 @@ struct CachedFont {
 };
 
 CArray<CachedFont> g_fonts;
-
-int ScreenLogPixelsY()
-{
-    HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
 }
 
 HFONT GetCachedFont(DWORD packedFont)
@@ -30,7 +23,7 @@ HFONT GetCachedFont(DWORD packedFont)
     for (const CachedFont& cached : g_fonts)
         if (cached.key == key) return cached.font;
     LOGFONTW logFont;
-    PackedFontToLogFont(key, ScreenLogPixelsY(), GetGlobalSettings().m_bUseClearType, logFont);
+    PackedFontToLogFont(key, CeScreenDpi(), GetGlobalSettings().m_bUseClearType, logFont);
     HFONT font = CreateFontIndirectW(&logFont);
     g_fonts.Add({key, font});
     return font;

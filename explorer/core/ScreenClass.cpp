@@ -1,5 +1,7 @@
-// Screen class from the screen device context's size.
+// Screen class from the screen's size.
 #include "explorer/core/ScreenClass.h"
+
+#include "platform/wince/DeviceDisplay.h"
 
 #include <windows.h>
 
@@ -9,18 +11,12 @@ int g_hiRes = -2;  // not worked out yet
 
 int GetScreenWidth()
 {
-    HDC screen = GetDC(nullptr);
-    int width = GetDeviceCaps(screen, HORZRES);
-    ReleaseDC(nullptr, screen);
-    return width;
+    return CeScreenSize().cx;
 }
 
 int GetScreenHeight()
 {
-    HDC screen = GetDC(nullptr);
-    int height = GetDeviceCaps(screen, VERTRES);
-    ReleaseDC(nullptr, screen);
-    return height;
+    return CeScreenSize().cy;
 }
 
 int ScreenClassFromSize(int width, int height)
