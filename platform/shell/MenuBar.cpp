@@ -87,14 +87,11 @@ const MenuBarButton* ButtonByText(const MenuBar& bar, const std::wstring& wanted
 constexpr int kTextPadding96 = 6;
 constexpr int kImagePadding96 = 4;
 
-int TextWidth(const MenuBar& bar, const std::wstring& text)
+// Measured on a memory context: a window's own context costs requests to Wine's server each time.
+int TextWidth(HDC dc, const std::wstring& text)
 {
-    HDC dc = GetDC(bar.toolbar);
-    HGDIOBJ old = SelectObject(dc, bar.font);
     SIZE size = {};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(bar.toolbar, dc);
     return size.cx;
 }
 
@@ -113,12 +110,16 @@ void SizeButtons(const MenuBar& bar)
     int imageWidth = 0, imageHeight = 0;
     auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(bar.toolbar, TB_GETIMAGELIST, 0, 0));
     if (images) ImageList_GetIconSize(images, &imageWidth, &imageHeight);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bar.font);
     for (const MenuBarButton& b : bar.buttons) {
         std::wstring text = ButtonText(bar, b.command);
         int width = text.empty() ? imageWidth + CeScale(kImagePadding96)
-                                 : TextWidth(bar, text) + CeScale(kTextPadding96);
+                                 : TextWidth(dc, text) + CeScale(kTextPadding96);
         SetButtonWidth(bar, b.command, width);
     }
+    SelectObject(dc, old);
+    DeleteDC(dc);
 }
 
 LRESULT DrawTextButton(const MenuBar& bar, NMTBCUSTOMDRAW* draw)
