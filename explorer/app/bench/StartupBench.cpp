@@ -48,6 +48,14 @@ bool Painted(HWND window)
     return window && IsWindowVisible(window) && !GetUpdateRect(window, nullptr, FALSE);
 }
 
+// The median of program[i] / floor[i].
+double RunRatio(const std::vector<double>& program, const std::vector<double>& floor)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < program.size() && i < floor.size(); ++i) ratios.push_back(program[i] / floor[i]);
+    return ratios.empty() ? 0 : Median(ratios);
+}
+
 double Best(const std::vector<double>& v)
 {
     return *std::min_element(v.begin(), v.end());
@@ -219,6 +227,11 @@ int wmain(int argc, wchar_t** argv)
     wprintf(L"| %d | %.1f / %.1f | %.1f / %.1f | %.2f / %.2f | %.1f / %.1f | %.1f / %.1f | %.2f / %.2f |\n", rows, fm,
             fb, pm, pb, pm / fm, pb / fb, floorLast.workingSetMB, floorLast.privateMB, programLast.workingSetMB,
             programLast.privateMB, floorIdle.idleCpuPercent, programIdle.idleCpuPercent);
+    // Each run's own ratio drops the machine's changes of speed from one run to the next, which the programs of
+    // a run share.
+    wprintf(L"\nmedian of the runs' ratios to the floor: Ferrovane %.2f", RunRatio(programMs, floorMs));
+    if (!otherMs.empty()) wprintf(L", other build %.2f", RunRatio(otherMs, floorMs));
+    wprintf(L"\n");
     if (!otherMs.empty()) {
         const double om = Median(otherMs), ob = Best(otherMs);
         wprintf(L"\nother build median / best: %.1f / %.1f ms, ratio to the floor %.2f / %.2f\n", om, ob, om / fm,
