@@ -114,10 +114,8 @@ int SkinControl::RenderFace()
 {
     const int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top, W = 2 * w;
     keyedFace_.Release();
-    HDC screen = GetDC(nullptr);
-    int made = face_.CreateSized(screen, W, h, 0, 1, 1);
-    ReleaseDC(nullptr, screen);
-    if (!made) return 1;
+    // A picture of its own pixels needs no screen context (asking for one is a request to Wine's server).
+    if (!face_.CreateSized(nullptr, W, h, 0, 1, 1)) return 1;
     HDC dc = face_.Dc();
     switch (style_) {
     case 0:

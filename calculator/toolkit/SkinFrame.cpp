@@ -42,10 +42,7 @@ int SkinFrame::Create(const RECT& r, COLORREF fill, COLORREF gradient, COLORREF 
 void SkinFrame::Render()
 {
     const int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top;
-    HDC screen = GetDC(nullptr);
-    int made = picture_.CreateSized(screen, w, h, 0, 1, 1);
-    ReleaseDC(nullptr, screen);
-    if (!made) return;
+    if (!picture_.CreateSized(nullptr, w, h, 0, 1, 1)) return;
     HDC dc = picture_.Dc();
     if (type_ == 1 || type_ == 2) {
         GdiRectangle(dc, RECT{0, 0, w, h}, fill_, line2_);
