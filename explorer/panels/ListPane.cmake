@@ -21,7 +21,7 @@ target_sources(explorer_panels PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ThreadWorker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZipPaneActions.cpp)
-target_link_libraries(explorer_panels PUBLIC platform_screen oleaut32)
+target_link_libraries(explorer_panels PUBLIC platform_screen import_oleaut32 import_shell32)
 
 # The fill and sort benchmark against a plain list view (run by bench/bench-listpane, not by ctest).
 add_executable(ListPaneBench bench/ListPaneBench.cpp tests/ListPaneHost.cpp tests/PaneHost.cpp)
