@@ -12,7 +12,7 @@
 
 DisplayWindow::DisplayWindow(SkinBitmap* background, const wchar_t* section)
     : CDialog(136), section_(section), background_(background), textColor_(0), textHeight_(20), textWeight_(700),
-      lineColor1_(0), lineColor2_(0), sys_(GetSysUtil()), menuTookTap_(0), drawnMenuPressed_(0)
+      lineColor1_(0), lineColor2_(0), sys_(GetSysUtil()), menuTookTap_(0), drawnMenuPressed_(0), drawnClearType_(0)
 {
 }
 
@@ -115,8 +115,8 @@ void DisplayWindow::Paint(HDC target, const RECT& client)
     if (!fit) return;
     // The picture is drawn again only when what it shows has changed; an exposed window is copied from it.
     Texts texts = ReadTexts();
-    const int menuPressed = menuButton_.IsPressed();
-    if (fit == 2 || !(texts == drawnTexts_) || menuPressed != drawnMenuPressed_) {
+    const int menuPressed = menuButton_.IsPressed(), clearType = sys_->ClearType();
+    if (fit == 2 || !(texts == drawnTexts_) || menuPressed != drawnMenuPressed_ || clearType != drawnClearType_) {
         HDC dc = picture_.Dc();
         sys_->TileBackground(dc, client, background_, 0);
         menuButton_.Draw(dc, client, 1);
@@ -126,6 +126,7 @@ void DisplayWindow::Paint(HDC target, const RECT& client)
         DrawRuleLine(dc, S(3), S(49), S(237), lineColor2_);
         drawnTexts_ = std::move(texts);
         drawnMenuPressed_ = menuPressed;
+        drawnClearType_ = clearType;
         CountOnMainDialog(kPicturesDrawnProperty);
     }
     HDC dc = picture_.Dc();

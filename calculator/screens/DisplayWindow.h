@@ -59,6 +59,7 @@ private:
     std::wstring font_;
     SysUtil* sys_;
     int menuTookTap_;
-    Texts drawnTexts_;  // what the picture shows
+    Texts drawnTexts_;  // what the picture shows, and how
     int drawnMenuPressed_;
+    int drawnClearType_;
 };

@@ -254,6 +254,23 @@ TEST_F(OptionsDialog, RpnTakesEffectWithoutARebuildAndTheStoredStackSizeIsKept)
     EXPECT_EQ(7u, ReadDword(L"Calculator", L"StackSize")) << "the stored stack size is kept";
 }
 
+TEST_F(OptionsDialog, ClearTypeDrawsTheDisplayAgainWithoutARebuild)
+{
+    ASSERT_NE(nullptr, Start(0));
+    HWND display = GetDlgItem(dialog_, kDisplayId);
+    auto drawn = [this] { return reinterpret_cast<UINT_PTR>(GetPropW(dialog_, L"AbacorPicturesDrawn")); };
+    const UINT_PTR before = drawn();
+    ASSERT_NE(nullptr, Open());
+    HWND page = Show(kGeneral);
+    const LRESULT was = SendDlgItemMessageW(page, 211, BM_GETCHECK, 0, 0);
+    Click(page, 211);
+    EXPECT_NE(was, SendDlgItemMessageW(page, 211, BM_GETCHECK, 0, 0));
+    Close(IDOK);
+    EXPECT_EQ(display, GetDlgItem(dialog_, kDisplayId)) << "nothing rebuilt";
+    EXPECT_TRUE(WaitUntil([&] { return drawn() > before; })) << "the display's texts drawn with the new quality";
+    EXPECT_EQ(0, Exit());
+}
+
 TEST_F(OptionsDialog, ANewSkinRebuildsTheScreenInItsColoursAndIsStored)
 {
     ASSERT_NE(nullptr, Start(0));
