@@ -118,7 +118,6 @@ BOOL MainDialog::OnInitDialog()
 void MainDialog::SetIcons()
 {
     KillTimer(kIconTimer);
-    if (icon_) return;
     icon_ = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ABACOR), IMAGE_ICON, 0, 0, 0));
     SendMessage(WM_SETICON, ICON_BIG, LPARAM(icon_));
     SendMessage(WM_SETICON, ICON_SMALL, LPARAM(icon_));

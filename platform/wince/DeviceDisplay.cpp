@@ -26,13 +26,19 @@ bool Turned(DWORD orientation)
 // Width in the low half, height in the high half; 0 when not known.
 std::atomic<uint64_t> g_screenSize{0};
 
+// The size as Wine has it now: orientation questions and turns are rare and must not trust a kept size.
+SIZE ScreenSize()
+{
+    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
 // The size at orientation 0: the configured screen, else the screen as it is now.
 SIZE NaturalSize()
 {
     int width = 0, height = 0;
     if (swscanf(device::GetDeviceConfig().screen.c_str(), L"%dx%d", &width, &height) == 2 && width > 0 && height > 0)
         return {width, height};
-    return CeScreenSize();
+    return ScreenSize();
 }
 
 DWORD StoredAngle()
@@ -56,7 +62,7 @@ void StoreAngle(DWORD orientation)
 
 DWORD CurrentOrientation()
 {
-    return g_simulated ? g_simulatedCurrent : CeOrientationForSize(CeScreenSize(), NaturalSize(), StoredAngle());
+    return g_simulated ? g_simulatedCurrent : CeOrientationForSize(ScreenSize(), NaturalSize(), StoredAngle());
 }
 
 LONG Turn(DWORD orientation)
@@ -68,7 +74,7 @@ LONG Turn(DWORD orientation)
         return DISP_CHANGE_SUCCESSFUL;
     }
     SIZE target = CeDisplaySizeFor(orientation, NaturalSize());
-    SIZE now = CeScreenSize();
+    SIZE now = ScreenSize();
     if (target.cx != now.cx || target.cy != now.cy) {
         DEVMODEW mode = {};
         mode.dmSize = sizeof(mode);
