@@ -73,6 +73,8 @@ private:
     void RebuildProfileMenu(HMENU file);
     void UpdateRotateMenu(HMENU view);
     void UpdateChecks(HMENU menu);
+    // The screen's orientation kept for one pass over the menus, else asked.
+    DWORD MenuOrientation() const;
 
     CShellProcessor m_shellProcessor;
     CRegChangeList m_regChangeList;
@@ -88,6 +90,8 @@ private:
     HACCEL m_hAccel = nullptr;
     BOOL m_bFirstSize = TRUE;
     BOOL m_bNotifyRegistered = FALSE;
+    static constexpr DWORD kOrientationNotAsked = 0xFFFFFFFF;
+    DWORD m_dwMenuOrientation = kOrientationNotAsked;
 };
 
 // The one frame while it exists, else null.

@@ -202,7 +202,7 @@ BOOL CMainFrame::OnUpdateCommand(UINT id, void* extra)
     }
     for (const auto& r : kRotations) {
         if (r.id != id || !r.absolute) continue;
-        ui->SetCheck(GetScreenOrientation() == static_cast<DWORD>(r.mode));
+        ui->SetCheck(MenuOrientation() == static_cast<DWORD>(r.mode));
         return TRUE;
     }
     return FALSE;

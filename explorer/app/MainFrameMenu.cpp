@@ -53,6 +53,9 @@ void CMainFrame::UpdateMenu()
     LogNotice(L"RebuildProfileMenu()");
     RebuildProfileMenu(file);
     LogNotice(L"UpdateRotateMenu()");
+    // The rotate menu and the rotation checks below read one answer: each question reads the screen and the
+    // stored angle anew.
+    m_dwMenuOrientation = GetScreenOrientation();
     UpdateRotateMenu(view);
     // The font size, pane and bar checks follow the same command states the popups get when they open.
     LogNotice(L"UpdateFontSize()");
@@ -62,6 +65,7 @@ void CMainFrame::UpdateMenu()
     UpdateChecks(view);
     UpdateChecks(edit);
     UpdateChecks(help);
+    m_dwMenuOrientation = kOrientationNotAsked;
     LogNotice(L"UpdateBars - done()");
     DrawMenuBar();
     LogNotice(L"m_wndCommandBar.DrawMenuBar(0);");
@@ -110,9 +114,14 @@ void CMainFrame::RebuildProfileMenu(HMENU file)
     AppendMenuW(profiles, MF_STRING, ID_PROFILES_MANAGE, LoadResourceString(IDS_PROFILES_MANAGE));
 }
 
+DWORD CMainFrame::MenuOrientation() const
+{
+    return m_dwMenuOrientation != kOrientationNotAsked ? m_dwMenuOrientation : GetScreenOrientation();
+}
+
 void CMainFrame::UpdateRotateMenu(HMENU view)
 {
-    DWORD angle = GetScreenOrientation();
+    const DWORD angle = MenuOrientation();
     LogNotice(L"Rotate: %d", angle);
     if (!GetSubMenu(view, kRotatePosition)) {
         LogWarn(L"ERROR: CMenu* pListMenuRotate = pMainMenu->GetSubMenu(MENU_ROTATE);");

@@ -6,6 +6,9 @@
 #include "platform/shell/TapAndHold.h"
 #include "platform/wince/DeviceDisplay.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 const wchar_t kFullScreenProp[] = L"FvFullScreenFlags";
@@ -13,8 +16,26 @@ const wchar_t kFullScreenProp[] = L"FvFullScreenFlags";
 bool g_started = false;
 HWND g_navBar = nullptr;
 HHOOK g_cbtHook = nullptr;
-// A top-level window being created keeps its own procedure here until its WM_CREATE has returned.
-const wchar_t kCreatingProcProp[] = L"FvCreatingProc";
+// A top-level window being created keeps its own procedure here until its WM_CREATE has returned. Kept in
+// the process, not as a window property: under Wine each property read is a request to the server, and the
+// procedure is read for every message of the creation.
+thread_local std::vector<std::pair<HWND, WNDPROC>> t_creating;
+
+WNDPROC CreatingOwnProc(HWND window)
+{
+    for (const auto& entry : t_creating)
+        if (entry.first == window) return entry.second;
+    return nullptr;
+}
+
+void ForgetCreating(HWND window)
+{
+    for (auto it = t_creating.begin(); it != t_creating.end(); ++it)
+        if (it->first == window) {
+            t_creating.erase(it);
+            return;
+        }
+}
 
 // Top-level windows that are chrome or transient by nature keep their own frame.
 bool KeepsItsFrame(const wchar_t* className)
@@ -49,7 +70,7 @@ void StripCaption(HWND window)
 // a round trip to the server.
 LRESULT CALLBACK CreatingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto own = reinterpret_cast<WNDPROC>(GetPropW(window, kCreatingProcProp));
+    const WNDPROC own = CreatingOwnProc(window);
     if (!own) return DefWindowProcW(window, message, wParam, lParam);
     LRESULT result = CallWindowProcW(own, window, message, wParam, lParam);
     const bool created = message == WM_CREATE && result != -1;
@@ -57,7 +78,9 @@ LRESULT CALLBACK CreatingProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     if (!created && !failed && message != WM_NCDESTROY) return result;
     if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)) == CreatingProc) {
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
-        RemovePropW(window, kCreatingProcProp);
+        ForgetCreating(window);
+    } else if (message == WM_NCDESTROY) {
+        ForgetCreating(window);  // subclassed over during its creation: the handle may come back for another
     }
     if (created) StripCaption(window);
     return result;
@@ -74,7 +97,8 @@ LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam)
             // Overlapped windows always get a caption at creation; it comes off once WM_CREATE returns.
             if (!KeepsItsFrame(className)) {
                 LONG_PTR own = SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CreatingProc));
-                SetPropW(window, kCreatingProcProp, reinterpret_cast<HANDLE>(own));
+                ForgetCreating(window);
+                t_creating.emplace_back(window, reinterpret_cast<WNDPROC>(own));
             }
         } else {
             CeWatchGestures(window, className);
@@ -138,7 +162,8 @@ const wchar_t* RegisterChromeClass(const wchar_t* name, WNDPROC proc, int extraB
     wc.lpfnWndProc = proc;
     wc.cbWndExtra = extraBytes;
     wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    static const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);  // shared: the same handle every time
+    wc.hCursor = arrow;
     wc.lpszClassName = name;
     RegisterClassW(&wc);
     return name;
