@@ -168,11 +168,11 @@ DWORD HttpClient::ReceivedBytes() const
 int HttpClient::Init(HWND window, UINT message)
 {
     Close();
-    int opened = OpenInternet();
+    // The window first: the watcher that opening starts may report the connection at once.
     window_ = window;
     message_ = message;
     connection_.SetWindow(window, message);
-    return opened;
+    return OpenInternet();
 }
 
 int HttpClient::OpenInternet()

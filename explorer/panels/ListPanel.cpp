@@ -47,7 +47,10 @@ BOOL CListPanel::CreatePane(CWnd* parent, const RECT& rect, UINT id)
 
 void CListPanel::AttachToParent(CWnd* parent, UINT emptyAreaMenu)
 {
-    ::SetParent(m_hWnd, parent ? parent->m_hWnd : nullptr);
+    // Made as the view's child already at start-up: re-parenting to the same window would only cost Wine's
+    // whole hide, move and show of it.
+    HWND target = parent ? parent->m_hWnd : nullptr;
+    if (::GetParent(m_hWnd) != target) ::SetParent(m_hWnd, target);
     m_nEmptyAreaMenu = emptyAreaMenu;
     ApplySettings();
 }
@@ -75,6 +78,7 @@ void CListPanel::Show(BOOL show)
             ApplyFont();
             m_bFontPending = FALSE;
         }
+        SettleBeforeShown();
     }
     ShowWindow(show ? SW_SHOW : SW_HIDE);
 }

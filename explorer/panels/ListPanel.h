@@ -208,6 +208,10 @@ private:
     int ComputeIcon(const wchar_t* path) override;
     ULONGLONG ComputeFolderSize(const wchar_t* path) override;
 
+    // Paints the hidden list once into a small memory picture, so that it settles its rows' size and scroll
+    // bars before it is shown (ListPanelDraw.cpp).
+    void SettleBeforeShown();
+
     // Mode dispatch (ListPanelModes.cpp).
     void SetUpModeColumns(BOOL newColumns);
     void FreeRowDetail(LISTITEM* item);

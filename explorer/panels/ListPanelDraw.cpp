@@ -82,6 +82,21 @@ BOOL CListPanel::OnPaintBuffered()
     return TRUE;
 }
 
+void CListPanel::SettleBeforeShown()
+{
+    // A list view works out its rows' size and its scroll bars at its first paint after a fill. Done on
+    // screen, every scroll bar is drawn again at each step of that, twice over; done hidden, nothing is drawn.
+    if (IsWindowVisible() || GetItemCount() == 0) return;
+    HDC memory = CreateCompatibleDC(nullptr);
+    if (!memory) return;
+    HBITMAP picture = CreateCompatibleBitmap(memory, 1, 1);
+    HGDIOBJ previous = SelectObject(memory, picture);
+    CallWindowProcW(m_pfnSuper, m_hWnd, WM_PRINTCLIENT, (WPARAM)memory, PRF_CLIENT);
+    SelectObject(memory, previous);
+    DeleteObject(picture);
+    DeleteDC(memory);
+}
+
 void CListPanel::ApplySettings()
 {
     const ProfileSettings& settings = GetProfileSettings();

@@ -201,11 +201,14 @@ void CeFitFullScreenWindow(HWND window)
 
 void CeRemoveDesktopFrame(HWND window)
 {
-    RECT client;
-    GetClientRect(window, &client);
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    // A full-screen window goes straight to its full-screen rectangle: one move instead of two.
+    RECT target = FullScreenRect(CeScreenBands(), CeGetFullScreenFlags(window), CeInputPanelUp());
+    if (IsRectEmpty(&target)) {
+        GetClientRect(window, &target);
+        MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&target), 2);
+    }
     ClearFrameStyles(window);
-    SetWindowPos(window, nullptr, client.left, client.top, client.right - client.left, client.bottom - client.top,
+    SetWindowPos(window, nullptr, target.left, target.top, target.right - target.left, target.bottom - target.top,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 

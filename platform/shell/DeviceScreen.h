@@ -27,7 +27,8 @@ DWORD CeGetFullScreenFlags(HWND window);
 // Moves a window with sizing flags to its rectangle for the screen and input panel as they are now.
 void CeFitFullScreenWindow(HWND window);
 
-// Takes the desktop caption, border and edges off a top-level window, keeping its client rectangle.
+// Takes the desktop caption, border and edges off a top-level window, keeping its client rectangle; a window
+// with full-screen flags is fitted to its full-screen rectangle instead.
 void CeRemoveDesktopFrame(HWND window);
 
 // The screen changed size: new work area, bars moved, full-screen windows of this process refitted (they

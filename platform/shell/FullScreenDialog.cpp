@@ -15,10 +15,9 @@ BOOL SHInitDialog(SHINITDLGINFO* info)
     const DWORD flags = info->dwFlags;
     if (!(flags & SHIDIF_WANTSCROLLBAR))
         SetWindowLongPtrW(dialog, GWL_STYLE, GetWindowLongPtrW(dialog, GWL_STYLE) & ~WS_VSCROLL);
-    CeRemoveDesktopFrame(dialog);
     CeSetFullScreenFlags(dialog, flags & kSizingFlags);
     if (flags & SHIDIF_SIPDOWN) SipShowIM(SIPF_OFF);
-    CeFitFullScreenWindow(dialog);
+    CeRemoveDesktopFrame(dialog);
     if (flags & (SHIDIF_DONEBUTTON | SHIDIF_CANCELBUTTON))
         SHDoneButton(dialog, (flags & SHIDIF_CANCELBUTTON) ? SHDB_SHOWCANCEL : SHDB_SHOW);
     if (flags & SHIDIF_EMPTYMENU) {

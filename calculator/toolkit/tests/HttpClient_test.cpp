@@ -296,6 +296,22 @@ TEST_F(HttpClientTest, DownloadsThroughTheProxyOfTheConnectionManager)
     client.reset();
 }
 
+// The watcher that Init starts may report the connection before Init returns: the report must reach the window
+// given to that Init, every time.
+TEST_F(HttpClientTest, EveryInitOfAProxiedClientReportsItsConnection)
+{
+    std::wstring proxy = L"127.0.0.1:" + std::to_wstring(TestServer()->proxyPort);
+    setScenario(kConnMgrProxy, proxy.c_str(), 0);
+    client.reset(new HttpClient);
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_EQ(client->Init(window, kProgressMessage), 1) << round;
+        for (DWORD start = GetTickCount(); watcherCodes.empty() && GetTickCount() - start < 5000;) Codes(50);
+        EXPECT_EQ(watcherCodes, std::vector<int>{kHttpProxyConnected}) << "round " << round;
+        watcherCodes.clear();
+    }
+    client.reset();
+}
+
 TEST_F(HttpClientTest, AConnectionThatDropsIsReportedAndAFailedOneStartsTheErrorReport)
 {
     std::wstring proxy = L"127.0.0.1:" + std::to_wstring(TestServer()->proxyPort);
