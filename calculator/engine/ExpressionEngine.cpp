@@ -8,6 +8,7 @@
 #include "StringUtil.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -104,10 +105,12 @@ ExpressionEngine::ExpressionEngine()
       text_{}, position_(text_), tokens_{}, stack_{}, top_(0), tokenCount_(0), numberCount_(0),
       textLength_(0), resultDigits_(15), parseError_(false), base_(10)
 {
-    // Two clocks at their finest resolution, folded to the 32 bits the seed takes.
+    // Two clocks at their finest resolution, folded to the 32 bits the seed takes, and a count of the engines
+    // made: under load Wine's clocks can read the same for two engines made one after the other.
+    static std::atomic<uint32_t> made{0};
     uint64_t ticks = uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^
                      uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    std::srand(unsigned(ticks ^ (ticks >> 32)));
+    std::srand(unsigned(ticks ^ (ticks >> 32)) ^ (++made * 0x9E3779B9u));
 }
 
 bool ExpressionEngine::IsErrorText(const wchar_t* text)
