@@ -34,10 +34,10 @@ BOOL CDlg_DualProgress::OnInitDialog()
 // Lines, ranges and positions are stored when set and drawn together at most every 100 ms: a copy of many
 // small files sets every line, range and position for each file, and drawing them costs more than copying
 // a small file. The whole job's end, a change of Cancel and a cancel show at once. A setter looks for
-// waiting messages (a Cancel) when the clock moved since the last look: each look is a round trip to the
-// window server, and a small file's ten setter calls take less than a millisecond. The clock moves in steps
-// of 10-16 ms, in which the rest of a large file can be written, so the item's position also brings a look
-// every kLookBytes.
+// waiting messages (a Cancel) when kLookInterval ms passed since the last look: each look is a round trip to
+// the window server, and small files come faster than one a millisecond (with a look at every tick of the
+// clock, a copy of 1,000 of them looked some 900 times). A large file can write much in that time, so the
+// item's position also brings a look every kLookBytes.
 void CDlg_DualProgress::Update(BOOL now)
 {
     DWORD tick = GetTickCount();
@@ -47,7 +47,7 @@ void CDlg_DualProgress::Update(BOOL now)
         ShowBar(m_itemBar, m_item, m_itemPos);
         m_dwLastShown = tick;
     }
-    if (now || tick != m_dwLastLook || m_itemPos - m_itemPosAtLook >= kLookBytes) {
+    if (now || tick - m_dwLastLook >= kLookInterval || m_itemPos - m_itemPosAtLook >= kLookBytes) {
         m_dwLastLook = tick;
         m_itemPosAtLook = m_itemPos;
         Pump();

@@ -13,8 +13,8 @@ public:
     void SetTotalStatus(const CString& status);
     void SetItemStatus(const CString& status);
     // Each setter stores its value, draws what changed when 100 ms passed since the last drawing (the
-    // whole job's end at once) and pumps when the clock moved since the last pump or the item's position
-    // moved on by kLookBytes.
+    // whole job's end at once) and pumps when kLookInterval ms passed since the last pump or the item's
+    // position moved on by kLookBytes.
     void SetFile(const CString& file);
     void SetFrom(const CString& from);
     void SetTo(const CString& to);
@@ -39,6 +39,7 @@ private:
     DWORD m_totalPos = 0, m_itemPos = 0;
     CString m_strTotalStatus, m_strItemStatus, m_strFile, m_strFrom, m_strTo;
     static constexpr DWORD kLineInterval = 100;
+    static constexpr DWORD kLookInterval = 10;
     static constexpr DWORD kLookBytes = 1024 * 1024;
     DWORD m_dwLastShown = 0, m_dwLastLook = 0, m_itemPosAtLook = 0;
 };

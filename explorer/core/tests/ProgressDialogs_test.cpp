@@ -103,6 +103,7 @@ TEST_F(ProgressDialogs, EscapeRaisesTheCancelFlagAndTheOperationStillCleansUp)
         EXPECT_EQ(L"Copying file 2 of 3", Text(GetDlgItem(window->m_hWnd, IDC_PRG_TOTAL_STATUS)));
         PostMessageW(window->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
         PostMessageW(window->m_hWnd, WM_KEYUP, VK_ESCAPE, 0);
+        Sleep(20);  // a setter looks for waiting messages at most every 10 ms
         window->SetItemStatus(L"Block 5 of 10");  // the setter's pump delivers the key
         cancelledAtOnce = window->m_bCancel != FALSE;
     });
