@@ -86,12 +86,20 @@ BOOL COwnerButton::Attach(UINT id, CWnd* parent)
     return TRUE;
 }
 
+void COwnerButton::DestroyEachIconOnce(Icon (&icons)[3])
+{
+    // Slots may share one icon (one picture for every state).
+    for (int i = 0; i < 3; ++i) {
+        bool shared = false;
+        for (int j = 0; j < i; ++j) shared = shared || icons[j].icon == icons[i].icon;
+        if (icons[i].icon && !shared) DestroyIcon(icons[i].icon);
+    }
+    for (Icon& slot : icons) slot = Icon();
+}
+
 void COwnerButton::FreeIcons()
 {
-    for (Icon& slot : m_icons) {
-        if (slot.icon) DestroyIcon(slot.icon);
-        slot = Icon();
-    }
+    DestroyEachIconOnce(m_icons);
 }
 
 void COwnerButton::SetIcons(HICON icon, int cx, int cy, HICON outIcon, int outCx, int outCy, HICON disabledIcon,
@@ -111,6 +119,14 @@ void COwnerButton::SetIconResources(UINT icon, UINT outIcon, UINT disabledIcon)
     const UINT ids[3] = {icon, outIcon, disabledIcon};
     for (int i = 0; i < 3; ++i) {
         if (!ids[i]) continue;
+        // A picture named again shares the icon loaded first: loading one and reading its size costs Wine
+        // several milliseconds.
+        int same = 0;
+        while (same < i && ids[same] != ids[i]) ++same;
+        if (same < i) {
+            loaded[i] = loaded[same];
+            continue;
+        }
         loaded[i].icon = (HICON)LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ids[i]), IMAGE_ICON, 0, 0, 0);
         ICONINFO info = {};
         if (loaded[i].icon && GetIconInfo(loaded[i].icon, &info)) {
@@ -123,8 +139,7 @@ void COwnerButton::SetIconResources(UINT icon, UINT outIcon, UINT disabledIcon)
         }
     }
     if (!loaded[0].icon) {
-        for (Icon& slot : loaded)
-            if (slot.icon) DestroyIcon(slot.icon);
+        DestroyEachIconOnce(loaded);
         return;
     }
     SetIcons(loaded[0].icon, loaded[0].cx, loaded[0].cy, loaded[1].icon, loaded[1].cx, loaded[1].cy, loaded[2].icon,

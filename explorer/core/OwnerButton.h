@@ -75,6 +75,7 @@ private:
     void OnMouseMove();
     void EndHover();
     void FreeIcons();
+    static void DestroyEachIconOnce(Icon (&icons)[3]);
     void Redraw() { Invalidate(FALSE); }
 
     BOOL m_bShowIcons = TRUE;
