@@ -188,9 +188,20 @@ DWORD CeGetFullScreenFlags(HWND window)
     return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(GetPropW(window, kFullScreenProp)));
 }
 
+namespace {
+
+// The window's rectangle for its sizing flags, the screen and the input panel as they are now; empty without
+// sizing flags.
+RECT FullScreenTarget(HWND window)
+{
+    return FullScreenRect(CeScreenBands(), CeGetFullScreenFlags(window), CeInputPanelUp());
+}
+
+} // namespace
+
 void CeFitFullScreenWindow(HWND window)
 {
-    RECT target = FullScreenRect(CeScreenBands(), CeGetFullScreenFlags(window), CeInputPanelUp());
+    const RECT target = FullScreenTarget(window);
     if (IsRectEmpty(&target)) return;
     RECT now;
     GetWindowRect(window, &now);
@@ -202,7 +213,7 @@ void CeFitFullScreenWindow(HWND window)
 void CeRemoveDesktopFrame(HWND window)
 {
     // A full-screen window goes straight to its full-screen rectangle: one move instead of two.
-    RECT target = FullScreenRect(CeScreenBands(), CeGetFullScreenFlags(window), CeInputPanelUp());
+    RECT target = FullScreenTarget(window);
     if (IsRectEmpty(&target)) {
         GetClientRect(window, &target);
         MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&target), 2);
