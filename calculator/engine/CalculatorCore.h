@@ -98,6 +98,7 @@ private:
     int RecallMemory(int index);
     void AddToMemory(int index, const std::wstring& display, const wchar_t* sign, bool markValue);
     std::wstring RecallText(int index) const;
+    void MarkValuePlaced();
 
     StringUtil* strings_;
     ExpressionTextUtils* textUtils_;

@@ -60,6 +60,15 @@ int CalculatorCore::PressMemory(int code)
     return 0;
 }
 
+// The value on display was placed, so the next digit starts a new number. Expression entry keeps
+// its state: after equals the next key then starts afresh or goes on from the answer as it would
+// without the memory key, where "value placed" would continue the old expression.
+void CalculatorCore::MarkValuePlaced()
+{
+    if (modeIndex_ != kModeExpression)
+        Mode().SetEntryState(kStateValue);
+}
+
 // An error word is kept as it is: evaluating it again would turn it into a different error.
 void CalculatorCore::StoreMemory(int index)
 {
@@ -74,7 +83,7 @@ void CalculatorCore::StoreMemory(int index)
         GetExpressionEngine()->EvaluateInBase(display.c_str(), result, GetNumberBase(), 10);
         memories_[index] = result;
     }
-    Mode().SetEntryState(kStateValue);
+    MarkValuePlaced();
 }
 
 std::wstring CalculatorCore::RecallText(int index) const
@@ -108,7 +117,7 @@ void CalculatorCore::AddToMemory(int index, const std::wstring& display, const w
         stored = result;
     }
     if (markValue)
-        Mode().SetEntryState(kStateValue);
+        MarkValuePlaced();
 }
 
 int CalculatorCore::ReadMemory(int index, wchar_t* text)

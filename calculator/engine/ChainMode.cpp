@@ -34,7 +34,7 @@ int ChainMode::OnEquals(int code)
     if (state_ == kStateDigit || state_ == kStateFunction || state_ == kStateValue) {
         lastOperand_ = entry_;
     } else if (state_ == kStateOperator) {
-        lastOperand_ = savedOperand_;
+        lastOperand_ = savedOperands_[level_];
     } else if (state_ == kStateAfterEquals && !lastOperator_.empty()) {
         levels_[level_] = entry_ + lastOperator_;
         SetEntry(lastOperand_);
@@ -51,9 +51,7 @@ int ChainMode::OnParenthesis(int code)
             return 0;
         if (state_ != kStateOperator && !OnOperator(kKeyMultiply))
             return 0;
-        ++level_;
-        state_ = kStateCleared;
-        pendingText_ = L"(";
+        OpenLevel();
         return 1;
     }
     if (code != 1 || level_ == 0 || state_ == kStateOperator || state_ == kStateAfterEquals ||

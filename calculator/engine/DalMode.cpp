@@ -24,8 +24,8 @@ std::wstring DalMode::GetDisplayText() const
     if (!entry_.empty())
         return entry_;
     // Right after an operator the left operand stays on display.
-    if (state_ == kStateOperator && !savedOperand_.empty())
-        return savedOperand_;
+    if (state_ == kStateOperator && !savedOperands_[level_].empty())
+        return savedOperands_[level_];
     return L"0";
 }
 
@@ -59,6 +59,15 @@ bool DalMode::TakeExponentSign(int code)
         return false;
     entry_ += OperatorText(code);
     return true;
+}
+
+int DalMode::NegateOpenEntry()
+{
+    if (entry_[0] == L'-')
+        entry_.erase(0, 1);
+    else
+        entry_.insert(0, 1, L'-');
+    return 1;
 }
 
 void DalMode::AppendEntry()
@@ -143,7 +152,7 @@ int DalMode::PlaceOperator(int code, bool evaluateLevel)
     if (state_ == kStateOperator) {
         levels_[level_].pop_back();
     } else {
-        savedOperand_ = entry_;
+        savedOperands_[level_] = entry_;
         AppendEntry();
         ClosePendingFunctions();
         if (evaluateLevel) {
@@ -162,8 +171,12 @@ int DalMode::OnEquals(int code)
     if (code != 0 || state_ == kStateFunction || state_ == kStateAfterEquals || state_ == kStateCleared ||
         state_ == kStateInitial)
         return 0;
-    if (state_ == kStateOperator)
+    // The dangling operator goes; in chain entry the entry then holds the running total, which the
+    // level text already is.
+    if (state_ == kStateOperator) {
         levels_[level_].pop_back();
+        entry_.clear();
+    }
     // Open levels are closed as ")" would close them, also after a dropped operator.
     while (level_ > 0)
         CloseLevel();
@@ -187,9 +200,7 @@ int DalMode::OnParenthesis(int code)
         } else if (state_ == kStateAfterEquals) {
             entry_.clear();
         }
-        ++level_;
-        state_ = kStateCleared;
-        pendingText_ = L"(";
+        OpenLevel();
         return 1;
     }
     if (code != 1 || level_ == 0 || state_ == kStateOperator || state_ == kStateFunction ||
@@ -202,6 +213,8 @@ int DalMode::OnParenthesis(int code)
 
 int DalMode::AngleKey(int code, bool setState)
 {
+    if (ExponentOpen())
+        return 0;
     if (code == kKeyDrgConvert) {
         wchar_t converted[ExpressionEngine::kResultSize];
         if (engine_->ConvertAngle(entry_.c_str(), converted))
@@ -215,9 +228,11 @@ int DalMode::AngleKey(int code, bool setState)
 
 int DalMode::PercentKey(bool setState)
 {
+    if (ExponentOpen())
+        return 0;
     const std::wstring& text = levels_[level_];
     bool ofSum = !text.empty() && (text.back() == L'+' || text.back() == L'-') && state_ == kStateDigit;
-    SetEntry(Evaluate(ofSum ? savedOperand_ + L"*" + entry_ + L"*0.01" : entry_ + L"*0.01"));
+    SetEntry(Evaluate(ofSum ? savedOperands_[level_] + L"*" + entry_ + L"*0.01" : entry_ + L"*0.01"));
     if (setState)
         state_ = kStateValue;
     return 1;
@@ -228,6 +243,8 @@ int DalMode::ApplyFunctionNow(int code)
     const wchar_t* text = FunctionText(code);
     if (!text || state_ == kStateOperator)
         return 0;
+    if (ExponentOpen())
+        return code == kKeySignChange ? NegateOpenEntry() : 0;
     std::wstring argument = (state_ == kStateCleared || state_ == kStateInitial) ? L"0" : entry_;
     if (argument.empty())
         return 0;
@@ -306,12 +323,29 @@ int DalMode::OnEdit(int code)
     }
 }
 
+void DalMode::OpenLevel()
+{
+    ++level_;
+    savedOperands_[level_].clear();
+    state_ = kStateCleared;
+    pendingText_ = L"(";
+}
+
+// An error word ends the calculation: the next key starts afresh as after a clear.
+void DalMode::StartAfterError()
+{
+    if (!ExpressionEngine::IsErrorText(entry_.c_str()))
+        return;
+    Reset();
+    state_ = kStateCleared;
+}
+
 void DalMode::Reset()
 {
     entry_.clear();
-    savedOperand_.clear();
     pendingText_.clear();
     for (int i = 0; i < kLevels; ++i) {
+        savedOperands_[i].clear();
         levels_[i].clear();
         pendingFunctions_[i] = 0;
     }

@@ -24,6 +24,7 @@ public:
     int SetEntryText(const wchar_t* text) override;
     int OnEdit(int code) override;
     void Reset() override;
+    void StartAfterError() override;
     virtual void SetExpressionLine(const wchar_t* text);
 
     int GetLevel() const { return level_; }
@@ -33,11 +34,16 @@ protected:
     bool ExponentOpen() const;
     // "+" or "-" right after the entry's "e" becomes the exponent's sign; true when so taken.
     bool TakeExponentSign(int code);
+    // The sign change while the exponent is being typed negates the number typed so far and
+    // typing goes on ("1 e +/- 5" gives -1e5).
+    int NegateOpenEntry();
     // Puts the operator after the entry, replacing an operator just placed; chain entry evaluates the
     // level first (evaluateLevel). 0 when the key is refused.
     int PlaceOperator(int code, bool evaluateLevel);
     void AppendEntry();
     void ClosePendingFunctions();
+    // Goes up one level, which starts without a saved operand; entry state "cleared".
+    void OpenLevel();
     // Evaluates the current level's text into the entry, empties it and goes down one level.
     void CloseLevel();
     bool LevelHasRoom(size_t extra) const;
@@ -48,7 +54,8 @@ protected:
     void SetEntry(const std::wstring& text);
 
     std::wstring entry_;
-    std::wstring savedOperand_;
+    // Per level: the entry as it was when that level's last operator was pressed.
+    std::wstring savedOperands_[kLevels];
     std::wstring levels_[kLevels];
     std::wstring pendingText_;
     int pendingFunctions_[kLevels];

@@ -94,10 +94,11 @@ int DisplayFormatter::LocalizeErrorText(const wchar_t* text, wchar_t* full, wcha
 {
     if (!ExpressionEngine::IsErrorText(text))
         return 0;
-    unsigned id = !std::wcscmp(text, L"syntax error") ? IDS_SYNTAX_ERROR
-                  : !std::wcscmp(text, L"infinity")   ? IDS_INFINITY
-                                                      : IDS_IMAGINARY;
-    std::wstring word = LoadText(id);
+    bool minus = !std::wcscmp(text, L"-infinity");
+    unsigned id = !std::wcscmp(text, L"syntax error")          ? IDS_SYNTAX_ERROR
+                  : minus || !std::wcscmp(text, L"infinity") ? IDS_INFINITY
+                                                             : IDS_IMAGINARY;
+    std::wstring word = (minus ? L"-" : L"") + LoadText(id);
     Emit(word, word, L"", full, mantissa, exponent);
     return 1;
 }

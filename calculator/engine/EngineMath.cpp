@@ -1,7 +1,6 @@
 // The evaluator's numeric operations that go beyond the C run-time's mathematics.
 #include "EngineMath.h"
 
-#include "BaseConverter.h"
 #include "NumberText.h"
 
 #include <cfloat>
@@ -29,6 +28,19 @@ int SubtractionDigits(double a, double b)
         return 15;
     size_t longer = left.size() > right.size() ? left.size() : right.size();
     return int(longer) - 1;
+}
+
+// Rounds a part below 100 (minutes, or minutes and seconds) to the decimals the display still shows
+// after the whole degrees y, so a product landing just below a whole number (2.9999999999999893
+// minutes of 2.05) counts as that number.
+double RoundPart(double part, double y)
+{
+    int digits = y >= 1 ? int(std::floor(std::log10(y))) + 1 : 1;
+    int decimals = 10 - digits;
+    if (decimals <= 0)
+        return std::round(part);
+    double scale = std::pow(10.0, decimals);
+    return std::round(part * scale) / scale;
 }
 
 }  // namespace
@@ -99,18 +111,27 @@ double IntegerSum(double x)
     return n < 0 ? -sum : sum;
 }
 
+// The sign is put back after working on the magnitude, so -1.3 is minus one degree thirty minutes.
 double DegreesFromDms(double x)
 {
-    double y = std::floor(x);
-    double k = double(TruncateToInt64(x * 1e26 * 1e-18) / 1000000);
-    double s = (x * 100 - k) * 0.01;
-    double m = x - y - s;
-    return (m + s * 1.6666666666666667) * 1.6666666666666667 + y;
+    double d = std::fabs(x);
+    double y = std::floor(d);
+    double part = RoundPart((d - y) * 100, y);  // mm.ss as minutes with seconds as hundredths
+    double minutes = std::floor(part);
+    double seconds = (part - minutes) * 100;
+    return std::copysign(y + minutes / 60 + seconds / 3600, x);
 }
 
 double DmsFromDegrees(double x)
 {
-    double y = std::floor(x);
-    double t = (x - y) * 0.6 * 100;
-    return std::floor(t) * 0.01 + (t - std::floor(t)) * 60 * 0.0001 + y;
+    double d = std::fabs(x);
+    double y = std::floor(d);
+    double t = RoundPart((d - y) * 60, y);  // minutes with their fraction
+    double minutes = std::floor(t);
+    double seconds = (t - minutes) * 60;
+    if (minutes >= 60) {
+        y += 1;
+        minutes -= 60;
+    }
+    return std::copysign(y + minutes * 0.01 + seconds * 0.0001, x);
 }

@@ -30,6 +30,31 @@ bool IsDigitText(wchar_t c)
     return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || c == L'.' || c == L'e';
 }
 
+const wchar_t kInversePower[] = L"-\x00B9";
+
+// Where the run of power signs ("²", "³", "-¹") at the end of the expression starts.
+size_t PowerSignsStart(const std::wstring& expression)
+{
+    size_t end = expression.size();
+    for (;;) {
+        if (end > 0 && (expression[end - 1] == L'\x00B2' || expression[end - 1] == L'\x00B3'))
+            end -= 1;
+        else if (end > 1 && expression.compare(end - 2, 2, kInversePower) == 0)
+            end -= 2;
+        else
+            return end;
+    }
+}
+
+// A leading "-" binds tighter than "^" in the evaluator, so an operand that is a power goes
+// into brackets before it is negated ("-(2²)", not "-2²", which is 4).
+std::wstring Negatable(const std::wstring& operand)
+{
+    bool power = PowerSignsStart(operand) != operand.size() || operand.compare(0, 3, L"e^(") == 0 ||
+                 operand.compare(0, 4, L"10^(") == 0;
+    return power ? L"(" + operand + L")" : operand;
+}
+
 }  // namespace
 
 EntryMode::EntryMode()
@@ -79,9 +104,12 @@ std::wstring EntryMode::LastNumber(const std::wstring& expression)
 
 size_t EntryMode::LastOperandStart(const std::wstring& expression)
 {
-    size_t start = expression.size() - LastNumber(expression).size();
-    if (start != expression.size() || start == 0 || expression.back() != L')')
+    size_t end = PowerSignsStart(expression);
+    size_t start = end - LastNumber(expression.substr(0, end)).size();
+    if (start != end)
         return start;
+    if (start == 0 || expression[end - 1] != L')')
+        return expression.size();
     int depth = 0;
     do {
         wchar_t c = expression[--start];
@@ -89,16 +117,31 @@ size_t EntryMode::LastOperandStart(const std::wstring& expression)
     } while (depth > 0 && start > 0);
     if (depth > 0)
         return expression.size();
-    // The function name or power key ("e^", "10^") that opens the group belongs to it.
+    // The function name or power key ("e^", "10^") that opens the group belongs to it; such a
+    // key stands where an operand may start.
     while (start > 0 && IsFunctionNameChar(expression[start - 1]))
         --start;
     for (std::wstring_view power : {L"e^", L"10^"}) {
         size_t before = start - power.size();
         if (start >= power.size() && expression.compare(before, power.size(), power) == 0 &&
-            !OperatorMayFollow(ClassifyLastChar(expression.substr(0, before))))
+            OperandMayFollow(ClassifyLastChar(expression.substr(0, before))))
             return before;
     }
     return start;
+}
+
+size_t EntryMode::LastKeyTextStart(const std::wstring& expression)
+{
+    size_t longest = expression.empty() ? 0 : 1;
+    if (expression.size() >= 2 && expression.compare(expression.size() - 2, 2, kInversePower) == 0)
+        longest = 2;
+    for (int code = 0; code <= kKeyLastFunction; ++code) {
+        std::wstring_view text = FunctionText(code) ? FunctionText(code) : L"";
+        if (text.size() > longest && expression.size() >= text.size() &&
+            expression.compare(expression.size() - text.size(), text.size(), text) == 0)
+            longest = text.size();
+    }
+    return expression.size() - longest;
 }
 
 std::wstring EntryMode::GetDisplayText() const
@@ -167,7 +210,9 @@ std::wstring EntryMode::ExpressionAfterEquals(bool continueWithAnswer) const
 {
     if (state_ != kStateAfterEquals)
         return expression_;
-    return continueWithAnswer ? lastAnswer_ : std::wstring();
+    // An error word is no operand: the calculation starts afresh.
+    bool answer = continueWithAnswer && !ExpressionEngine::IsErrorText(lastAnswer_.c_str());
+    return answer ? lastAnswer_ : std::wstring();
 }
 
 int EntryMode::OnDigit(int code)
@@ -217,16 +262,21 @@ int EntryMode::OnOperator(int code)
 int EntryMode::ChangeSign()
 {
     std::wstring expression = ExpressionAfterEquals(true);
-    std::wstring number = expression.substr(LastOperandStart(expression));
-    expression.erase(expression.size() - number.size());
+    std::wstring operand = expression.substr(LastOperandStart(expression));
+    expression.erase(expression.size() - operand.size());
     if (!expression.empty() && expression.back() == L'-') {
+        // That "-" was a binary minus when an operand ends before it; after another operator
+        // (also a "-") it was the operand's sign.
         expression.pop_back();
-        if (OperatorMayFollow(ClassifyLastChar(expression)))
-            expression += L"--";
+        int before = ClassifyLastChar(expression);
+        if (before == 1 || before == 5 || before == 6)
+            expression += L"--" + Negatable(operand);
+        else
+            expression += operand;
     } else {
-        expression += L'-';
+        expression += L'-' + Negatable(operand);
     }
-    return Commit(expression + number, kStateDigit);
+    return Commit(expression, kStateDigit);
 }
 
 int EntryMode::AppendPower(int code)
@@ -326,8 +376,7 @@ int EntryMode::OnEdit(int code)
     case 2:
         return 1;
     case 3:
-        if (!expression_.empty())
-            expression_.pop_back();
+        expression_.erase(LastKeyTextStart(expression_));
         return 1;
     default:
         return 0;

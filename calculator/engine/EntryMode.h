@@ -33,6 +33,9 @@ public:
     virtual int SetEntryText(const wchar_t* text);
     virtual int OnEdit(int code);
     virtual void Reset();
+    // Called before a key that would work on the display: when it holds an error word the mode
+    // starts afresh. Expression entry needs nothing here: after equals it never continues an error.
+    virtual void StartAfterError() {}
 
     // Sets the engine's base. When it changes, the value shown (the last result, also while a new
     // expression is being typed) is converted into the new base and becomes the answer the
@@ -52,8 +55,12 @@ public:
     // sign of a typed exponent included ("1e-5").
     static std::wstring LastNumber(const std::wstring& expression);
     // Where the last operand starts: its number, or after ")" the bracketed group with the
-    // function name or power key before it; the length when the text ends in neither.
+    // function name or power key before it, with the power signs after either ("2²", "(1+2)-¹");
+    // the length when the text ends in none of them.
     static size_t LastOperandStart(const std::wstring& expression);
+    // Where the text of the key that wrote the end of the expression starts: a function key's
+    // whole text ("sin(", "e^(") and the "-¹" of x⁻¹ were typed in one key.
+    static size_t LastKeyTextStart(const std::wstring& expression);
 
 protected:
     // A digit key the current base takes: digits below the base; the point and "e" in base 10 only.

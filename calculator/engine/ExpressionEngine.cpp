@@ -46,6 +46,7 @@ const double kPi = 3.141592653589793;
 
 const wchar_t kSyntaxError[] = L"syntax error";
 const wchar_t kInfinity[] = L"infinity";
+const wchar_t kMinusInfinity[] = L"-infinity";
 const wchar_t kImaginary[] = L"imaginary";
 
 const unsigned char kTimesByte = 0xD7;
@@ -116,7 +117,7 @@ ExpressionEngine::ExpressionEngine()
 bool ExpressionEngine::IsErrorText(const wchar_t* text)
 {
     return text && (!std::wcscmp(text, kSyntaxError) || !std::wcscmp(text, kInfinity) ||
-                    !std::wcscmp(text, kImaginary));
+                    !std::wcscmp(text, kMinusInfinity) || !std::wcscmp(text, kImaginary));
 }
 
 int ExpressionEngine::SetAngleMode(int mode)
@@ -177,7 +178,7 @@ double ExpressionEngine::EvaluateInBase(const wchar_t* text, wchar_t* result, in
     if (outputBase != 10) {
         CopyResult(result, converter_.FormatInBase(value, outputBase));
     } else if (std::isinf(value)) {
-        CopyResult(result, kInfinity);
+        CopyResult(result, value < 0 ? kMinusInfinity : kInfinity);
     } else if (std::isnan(value)) {
         CopyResult(result, kImaginary);
     } else if (result) {
@@ -266,9 +267,12 @@ void ExpressionEngine::ParseSum()
     }
 }
 
-// Whether [begin, end) is exactly "pct(...)" with its own closing bracket last.
+// Whether [begin, end) is exactly "pct(...)" with its own closing bracket last, negated or not
+// ("-pct(10)" is the sign change of the term: 100+-pct(10) is 90).
 bool ExpressionEngine::IsPercentTerm(const char* begin, const char* end)
 {
+    while (begin < end && *begin == '-')
+        ++begin;
     if (end - begin < 5 || std::strncmp(begin, "pct(", 4) != 0)
         return false;
     int depth = 0;

@@ -21,7 +21,7 @@ public:
     ExpressionEngine();
 
     // Evaluates text in the engine's base; result receives the formatted result or an error word
-    // ("syntax error", "infinity", "imaginary"). Returns number slot 0.
+    // ("syntax error", "infinity", "-infinity", "imaginary"). Returns number slot 0.
     double Evaluate(const wchar_t* text, wchar_t* result);
     double EvaluateInBase(const wchar_t* text, wchar_t* result, int inputBase, int outputBase);
 

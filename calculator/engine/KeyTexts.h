@@ -9,7 +9,7 @@ const wchar_t* ConstantText(int code);  // 0..21: "(3.141592653589793238)", ...
 
 enum FunctionKey {
     kKeyDrgConvert = 12, kKeyDrg = 13, kKeySignChange = 18, kKeyInverse = 21, kKeySquare = 22,
-    kKeyCube = 23, kKeyPercent = 30
+    kKeyCube = 23, kKeyPercent = 30, kKeyLastFunction = 31
 };
 enum DigitKey { kKeyPoint = 16, kKeyExponent = 17 };
 enum OperatorKey { kKeyAdd = 0, kKeySubtract = 1, kKeyMultiply = 2 };

@@ -106,9 +106,11 @@ int RpnMode::OnDigit(int code)
     return 0;
 }
 
+// A number whose exponent is still being typed ("1e", "1e-") is not lifted or combined: its text
+// would run into the next operator ("1e" and "+5" read as 1e+5).
 int RpnMode::OnEquals(int code)
 {
-    if (code != 0 || entry_.empty())
+    if (code != 0 || entry_.empty() || ExponentOpen())
         return 0;
     state_ = kStateAfterEquals;
     Push();
@@ -119,6 +121,10 @@ int RpnMode::OnOperator(int code)
 {
     const wchar_t* text = OperatorText(code);
     if (!text)
+        return 0;
+    if (TakeExponentSign(code))
+        return 1;
+    if (ExponentOpen())
         return 0;
     operatorText_ = text;
     if (!registers_[0].empty() && !entry_.empty())
@@ -132,6 +138,8 @@ int RpnMode::OnOperator(int code)
 
 int RpnMode::OnFunction(int code)
 {
+    if (ExponentOpen())
+        return code == kKeySignChange ? NegateOpenEntry() : 0;
     if (code == kKeyDrgConvert || code == kKeyDrg)
         return AngleKey(code, true);
     if (code == kKeyPercent) {
@@ -159,6 +167,8 @@ int RpnMode::OnParenthesis(int code)
 
 int RpnMode::StackKey(int code)
 {
+    if (ExponentOpen())
+        return 0;
     switch (code) {
     case 0: Swap(); break;
     case 1: RollUp(); break;
@@ -169,6 +179,15 @@ int RpnMode::StackKey(int code)
     // A digit typed after a stack key starts a new number on a lifted stack.
     state_ = kStateValue;
     return 1;
+}
+
+// An error word in X is dropped; the stack stays.
+void RpnMode::StartAfterError()
+{
+    if (!ExpressionEngine::IsErrorText(entry_.c_str()))
+        return;
+    entry_.clear();
+    state_ = kStateCleared;
 }
 
 void RpnMode::Reset()

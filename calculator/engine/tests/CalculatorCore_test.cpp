@@ -4,6 +4,7 @@
 
 #include "Clipboard.h"
 #include "DisplayFormatter.h"
+#include "KeySequence.h"
 #include "MessageBoxSink.h"
 #include "StringUtil.h"
 
@@ -69,6 +70,33 @@ protected:
         wchar_t text[CalculatorCore::kTextSize];
         core.GetMemoryText(i, text);
         return text;
+    }
+
+    // A cleared mode with empty memories.
+    void Fresh(int mode, int repeatedEquals)
+    {
+        core.SetEntryMode(mode);
+        core.PressKey(kGroupEdit, 0);
+        for (int i = 0; i < CalculatorCore::kMemories; ++i)
+            core.SetMemoryText(i, L"");
+        core.SetRepeatedEquals(repeatedEquals);
+    }
+
+    // One mode's key scripts, each from a fresh start, with the display they must leave and the
+    // number of keys refused on the way. Expected values are exact arithmetic (python3's decimal).
+    struct Script {
+        const char* keys;
+        const wchar_t* shown;
+        int refused;
+    };
+    template <size_t N>
+    void CheckScripts(int mode, const Script (&scripts)[N], int repeatedEquals = 1)
+    {
+        for (const Script& s : scripts) {
+            Fresh(mode, repeatedEquals);
+            EXPECT_EQ(Press(core, s.keys), s.refused) << s.keys;
+            EXPECT_EQ(Shown(), s.shown) << s.keys;
+        }
     }
 
     CalculatorCore core;
@@ -424,6 +452,136 @@ TEST_F(CalculatorCoreTest, FormatsTheDisplay)
     EXPECT_EQ(core.EvaluateInBase(L"", result, 10, 10), 0);
     ASSERT_EQ(core.EvaluateInBase(L"FF", result, 16, 10), 1);
     EXPECT_STREQ(result, L"255");
+}
+
+// Expression entry: memory keys after equals, sign change of powers and percent terms, backspace
+// over a function key, errors, minus infinity, dms and dc.
+TEST_F(CalculatorCoreTest, ExpressionEntryKeySequences)
+{
+    const Script kScripts[] = {
+        {"5 = MS 3 =", L"3.", 0},                      // a memory key after equals: a digit starts afresh
+        {"2 + 3 = MS * 2 =", L"10.", 0},                // and an operator goes on from the answer
+        {"5 = M+ 3 = M+ clr MR =", L"8.", 0},
+        {"2 + 3 = M+ 4 =", L"4.", 0},
+        {"e^x 2 ) pm =", L"-7.38905609893", 0},        // a power key's group is negated whole
+        {"10^x 2 ) pm =", L"-100.", 0},
+        {"3 - e^x 2 ) pm =", L"10.38905609893", 0},
+        {"3 - e^x 2 ) pm pm =", L"-4.38905609893", 0},
+        {"2 x2 pm =", L"-4.", 0},                       // and so is a power sign's operand
+        {"2 x3 pm =", L"-8.", 0},
+        {"4 inv pm =", L"-0.25", 0},
+        {"( 1 + 2 ) x2 pm =", L"-9.", 0},
+        {"5 - 2 x2 pm =", L"9.", 0},
+        {"1 0 0 + pct 1 0 ) pm =", L"90.", 0},          // a percent term stays a percent term
+        {"1 0 0 - pct 1 0 ) pm =", L"110.", 0},
+        {"1 0 0 + pct 1 0 ) pm pm =", L"110.", 0},
+        {"sin bs 5 =", L"5.", 0},                       // backspace takes a function key's whole text
+        {"sqrt bs 9 =", L"9.", 0},
+        {"2 * asin bs 3 =", L"6.", 0},
+        {"4 inv bs =", L"4.", 0},
+        {"1 / 0 = + 2 =", L"2.", 1},                    // an error is no answer to go on from
+        {"1 / 0 = x2", L"Infinity", 1},
+        {"ln 0 =", L"-Infinity", 0},                   // minus infinity keeps its sign
+        {"log 0 =", L"-Infinity", 0},
+        {"1 pm / 0 =", L"-Infinity", 0},
+        {"1 e 3 0 8 pm * 1 0 =", L"-Infinity", 0},
+        {"dms 2 . 0 5 =", L"2.03", 0},                  // dms and dc on the magnitude
+        {"dms 1 0 . 7 5 =", L"10.45", 0},
+        {"dms 3 0 . 1 5 =", L"30.09", 0},
+        {"dms 1 . 5 pm =", L"-1.3", 0},
+        {"dms 1 2 . 5 1 2 5 =", L"12.3045", 0},
+        {"dc 1 . 3 pm =", L"-1.5", 0},
+        {"dc 1 2 . 3 0 4 5 =", L"12.5125", 0},
+        {"dc 2 . 0 3 =", L"2.05", 0},
+    };
+    CheckScripts(kModeExpression, kScripts);
+}
+
+// Algebraic entry: percent of a bracketed term, errors, minus infinity, the typed exponent's sign.
+TEST_F(CalculatorCoreTest, AlgebraicKeySequences)
+{
+    const Script kScripts[] = {
+        {"5 0 + ( 2 0 0 + 1 0 ) pct =", L"155.", 0},   // the saved operand of its own level
+        {"5 0 + ( 2 0 0 + 1 0 ) pct", L"105.", 0},
+        {"5 0 + ( 2 0 0 - ( 1 0 ) pct ) =", L"230.", 0},
+        {"2 0 0 + 1 0 pct =", L"220.", 0},
+        {"1 / 0 = + 2 =", L"2.", 1},                    // an error starts afresh
+        {"1 / 0 = 3 + 4 =", L"7.", 0},
+        {"( 1 / 0 ) * 3 =", L"3.", 1},
+        {"0 ln", L"-Infinity", 0},
+        {"1 pm / 0 =", L"-Infinity", 0},
+        {"1 e 3 0 8 pm * 1 0 =", L"-Infinity", 0},
+        {"2 . 0 5 dms", L"2.03", 0},
+        {"1 . 3 pm dc", L"-1.5", 0},
+        {"1 e pm 5 =", L"-100000.", 0},                 // the sign change while the exponent is typed
+        {"1 e - 5 pm =", L"-0.00001", 0},
+        {"1 e sqrt", L"1e", 1},
+        {"5 * = ", L"5.", 0},
+    };
+    CheckScripts(kModeAlgebraic, kScripts);
+}
+
+// D.A.L. entry: the same percent, error and exponent sequences with prefix functions.
+TEST_F(CalculatorCoreTest, DalKeySequences)
+{
+    const Script kScripts[] = {
+        {"5 0 + ( 2 0 0 + 1 0 ) pct =", L"155.", 0},
+        {"5 0 + ( 2 0 0 + 1 0 ) pct", L"105.", 0},
+        {"1 / 0 = + 2 =", L"2.", 1},
+        {"ln 0 =", L"-Infinity", 0},
+        {"ln 0 = 3 =", L"3.", 0},
+        {"2 . 0 5 dms", L"2.03", 0},
+        {"1 e pm 5 =", L"-100000.", 0},
+        {"sin bs 3 0 =", L"0.5", 0},
+    };
+    CheckScripts(kModeDal, kScripts);
+}
+
+// Chain entry: equals right after an operator, with and without repeated equals.
+TEST_F(CalculatorCoreTest, ChainKeySequences)
+{
+    const Script kScripts[] = {
+        {"5 * =", L"5.", 0},                            // the dangling operator is dropped
+        {"2 + 3 + =", L"5.", 0},
+        {"2 + 3 + = =", L"8.", 0},                      // then repeats + 3
+        {"5 * = =", L"25.", 0},
+        {"2 + ( 3 + =", L"5.", 0},                      // inside brackets too
+        {"2 * ( 3 + 4 * =", L"14.", 0},
+        {"5 0 + ( 2 0 0 + 1 0 ) pct =", L"155.", 0},
+        {"1 / 0 = + 2 =", L"2.", 1},
+        {"1 / 0 + 2 =", L"2.", 0},
+        {"1 / 0 = =", L"0.", 0},
+        {"0 ln + 1 =", L"1.", 1},
+        {"1 e pm 5 + 1 =", L"-99999.", 0},
+    };
+    CheckScripts(kModeChain, kScripts);
+    const Script kSingleEquals[] = {
+        {"5 * =", L"5.", 0},
+        {"2 + 3 + =", L"5.", 0},
+        {"2 + 3 + = =", L"5.", 0},
+        {"2 + ( 3 + =", L"5.", 0},
+    };
+    CheckScripts(kModeChain, kSingleEquals, 0);
+}
+
+// R.P.N. entry ("=" is ENTER): the typed exponent's sign and errors in X.
+TEST_F(CalculatorCoreTest, RpnKeySequences)
+{
+    const Script kScripts[] = {
+        {"1 e - 5 = 2 *", L"0.00002", 0},               // "-" after "e" is the exponent's sign
+        {"1 e + 5 = 2 *", L"200000.", 0},
+        {"1 e - - 5", L"1.e-005", 1},
+        {"1 e pm 5 = 2 *", L"-200000.", 0},             // the sign change negates the typed number
+        {"1 e - pm 5", L"-1.e-005", 0},
+        {"1 e = 5 +", L"100000.", 0},                   // ENTER does not lift a bare "e"
+        {"1 e * sqrt", L"1e", 2},                        // nor does an operator combine it
+        {"1 = 0 / 5 +", L"5.", 0},                      // an error in X is dropped, the stack stays
+        {"6 = 1 = 0 / 5 +", L"11.", 0},
+        {"0 ln", L"-Infinity", 0},
+        {"1 pm = 0 /", L"-Infinity", 0},
+        {"1 . 3 pm dc", L"-1.5", 0},
+    };
+    CheckScripts(kModeRpn, kScripts);
 }
 
 }  // namespace

@@ -131,10 +131,13 @@ TEST_F(DisplayFormatterTest, ShowsErrorWordsInTheCurrentLanguage)
     EXPECT_EQ(s.exponent, L"");
     EXPECT_EQ(Format(L"infinity", kNotationScientific).full, L"Infinity");
     EXPECT_EQ(Format(L"imaginary", kNotationFixed).full, L"Imaginary");
+    EXPECT_EQ(Format(L"-infinity", kNotationNormal).full, L"-Infinity");
+    EXPECT_EQ(Format(L"-infinity", kNotationNormal).mantissa, L"-Infinity");
     GetLanguage()->SetLanguage(7);
     EXPECT_EQ(Format(L"syntax error", kNotationNormal).full, L"Syntaxfehler");
     GetLanguage()->SetLanguage(12);
     EXPECT_EQ(Format(L"infinity", kNotationNormal).full, L"Infini");
+    EXPECT_EQ(Format(L"-infinity", kNotationNormal).full, L"-Infini");
     EXPECT_EQ(GetDisplayFormatter()->LocalizeErrorText(L"12", nullptr, nullptr, nullptr), 0);
 }
 

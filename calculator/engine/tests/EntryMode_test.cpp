@@ -89,6 +89,26 @@ TEST_F(EntryModeTest, ContinuesOrRestartsAfterEquals)
     EXPECT_EQ(mode.GetDisplayText(), L"0.25");
 }
 
+// Backspace takes back what one key wrote: a function key's whole text, the "-" and "¹" of x⁻¹.
+TEST_F(EntryModeTest, BackspaceTakesAFunctionKeysWholeText)
+{
+    struct Case {
+        const char* keys;
+        const wchar_t* expression;
+    };
+    const Case kCases[] = {
+        {"sin bs", L""},           {"2 * asin bs", L"2\x00D7"}, {"sqrt bs 9", L"9"},
+        {"e^x bs", L""},           {"10^x bs", L""},             {"pct bs 5", L"5"},
+        {"4 inv bs", L"4"},        {"sin 3 bs", L"sin("},        {"sin ( bs", L"sin("},
+        {"2 - bs", L"2"},          {"1 2 bs", L"1"},
+    };
+    for (const Case& c : kCases) {
+        mode.OnEdit(0);
+        EXPECT_EQ(Press(mode, c.keys), 0) << c.keys;
+        EXPECT_EQ(mode.GetExpressionLine(), c.expression) << c.keys;
+    }
+}
+
 TEST_F(EntryModeTest, EditsTheExpression)
 {
     EXPECT_EQ(Press(mode, "1 2 + 3 bs bs"), 0);
@@ -199,6 +219,16 @@ TEST_F(EntryModeTest, SignChangeNegatesTheWholeLastOperand)
         {"sin 3 0 ) pm =", L"-sin(30)", L"-0.5"},        // with its function name
         {"2 * ( ( 1 ) + 2 ) pm =", L"2\x00D7-((1)+2)", L"-6"},
         {"5 - 3 pm =", L"5--3", L"8"},
+        {"5 - 3 pm pm =", L"5-3", L"2"},
+        {"5 * 3 pm pm =", L"5\x00D7" L"3", L"15"},
+        {"e^x 2 ) pm =", L"-(e^(2))", L"-7.38905609893065"},  // a power goes into brackets
+        {"3 - e^x 2 ) pm =", L"3--(e^(2))", L"10.3890560989306"},
+        {"3 - e^x 2 ) pm pm =", L"3-(e^(2))", L"-4.38905609893065"},
+        {"10^x 2 ) pm =", L"-(10^(2))", L"-100"},
+        {"2 x2 pm =", L"-(2\x00B2)", L"-4"},                  // with its power signs
+        {"4 inv x2 pm =", L"-(4-\x00B9\x00B2)", L"-0.0625"},
+        {"sin 3 0 ) x3 pm =", L"-(sin(30)\x00B3)", L"-0.125"},
+        {"1 0 0 + pct 1 0 ) pm =", L"100+-pct(10)", L"90"},
     };
     for (const Case& c : kCases) {
         mode.OnEdit(0);

@@ -112,6 +112,8 @@ const Case kCases[] = {
         {L"inv(4)", 0, 0.25, L"0.25"},
         {L"pct(10)", 0, 0.1, L"0.1"},
         {L"50+pct(10)", 0, 55.0, L"55"},
+        {L"100+-pct(10)", 0, 90.0, L"90"},  // the negated term is still a percent of the sum
+        {L"100--pct(10)", 0, 110.0, L"110"},
         {L"!(3)", 0, 6.0, L"6"},
         {L"!(0)", 0, 1.0, L"1"},
         {L"!(-3)", 0, -6.0, L"-6"},
@@ -121,6 +123,15 @@ const Case kCases[] = {
         {L"sum(3.7)", 0, 6.0, L"6"},
         {L"dc(12.3045)", 0, 12.5125, L"12.5125"},
         {L"dms(12.5125)", 0, 12.3045, L"12.3045"},
+        {L"dms(2.05)", 0, 2.03, L"2.03"},  // 2.9999999999999893 minutes are 3
+        {L"dms(10.75)", 0, 10.45, L"10.45"},
+        {L"dms(30.15)", 0, 30.09, L"30.09"},
+        {L"dms(-1.5)", 0, -1.3, L"-1.3"},  // on the magnitude, the sign put back
+        {L"dms(2.9999999999999)", 0, 3.0, L"3"},
+        {L"dms(1000000.05)", 0, 1000000.03, L"1000000.03"},
+        {L"dc(-1.3)", 0, -1.5, L"-1.5"},
+        {L"dc(2.03)", 0, 2.05, L"2.05"},
+        {L"dc(30.09)", 0, 30.15, L"30.15"},
         {L"pm(5)", 0, -5.0, L"-5"},
         {L"e", 0, 2.718281828459045, L"2.71828182845905"},
         {L"pi", 0, 3.141592653589793, L"3.14159265358979"},
@@ -167,7 +178,8 @@ TEST_F(ExpressionEngineTest, ReportsErrorWords)
         {L"sin", L"syntax error"},    {L"sin 30", L"syntax error"}, {L"(2+3", L"syntax error"},
         {L"1.2.3", L"syntax error"},  {L"3!", L"syntax error"},     {L"2e3e1", L"syntax error"},
         {L"foo(1)", L"syntax error"}, {L"2+)", L"syntax error"},    {L"1e5.5", L"syntax error"},
-        {L"1/0", L"infinity"},        {L"-1/0", L"infinity"},       {L"log(0)", L"infinity"},
+        {L"1/0", L"infinity"},        {L"-1/0", L"-infinity"},      {L"log(0)", L"-infinity"},
+        {L"ln(0)", L"-infinity"},     {L"-1e308*10", L"-infinity"}, {L"1e308*10", L"infinity"},
         {L"atanh(1)", L"infinity"},   {L"10^400", L"infinity"},     {L"sqrt(-1)", L"imaginary"},
         {L"ln(-1)", L"imaginary"},    {L"asin(2)", L"imaginary"},   {L"0/0", L"imaginary"},
     };
