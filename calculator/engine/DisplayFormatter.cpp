@@ -97,6 +97,7 @@ int DisplayFormatter::LocalizeErrorText(const wchar_t* text, wchar_t* full, wcha
     bool minus = !std::wcscmp(text, L"-infinity");
     unsigned id = !std::wcscmp(text, L"syntax error")          ? IDS_SYNTAX_ERROR
                   : minus || !std::wcscmp(text, L"infinity") ? IDS_INFINITY
+                  : !std::wcscmp(text, L"undefined")         ? IDS_UNDEFINED
                                                              : IDS_IMAGINARY;
     std::wstring word = (minus ? L"-" : L"") + LoadText(id);
     Emit(word, word, L"", full, mantissa, exponent);

@@ -48,6 +48,7 @@ const wchar_t kSyntaxError[] = L"syntax error";
 const wchar_t kInfinity[] = L"infinity";
 const wchar_t kMinusInfinity[] = L"-infinity";
 const wchar_t kImaginary[] = L"imaginary";
+const wchar_t kUndefined[] = L"undefined";
 
 const unsigned char kTimesByte = 0xD7;
 const unsigned char kDivideByte = 0xF7;
@@ -71,6 +72,12 @@ int BinaryCode(char c)
     case '%': return kRemainder;
     default: return 0;
     }
+}
+
+bool IsArithmetic(int16_t token)
+{
+    return token == kAdd || token == kSubtract || token == kMultiply || token == kDivide || token == kExponent ||
+           token == kRemainder || token == kAddPercent || token == kSubtractPercent;
 }
 
 double Snap(double r)
@@ -104,7 +111,7 @@ void DestroyExpressionEngine()
 ExpressionEngine::ExpressionEngine()
     : strings_(GetStringUtil()), textUtils_(GetExpressionTextUtils()), angleMode_(kAngleDeg), slots_{},
       text_{}, position_(text_), tokens_{}, stack_{}, top_(0), tokenCount_(0), numberCount_(0),
-      textLength_(0), resultDigits_(15), parseError_(false), base_(10)
+      textLength_(0), resultDigits_(15), parseError_(false), undefined_(false), base_(10)
 {
     // Two clocks at their finest resolution, folded to the 32 bits the seed takes, and a count of the engines
     // made: under load Wine's clocks can read the same for two engines made one after the other.
@@ -117,7 +124,8 @@ ExpressionEngine::ExpressionEngine()
 bool ExpressionEngine::IsErrorText(const wchar_t* text)
 {
     return text && (!std::wcscmp(text, kSyntaxError) || !std::wcscmp(text, kInfinity) ||
-                    !std::wcscmp(text, kMinusInfinity) || !std::wcscmp(text, kImaginary));
+                    !std::wcscmp(text, kMinusInfinity) || !std::wcscmp(text, kImaginary) ||
+                    !std::wcscmp(text, kUndefined));
 }
 
 int ExpressionEngine::SetAngleMode(int mode)
@@ -180,7 +188,7 @@ double ExpressionEngine::EvaluateInBase(const wchar_t* text, wchar_t* result, in
     } else if (std::isinf(value)) {
         CopyResult(result, value < 0 ? kMinusInfinity : kInfinity);
     } else if (std::isnan(value)) {
-        CopyResult(result, kImaginary);
+        CopyResult(result, undefined_ ? kUndefined : kImaginary);
     } else if (result) {
         strings_->DoubleToText(result, value, resultDigits_);
     }
@@ -194,6 +202,7 @@ bool ExpressionEngine::Prepare(const wchar_t* text, int inputBase)
     tokenCount_ = 0;
     numberCount_ = 0;
     parseError_ = false;
+    undefined_ = false;
     textLength_ = 0;
     text_[0] = 0;
     position_ = text_;
@@ -445,7 +454,11 @@ bool ExpressionEngine::EvaluatePostfix()
                 return false;
             double right = slots_[stack_[top_--]];
             double& left = slots_[stack_[top_]];
-            left = Binary(token, left, right);
+            double result = Binary(token, left, right);
+            // Arithmetic on numbers gives no number only for 0/0, x%0, inf-inf, 0*inf and the like.
+            if (std::isnan(result) && !std::isnan(left) && !std::isnan(right) && IsArithmetic(token))
+                undefined_ = true;
+            left = result;
         } else {
             if (top_ < 1)
                 return false;

@@ -21,7 +21,9 @@ public:
     ExpressionEngine();
 
     // Evaluates text in the engine's base; result receives the formatted result or an error word
-    // ("syntax error", "infinity", "-infinity", "imaginary"). Returns number slot 0.
+    // ("syntax error", "infinity", "-infinity", "imaginary", "undefined"). Returns number slot 0.
+    // "imaginary" is a function outside its real domain (square root or logarithm of a negative
+    // number); "undefined" is arithmetic without a result (0/0, a remainder of division by 0).
     double Evaluate(const wchar_t* text, wchar_t* result);
     double EvaluateInBase(const wchar_t* text, wchar_t* result, int inputBase, int outputBase);
 
@@ -70,6 +72,7 @@ private:
     int16_t textLength_;
     int8_t resultDigits_;
     bool parseError_;
+    bool undefined_;  // an arithmetic operator on numbers gave no number
     int base_;
 };
 

@@ -485,6 +485,9 @@ TEST_F(CalculatorCoreTest, ExpressionEntryKeySequences)
         {"log 0 =", L"-Infinity", 0},
         {"1 pm / 0 =", L"-Infinity", 0},
         {"1 e 3 0 8 pm * 1 0 =", L"-Infinity", 0},
+        {"0 / 0 =", L"Undefined", 0},                  // arithmetic without a result is no imaginary number
+        {"1 % 0 =", L"Undefined", 0},
+        {"sqrt 1 pm =", L"Imaginary", 0},
         {"dms 2 . 0 5 =", L"2.03", 0},                  // dms and dc on the magnitude
         {"dms 1 0 . 7 5 =", L"10.45", 0},
         {"dms 3 0 . 1 5 =", L"30.09", 0},
@@ -511,6 +514,9 @@ TEST_F(CalculatorCoreTest, AlgebraicKeySequences)
         {"0 ln", L"-Infinity", 0},
         {"1 pm / 0 =", L"-Infinity", 0},
         {"1 e 3 0 8 pm * 1 0 =", L"-Infinity", 0},
+        {"0 / 0 =", L"Undefined", 0},
+        {"1 % 0 =", L"Undefined", 0},
+        {"1 pm sqrt", L"Imaginary", 0},
         {"2 . 0 5 dms", L"2.03", 0},
         {"1 . 3 pm dc", L"-1.5", 0},
         {"1 e pm 5 =", L"-100000.", 0},                 // the sign change while the exponent is typed
@@ -530,6 +536,7 @@ TEST_F(CalculatorCoreTest, DalKeySequences)
         {"1 / 0 = + 2 =", L"2.", 1},
         {"ln 0 =", L"-Infinity", 0},
         {"ln 0 = 3 =", L"3.", 0},
+        {"0 / 0 =", L"Undefined", 0},
         {"2 . 0 5 dms", L"2.03", 0},
         {"1 e pm 5 =", L"-100000.", 0},
         {"sin bs 3 0 =", L"0.5", 0},
@@ -553,6 +560,7 @@ TEST_F(CalculatorCoreTest, ChainKeySequences)
         {"1 / 0 = =", L"0.", 0},
         {"0 ln + 1 =", L"1.", 1},
         {"1 e pm 5 + 1 =", L"-99999.", 0},
+        {"0 / 0 + 1 =", L"1.", 0},                     // the undefined total starts afresh too
     };
     CheckScripts(kModeChain, kScripts);
     const Script kSingleEquals[] = {
@@ -579,6 +587,8 @@ TEST_F(CalculatorCoreTest, RpnKeySequences)
         {"6 = 1 = 0 / 5 +", L"11.", 0},
         {"0 ln", L"-Infinity", 0},
         {"1 pm = 0 /", L"-Infinity", 0},
+        {"0 = 0 /", L"Undefined", 0},
+        {"1 = 0 %", L"Undefined", 0},
         {"1 . 3 pm dc", L"-1.5", 0},
     };
     CheckScripts(kModeRpn, kScripts);

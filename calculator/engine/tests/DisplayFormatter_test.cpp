@@ -133,8 +133,10 @@ TEST_F(DisplayFormatterTest, ShowsErrorWordsInTheCurrentLanguage)
     EXPECT_EQ(Format(L"imaginary", kNotationFixed).full, L"Imaginary");
     EXPECT_EQ(Format(L"-infinity", kNotationNormal).full, L"-Infinity");
     EXPECT_EQ(Format(L"-infinity", kNotationNormal).mantissa, L"-Infinity");
+    EXPECT_EQ(Format(L"undefined", kNotationNormal).full, L"Undefined");
     GetLanguage()->SetLanguage(7);
     EXPECT_EQ(Format(L"syntax error", kNotationNormal).full, L"Syntaxfehler");
+    EXPECT_EQ(Format(L"undefined", kNotationNormal).full, L"Undefiniert");
     GetLanguage()->SetLanguage(12);
     EXPECT_EQ(Format(L"infinity", kNotationNormal).full, L"Infini");
     EXPECT_EQ(Format(L"-infinity", kNotationNormal).full, L"-Infini");

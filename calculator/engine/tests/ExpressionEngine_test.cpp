@@ -181,7 +181,10 @@ TEST_F(ExpressionEngineTest, ReportsErrorWords)
         {L"1/0", L"infinity"},        {L"-1/0", L"-infinity"},      {L"log(0)", L"-infinity"},
         {L"ln(0)", L"-infinity"},     {L"-1e308*10", L"-infinity"}, {L"1e308*10", L"infinity"},
         {L"atanh(1)", L"infinity"},   {L"10^400", L"infinity"},     {L"sqrt(-1)", L"imaginary"},
-        {L"ln(-1)", L"imaginary"},    {L"asin(2)", L"imaginary"},   {L"0/0", L"imaginary"},
+        {L"ln(-1)", L"imaginary"},    {L"asin(2)", L"imaginary"},   {L"0/0", L"undefined"},
+        {L"1%0", L"undefined"},       {L"2^2000-2^2000", L"undefined"}, {L"0*(1/0)", L"undefined"},
+        {L"0E400", L"undefined"},     {L"sqrt(-1)+0/0", L"undefined"},  {L"sqrt(0/0)", L"undefined"},
+        {L"sqrt(-1)*0", L"imaginary"}, {L"(-8)^0.5", L"imaginary"},
     };
     for (const auto& e : kErrors)
         EXPECT_EQ(Eval(e.first), e.second) << e.first;
