@@ -9,7 +9,8 @@ struct QuadraticSolution {
     std::wstring second;
 };
 
-// Numbers are written with 12 significant digits; a double root is two equal real solutions.
+// Numbers are written with 12 significant digits, a root beyond the range of numbers as "Infinity" or "-Infinity";
+// a double root is two equal real solutions. Every coefficient finite.
 QuadraticSolution SolveQuadratic(double a, double b, double c);
 
 // The parabola for the graph view: (A)*X^2+(B)*X+(C) with the coefficient texts as typed, "0" for an empty one.

@@ -406,7 +406,7 @@ TEST_F(Worksheets, CashFlowAndQuadraticListTheirRows)
         const wchar_t *a, *b, *c, *type, *x1, *secondLabel, *second;
     } quads[] = {{L"1", L"-3", L"2", L"Two real Solutions", L"1", L"X2 = ", L"2"},
                  {L"1", L"2", L"5", L"Imaginary Solution", L"-1 + 2i", L"X2 = ", L"-1 - 2i"},
-                 {L"0", L"2", L"-4", L"Equation of a Line", L"2", L"f(x) = ", L"2x + -4"}};
+                 {L"0", L"2", L"-4", L"Equation of a Line", L"2", L"f(x) = ", L"2x - 4"}};
     ASSERT_NE(nullptr, Open(kQuad));
     for (const QuadCase& q : quads) {
         SCOPED_TRACE(q.type);
