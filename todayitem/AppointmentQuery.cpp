@@ -76,7 +76,8 @@ int QueryAppointments(AppointmentRecord* scratch, AppointmentList* list)
     sortKey = SysAllocString(L"[Start]");
     if (FAILED(all->Restrict(text, &items)) || !items) goto done;
     if (FAILED(items->Sort(sortKey, VARIANT_FALSE))) goto done;
-    for (int index = 1;; ++index) {
+    // The items come in start order, so once the list is full no later item can go in: reading stops there.
+    for (int index = 1; list->Count() < AppointmentList::kCapacity; ++index) {
         IAppointment* item = nullptr;
         if (FAILED(items->Item(index, &item)) || !item) break;
         if (ReadAppointment(app, item, scratch)) {

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -27,7 +29,7 @@ int OccurrencesThatFit(double end, int everyDays)
     SYSTEMTIME last = {9999, 12, 0, 31, 23, 59, 0, 0};
     double lastDate = 0;
     CivilTimeToOleDate(last, &lastDate);
-    const double fit = std::floor((lastDate - end) / everyDays) + 1;
+    const double fit = std::floor((lastDate - OleDateToDayCount(end)) / everyDays) + 1;
     return fit < 1 ? 1 : fit > INT_MAX ? INT_MAX : int(fit);
 }
 
@@ -69,7 +71,7 @@ CalendarFixture ParseCalendarFixture(const std::string& utf8)
     CalendarFixture fixture;
     std::istringstream in(utf8);
     std::string line;
-    while (std::getline(in, line)) {
+    for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         if (line == "fail logon") fixture.failLogon = true;
@@ -79,6 +81,12 @@ CalendarFixture ParseCalendarFixture(const std::string& utf8)
         if (f.size() < 5) continue;
         StoredAppointment a;
         if (!ParseStamp(f[0], &a.start) || !ParseStamp(f[1], &a.end)) continue;
+        if (OleDateToDayCount(a.end) < OleDateToDayCount(a.start)) {
+            // No appointment of the calendar ends before it starts: the line is read as ending at its start.
+            fixture.repairs.push_back(L"Calendar.txt line " + std::to_wstring(number) + L": ends (" + Widen(f[1]) +
+                                      L") before it starts (" + Widen(f[0]) + L"); read as ending at its start");
+            a.end = a.start;
+        }
         a.allDay = f[2] == "1";
         a.subject = Widen(f[3]);
         a.location = Widen(f[4]);
@@ -99,18 +107,25 @@ std::vector<StoredAppointment> OccurrencesBetween(const std::vector<StoredAppoin
                                                  double to, bool recurrences)
 {
     std::vector<StoredAppointment> kept;
+    const double first = OleDateToDayCount(from), last = OleDateToDayCount(to);
     for (const StoredAppointment& a : items) {
-        const int count = recurrences && a.everyDays > 0 ? a.occurrences : 1;
-        // The first occurrence that can start at or after `from`; one earlier for rounding.
-        const double skip = a.everyDays > 0 ? std::floor((from - a.start) / a.everyDays) - 1 : 0;
-        for (int i = skip > 0 ? int(std::min<double>(skip, count)) : 0; i < count; ++i) {
+        const double start = OleDateToDayCount(a.start), end = OleDateToDayCount(a.end);
+        const bool series = recurrences && a.everyDays > 0;
+        const double step = series ? a.everyDays : 1, count = series ? a.occurrences : 1;
+        // Occurrence i starts at start + i * step and ends at end + i * step; only those with both inside the
+        // range are visited (one more on each side for rounding), so a query costs at most its days per series.
+        const double low = std::max({0.0, std::ceil((first - start) / step) - 1, std::ceil((first - end) / step) - 1});
+        const double high =
+            std::min({count - 1, std::floor((last - end) / step) + 1, std::floor((last - start) / step) + 1});
+        for (double i = low; i <= high; ++i) {
+            const double oneStart = start + i * step, oneEnd = end + i * step;
+            if (oneStart < first || oneStart > last || oneEnd < first || oneEnd > last) continue;
             StoredAppointment one = a;
-            one.start += double(i) * a.everyDays;
-            one.end += double(i) * a.everyDays;
+            one.start = DayCountToOleDate(oneStart);
+            one.end = DayCountToOleDate(oneEnd);
             one.everyDays = 0;
             one.occurrences = 1;
-            if (one.start > to && one.end > to) break;
-            if (one.start >= from && one.end <= to) kept.push_back(one);
+            kept.push_back(one);
         }
     }
     return kept;
@@ -171,4 +186,31 @@ bool ParseRestriction(const std::wstring& text, double* from, double* to)
     const std::wstring first = text.substr(head.size(), split - head.size());
     const size_t second = split + middle.size();
     return ParseShortDate(first, from) && ParseShortDate(text.substr(second, text.size() - 1 - second), to);
+}
+
+void LogCalendarRepairs(const std::vector<std::wstring>& repairs)
+{
+    // The store reads the file at every log-on (the Today item's every ten seconds): each text goes in once.
+    static std::mutex guard;
+    static std::set<std::wstring> logged;
+    const std::lock_guard<std::mutex> lock(guard);
+    for (const std::wstring& text : repairs) {
+        if (!logged.insert(text).second) continue;
+        SYSTEMTIME now = {};
+        GetLocalTime(&now);
+        wchar_t stamp[32];
+        swprintf(stamp, 32, L"[%04u-%02u-%02u %02u:%02u:%02u] ", now.wYear, now.wMonth, now.wDay, now.wHour,
+                 now.wMinute, now.wSecond);
+        const std::wstring record = stamp + text + L"\r\n";
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, record.data(), int(record.size()), nullptr, 0, nullptr,
+                                              nullptr);
+        std::string utf8(size_t(bytes > 0 ? bytes : 0), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, record.data(), int(record.size()), &utf8[0], bytes, nullptr, nullptr);
+        HANDLE file = CreateFileW(kCalendarLog, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) continue;
+        DWORD written = 0;
+        WriteFile(file, utf8.data(), DWORD(utf8.size()), &written, nullptr);
+        CloseHandle(file);
+    }
 }

@@ -25,18 +25,25 @@ struct CalendarFixture {
     bool failLogon = false;
     bool failFolder = false;
     bool failItems = false;
+    std::vector<std::wstring> repairs;  // one text per line read otherwise than it stands, for the log
 };
 
 // Reads the file; a missing file is an empty calendar. Lines that cannot be read are skipped, and so are
-// lines whose date fields lie outside their ranges. A recurrence count is cut to the occurrences that end
-// within year 9999.
+// lines whose date fields lie outside their ranges. A line that ends before it starts is taken to end at its
+// start (noted in repairs). A recurrence count is cut to the occurrences that end within year 9999.
 CalendarFixture ReadCalendarFixture(const std::wstring& path);
 CalendarFixture ParseCalendarFixture(const std::string& utf8);
 
 // The appointments (each occurrence of a recurring one when recurrences is set) that start at or after
-// `from` and end by `to`; only the occurrences near the range are visited, however long the series.
+// `from` and end by `to`, in the order of the items and their occurrences. Only the occurrences inside the
+// range are visited, however long the series: the work is bounded by the range asked.
 std::vector<StoredAppointment> OccurrencesBetween(const std::vector<StoredAppointment>& items, double from,
                                                  double to, bool recurrences);
+
+// "\Windows\Calendar.log": one record a line, "[YYYY-MM-DD hh:mm:ss] <text>\r\n" in UTF-8.
+constexpr wchar_t kCalendarLog[] = L"\\Windows\\Calendar.log";
+// Appends each text this process has not logged before; a record that cannot be written is dropped.
+void LogCalendarRepairs(const std::vector<std::wstring>& repairs);
 
 // Reads a date in the user locale's short-date picture (d, dd, M, MM, yy, yyyy and separators) as an OLE date
 // at midnight; false for anything else.

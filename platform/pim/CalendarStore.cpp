@@ -126,6 +126,7 @@ public:
     HRESULT STDMETHODCALLTYPE Logon(LONG_PTR) override
     {
         fixture_ = ReadCalendarFixture(kCalendarFile);
+        LogCalendarRepairs(fixture_.repairs);
         loggedOn_ = !fixture_.failLogon;
         return loggedOn_ ? S_OK : E_FAIL;
     }

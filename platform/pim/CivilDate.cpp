@@ -67,6 +67,20 @@ bool CivilTimeToOleDate(const SYSTEMTIME& t, double* date)
 
 long long OleDateDay(double date) { return (long long)std::trunc(date) + kOleEpoch; }
 
+double OleDateToDayCount(double date)
+{
+    if (date >= 0) return date;
+    const double whole = std::trunc(date);
+    return whole + (whole - date);
+}
+
+double DayCountToOleDate(double days)
+{
+    if (days >= 0) return days;
+    const double whole = std::floor(days);
+    return whole - (days - whole);
+}
+
 bool OleDateToCivilTime(double date, SYSTEMTIME* t)
 {
     if (!std::isfinite(date)) return false;

@@ -17,3 +17,7 @@ bool CivilTimeToOleDate(const SYSTEMTIME& time, double* date);
 bool OleDateToCivilTime(double date, SYSTEMTIME* time);
 // The whole days of an OLE date as a day count of CivilToDays.
 long long OleDateDay(double date);
+// OLE dates as days counted evenly from 30 December 1899 and back: before that day an OLE date's whole days
+// count back while its fraction counts forward, so OLE dates neither order nor add as times do there.
+double OleDateToDayCount(double date);
+double DayCountToOleDate(double days);

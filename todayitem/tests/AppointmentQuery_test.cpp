@@ -1,6 +1,7 @@
 // The appointment query against the device's calendar store, with the clock fixed on 14 December 2026.
 #include "AppointmentQuery.h"
 #include "ItemFixture.h"
+#include "platform/testing/TestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,27 @@ TEST_F(AppointmentQuery, LongAndEmptySubjectsAndManyAppointments)
     // Two on the 15th, then six a day from the 16th: the 50th in start order is the last of the 23rd.
     EXPECT_EQ(list_.Get(AppointmentList::kCapacity - 1)->start.wDay, 23);
     EXPECT_EQ(list_.Get(AppointmentList::kCapacity - 1)->start.wHour, 13);
+}
+
+TEST_F(AppointmentQuery, ASeriesEndingBeforeItStartsListsNothingOfItAndIsLogged)
+{
+    const std::string calendar = Line("2026-12-15 09:30", "2026-12-15 10:00", false, "Dentist") +
+                                 Line("9999-01-01 10:00", "0001-01-01 10:00", false, "Reversed", "", "daily 2000000000") +
+                                 Line("2026-12-20 10:00", "2026-12-19 10:00", false, "Backwards once");
+    ASSERT_EQ(Query(calendar), 1);
+    ASSERT_EQ(list_.Count(), 2);
+    EXPECT_STREQ(list_.Get(0)->subject, L"Dentist");
+    // Read as ending at its start: a moment on the 20th.
+    EXPECT_STREQ(list_.Get(1)->subject, L"Backwards once");
+    EXPECT_EQ(list_.Get(1)->end.wDay, 20);
+    EXPECT_EQ(list_.Get(1)->end.wHour, 10);
+    const std::string log = testing_support::ReadFileBytes(L"\\Windows\\Calendar.log");
+    EXPECT_NE(log.find("Calendar.txt line 2: ends (0001-01-01 10:00) before it starts (9999-01-01 10:00)"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Calendar.txt line 3: ends (2026-12-19 10:00) before it starts (2026-12-20 10:00)"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(AppointmentQuery, FarDatesAtBothEndsOfTheCalendar)

@@ -2,8 +2,11 @@
 #include "platform/pim/CalendarFixture.h"
 
 #include "platform/pim/CivilDate.h"
+#include "platform/testing/TestDevice.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -115,6 +118,93 @@ TEST(CalendarFixture, ListsOnlyTheOccurrencesInTheRangeOfAnyLongSeries)
         OccurrencesBetween(f.appointments, Ole(9999, 12, 31), Ole(9999, 12, 31, 23, 59), true);
     ASSERT_EQ(last.size(), 1u) << "the series' last occurrence";
     EXPECT_DOUBLE_EQ(last[0].start, Ole(9999, 12, 31, 10));
+}
+
+// The date and time of an OLE date as "YYYY-MM-DD hh:mm".
+std::string Stamp(double date)
+{
+    SYSTEMTIME t = {};
+    if (!OleDateToCivilTime(date, &t)) return "invalid";
+    char text[32];
+    snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute);
+    return text;
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(CalendarFixture, ALineEndingBeforeItStartsEndsAtItsStartAndIsLogged)
+{
+    const CalendarFixture f = ParseCalendarFixture("# reversed\n"
+                                                   "9999-01-01 10:00\t0001-01-01 10:00\t0\tX\t\tdaily 2000000000\n");
+    ASSERT_EQ(f.appointments.size(), 1u);
+    EXPECT_EQ(Stamp(f.appointments[0].end), "9999-01-01 10:00");
+    EXPECT_EQ(f.appointments[0].occurrences, 365) << "the days of year 9999";
+    ASSERT_EQ(f.repairs.size(), 1u);
+    EXPECT_EQ(f.repairs[0], L"Calendar.txt line 2: ends (0001-01-01 10:00) before it starts (9999-01-01 10:00); "
+                            L"read as ending at its start");
+    EXPECT_TRUE(OccurrencesBetween(f.appointments, Ole(2026, 12, 16), Ole(2027, 1, 15), true).empty());
+    EXPECT_EQ(OccurrencesBetween(f.appointments, Ole(9999, 1, 1), Ole(9999, 1, 31), true).size(), 30u);
+    EXPECT_TRUE(ParseCalendarFixture("2026-12-16 10:00\t2026-12-16 10:00\t0\tZero length\t\n").repairs.empty());
+
+    // Other programs on the device may log too: only this text's records count.
+    const std::string record = "] Calendar.txt line 2: ends (0001-01-01 10:00) before it starts (9999-01-01 10:00); "
+                               "read as ending at its start\r\n";
+    const size_t before = Count(testing_support::ReadFileBytes(kCalendarLog), record);
+    LogCalendarRepairs(f.repairs);
+    LogCalendarRepairs(f.repairs);  // read again at the next log-on: logged once
+    EXPECT_EQ(Count(testing_support::ReadFileBytes(kCalendarLog), record), before + 1) << testing_support::ReadFileBytes(kCalendarLog);
+}
+
+TEST(CalendarFixture, AQueryListsOnlyOccurrencesInsideItsRangeWhateverTheSeries)
+{
+    // Series as a store could hold them, each around a range of 30 days; none may list what lies outside it.
+    StoredAppointment reversed;
+    reversed.start = Ole(9999, 1, 1, 10);
+    reversed.end = Ole(1, 1, 1, 10);
+    reversed.everyDays = 1;
+    reversed.occurrences = 3652059;
+    StoredAppointment longOnes;
+    longOnes.start = Ole(2026, 1, 1, 10);
+    longOnes.end = Ole(2027, 1, 1, 10);
+    longOnes.everyDays = 1;
+    longOnes.occurrences = 3000000;
+    StoredAppointment daily;
+    daily.start = Ole(1, 1, 1, 10);
+    daily.end = Ole(1, 1, 1, 11);
+    daily.everyDays = 1;
+    daily.occurrences = 3652059;
+    const std::vector<StoredAppointment> kept =
+        OccurrencesBetween({reversed, longOnes, daily}, Ole(2026, 12, 16), Ole(2027, 1, 15), true);
+    ASSERT_EQ(kept.size(), 30u) << "the daily series' days alone";
+    for (const StoredAppointment& a : kept) {
+        EXPECT_GE(a.start, Ole(2026, 12, 16)) << Stamp(a.start);
+        EXPECT_LE(a.end, Ole(2027, 1, 15)) << Stamp(a.end);
+        EXPECT_EQ(Stamp(a.end).substr(11), "11:00") << Stamp(a.start);
+    }
+    EXPECT_EQ(Stamp(kept.front().start), "2026-12-16 10:00");
+    EXPECT_EQ(Stamp(kept.back().start), "2027-01-14 10:00");
+}
+
+TEST(CalendarFixture, SeriesBefore1900KeepTheirTimes)
+{
+    // OLE dates before 30 December 1899 count their days back and their hours forward.
+    const CalendarFixture f = ParseCalendarFixture(
+        "1899-12-28 06:00\t1899-12-28 07:30\t0\tEarly\t\tdaily 5\n"
+        "1899-12-29 18:00\t1899-12-29 19:00\t0\tEvening\t\n"
+        "1899-12-29 06:00\t1899-12-29 07:00\t0\tMorning\t\n");
+    ASSERT_EQ(f.appointments.size(), 3u);
+    EXPECT_TRUE(f.repairs.empty());
+    std::vector<std::string> got;
+    for (const StoredAppointment& a : OccurrencesBetween(f.appointments, Ole(1899, 12, 29), Ole(1900, 1, 1), true))
+        got.push_back(Stamp(a.start) + "-" + Stamp(a.end).substr(11));
+    const std::vector<std::string> want = {"1899-12-29 06:00-07:30", "1899-12-30 06:00-07:30", "1899-12-31 06:00-07:30",
+                                           "1899-12-29 18:00-19:00", "1899-12-29 06:00-07:00"};
+    EXPECT_EQ(got, want);
 }
 
 } // namespace

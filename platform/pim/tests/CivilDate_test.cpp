@@ -50,6 +50,23 @@ TEST(CivilDate, NegativeOleDatesKeepAPositiveTimeOfDay)
     EXPECT_DOUBLE_EQ(ole, -1.25);
 }
 
+TEST(CivilDate, DayCountsRunEvenlyThroughOleDatesBefore1900)
+{
+    const struct {
+        const char* what;
+        double ole, days;
+    } cases[] = {
+        {"29 Dec 1899 06:00", -1.25, -0.75},     {"29 Dec 1899 18:00", -1.75, -0.25},
+        {"28 Dec 1899 00:00", -2, -2},           {"1 Jan 1 12:00", -693593.5, -693592.5},
+        {"30 Dec 1899 06:00", 0.25, 0.25},       {"16 Dec 2026 06:00", 46372.25, 46372.25},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(OleDateToDayCount(c.ole), c.days) << c.what;
+        EXPECT_DOUBLE_EQ(DayCountToOleDate(c.days), c.ole) << c.what;
+    }
+    EXPECT_DOUBLE_EQ(OleDateToDayCount(-0.25), 0.25) << "-0.25 is 30 December 1899, 06:00 as well";
+}
+
 TEST(CivilDate, DaysInMonthAndInvalidTimes)
 {
     EXPECT_EQ(CivilDaysInMonth(2100, 2), 28);
