@@ -28,17 +28,32 @@ LONG SetString(HKEY key, const wchar_t* name, const std::wstring& value)
                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }
 
-std::wstring ReadInstallDir(HKEY root)
+// The entry's InstallDir into *folder, whatever its length; the default folder when the entry holds no such text.
+// False with the system's error when the value is there but cannot be read: another folder would hold another
+// installation's uninstaller.
+bool ReadInstallDir(HKEY root, std::wstring* folder, DWORD* error)
 {
+    *folder = kDefaultInstallDir;
     HKEY key;
-    if (RegOpenKeyExW(root, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return kDefaultInstallDir;
-    wchar_t value[MAX_PATH + 1] = {};
-    DWORD size = MAX_PATH * sizeof(wchar_t);
+    if (RegOpenKeyExW(root, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return true;
+    // One character more than the value may fill: a stored text may lack its terminator.
+    std::vector<wchar_t> value(MAX_PATH + 1, L'\0');
     DWORD type = 0;
-    LONG status = RegQueryValueExW(key, L"InstallDir", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    LONG status = ERROR_MORE_DATA;
+    // A value longer than the buffer is read again at its length (again if it grew in between).
+    for (int tries = 0; status == ERROR_MORE_DATA && tries < 4; ++tries) {
+        DWORD bytes = static_cast<DWORD>((value.size() - 1) * sizeof(wchar_t));
+        status = RegQueryValueExW(key, L"InstallDir", nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &bytes);
+        if (status == ERROR_MORE_DATA) value.assign(bytes / sizeof(wchar_t) + 2, L'\0');
+    }
     RegCloseKey(key);
-    if (status != ERROR_SUCCESS || type != REG_SZ || value[0] == L'\0') return kDefaultInstallDir;
-    return value;
+    if (status == ERROR_FILE_NOT_FOUND) return true;
+    if (status != ERROR_SUCCESS) {
+        *error = static_cast<DWORD>(status);
+        return false;
+    }
+    if (type == REG_SZ && value[0] != L'\0') *folder = value.data();
+    return true;
 }
 
 } // namespace
@@ -74,7 +89,13 @@ LONG CUninstall::RegisterUninstallEntry(HKEY root, const std::wstring& programPa
 UninstallResult CUninstall::RunUninstaller(HKEY root, const std::wstring& tempFolder) const
 {
     UninstallResult result;
-    result.source = JoinPath(ReadInstallDir(root), kUninstallerName);
+    std::wstring folder;
+    if (!ReadInstallDir(root, &folder, &result.error)) {
+        result.kind = UninstallResult::CopyFailed;
+        result.source = std::wstring(kUninstallKey) + L"\\InstallDir";
+        return result;
+    }
+    result.source = JoinPath(folder, kUninstallerName);
     result.target = JoinPath(tempFolder, kUninstallerName);
     if (tempFolder.empty()) {
         result.kind = UninstallResult::CopyFailed;

@@ -115,6 +115,26 @@ TEST_F(UninstallTest, WithoutAnEntryTheDefaultFolderIsUsed)
     EXPECT_FALSE(WaitForLog(temp / L"ZtPCUninst.log", 20000).empty());
 }
 
+TEST_F(UninstallTest, AnInstallDirLongerThanMaxPathIsReadWhole)
+{
+    // The default folder holds another installation's uninstaller: it must not be the one started.
+    ScratchFolder temp(L"temp long");
+    ScratchFolder install(L"long install");
+    std::wstring folder = install.Path();
+    for (wchar_t letter : {L'a', L'b', L'c'}) {
+        folder += L"\\" + std::wstring(100, letter);
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << GetLastError();
+    }
+    ASSERT_GT(folder.size(), static_cast<size_t>(MAX_PATH));
+    ASSERT_TRUE(CopyFileW((std::wstring(kInstallFolder) + L"\\ZtPCUninst.exe").c_str(),
+                          (folder + L"\\ZtPCUninst.exe").c_str(), FALSE));
+    SetInstallDir(folder);
+    UninstallResult result = CUninstall().RunUninstaller(m_root, temp.Path());
+    EXPECT_EQ(result.source, folder + L"\\ZtPCUninst.exe");
+    ASSERT_EQ(result.kind, UninstallResult::Started) << result.error;
+    EXPECT_FALSE(WaitForLog(temp / L"ZtPCUninst.log", 20000).empty());
+}
+
 TEST_F(UninstallTest, FailedCopyStartsNothingNotEvenAStaleCopy)
 {
     ScratchFolder temp(L"temp stale");
