@@ -60,6 +60,18 @@ int AskReplaceFile(const wchar_t* folder, const wchar_t* name, BOOL withAll)
     return withAll ? MsgBoxWarningYesNoAll(text, title, CString()) : MsgBoxWarningYesNo(text, title, CString(), 0);
 }
 
+BOOL IsSkip(UINT result)
+{
+    return result == eFileOpSkippedFile || result == eFileOpSkippedFolder || result == eFileOpSkippedAll;
+}
+
+// A moved source that stays although its copy is complete.
+void ReportSourceKept(const wchar_t* source, DWORD error)
+{
+    MsgBoxWarning(FileOpText(IDS_FO_SOURCE_NOT_REMOVED, source, (const wchar_t*)FormatErrorText(error)),
+                  LoadResourceString(IDS_FO_FILE_COPY), CString(), 0);
+}
+
 // The state after a five-button answer; the result that ends this entry, or 0 to go on.
 UINT TakeAnswer(int answer, UINT& state, UINT skipped)
 {
@@ -86,7 +98,7 @@ UINT CFSGUI::CopyData(const wchar_t* source, const wchar_t* target, CCopyTargets
     if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY))
         SetLastError(ERROR_ACCESS_DENIED);
     else
-        to = targets.CreateWorkFile(work);
+        to = targets.CreateWorkFile(folder, name, work);
     if (to == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         CeCloseHandle(from);
@@ -137,9 +149,7 @@ BOOL CFSGUI::RemoveMovedSource(const wchar_t* source)
         NotifyFileDeleted(source);
         return TRUE;
     }
-    DWORD error = GetLastError();
-    MsgBoxWarning(FileOpText(IDS_FO_SOURCE_NOT_REMOVED, source, (const wchar_t*)FormatErrorText(error)),
-                  LoadResourceString(IDS_FO_FILE_COPY), CString(), 0);
+    ReportSourceKept(source, GetLastError());
     return FALSE;
 }
 
@@ -296,7 +306,23 @@ UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const
     if (destination.IsEmpty()) destination = L"\\";
     CString target = JoinPath(destination, name);
     DWORD existing = targets.Existing(destination, name);
-    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY)) {
+    BOOL merge = existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY);
+    if (!merge) {
+        if (CreateDirectoryW(target, nullptr)) {
+            targets.NoteNewFolder(target);
+        } else {
+            // A folder made by another program since the listing is merged like a listed one.
+            DWORD now = CeGetFileAttributes(target);
+            merge = now != INVALID_FILE_ATTRIBUTES && (now & FILE_ATTRIBUTE_DIRECTORY);
+            if (!merge) {
+                MsgBoxError(FileOpText(IDS_FO_CREATE_FOLDER_FAILED, (const wchar_t*)target),
+                            LoadResourceString(IDS_FO_ERROR), LoadResourceString(IDS_FO_COPY_FOLDER_SUB), 0);
+                return eFileOpFolderNotCreated;
+            }
+            targets.NoteFolder(target);
+        }
+    }
+    if (merge) {
         if (state == eCopyNoToAll) return eFileOpSkippedAll;
         if (state != eCopyYesToAll) {
             int answer = MsgBoxWarningYesNoAll(FileOpText(IDS_FO_MERGE_FOLDER, name), LoadResourceString(IDS_FO_FILE_COPY),
@@ -304,13 +330,11 @@ UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const
             UINT r = TakeAnswer(answer, state, eFileOpSkippedFolder);
             if (r != eFileOpDone) return r;
         }
-    } else if (CreateDirectoryW(target, nullptr)) {
-        targets.NoteNewFolder(target);
-    } else {
-        return eFileOpFolderNotCreated;
     }
     NotifyFolderCreated(target);
     bytes += kFolderBytes;
+    // A skipped entry is the user's answer: the walk goes on, and a moved folder stays with what it holds.
+    UINT skipped = eFileOpDone;
     WIN32_FIND_DATAW data;
     HANDLE search = CeFindFirstFile(JoinPath(source, L"*.*"), &data);
     if (search != INVALID_HANDLE_VALUE) {
@@ -326,15 +350,20 @@ UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const
                 r = _copyFile(targets, entry, target, data.cFileName, data.nFileSizeLow, bytes, total, move, state,
                               window, number, count);
             }
-            if (r != eFileOpDone) {
+            if (IsSkip(r)) {
+                if (skipped == eFileOpDone) skipped = r;
+            } else if (r != eFileOpDone) {
                 CeFindClose(search);
                 return r;
             }
         } while (CeFindNextFile(search, &data));
         CeFindClose(search);
     }
-    if (!move) return eFileOpDone;
-    if (!RemoveFolder(source)) return eFileOpFolderNotRemoved;
+    if (!move || skipped != eFileOpDone) return skipped;
+    if (!RemoveFolder(source)) {
+        ReportSourceKept(source, GetLastError());
+        return eFileOpFolderNotRemoved;
+    }
     NotifyFolderDeleted(source);
     return eFileOpDone;
 }

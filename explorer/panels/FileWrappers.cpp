@@ -90,15 +90,9 @@ BOOL DeleteFileItem(const wchar_t* path)
     return CeDeleteFile(path);
 }
 
-// A folder that a search has open cannot be removed until the search ends; the device's change watcher
-// lists the folders windows show a few times a second, so a refusal for sharing is tried again briefly.
 BOOL RemoveFolder(const wchar_t* path)
 {
-    for (DWORD waited = 0;; waited += kSharedFolderRetryMs) {
-        if (RemoveDirectoryW(path)) return TRUE;
-        if (GetLastError() != ERROR_SHARING_VIOLATION || waited >= kSharedFolderPatienceMs) return FALSE;
-        Sleep(kSharedFolderRetryMs);
-    }
+    return CeRemoveDirectory(path);
 }
 
 ULONGLONG GetFreeDiskSpace(const wchar_t* path)

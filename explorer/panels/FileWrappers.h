@@ -1,5 +1,7 @@
 // Small file-system wrappers over the device's file calls; paths are full device paths.
 #pragma once
+#include "platform/wince/DeviceFiles.h"
+
 #include <windows.h>
 
 // A folder search for the path finds an entry (file or folder).
@@ -22,6 +24,5 @@ BOOL MoveFileItem(const wchar_t* from, const wchar_t* to);
 BOOL DeleteFileItem(const wchar_t* path);
 // Removes an empty folder; while another search holds it open, tries again for up to kSharedFolderPatienceMs.
 BOOL RemoveFolder(const wchar_t* path);
-constexpr DWORD kSharedFolderRetryMs = 10, kSharedFolderPatienceMs = 1000;
 // Bytes available to the caller on the path's volume; 0 on failure.
 ULONGLONG GetFreeDiskSpace(const wchar_t* path);

@@ -2,6 +2,8 @@
 #include "explorer/storage/CopyTargets.h"
 
 #include "explorer/core/PathHelpers.h"
+#include "platform/wince/CardImageSync.h"
+#include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"
 
@@ -21,6 +23,21 @@ CString Join(const wchar_t* folder, const wchar_t* name)
     CString path = folder;
     AppendPathComponent(path, name);
     return path;
+}
+
+// The folder that holds path ("\" for an item of the root), and the item's name; an empty parent for a root.
+void SplitPath(const wchar_t* path, CString& parent, CString& name)
+{
+    CString p = path;
+    RemoveTrailingBackslash(p);
+    int slash = p.ReverseFind(L'\\');
+    if (slash < 0 || slash == p.GetLength() - 1) {
+        parent.Empty();
+        name.Empty();
+        return;
+    }
+    parent = slash ? p.Left(slash) : CString(L"\\");
+    name = p.Mid(slash + 1);
 }
 
 // Renames through the file's own open handle: the runtime looks the new name up once, where a move by names
@@ -47,7 +64,7 @@ CCopyTargets::CCopyTargets(const wchar_t* destination) : m_destination(destinati
 
 CCopyTargets::~CCopyTargets()
 {
-    if (!m_workFolder.IsEmpty()) RemoveDirectoryW(m_workFolder);
+    for (const auto& work : m_workFolders) CeRemoveDirectory(work.second.path);
 }
 
 std::map<std::wstring, DWORD>& CCopyTargets::NamesOf(const wchar_t* folder)
@@ -68,9 +85,21 @@ std::map<std::wstring, DWORD>& CCopyTargets::NamesOf(const wchar_t* folder)
 
 DWORD CCopyTargets::Existing(const wchar_t* folder, const wchar_t* name)
 {
-    const std::map<std::wstring, DWORD>& names = NamesOf(folder);
-    auto found = names.find(Upper(name));
-    return found == names.end() ? INVALID_FILE_ATTRIBUTES : found->second;
+    std::map<std::wstring, DWORD>& names = NamesOf(folder);
+    std::wstring key = Upper(name);
+    auto found = names.find(key);
+    if (found == names.end()) return INVALID_FILE_ATTRIBUTES;
+    if (!m_workFolders.empty()) {
+        CString parent = folder;
+        RemoveTrailingBackslash(parent);
+        auto work = m_workFolders.find(Upper(parent.IsEmpty() ? L"\\" : (const wchar_t*)parent));
+        if (work != m_workFolders.end() && !work->second.name.CompareNoCase(name)) {
+            RemoveWorkFolder(work->first);
+            found = names.find(key);
+            if (found == names.end()) return INVALID_FILE_ATTRIBUTES;
+        }
+    }
+    return found->second;
 }
 
 void CCopyTargets::NoteNewFolder(const wchar_t* folder)
@@ -78,41 +107,68 @@ void CCopyTargets::NoteNewFolder(const wchar_t* folder)
     CString key = folder;
     RemoveTrailingBackslash(key);
     m_folders[Upper(key)];
+    NoteFolder(key);
+}
+
+void CCopyTargets::NoteFolder(const wchar_t* folder)
+{
+    CString parent, name;
+    SplitPath(folder, parent, name);
+    if (!parent.IsEmpty()) NamesOf(parent)[Upper(name)] = FILE_ATTRIBUTE_DIRECTORY;
 }
 
 BOOL CCopyTargets::MakeFolderPath(const wchar_t* folder)
 {
-    CString path = folder;
+    CString path = folder, parent, name;
     RemoveTrailingBackslash(path);
-    int slash = path.ReverseFind(L'\\');
-    if (slash < 0 || slash == path.GetLength() - 1) return TRUE;  // a root
-    CString parent = slash ? path.Left(slash) : CString(L"\\"), name = path.Mid(slash + 1);
+    SplitPath(path, parent, name);
+    if (parent.IsEmpty()) return TRUE;  // a root
     DWORD attributes = Existing(parent, name);
     if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (!MakeFolderPath(parent)) return FALSE;
     if (CreateDirectoryW(path, nullptr)) {
         NoteNewFolder(path);
-    } else {
-        // Made by someone else since the parent was listed.
-        attributes = CeGetFileAttributes(path);
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return FALSE;
+        return TRUE;
     }
-    NamesOf(parent)[Upper(name)] = FILE_ATTRIBUTE_DIRECTORY;
+    // Made by someone else since the parent was listed.
+    attributes = CeGetFileAttributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return FALSE;
+    NoteFolder(path);
     return TRUE;
 }
 
-BOOL CCopyTargets::MakeWorkFolder()
+const CString& CCopyTargets::WorkParentOf(const wchar_t* folder)
 {
-    // The name is picked from the destination's listing; a folder made meanwhile under it fails the create.
-    const std::map<std::wstring, DWORD>& names = NamesOf(m_destination);
-    for (DWORD n = 1; n < 1000; ++n) {
+    CString start = folder;
+    RemoveTrailingBackslash(start);
+    if (start.IsEmpty()) start = L"\\";
+    auto known = m_workParents.find(Upper(start));
+    if (known != m_workParents.end()) return known->second;
+    // Up from the folder while the parent lies on the same volume, not above the destination.
+    CString at = start, parent, name;
+    bool card = CeIsCardPath(at);
+    while (at.CompareNoCase(m_destination)) {
+        SplitPath(at, parent, name);
+        if (parent.IsEmpty() || CeIsCardPath(parent) != card) break;
+        at = parent;
+    }
+    return m_workParents[Upper(start)] = at;
+}
+
+BOOL CCopyTargets::MakeWorkFolder(const CString& parent, const wchar_t* targetName)
+{
+    // The name is picked from the parent's listing; a folder made meanwhile fails the create. The numbers
+    // only go up, so a name that a target took from a work folder is not picked again.
+    std::map<std::wstring, DWORD>& names = NamesOf(parent);
+    while (m_nextWorkFolder < 1000) {
         CString name;
-        name.Format(L"fvc%lu.tmp", n);
-        if (names.count(Upper(name))) continue;
-        CString folder = Join(m_destination, name);
+        name.Format(L"fvc%lu.tmp", ++m_nextWorkFolder);
+        if (names.count(Upper(name)) || !name.CompareNoCase(targetName)) continue;
+        CString folder = Join(parent, name);
         if (CreateDirectoryW(folder, nullptr)) {
             SetFileAttributesW(folder, FILE_ATTRIBUTE_HIDDEN);
-            m_workFolder = folder;
+            names[Upper(name)] = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN;
+            m_workFolders[Upper(parent)] = WorkFolder{folder, name};
             return TRUE;
         }
         if (GetLastError() != ERROR_ALREADY_EXISTS) return FALSE;
@@ -120,13 +176,26 @@ BOOL CCopyTargets::MakeWorkFolder()
     return FALSE;
 }
 
-HANDLE CCopyTargets::CreateWorkFile(CString& workPath)
+void CCopyTargets::RemoveWorkFolder(const std::wstring& parent)
 {
-    if (m_workFolder.IsEmpty() && !MakeWorkFolder()) return INVALID_HANDLE_VALUE;
+    auto work = m_workFolders.find(parent);
+    if (!CeRemoveDirectory(work->second.path)) return;
+    NamesOf(parent.c_str()).erase(Upper(work->second.name));
+    m_workFolders.erase(work);
+}
+
+HANDLE CCopyTargets::CreateWorkFile(const wchar_t* folder, const wchar_t* name, CString& workPath)
+{
+    const CString& parent = WorkParentOf(folder);
+    auto work = m_workFolders.find(Upper(parent));
+    if (work == m_workFolders.end()) {
+        if (!MakeWorkFolder(parent, name)) return INVALID_HANDLE_VALUE;
+        work = m_workFolders.find(Upper(parent));
+    }
     for (;;) {
-        CString name;
-        name.Format(L"%lu.tmp", ++m_nextWork);
-        workPath = Join(m_workFolder, name);
+        CString workName;
+        workName.Format(L"%lu.tmp", ++m_nextWork);
+        workPath = Join(work->second.path, workName);
         HANDLE file =
             CeCreateFile(workPath, GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;

@@ -2,10 +2,13 @@
 // names compared without case as the device compares them, so asking whether a target exists costs no
 // lookup of a missing name (which makes the runtime read the whole folder). A target known missing may be
 // made new in place (CreateNew), which fails on a file made since the listing. Otherwise a file's data is
-// written to a work file in a work folder of the destination (hidden, "fvc<n>.tmp", removed when the
-// operation ends), so creating it reads no large folder, and the complete work file takes the target's name
-// by one rename of its own handle. A target that turned up after the listing makes that rename fail with
-// ERROR_ALREADY_EXISTS instead of being replaced unasked.
+// written to a work file in a work folder on the target's own volume (hidden, "fvc<n>.tmp", in the
+// destination, or in the topmost folder of a storage card below it, so the card's capacity applies to the
+// writes; removed when the operation ends), so creating it reads no large folder, and the complete work
+// file takes the target's name by one rename of its own handle. A target that turned up after the listing
+// makes that rename fail with ERROR_ALREADY_EXISTS instead of being replaced unasked. A work folder is in
+// its folder's listing; a target of its name makes it go (it is empty between targets) and the next work
+// file gets a work folder of a new name, so a user's item of that name is copied like any other.
 #pragma once
 #include "platform/classlib/CString.h"
 
@@ -21,17 +24,21 @@ public:
     CCopyTargets& operator=(const CCopyTargets&) = delete;
 
     // The device attributes of folder\name as the folder's listing gave them (the listing made now if this
-    // is the folder's first use); INVALID_FILE_ATTRIBUTES when it holds no such name.
+    // is the folder's first use); INVALID_FILE_ATTRIBUTES when it holds no such name. A work folder of the
+    // name is removed first: the name is the target's.
     DWORD Existing(const wchar_t* folder, const wchar_t* name);
-    // The operation made this folder: it holds nothing, no listing is needed.
+    // The operation made this folder: it holds nothing, no listing is needed; its parent's listing gets it.
     void NoteNewFolder(const wchar_t* folder);
+    // folder exists (found by a failed create): its parent's listing gets it; it is listed at its first use.
+    void NoteFolder(const wchar_t* folder);
     // Makes the folder and every missing folder above it, known missing from their parents' listings, and
     // notes the ones it made; TRUE when the folder exists afterwards (FALSE when a file holds one of the names).
     BOOL MakeFolderPath(const wchar_t* folder);
-    // A new work file for one target's data, opened for writing and renaming with CeCreateFile (close it
+    // A new work file for the data of the target folder\name, on folder's volume (a work folder made for it
+    // takes another name than the target's), opened for writing and renaming with CeCreateFile (close it
     // with CeCloseHandle); its path in workPath. INVALID_HANDLE_VALUE with the error kept when it cannot be
     // made.
-    HANDLE CreateWorkFile(CString& workPath);
+    HANDLE CreateWorkFile(const wchar_t* folder, const wchar_t* name, CString& workPath);
     // Makes folder\name itself, opened for writing and deleting with CeCreateFile (close it with
     // CeCloseHandle); fails with ERROR_FILE_EXISTS on a file or folder of the name, whoever made it.
     HANDLE CreateNew(const wchar_t* folder, const wchar_t* name);
@@ -43,9 +50,19 @@ public:
 
 private:
     std::map<std::wstring, DWORD>& NamesOf(const wchar_t* folder);
-    BOOL MakeWorkFolder();
+    // The folder of folder's volume that holds its work folder: the destination, or the topmost folder of
+    // the storage card that holds folder.
+    const CString& WorkParentOf(const wchar_t* folder);
+    BOOL MakeWorkFolder(const CString& parent, const wchar_t* targetName);
+    void RemoveWorkFolder(const std::wstring& parent);
 
-    CString m_destination, m_workFolder;
+    struct WorkFolder {
+        CString path, name;
+    };
+
+    CString m_destination;
     std::map<std::wstring, std::map<std::wstring, DWORD>> m_folders;  // by folder, names upper case
-    DWORD m_nextWork = 0;
+    std::map<std::wstring, CString> m_workParents;                    // by target folder, upper case
+    std::map<std::wstring, WorkFolder> m_workFolders;                 // by work parent, upper case
+    DWORD m_nextWork = 0, m_nextWorkFolder = 0;
 };

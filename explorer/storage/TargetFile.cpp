@@ -30,7 +30,7 @@ BOOL CTargetFile::CreateNew()
 BOOL CTargetFile::CreateReplacement()
 {
     CString workPath;
-    m_hFile = m_targets.CreateWorkFile(workPath);
+    m_hFile = m_targets.CreateWorkFile(m_strFolder, m_strName, workPath);
     m_bReplacing = TRUE;
     return m_hFile != INVALID_HANDLE_VALUE;
 }

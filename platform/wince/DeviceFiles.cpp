@@ -215,6 +215,17 @@ BOOL CeDeleteFile(const wchar_t* path)
     return DeleteFileW(path);
 }
 
+// A folder that a search has open cannot be removed until the search ends; the device's change watcher
+// lists the folders windows show a few times a second, so a refusal for sharing is tried again briefly.
+BOOL CeRemoveDirectory(const wchar_t* path)
+{
+    for (DWORD waited = 0;; waited += kSharedFolderRetryMs) {
+        if (RemoveDirectoryW(path)) return TRUE;
+        if (GetLastError() != ERROR_SHARING_VIOLATION || waited >= kSharedFolderPatienceMs) return FALSE;
+        Sleep(kSharedFolderRetryMs);
+    }
+}
+
 bool CeOpenWrites(DWORD access, DWORD creation)
 {
     const DWORD writing = GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA | FILE_APPEND_DATA | DELETE;

@@ -16,6 +16,10 @@ DWORD CeDeviceAttributes(const std::wstring& path, DWORD hostAttributes);
 BOOL CeSetFileAttributes(const wchar_t* path, DWORD attributes);
 // DeleteFile that refuses read-only and in-ROM files with ERROR_ACCESS_DENIED.
 BOOL CeDeleteFile(const wchar_t* path);
+// Removes an empty folder; while another search holds it open (ERROR_SHARING_VIOLATION), tries again every
+// kSharedFolderRetryMs for up to kSharedFolderPatienceMs.
+BOOL CeRemoveDirectory(const wchar_t* path);
+constexpr DWORD kSharedFolderRetryMs = 10, kSharedFolderPatienceMs = 1000;
 // TRUE when opening an existing file this way would write it: write access, or truncation on open.
 bool CeOpenWrites(DWORD access, DWORD creation);
 

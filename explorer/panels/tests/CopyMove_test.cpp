@@ -4,14 +4,25 @@
 
 #include "explorer/core/ProgressDialog.h"
 #include "explorer/core/RememberedMessage.h"
+#include "explorer/core/Settings.h"
 #include "explorer/panels/FileOpProgress.h"
+#include "explorer/panels/FolderEnum.h"
+#include "explorer/panels/VolumeCache.h"
 #include "explorer/resources/DialogIds.h"
 #include "explorer/resources/FileOpsIds.h"
+#include "explorer/storage/Dsk.h"
+#include "explorer/storage/FATHelper.h"
+#include "explorer/storage/FSEnumSink.h"
+#include "explorer/storage/FSUtil.h"
+#include "explorer/storage/FatFindData.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/wince/DeviceFileData.h"
+#include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"
 
+#include <algorithm>
 #include <commctrl.h>
+#include <map>
 
 using namespace fileops_test;
 using testing_support::ShellQuote;
@@ -31,6 +42,64 @@ bool NoTemporaryFiles(const std::wstring& folder)
     for (const std::wstring& name : Listing(folder))
         if (name.rfind(L"fvc", 0) == 0) return false;
     return true;
+}
+
+// The names and sizes of a folder's files, upper case.
+using Sizes = std::map<std::wstring, ULONGLONG>;
+
+std::wstring Upper(std::wstring text)
+{
+    CharUpperBuffW(&text[0], (DWORD)text.size());
+    return text;
+}
+
+// The files of a card folder as the card's image holds them, read by the raw FAT reader.
+class ImageListing : public CFSEnumSink {
+public:
+    BOOL EnumItemFATFS(FATFINDDATA* entry, const wchar_t*) override
+    {
+        const CString& name = entry->strLongName.IsEmpty() ? entry->strShortName : entry->strLongName;
+        if (!(entry->dwAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            files[Upper((const wchar_t*)name)] = ((ULONGLONG)entry->dwSizeHigh << 32) | entry->dwSizeLow;
+        ++fatEntries;
+        return TRUE;
+    }
+    BOOL EnumItemFS(WIN32_FIND_DATAW*, const wchar_t*) override { return TRUE; }
+    Sizes files;
+    int fatEntries = 0;
+};
+
+Sizes ImageFiles(const std::wstring& folder, int* fatEntries)
+{
+    CFATHelper::Initialize();
+    CDsk::Initialize();
+    CFSUtil::Initialize();
+    GetProfileSettings().m_bUseFATFS = 1;
+    MarkVolumeChanged(folder.c_str());
+    ImageListing sink;
+    EnumerateFolder(folder.c_str(), L"*", &sink, FALSE);
+    GetProfileSettings().m_bUseFATFS = 0;
+    FreeVolumeList();
+    CFSUtil::Finalize();
+    CDsk::Finalize();
+    CFATHelper::Finalize();
+    *fatEntries = sink.fatEntries;
+    return sink.files;
+}
+
+// The files of a folder as the device lists them.
+Sizes FolderFiles(const std::wstring& folder)
+{
+    Sizes files;
+    WIN32_FIND_DATAW data;
+    HANDLE search = CeFindFirstFile((folder + L"\\*.*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return files;
+    do
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            files[Upper(data.cFileName)] = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+    while (CeFindNextFile(search, &data));
+    CeFindClose(search);
+    return files;
 }
 
 class CopyMove : public FileOpsTest {};
@@ -330,28 +399,226 @@ TEST_F(CopyMove, AMissingEntryIsReportedAndTheRestCopied)
     EXPECT_EQ("b", FileBytes(Work(L"dest\\b.txt")));
 }
 
-TEST_F(CopyMove, MovingAFolderRemovesItOnlyWhenEveryEntryMoved)
+// A skip is the user's answer, not a failure: the walk goes on with the next entry, and a moved folder stays
+// with what was skipped in it.
+TEST_F(CopyMove, ASkippedEntryStaysAndTheRestMoves)
 {
-    CreateDirectoryW(Work(L"dest").c_str(), nullptr);
-    CreateDirectoryW(Work(L"dest\\src").c_str(), nullptr);
-    CreateDirectoryW(Work(L"src").c_str(), nullptr);
-    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) PutFile(Work(L"src\\") + name, "x");
-    PutFile(Work(L"dest\\src\\b.txt"), "old");
-    // Yes to the merge, No to b.txt: the folder's move ends there.
-    ScriptBoxes({IDYES, IDNO});
-    GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, Work(L"src")}, {eClipFile, Work(L"x")}}),
-                                    Work(L"dest").c_str(), TRUE);
-    EXPECT_FALSE(Exists(Work(L"src\\a.txt")));
-    EXPECT_TRUE(Exists(Work(L"src\\b.txt")));
-    EXPECT_TRUE(Exists(Work(L"src\\c.txt")));
-    EXPECT_EQ("old", FileBytes(Work(L"dest\\src\\b.txt")));
+    struct Case {
+        const char* what;
+        std::vector<std::wstring> conflicts;
+        std::vector<int> answers;
+    } cases[] = {
+        {"No to one file", {L"b.txt"}, {IDYES, IDNO}},
+        {"No to all", {L"b.txt", L"c.txt"}, {IDYES, IDNOTOALL}},
+        {"No in a sub-folder", {L"sub\\e.txt"}, {IDYES, IDYES, IDNO}},
+    };
+    const std::vector<std::wstring> files = {L"a.txt", L"b.txt", L"c.txt", L"sub\\e.txt", L"sub\\f.txt"};
+    for (const Case& c : cases) {
+        RemoveTree(Work(L"src"));
+        RemoveTree(Work(L"dest"));
+        CreateDirectoryW(Work(L"src").c_str(), nullptr);
+        CreateDirectoryW(Work(L"src\\sub").c_str(), nullptr);
+        CreateDirectoryW(Work(L"dest").c_str(), nullptr);
+        CreateDirectoryW(Work(L"dest\\src").c_str(), nullptr);
+        for (const std::wstring& name : files) PutFile(Work(L"src\\") + name, "new");
+        for (const std::wstring& name : c.conflicts) {
+            if (name.find(L'\\') != std::wstring::npos) CreateDirectoryW(Work(L"dest\\src\\sub").c_str(), nullptr);
+            PutFile(Work(L"dest\\src\\") + name, "old");
+        }
+        PutFile(Work(L"y.txt"), "y");
+        ScriptBoxes(c.answers, IDCANCEL);
+        GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, Work(L"src")}, {eClipFile, Work(L"y.txt")}}),
+                                        Work(L"dest").c_str(), TRUE);
+        EXPECT_EQ(c.answers.size(), Boxes().size()) << c.what << ": the questions only, no error";
+        for (const std::wstring& name : files) {
+            bool kept = std::find(c.conflicts.begin(), c.conflicts.end(), name) != c.conflicts.end();
+            EXPECT_EQ(kept, Exists(Work(L"src\\") + name)) << c.what << " " << std::string(name.begin(), name.end());
+            EXPECT_EQ(kept ? "old" : "new", FileBytes(Work(L"dest\\src\\") + name)) << c.what;
+        }
+        EXPECT_TRUE(Exists(Work(L"src"))) << c.what << ": the folder stays with what was skipped";
+        EXPECT_FALSE(Exists(Work(L"y.txt"))) << c.what;
+        EXPECT_EQ("y", FileBytes(Work(L"dest\\y.txt"))) << c.what;
+    }
 
+    // Without a conflict every entry moves and the folder goes (the last case left sub\e.txt).
     RemoveTree(Work(L"dest\\src"));
     ScriptBoxes({});
-    GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, Work(L"src")}, {eClipFile, Work(L"x")}}),
-                                    Work(L"dest").c_str(), TRUE);
+    GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, Work(L"src")}}), Work(L"dest").c_str(), TRUE);
+    EXPECT_TRUE(Boxes().empty());
     EXPECT_FALSE(Exists(Work(L"src")));
-    EXPECT_EQ((std::vector<std::wstring>{L"b.txt", L"c.txt"}), Listing(Work(L"dest\\src")));
+    EXPECT_EQ((std::vector<std::wstring>{L"sub"}), Listing(Work(L"dest\\src")));
+    EXPECT_EQ("new", FileBytes(Work(L"dest\\src\\sub\\e.txt")));
+}
+
+// A folder that exists but is not in the target's one listing (another folder of its name in the same
+// selection, a twin of another case made on the host, one another program made meanwhile) is merged after
+// the question, with everything in it.
+TEST_F(CopyMove, AFolderMissingFromTheListingIsMergedNotSkipped)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::wstring, std::string>> sources;  // below Work(), made on the host
+        std::vector<std::wstring> selection;                        // folders below Work()
+        std::wstring madeMeanwhile;                                 // below dest, once 1 MB is written
+        std::vector<std::pair<std::wstring, std::string>> expected;  // below dest
+        size_t questions;
+    } cases[] = {
+        {"two folders of one name",
+         {{L"P1/docs/a.txt", "a"}, {L"P2/docs/b.txt", "b"}},
+         {L"P1\\docs", L"P2\\docs"},
+         L"",
+         {{L"docs\\a.txt", "a"}, {L"docs\\b.txt", "b"}},
+         1},
+        {"case twins",
+         {{L"src/Sub/a.txt", "a"}, {L"src/SUB/b.txt", "b"}},
+         {L"src"},
+         L"",
+         {{L"src\\sub\\a.txt", "a"}, {L"src\\sub\\b.txt", "b"}},
+         1},
+        {"made by another program",
+         {{L"P1/S/big.bin", std::string(2 * 1024 * 1024, 'b')}, {L"P2/S/sub/x.txt", "x"}},
+         {L"P1\\S", L"P2\\S"},
+         L"S\\sub",
+         {{L"S\\big.bin", std::string(2 * 1024 * 1024, 'b')}, {L"S\\sub\\x.txt", "x"}},
+         2},
+    };
+    const std::wstring dest = Work(L"dest");
+    for (const Case& c : cases) {
+        for (BOOL move : {FALSE, TRUE}) {
+            for (const wchar_t* top : {L"P1", L"P2", L"src", L"dest"}) RemoveTree(Work(top));
+            CreateDirectoryW(dest.c_str(), nullptr);
+            // Made on the host, where names differ in case; the large file through the device.
+            for (const auto& source : c.sources) {
+                std::string path = HostPath(Work()) + "/";
+                for (wchar_t ch : source.first) path += (char)ch;
+                bool small = source.second.size() < 100;
+                ASSERT_EQ(0, Host("mkdir -p \"$(dirname " + ShellQuote(path) + ")\"" +
+                                  (small ? " && printf %s " + ShellQuote(source.second) + " > " + ShellQuote(path) : "")));
+                if (!small) {
+                    std::wstring device = source.first;
+                    std::replace(device.begin(), device.end(), L'/', L'\\');
+                    PutFile(Work(device), source.second);
+                }
+            }
+            ScriptBoxes({}, IDYES);
+            if (!c.madeMeanwhile.empty())
+                CeRunAfterWrites(1024 * 1024, [&] { CreateDirectoryW((dest + L"\\" + c.madeMeanwhile).c_str(), nullptr); });
+            CArrayClip items;
+            for (const std::wstring& folder : c.selection) items.Add(ClipItem{eClipFolder, Work(folder).c_str()});
+            GetFSGUI()->CopySelectionResult(items, dest.c_str(), move);
+            CeClearFileFaults();
+            EXPECT_EQ(c.questions, Boxes().size()) << c.what << " move " << move;
+            for (const ShownBox& box : Boxes())
+                EXPECT_NE(std::wstring::npos, box.text.find(L"already contains a folder")) << c.what;
+            for (const auto& file : c.expected)
+                EXPECT_EQ(file.second, FileBytes(dest + L"\\" + file.first)) << c.what << " move " << move;
+            for (const std::wstring& folder : c.selection)
+                EXPECT_EQ(!move, Exists(Work(folder))) << c.what << " move " << move;
+        }
+    }
+}
+
+// The work folder's name is no user's name: a file, a folder or a single file of that name is copied and
+// moved like any other, and lands visible.
+TEST_F(CopyMove, ItemsNamedLikeTheWorkFolderAreCopiedLikeAnyOther)
+{
+    const std::wstring src = Work(L"src"), dest = Work(L"dest");
+    for (BOOL move : {FALSE, TRUE}) {
+        RemoveTree(src);
+        RemoveTree(dest);
+        CreateDirectoryW(src.c_str(), nullptr);
+        CreateDirectoryW(dest.c_str(), nullptr);
+        CreateDirectoryW((src + L"\\fvc1.tmp").c_str(), nullptr);
+        PutFile(src + L"\\a.txt", "a");
+        PutFile(src + L"\\fvc1.tmp\\x.txt", "x");
+        PutFile(src + L"\\fvc2.tmp", "file");
+        ScriptBoxes({}, IDCANCEL);
+        GetFSGUI()->CopySelectionResult(Selection({{eClipFile, src + L"\\a.txt"},
+                                                   {eClipFolder, src + L"\\fvc1.tmp"},
+                                                   {eClipFile, src + L"\\fvc2.tmp"}}),
+                                        dest.c_str(), move);
+        EXPECT_TRUE(Boxes().empty()) << "move " << move;
+        EXPECT_EQ((std::vector<std::wstring>{L"a.txt", L"fvc1.tmp", L"fvc2.tmp"}), Listing(dest)) << "move " << move;
+        EXPECT_EQ("x", FileBytes(dest + L"\\fvc1.tmp\\x.txt"));
+        EXPECT_EQ("file", FileBytes(dest + L"\\fvc2.tmp"));
+        EXPECT_FALSE(CeGetFileAttributes((dest + L"\\fvc1.tmp").c_str()) & FILE_ATTRIBUTE_HIDDEN);
+        EXPECT_EQ((move ? std::vector<std::wstring>{} : std::vector<std::wstring>{L"a.txt", L"fvc1.tmp", L"fvc2.tmp"}),
+                  Listing(src))
+            << "move " << move;
+
+        RemoveTree(dest);
+        CreateDirectoryW(dest.c_str(), nullptr);
+        CreateDirectoryW((src + L"\\one").c_str(), nullptr);
+        PutFile(src + L"\\one\\fvc1.tmp", "one");
+        EXPECT_EQ((UINT)eFileOpDone, GetFSGUI()->CopyOneFile((src + L"\\one\\fvc1.tmp").c_str(), dest.c_str(), move));
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ((std::vector<std::wstring>{L"fvc1.tmp"}), Listing(dest));
+        EXPECT_EQ("one", FileBytes(dest + L"\\fvc1.tmp"));
+    }
+}
+
+// A folder copied or moved onto a file of its name is reported, naming the target; the source stays.
+TEST_F(CopyMove, AFolderOntoAFileOfItsNameIsReported)
+{
+    CreateDirectoryW(Work(L"src").c_str(), nullptr);
+    CreateDirectoryW(Work(L"dest").c_str(), nullptr);
+    PutFile(Work(L"src\\a.txt"), "a");
+    PutFile(Work(L"dest\\src"), "file");
+    for (BOOL move : {FALSE, TRUE}) {
+        DeleteFileW(Work(L"dest\\y.txt").c_str());
+        PutFile(Work(L"y.txt"), "y");
+        ScriptBoxes({});
+        GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, Work(L"src")}, {eClipFile, Work(L"y.txt")}}),
+                                        Work(L"dest").c_str(), move);
+        ASSERT_EQ(1u, Boxes().size()) << "move " << move;
+        EXPECT_EQ(L"Error creating folder " + Work(L"dest\\src"), Boxes()[0].text);
+        EXPECT_EQ("a", FileBytes(Work(L"src\\a.txt")));
+        EXPECT_EQ("file", FileBytes(Work(L"dest\\src")));
+        EXPECT_EQ("y", FileBytes(Work(L"dest\\y.txt")));
+    }
+}
+
+// Moving files into a card's folder through the root: the work files lie on the card, so the card's
+// capacity applies; the file that does not fit fails with its box and keeps its source, and the card's
+// image, read by the raw FAT reader, holds what the card's folder holds.
+TEST_F(CopyMove, AMoveThroughTheRootOntoTheCardKeepsToItsCapacity)
+{
+    const std::wstring onCard = L"\\Storage Card\\fo-six", source = Work(L"Storage Card\\fo-six");
+    RemoveTree(onCard);
+    CreateDirectoryW(Work(L"Storage Card").c_str(), nullptr);
+    CreateDirectoryW(source.c_str(), nullptr);
+    std::vector<std::string> bytes;
+    for (int i = 1; i <= 6; ++i) {
+        bytes.push_back(Pattern(3 * 1024 * 1024, 20 + i));
+        PutFile(source + L"\\f" + std::to_wstring(i) + L".bin", bytes.back());
+    }
+    ScriptBoxes({IDYES});  // merge into the card's folder
+    GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, Work(L"Storage Card")}}), L"\\", TRUE);
+    EXPECT_TRUE(BoxSaid(L"0x70")) << "a file did not fit: Disk full";
+    int moved = 0, kept = 0;
+    for (int i = 1; i <= 6; ++i) {
+        std::wstring name = L"\\f" + std::to_wstring(i) + L".bin";
+        if (Exists(onCard + name)) {
+            ++moved;
+            EXPECT_EQ(bytes[i - 1], FileBytes(onCard + name)) << i;
+            EXPECT_FALSE(Exists(source + name)) << i;
+        } else {
+            ++kept;
+            EXPECT_EQ(bytes[i - 1], FileBytes(source + name)) << i;
+        }
+    }
+    EXPECT_GT(moved, 0);
+    EXPECT_GT(kept, 0);
+    EXPECT_TRUE(NoTemporaryFiles(L"\\"));
+    EXPECT_TRUE(NoTemporaryFiles(L"\\Storage Card"));
+
+    int fatEntries = 0;
+    Sizes image = ImageFiles(onCard, &fatEntries);
+    EXPECT_GT(fatEntries, 0) << "the image was read by the FAT reader";
+    EXPECT_EQ(FolderFiles(onCard), image);
+    std::string output;
+    EXPECT_EQ(0, Host("fsck.fat -n " + ShellQuote(testing_support::HostDeviceHome() + "/card1.img"), &output)) << output;
+    RemoveTree(onCard);
 }
 
 } // namespace

@@ -1,0 +1,198 @@
+// The target side of copies and extractions: work files on the target's own volume (a storage card's
+// capacity applies to them), a user's item named like the work folder placed like any other, and the work
+// folder removed while another program lists it. Extractions are checked against Info-ZIP and mtools.
+#include "explorer/storage/CopyTargets.h"
+
+#include "explorer/core/RememberedMessage.h"
+#include "explorer/storage/ZipArchiveCache.h"
+#include "explorer/storage/ZipFile.h"
+#include "explorer/storage/tests/ZipHostTools.h"
+#include "platform/testing/HostCommand.h"
+#include "platform/testing/TestDevice.h"
+#include "platform/wince/DeviceFiles.h"
+#include "platform/wince/DeviceFind.h"
+#include "platform/wince/DeviceIo.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+using namespace zip_test;
+
+namespace {
+
+int AnswerOk(const MessageBoxRequest&, BOOL& remember)
+{
+    remember = FALSE;
+    return IDOK;
+}
+
+// Replaces every existing file; records the targets that could not be made.
+class ReplaceAll : public CUnzipCallback {
+public:
+    void OnExtractBegin(ULONGLONG, int) override {}
+    void OnExtractEnd() override {}
+    void OnCannotCreate(const wchar_t* path) override { cannot.push_back(path); }
+    void OnFolderEntry(const wchar_t*) override {}
+    void OnEntrySkipped(const wchar_t*, ZipSkipReason) override {}
+    int OnReplaceFile(const wchar_t*) override { return IDYES; }
+    int OnFileBegin(const wchar_t*, DWORD) override { return 1; }
+    int OnFileBytes(DWORD) override { return 1; }
+    int OnFileEnd() override { return 1; }
+    void OnTestBegin(ULONGLONG, int) override {}
+    void OnTestEnd() override {}
+    int OnTestEntryBegin(const wchar_t*, DWORD) override { return 1; }
+    int OnTestBytes(DWORD) override { return 1; }
+    int OnTestEntryEnd() override { return 1; }
+    std::vector<std::wstring> cannot;
+};
+
+// Names below a device folder on the host whose name starts with "fvc", one a line ("" for none).
+std::string WorkLeftovers(const std::wstring& folder)
+{
+    std::string found;
+    RunHost("cd " + Quote(UnixPath(folder)) + " && find . -maxdepth 1 -iname 'fvc*'", &found);
+    return found;
+}
+
+bool StartsWithNoCase(const CString& text, const wchar_t* start)
+{
+    return !_wcsnicmp(text, start, wcslen(start));
+}
+
+class CopyTargetsTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetMessageBoxPresenter(AnswerOk); }
+    void TearDown() override { SetMessageBoxPresenter(nullptr); }
+};
+
+} // namespace
+
+TEST_F(CopyTargetsTest, WorkFilesLieOnTheVolumeOfTheirTarget)
+{
+    std::wstring folder = FreshFolder(L"WorkVolume");
+    struct Case {
+        const char* what;
+        std::wstring targetFolder;
+        const wchar_t* workStart;
+    } cases[] = {
+        {"a target on the card through the root", L"\\Storage Card\\ct-volume", L"\\Storage Card\\fvc"},
+        {"the card's own folder through the root", L"\\Storage Card", L"\\Storage Card\\fvc"},
+        {"a target in the main store through the root", folder, L"\\fvc"},
+    };
+    for (const Case& c : cases) {
+        {
+            CCopyTargets targets(L"\\");
+            CString work;
+            HANDLE file = targets.CreateWorkFile(c.targetFolder.c_str(), L"a.bin", work);
+            ASSERT_NE(INVALID_HANDLE_VALUE, file) << c.what;
+            CeCloseHandle(file);
+            EXPECT_TRUE(StartsWithNoCase(work, c.workStart)) << c.what << ": " << std::wstring((const wchar_t*)work);
+            DeleteFileW(work);
+        }
+        EXPECT_EQ("", WorkLeftovers(L"\\")) << c.what;
+        EXPECT_EQ("", WorkLeftovers(L"\\Storage Card")) << c.what;
+    }
+}
+
+TEST_F(CopyTargetsTest, TheWorkFolderIsRemovedWhileAnotherProgramListsIt)
+{
+    std::wstring folder = FreshFolder(L"WorkListed");
+    CString workFolder;
+    std::thread search;
+    {
+        CCopyTargets targets(folder.c_str());
+        CString work;
+        HANDLE file = targets.CreateWorkFile(folder.c_str(), L"a.bin", work);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        CeCloseHandle(file);
+        DeleteFileW(work);
+        workFolder = work.Left(work.ReverseFind(L'\\'));
+        WIN32_FIND_DATAW data;
+        HANDLE listing = FindFirstFileW(workFolder + L"\\*", &data);
+        ASSERT_NE(INVALID_HANDLE_VALUE, listing);
+        search = std::thread([listing] {
+            Sleep(150);
+            FindClose(listing);
+        });
+    }
+    search.join();
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(workFolder)) << "the work folder went";
+}
+
+// Entries named like the work folder, after an existing target gave the extraction a work folder: a folder
+// entry with a file in it and a file entry land as Info-ZIP puts them, visible.
+TEST_F(CopyTargetsTest, ZipEntriesNamedLikeTheWorkFolderExtractLikeAnyOther)
+{
+    std::wstring folder = FreshFolder(L"WorkNamedEntries");
+    ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(folder)) + " && python3 -c " +
+                         Quote("import zipfile\n"
+                               "z=zipfile.ZipFile('w.zip','w')\n"
+                               "z.writestr('a.txt',b'new a')\n"
+                               "z.writestr('fvc1.tmp/',b'')\n"
+                               "z.writestr('fvc1.tmp/x.txt',b'x')\n"
+                               "z.writestr('fvc2.tmp',b'file')\n"
+                               "z.close()\n")));
+    std::wstring target = folder + L"\\target", theirs = folder + L"\\theirs";
+    CreateDirectoryW(target.c_str(), nullptr);
+    CreateDirectoryW(theirs.c_str(), nullptr);
+    WriteFileBytes(target + L"\\a.txt", "old a");
+    WriteFileBytes(theirs + L"\\a.txt", "old a");
+    CZipArchiveCache cache;
+    CZipFile* archive = cache.GetArchive((folder + L"\\w.zip").c_str());
+    ASSERT_TRUE(archive->Open());
+    ReplaceAll callback;
+    EXPECT_EQ(1, archive->ExtractTo(&callback, target.c_str()));
+    EXPECT_TRUE(callback.cannot.empty());
+    std::string output;
+    EXPECT_EQ(0, RunHost("cd " + Quote(UnixPath(folder)) + " && unzip -q -o w.zip -d theirs && diff -r theirs target",
+                         &output))
+        << output;
+    EXPECT_FALSE(CeGetFileAttributes((target + L"\\fvc1.tmp").c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ("new a", ReadFileBytes(target + L"\\a.txt"));
+}
+
+// Extracting into the root over files of the card: the replacing work files lie on the card, so the entry
+// that does not fit fails and keeps its file, and the card's image (read with mtools) holds what its folder
+// holds.
+TEST_F(CopyTargetsTest, ZipExtractionThroughTheRootKeepsToTheCardsCapacity)
+{
+    std::wstring folder = FreshFolder(L"WorkOnCard"), onCard = L"\\Storage Card\\ct-zip";
+    testing_support::DeleteTree(onCard);
+    CreateDirectoryW(onCard.c_str(), nullptr);
+    for (int i = 1; i <= 6; ++i) WriteFileBytes(onCard + L"\\f" + std::to_wstring(i) + L".bin", "old");
+    ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(folder)) + " && python3 -c " +
+                         Quote("import zipfile,random\n"
+                               "z=zipfile.ZipFile('card.zip','w',zipfile.ZIP_STORED)\n"
+                               "for i in range(1,7):\n"
+                               "  z.writestr('Storage Card/ct-zip/f%d.bin'%i,random.Random(i).randbytes(3*1024*1024))\n"
+                               "z.close()\n")));
+    CZipArchiveCache cache;
+    CZipFile* archive = cache.GetArchive((folder + L"\\card.zip").c_str());
+    ASSERT_TRUE(archive->Open());
+    ReplaceAll callback;
+    EXPECT_EQ(0, archive->ExtractTo(&callback, L"\\"));
+    ASSERT_EQ(1u, callback.cannot.size()) << "the entry that did not fit";
+    int replaced = 0;
+    for (int i = 1; i <= 6; ++i) {
+        std::string bytes = ReadFileBytes(onCard + L"\\f" + std::to_wstring(i) + L".bin");
+        if (bytes.size() == 3u * 1024 * 1024) ++replaced;
+        else EXPECT_EQ("old", bytes) << i;
+    }
+    EXPECT_GT(replaced, 0);
+    EXPECT_LT(replaced, 6);
+    EXPECT_EQ("", WorkLeftovers(L"\\"));
+    EXPECT_EQ("", WorkLeftovers(L"\\Storage Card"));
+
+    HANDLE raw = CeCreateFile(L"DSK1:", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, raw);
+    CeCloseHandle(raw);
+    std::string image = testing_support::HostDeviceHome() + "/card1.img", output;
+    EXPECT_EQ(0, RunHost("fsck.fat -n " + Quote(image), &output)) << output;
+    EXPECT_EQ(0, RunHost("rm -rf /tmp/ct-card-out && mkdir /tmp/ct-card-out && MTOOLS_SKIP_CHECK=1 mcopy -s -n -Q -i " +
+                             Quote(image) + " ::/ct-zip /tmp/ct-card-out/ && diff -r " + Quote(UnixPath(onCard)) +
+                             " /tmp/ct-card-out/ct-zip && rm -rf /tmp/ct-card-out",
+                         &output))
+        << output;
+    testing_support::DeleteTree(onCard);
+}
