@@ -82,8 +82,9 @@ void TodayItem::DrawFocusRect(HDC dc, int left, int top, int right, int bottom)
 
 void TodayItem::DrawItemText(HDC dc, const wchar_t* text, int length, RECT* r, UINT format)
 {
-    const COLORREF color = SelectionLook() ? GetSysColor(COLOR_HIGHLIGHTTEXT) : textColor_;
-    const COLORREF oldColor = SetTextColor(dc, color);
+    // The Today text colour selected or not: the selection only tints the screen's background (60 of 255), and
+    // the highlight-text colour, made for a full highlight, stood on it at 1.3:1.
+    const COLORREF oldColor = SetTextColor(dc, textColor_);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     DrawTextW(dc, text, length, r, format);
     SetTextColor(dc, oldColor);

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
 using namespace item_fixture;
 using namespace testing_support;
 
@@ -28,25 +33,65 @@ void RegisterItem()
     RegCloseKey(key);
 }
 
-// Pure red pixels of the item on the screen (the today marker is the only red it draws).
-int RedPixels(HWND item)
+// The window's pixels on the screen inside r (client coordinates), as COLORREFs.
+std::vector<COLORREF> PixelsIn(HWND window, const RECT& r)
 {
-    RECT r;
-    GetWindowRect(item, &r);
+    POINT origin = {r.left, r.top};
+    ClientToScreen(window, &origin);
     const int width = r.right - r.left, height = r.bottom - r.top;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    int red = 0;
+    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    std::vector<COLORREF> pixels;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) red += GetPixel(memory, x, y) == RGB(255, 0, 0);
+        for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(memory, x, y));
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    return red;
+    return pixels;
+}
+
+// Pure red pixels of the item on the screen (the today marker is the only red it draws).
+int RedPixels(HWND item)
+{
+    RECT r;
+    GetClientRect(item, &r);
+    const std::vector<COLORREF> pixels = PixelsIn(item, r);
+    return int(std::count(pixels.begin(), pixels.end(), RGB(255, 0, 0)));
+}
+
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+double Luminance(COLORREF c)
+{
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+}
+
+double Contrast(COLORREF a, COLORREF b)
+{
+    const double x = Luminance(a), y = Luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The contrast of text in r: its most common colour is the background, the colour furthest from it the text.
+double TextContrast(HWND window, const RECT& r)
+{
+    const std::vector<COLORREF> pixels = PixelsIn(window, r);
+    std::map<COLORREF, int> counts;
+    for (COLORREF c : pixels) ++counts[c];
+    COLORREF background = 0;
+    int most = 0;
+    for (const auto& entry : counts)
+        if (entry.second > most) most = entry.second, background = entry.first;
+    double best = 1;
+    for (const auto& entry : counts) best = std::max(best, Contrast(entry.first, background));
+    return best;
 }
 
 // Design pixels on this screen (96 or 192 dpi), as the item scales them.
@@ -169,6 +214,32 @@ TEST_F(DaystripToday, KeysWalkThroughTheItemsParts)
     PressKey(host_, VK_RIGHT);   // out of the item, to the date line
     PressKey(host_, VK_RETURN);  // the date line has no action
     EXPECT_EQ(Starts(), "");
+}
+
+TEST_F(DaystripToday, TheSelectedItemsTextHasTheContrastOfTheScreensSelectedLine)
+{
+    WriteCalendar(Line("2026-12-15 09:30", "2026-12-15 10:15", false, "Team review", "Room 4"));
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    RECT item;
+    GetClientRect(item_, &item);
+    // The agenda's two lines, right of the buttons.
+    const RECT lines = {S(52), S(3), item.right - S(4), S(32)};
+    const double plain = TextContrast(item_, lines);
+    PressKey(host_, VK_DOWN);  // the date line, above the item: the screen's own selection
+    PumpMessagesFor(300);
+    RECT host;
+    GetClientRect(host_, &host);
+    const double dateLine = TextContrast(host_, RECT{S(6), 0, host.right, S(20)});
+    PressKey(host_, VK_DOWN);  // the item
+    PumpMessagesFor(300);
+    const double selected = TextContrast(item_, lines);
+    const std::wstring size = std::to_wstring(host.right) + L"x" + std::to_wstring(GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-selected-" + size)));
+    // At least the screen's selected line (white on its highlight, about 3:1 here) and the 4.5:1 the web's
+    // accessibility guidelines ask of text; the item's text stood at 1.3:1 on its tint.
+    EXPECT_GE(selected, dateLine) << "plain " << plain;
+    EXPECT_GT(selected, 4.5) << "plain " << plain << ", the selected date line " << dateLine;
 }
 
 TEST_F(DaystripToday, EmptyAndFailingCalendarsSayNoUpcomingAppointments)
