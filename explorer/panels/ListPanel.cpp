@@ -116,6 +116,9 @@ BOOL CListPanel::CanGoUp()
 void CListPanel::Reset(ListState newState)
 {
     LogNotice(L"CListPanel::Reset");
+    // Every fill goes through here: what it lists is the pane's place now, not a folder sent while hidden.
+    m_pendingLocation = NAVRECORD();
+    if (newState != eListFS) WatchFolder(CString());
     if (m_eState != eListNone) DeleteContents();
     const BOOL newColumns = newState != m_eState;
     if (newColumns) {

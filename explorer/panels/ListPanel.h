@@ -10,6 +10,7 @@
 #include "explorer/panels/ListWorker.h"
 #include "explorer/panels/PanelInterfaces.h"
 #include "explorer/storage/FSEnumSink.h"
+#include "platform/shell/ChangeNotify.h"
 #include "platform/classlib/CArray.h"
 #include "platform/classlib/CListCtrl.h"
 
@@ -208,6 +209,12 @@ private:
     int ComputeIcon(const wchar_t* path) override;
     ULONGLONG ComputeFolderSize(const wchar_t* path) override;
 
+    // Watches the listed folder (empty: nothing) for changes by other programs: the device's notifications
+    // come to this window, which passes them to the hub (ListPanelShell.cpp).
+    void WatchFolder(const CString& folder);
+    void OnDeviceChange(FILECHANGENOTIFY* notify);
+    CString m_strWatched;
+
     // Paints the hidden list once into a small memory picture, so that it settles its rows' size and scroll
     // bars before it is shown (ListPanelDraw.cpp).
     void SettleBeforeShown();
@@ -331,6 +338,7 @@ private:
     int m_nTappedRow = -1;
     CWnd* m_pCommandTarget = nullptr; // null: the pane itself
     BOOL m_bHoldMenuShown = FALSE;
+    BOOL m_bReturnDown = FALSE;  // Return went down while the list had the focus
     UINT m_nEmptyAreaMenu = 0;
     int m_nColumnCount = 0;
     std::unique_ptr<CListWorker> m_pWorker;

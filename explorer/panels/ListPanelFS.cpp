@@ -163,7 +163,10 @@ void CListPanel::AddParentRow()
 void CListPanel::FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHistory)
 {
     if (!path || !*path) return;
-    if (!force && m_eState == eListFS && m_strFolder.CompareNoCase(path) == 0) return;
+    if (!force && m_eState == eListFS && m_strFolder.CompareNoCase(path) == 0) {
+        m_pendingLocation = NAVRECORD();
+        return;
+    }
     LogNotice(L"CListPanel::FillFromFolder: %s", path);
     SetRedraw(FALSE);
     // The path may be one of our own strings, which the reset empties.
@@ -172,6 +175,8 @@ void CListPanel::FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHist
     PushPaneWaitCursor();
     NormalizePath(folder);
     m_strFolder = folder;
+    // Watched before it is read, so no change by another program falls between the listing and the watch.
+    WatchFolder(m_strFolder);
     const ProfileSettings& settings = GetProfileSettings();
     if (settings.m_bListShowParent && m_strFolder.GetLength() >= 2 && !IsNetworkVolumeRoot(m_strFolder)) AddParentRow();
 
@@ -298,8 +303,8 @@ void CListPanel::ShowFileFolder(TREEITEMDATA* fileNode)
     if (!file) return;
     CString folder = file->folder;
     RemoveTrailingBackslash(folder);
-    if (m_eState == eListFS && m_strFolder.CompareNoCase(folder) == 0) return;
-    OpenFolder(folder);
+    // Not forced: a folder already listed stays as it is, and stays the pane's place.
+    FillFromFolder(folder, FALSE, TRUE);
 }
 
 void CListPanel::OpenFolder(const wchar_t* path)

@@ -22,6 +22,9 @@ LRESULT CListPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYUP:
         OnKeyUp((UINT)wParam);
         return 0;
+    case WM_KILLFOCUS:
+        m_bReturnDown = FALSE;
+        break;
     case WM_LBUTTONDOWN:
         OnButtonDown((UINT)wParam, at);
         return 0;
@@ -42,13 +45,18 @@ LRESULT CListPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_pOwner) m_pOwner->SetActivePanel(m_nPaneId);
         return result;
     }
+    case WM_FILECHANGEINFO:
+        OnDeviceChange(reinterpret_cast<FILECHANGENOTIFY*>(lParam));
+        return 0;
     case WM_DESTROY:
+        WatchFolder(CString());
         // Results need the window: the worker ends with it, before the shared icon lists can go.
         if (m_pWorker) m_pWorker->Stop();
         break;
     case WM_VSCROLL:
     case WM_MOUSEWHEEL:
     case WM_KEYDOWN: {
+        if (message == WM_KEYDOWN && wParam == VK_RETURN) m_bReturnDown = TRUE;
         LRESULT result = Default();
         RowsScrolled();
         return result;
@@ -130,7 +138,10 @@ void CListPanel::OnKeyUp(UINT key)
             return;
         }
         if (key == VK_RETURN) {
-            if (GetSelectedCount() == 1) {
+            // Only a Return pressed here: the one that ends a rename went down in the edit box.
+            const BOOL pressedHere = m_bReturnDown;
+            m_bReturnDown = FALSE;
+            if (pressedHere && GetSelectedCount() == 1) {
                 const int row = GetNextItem(-1, LVNI_SELECTED);
                 m_bNotify = TRUE;
                 ActivateItem(row, GetListItem(row));

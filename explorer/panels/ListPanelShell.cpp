@@ -1,15 +1,23 @@
 // The list pane's shell-change handling: single rows of a folder listing follow the changes announced by
 // the hub, without a new fill. Only paths directly in the shown folder count, compared without case. A
-// shown recycle bin is listed again (RecycleBinChanged).
+// shown recycle bin is listed again (RecycleBinChanged). The listed folder is watched for changes by other
+// programs, which reach the hub through this window.
 #include "explorer/panels/ListPanel.h"
 
 #include "explorer/core/AppLog.h"
 #include "explorer/core/PathHelpers.h"
+#include "explorer/panels/DeviceChangeRelay.h"
 #include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/PanelPaths.h"
 #include "platform/wince/DeviceFind.h"
 
+#include <string>
+
 namespace {
+
+// What the rows of a folder listing follow; cards and media are the frame's.
+constexpr DWORD kFolderEvents = SHCNE_CREATE | SHCNE_DELETE | SHCNE_MKDIR | SHCNE_RMDIR | SHCNE_RENAMEITEM |
+                                SHCNE_RENAMEFOLDER | SHCNE_UPDATEITEM | SHCNE_ATTRIBUTES | SHCNE_UPDATEDIR;
 
 // The directory entry of a path, as a folder search finds it.
 BOOL FindEntry(const wchar_t* path, WIN32_FIND_DATAW& entry)
@@ -21,6 +29,32 @@ BOOL FindEntry(const wchar_t* path, WIN32_FIND_DATAW& entry)
 }
 
 } // namespace
+
+void CListPanel::WatchFolder(const CString& folder)
+{
+    if (!m_hWnd || folder.CompareNoCase(m_strWatched) == 0) return;
+    if (folder.IsEmpty()) {
+        CeSHChangeNotifyDeregister(m_hWnd);
+        m_strWatched.Empty();
+        return;
+    }
+    // The folder only, not what lies below it: the watcher's work stays with the folders the lists hold.
+    std::wstring path = (const wchar_t*)folder;
+    const SHCHANGENOTIFYENTRY entry = {kFolderEvents, &path[0], FALSE};
+    if (CeSHChangeNotifyRegister(m_hWnd, &entry)) {
+        m_strWatched = folder;
+    } else {
+        LogWarn(L"The folder %s cannot be watched for changes", folder.GetString());
+        m_strWatched.Empty();
+    }
+}
+
+void CListPanel::OnDeviceChange(FILECHANGENOTIFY* notify)
+{
+    if (!notify) return;
+    RelayDeviceChange(notify->fci);
+    CeSHChangeNotifyFree(notify);
+}
 
 void CListPanel::FileRenamed(const wchar_t* oldPath, const wchar_t* newPath)
 {
@@ -56,6 +90,8 @@ void CListPanel::FileCreated(const wchar_t* path)
     if (!AddFSEntry(entry)) return;
     SetItemCountFromRows();
     RedrawItems(m_rows.GetCount() - 1, m_rows.GetCount() - 1);
+    // The new row shows the placeholder until the worker has looked up its icon.
+    QueueVisibleIcons(FALSE);
 }
 
 int CListPanel::FindChangedFileRow(const wchar_t* path) const

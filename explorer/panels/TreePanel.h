@@ -190,6 +190,7 @@ private:
     BOOL m_bRecordHistory = TRUE;
     BOOL m_bFirstSelection = TRUE;
     BOOL m_bNotifyOwner = TRUE;
+    BOOL m_bReturnDown = FALSE;  // Return went down while the tree had the focus
     HBRUSH m_hBackgroundBrush = nullptr;
     COLORREF m_crBackground = 0xf2f2f2;
     COLORREF m_crLine = 0x000000;

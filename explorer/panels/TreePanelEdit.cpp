@@ -50,6 +50,12 @@ LRESULT CTreePanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN) m_bReturnDown = TRUE;
+        break;
+    case WM_KILLFOCUS:
+        m_bReturnDown = FALSE;
+        break;
     default:
         break;
     }
@@ -114,6 +120,10 @@ BOOL CTreePanel::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 
 void CTreePanel::OnKeyUp(UINT key)
 {
+    // Only a Return pressed here: the one that ends a rename went down in the edit box.
+    const BOOL pressedHere = m_bReturnDown;
+    m_bReturnDown = FALSE;
+    if (!pressedHere) return;
     TREEITEMDATA* record = GetNodeRecord(m_hCurrentNode);
     if (key == VK_RETURN && record && record->kind == eItemFile && m_pOwner) m_pOwner->OpenFile(GetNodePath(m_hCurrentNode));
 }

@@ -88,6 +88,17 @@ void PressKey(HWND window, UINT virtualKey)
     SendMessageW(window, WM_KEYUP, virtualKey, 0xC0000001);
 }
 
+void TypeKey(UINT virtualKey)
+{
+    INPUT keys[2] = {};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = (WORD)virtualKey;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+}
+
 LRESULT SendCommand(HWND window, UINT id)
 {
     return SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);

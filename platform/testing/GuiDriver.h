@@ -47,6 +47,9 @@ void Tap(HWND window, int x, int y);
 
 // A key press and release sent to the window.
 void PressKey(HWND window, UINT virtualKey);
+// A key press and release through the input queue, as the keyboard gives them: each goes to the window that has
+// the focus at that moment.
+void TypeKey(UINT virtualKey);
 
 // A menu or button command as WM_COMMAND.
 LRESULT SendCommand(HWND window, UINT id);

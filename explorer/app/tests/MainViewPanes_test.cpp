@@ -405,6 +405,76 @@ TEST_F(MainViewPanes, AListShownAgainKeepsTheFolderItWasTakenTo)
     EXPECT_EQ(0, Exit());
 }
 
+// A list hidden by the single-tree layout is sent the tree's folder to list when shown; a fill made at once
+// afterwards (a registry key, the folder of a file node) is the last place, and the list shows that.
+TEST_F(MainViewPanes, AHiddenListShowsTheLastPlaceItWasSent)
+{
+    WriteRegDword(6, kProfileKey, L"MainViewConfig", HKEY_LOCAL_MACHINE);  // a single tree: list A hidden
+    WriteRegDword(1, kProfileKey, L"MainTreeShowFiles", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    auto expanded = [&](std::vector<std::wstring> names) {
+        HTREEITEM node = Next(kTreeA, nullptr, TVGN_ROOT);
+        for (const std::wstring& name : names) {
+            SendMessageW(Pane(kTreeA), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(node));
+            PumpMessagesFor(200);
+            node = node ? Child(kTreeA, node, name) : nullptr;
+        }
+        return node;
+    };
+    struct Case {
+        const char* what;
+        std::function<HTREEITEM()> node;
+        const wchar_t* shown;  // a row of the place tapped last
+    };
+    const Case cases[] = {
+        {"a registry key",
+         [&] {
+             HTREEITEM registry = Next(kTreeA, Next(kTreeA, nullptr, TVGN_ROOT), TVGN_NEXT);
+             return registry ? Child(kTreeA, registry, L"HKEY_LOCAL_MACHINE") : nullptr;
+         },
+         L"Ident"},
+        {"a file node", [&] { return expanded({L"Temp", L"panes", L"note.txt"}); }, L"alpha"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Command(32949);  // the single tree
+        ASSERT_FALSE(IsWindowVisible(Pane(kListA)));
+        HTREEITEM temp = NodeOf(kTreeA, {L"Temp"});
+        ASSERT_NE(nullptr, temp);
+        TapNode(kTreeA, temp);
+        HTREEITEM last = c.node();
+        ASSERT_NE(nullptr, last);
+        TapNode(kTreeA, last);
+        Command(kModeVertical);
+        ASSERT_TRUE(IsWindowVisible(Pane(kListA)));
+        EXPECT_TRUE(ListShows(kListA, {c.shown})) << testing::PrintToString(RowTexts(kListA));
+        EXPECT_FALSE(Contains(RowTexts(kListA), L"panes")) << "not \\Temp, sent before";
+    }
+    EXPECT_EQ(0, Exit());
+}
+
+// Files and folders another program adds, renames or removes in the listed folder show in the list, and in
+// the tree, without a refresh.
+TEST_F(MainViewPanes, ChangesByAnotherProgramInTheListedFolderShowWithoutARefresh)
+{
+    WriteRegDword(2, kProfileKey, L"MainTreeACacheType", HKEY_LOCAL_MACHINE);
+    WriteRegString(kWork, kProfileKey, L"MainTreeACacheStr1", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ListShows(kListA, {L"alpha", L"note.txt"})) << testing::PrintToString(RowTexts(kListA));
+    MakeFile(Work(L"arrived.jpg"));
+    EXPECT_TRUE(ListShows(kListA, {L"arrived.jpg"})) << "a file put there: " << testing::PrintToString(RowTexts(kListA));
+    MoveFileW(Work(L"arrived.jpg").c_str(), Work(L"renamed.jpg").c_str());
+    EXPECT_TRUE(WaitUntil([&] { return RowOf(kListA, L"renamed.jpg") >= 0 && RowOf(kListA, L"arrived.jpg") < 0; }))
+        << "renamed: " << testing::PrintToString(RowTexts(kListA));
+    DeleteFileW(Work(L"note.txt").c_str());
+    EXPECT_TRUE(WaitUntil([&] { return RowOf(kListA, L"note.txt") < 0; })) << "deleted";
+    MakeFolder(Work(L"delta"));
+    EXPECT_TRUE(ListShows(kListA, {L"delta"})) << "a folder made there";
+    EXPECT_TRUE(WaitUntil([&] { return Contains(ChildTexts(kTreeA, NodeOf(kTreeA, {L"Temp", L"panes"})), L"delta"); }))
+        << "the tree follows: " << testing::PrintToString(ChildTexts(kTreeA, NodeOf(kTreeA, {L"Temp", L"panes"})));
+    EXPECT_EQ(0, Exit());
+}
+
 TEST_F(MainViewPanes, LayoutsShowTheirPanesAndKeepTheirContents)
 {
     WriteRegDword(1, kProfileKey, L"MainViewToolbar", HKEY_LOCAL_MACHINE);

@@ -6,12 +6,15 @@
 #include "explorer/core/ClipboardStore.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
+#include "explorer/panels/IconProvider.h"
 #include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/ListPanelFileOps.h"
 #include "explorer/panels/tests/ListPaneHost.h"
 #include "explorer/panels/tests/MenuWatcher.h"
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/ScreenCapture.h"
+#include "platform/shell/ChangeNotify.h"
+#include "platform/shell/DeviceWatcher.h"
 #include "platform/testing/TestDevice.h"
 #include "platform/wince/DeviceFiles.h"
 
@@ -209,6 +212,121 @@ TEST_F(ListPanel, NewFolderIsNamedFreeAndRenamedInPlace)
     SendMessageW(Pane().GetEditControl(), WM_KEYDOWN, VK_ESCAPE, 0);
     Pane().NewFolder();
     EXPECT_GE(RowOf(L"New Folder (2)"), 0);
+}
+
+// The Return that ends a rename goes down in the edit box and comes up in the list: it confirms the name and
+// opens nothing. A Return pressed in the list still opens the selected row.
+TEST_F(ListPanel, ReturnThatEndsARenameOnlyConfirmsTheName)
+{
+    if (!CanRunFileOps()) GTEST_SKIP() << "the program's file operations are not in this build";
+    const std::wstring folder = std::wstring(kWork) + L"\\enter";
+    DeleteTree(folder);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    WriteFileOf(folder + L"\\photo.txt", 10);
+    Pane().OpenFolder(folder.c_str());
+    SetForegroundWindow(m_host.m_hWnd);
+    auto pressReturn = [] {
+        TypeKey(VK_RETURN);
+        PumpMessagesFor(300);
+    };
+    struct Case {
+        const char* what;
+        std::function<HWND()> startRename;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {"a new folder", [&] { Pane().NewFolder(); return Pane().GetEditControl(); }, L"Trip"},
+        {"a file", [&] { Pane().SetFocus(); return Pane().EditLabel(RowOf(L"photo.txt")); }, L"beach.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_host.m_calls.clear();
+        HWND edit = c.startRename();
+        ASSERT_NE(nullptr, edit) << "renaming started";
+        SetWindowTextW(edit, c.name);
+        pressReturn();
+        EXPECT_EQ(nullptr, Pane().GetEditControl()) << "Return ended the rename";
+        EXPECT_GE(RowOf(c.name), 0) << testing::PrintToString(Names());
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((folder + L"\\" + c.name).c_str()));
+        EXPECT_EQ(folder, std::wstring(Pane().GetFolder().GetString())) << "no folder opened";
+        EXPECT_TRUE(m_host.m_calls.empty()) << "no file opened: " << testing::PrintToString(m_host.m_calls);
+    }
+    const int trip = RowOf(L"Trip");
+    Pane().SetItemState(-1, 0, LVIS_SELECTED);
+    Pane().SetItemState(trip, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    pressReturn();
+    EXPECT_EQ(folder + L"\\Trip", std::wstring(Pane().GetFolder().GetString())) << "Return in the list opens the row";
+}
+
+// A file pasted into the listed folder, or put there by another program, shows its type's icon, not the
+// placeholder of a row whose icon is still to come.
+TEST_F(ListPanel, AFileAddedToTheListedFolderGetsItsTypesIcon)
+{
+    if (!CanRunFileOps()) GTEST_SKIP() << "the program's file operations are not in this build";
+    const std::wstring folder = std::wstring(kWork) + L"\\icons";
+    const std::wstring source = std::wstring(kWork) + L"\\iconsource";
+    for (const std::wstring& f : {folder, source}) {
+        DeleteTree(f);
+        CreateDirectoryW(f.c_str(), nullptr);
+    }
+    WriteFileOf(source + L"\\pasted.jpg", 20);
+    struct Case {
+        const char* what;
+        std::function<void()> add;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {"pasted",
+         [&] {
+             Pane().OpenFolder(source.c_str());
+             Pane().SetItemState(RowOf(L"pasted.jpg"), LVIS_SELECTED, LVIS_SELECTED);
+             Pane().Copy();
+             Pane().OpenFolder(folder.c_str());
+             Pane().Paste();
+         },
+         L"pasted.jpg"},
+        {"by another program", [&] { WriteFileOf(folder + L"\\other.jpg", 20); }, L"other.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.add();
+        ASSERT_TRUE(WaitUntil([&] { return RowOf(c.name) >= 0; })) << testing::PrintToString(Names());
+        const int icon = GetFileIconIndex((folder + L"\\" + c.name).c_str());
+        ASSERT_GE(icon, 0);
+        EXPECT_TRUE(WaitUntil([&] { return Pane().GetRowIcon(RowOf(c.name)) == icon; }))
+            << "icon " << Pane().GetRowIcon(RowOf(c.name)) << ", its type's " << icon;
+    }
+}
+
+// The pane hears the changes other programs make in the folder it lists by a watch of its own, on that folder
+// alone: the device's watcher lists the folder and its parent, and stops once the pane lists something else.
+TEST_F(ListPanel, TheListedFolderIsWatchedAndNothingElse)
+{
+    const std::wstring parent = std::wstring(kWork) + L"\\watch";
+    const std::wstring folder = parent + L"\\Listed";
+    DeleteTree(parent);
+    CreateDirectoryW(parent.c_str(), nullptr);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CreateDirectoryW((folder + L"\\below").c_str(), nullptr);
+    // The host hears the whole device; without it only the pane's own watch is left.
+    CeSHChangeNotifyDeregister(m_host.m_hWnd);
+    Pane().OpenFolder(folder.c_str());
+    auto listed = [] {
+        std::vector<std::wstring> folders = shell::DeviceWatcherListedFolders();
+        std::sort(folders.begin(), folders.end());
+        return folders;
+    };
+    const std::vector<std::wstring> expected = {L"\\TEMP\\LISTPANE\\WATCH", L"\\TEMP\\LISTPANE\\WATCH\\LISTED"};
+    EXPECT_TRUE(WaitUntil([&] { return listed() == expected; })) << testing::PrintToString(listed());
+    WriteFileOf(folder + L"\\fresh.txt", 5);
+    EXPECT_TRUE(WaitUntil([&] { return RowOf(L"fresh.txt") >= 0; })) << "a file another program made";
+    DeleteTree(folder + L"\\below");
+    EXPECT_TRUE(WaitUntil([&] { return RowOf(L"below") < 0; })) << "a folder another program removed";
+
+    Pane().ShowRegistryRoot();
+    EXPECT_TRUE(listed().empty()) << "nothing is watched for a registry listing: " << testing::PrintToString(listed());
+    Pane().OpenFolder(folder.c_str());
+    EXPECT_TRUE(WaitUntil([&] { return listed() == expected; })) << "watched again: " << testing::PrintToString(listed());
 }
 
 TEST_F(ListPanel, RowsAreColouredByKindAndStriped)

@@ -204,6 +204,35 @@ TEST_F(TreeMenus, RenameThroughTheMenuRenamesTheFolder)
     EXPECT_EQ(folder / L"after", Tree().GetNodePath(node));
 }
 
+// The Return that ends the rename of a file node goes down in the edit box and comes up in the tree: it confirms
+// the name and opens nothing. A Return pressed in the tree opens the selected file.
+TEST_F(TreeMenus, ReturnThatEndsARenameOnlyConfirmsTheName)
+{
+    TempFolder folder(L"tree-menu-enter");
+    ASSERT_TRUE(folder.AddFile(L"photo.txt", 10));
+    HTREEITEM node = Show(folder / L"photo.txt");
+    ASSERT_NE(nullptr, node);
+    SetForegroundWindow(m_host.m_hWnd);
+    Tree().SetFocus();
+    Tree().SelectItem(node);
+    HWND edit = Tree().EditLabel(node);
+    ASSERT_NE(nullptr, edit) << "renaming started";
+    SetWindowTextW(edit, L"beach.jpg");
+    TypeKey(VK_RETURN);
+    PumpMessagesFor(300);
+    EXPECT_EQ(nullptr, Tree().GetEditControl()) << "Return ended the rename";
+    EXPECT_TRUE(Exists(folder / L"beach.jpg"));
+    EXPECT_TRUE(m_host.m_opened.empty()) << "no file opened: " << testing::PrintToString(m_host.m_opened);
+
+    HTREEITEM renamed = Show(folder / L"beach.jpg");
+    ASSERT_NE(nullptr, renamed);
+    Tree().SelectItem(renamed);
+    TypeKey(VK_RETURN);
+    PumpMessagesFor(300);
+    EXPECT_EQ(std::vector<std::wstring>{std::wstring(folder / L"beach.jpg")}, m_host.m_opened)
+        << "Return in the tree opens the file";
+}
+
 TEST_F(TreeMenus, NewFolderMakesAFreeNameAndStartsRenamingItsNode)
 {
     TempFolder folder(L"tree-menu-new");
