@@ -406,6 +406,8 @@ TEST_F(Worksheets, CashFlowAndQuadraticListTheirRows)
         const wchar_t *a, *b, *c, *type, *x1, *secondLabel, *second;
     } quads[] = {{L"1", L"-3", L"2", L"Two real Solutions", L"1", L"X2 = ", L"2"},
                  {L"1", L"2", L"5", L"Imaginary Solution", L"-1 + 2i", L"X2 = ", L"-1 - 2i"},
+                 {L"1", L"100000000", L"1", L"Two real Solutions", L"-100000000", L"X2 = ", L"-1.e-008"},
+                 {L"0", L"0", L"0", L"Equation of a Line", L"Every x is a solution", L"f(x) = ", L"0"},
                  {L"0", L"2", L"-4", L"Equation of a Line", L"2", L"f(x) = ", L"2x - 4"}};
     ASSERT_NE(nullptr, Open(kQuad));
     for (const QuadCase& q : quads) {
