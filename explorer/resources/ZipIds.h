@@ -65,6 +65,10 @@
 #define IDS_ZIP_REPLACE_FILE_SUB 61288
 #define IDS_ZIP_SKIPPED 61289
 #define IDS_ZIP_METHOD 61290
+#define IDS_ZIP_BAD_NAME 61291
+#define IDS_ZIP_NOT_CREATED 61292
+#define IDS_ZIP_ENCRYPTED_ENTRY 61293
+#define IDS_ZIP_NAME_TOO_LONG 61294
 
 // Texts of the file operations' table that the ZIP commands share.
 #define IDS_ZIP_WORD_FILE 55301

@@ -38,16 +38,38 @@ CString ProposeArchiveName(const wchar_t* sourceName, BOOL isFolder)
     return proposal;
 }
 
-CZipAddPlan::CZipAddPlan(const wchar_t* archivePath) : m_strArchive(archivePath) {}
+namespace {
 
-BOOL CZipAddPlan::IsArchive(const wchar_t* path) const { return m_strArchive.CompareNoCase(path) == 0; }
+// The full path with "." and ".." steps resolved and short names made long (as far as the path exists).
+// Only a path with a "~" can hold a short name; the others cost no look at the file system.
+CString ResolvedPath(const wchar_t* path)
+{
+    wchar_t full[MAX_PATH], resolved[MAX_PATH];
+    DWORD length = GetFullPathNameW(path, MAX_PATH, full, nullptr);
+    if (!length || length >= MAX_PATH) return CString(path);
+    if (!wcschr(full, L'~')) return CString(full);
+    length = GetLongPathNameW(full, resolved, MAX_PATH);
+    return CString(length && length < MAX_PATH ? resolved : full);
+}
+
+}  // namespace
+
+CZipAddPlan::CZipAddPlan(const wchar_t* archivePath) : m_strArchive(ResolvedPath(archivePath)) {}
 
 void CZipAddPlan::AddFolder(const wchar_t* folderPath, const wchar_t* prefix)
 {
-    CString entryFolder = prefix && *prefix ? CString(prefix) + L"\\" + ZipNameOf(folderPath) : ZipNameOf(folderPath);
+    Walk(folderPath, ResolvedPath(folderPath), prefix);
+}
+
+void CZipAddPlan::Walk(const wchar_t* folderPath, const CString& resolved, const wchar_t* prefix)
+{
+    // The walk finds names as they are; only its start is spelled by the caller.
+    BOOL holdsArchive = ZipFolderOf(m_strArchive).CompareNoCase(resolved) == 0;
+    CString archiveName = ZipNameOf(m_strArchive);
+    CString entryFolder = prefix && *prefix ? CString(prefix) + L"\\" + ZipNameOf(resolved) : ZipNameOf(resolved);
     ZipPlanItem folder;
     folder.entryName = entryFolder + L"\\";
-    m_items.push_back(folder);
+    Push(folder);
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(ZipJoinPath(folderPath, L"*"), &found);
     if (search == INVALID_HANDLE_VALUE) return;
@@ -55,8 +77,8 @@ void CZipAddPlan::AddFolder(const wchar_t* folderPath, const wchar_t* prefix)
         if (!wcscmp(found.cFileName, L".") || !wcscmp(found.cFileName, L"..")) continue;
         CString path = ZipJoinPath(folderPath, found.cFileName);
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            AddFolder(path, entryFolder);
-        else if (!IsArchive(path))
+            Walk(path, ZipJoinPath(resolved, found.cFileName), entryFolder);
+        else if (!holdsArchive || archiveName.CompareNoCase(found.cFileName))
             AddFound(entryFolder + L"\\" + found.cFileName, path,
                      WIN32_FILE_ATTRIBUTE_DATA{found.dwFileAttributes, found.ftCreationTime, found.ftLastAccessTime,
                                                found.ftLastWriteTime, found.nFileSizeHigh, found.nFileSizeLow});
@@ -66,7 +88,7 @@ void CZipAddPlan::AddFolder(const wchar_t* folderPath, const wchar_t* prefix)
 
 void CZipAddPlan::AddFile(const wchar_t* entryName, const wchar_t* path)
 {
-    if (IsArchive(path)) {
+    if (!m_strArchive.CompareNoCase(ResolvedPath(path))) {
         m_bIntoItself = TRUE;
         return;
     }
@@ -82,15 +104,23 @@ void CZipAddPlan::AddFound(const wchar_t* entryName, const wchar_t* path, const 
     item.source = path;
     item.facts = facts;
     item.size = (ULONGLONG)facts.nFileSizeHigh << 32 | facts.nFileSizeLow;
-    m_items.push_back(item);
+    Push(item);
     ++m_nFiles;
     m_nBytes += item.size;
+}
+
+void CZipAddPlan::Push(const ZipPlanItem& item)
+{
+    // Counted in characters, as reader and writer count them.
+    if (item.entryName.GetLength() > kZipMaxName && m_strLongName.IsEmpty()) m_strLongName = item.entryName;
+    m_items.push_back(item);
 }
 
 ZipPlanCheck CZipAddPlan::Check() const
 {
     if (m_bIntoItself) return eZipPlanIntoItself;
     if (m_items.size() > kZipMaxEntries) return eZipPlanTooMany;
+    if (!m_strLongName.IsEmpty()) return eZipPlanNameTooLong;
     // Stored data at worst, with every record: anything past 4 GB would wrap the format's offsets.
     ULONGLONG records = kZipEndRecordSize;
     for (const ZipPlanItem& item : m_items)

@@ -12,11 +12,12 @@ struct ZipPlanItem {
     WIN32_FILE_ATTRIBUTE_DATA facts{};  // the file's attributes, times and size as the walk found them
 };
 
-enum ZipPlanCheck { eZipPlanOk, eZipPlanTooMany, eZipPlanTooLarge, eZipPlanIntoItself };
+enum ZipPlanCheck { eZipPlanOk, eZipPlanTooMany, eZipPlanTooLarge, eZipPlanIntoItself, eZipPlanNameTooLong };
 
 class CZipAddPlan {
 public:
-    // The archive being written; it is never taken into the archive.
+    // The archive being written; it is never taken into the archive, however its path or a source's is
+    // spelled ("." and ".." steps, letter case, short names).
     explicit CZipAddPlan(const wchar_t* archivePath);
 
     // A folder entry "prefix\name\" and everything below it, in the order the file system lists it.
@@ -24,16 +25,21 @@ public:
     // One file under the given entry name.
     void AddFile(const wchar_t* entryName, const wchar_t* path);
 
+    // eZipPlanNameTooLong: an entry name has more than kZipMaxName characters (GetLongName names it).
     ZipPlanCheck Check() const;
+    const CString& GetLongName() const { return m_strLongName; }
     const std::vector<ZipPlanItem>& GetItems() const { return m_items; }
     int GetFileCount() const { return m_nFiles; }
     ULONGLONG GetTotalBytes() const { return m_nBytes; }
 
 private:
-    BOOL IsArchive(const wchar_t* path) const;
+    // folderPath as given and resolved (ResolvedPath).
+    void Walk(const wchar_t* folderPath, const CString& resolved, const wchar_t* prefix);
+    void Push(const ZipPlanItem& item);
     void AddFound(const wchar_t* entryName, const wchar_t* path, const WIN32_FILE_ATTRIBUTE_DATA& facts);
 
-    CString m_strArchive;
+    CString m_strArchive;  // resolved
+    CString m_strLongName;
     std::vector<ZipPlanItem> m_items;
     int m_nFiles = 0;
     ULONGLONG m_nBytes = 0;

@@ -19,25 +19,58 @@ BOOL CleanOnce(CString& name)
         name = name.Mid(2);
         return TRUE;
     }
-    if (StartsWith(name, L"\\") || StartsWith(name, L"/")) {
-        name = name.Mid(1);
-        return TRUE;
-    }
-    if (StartsWith(name, L"..\\") || StartsWith(name, L"../")) {
-        name = name.Mid(3);
-        return TRUE;
-    }
-    for (const wchar_t* step : {L"\\..\\", L"\\../", L"/../", L"/..\\"}) {
-        int at = name.Find(step);
-        if (at >= 0) {
-            name = name.Mid(at + 4);
+    // A root, a step up or a "." step at the start goes.
+    for (const wchar_t* lead : {L"\\", L"/", L"..\\", L"../", L".\\", L"./"}) {
+        if (StartsWith(name, lead)) {
+            name = name.Mid((int)wcslen(lead));
             return TRUE;
         }
+    }
+    // Everything up to a step up goes; a "." step alone goes.
+    const struct {
+        const wchar_t* step;
+        BOOL up;
+    } steps[] = {{L"\\..\\", TRUE}, {L"\\../", TRUE}, {L"/../", TRUE}, {L"/..\\", TRUE},
+                 {L"\\.\\", FALSE}, {L"\\./", FALSE}, {L"/./", FALSE}, {L"/.\\", FALSE}};
+    for (const auto& step : steps) {
+        int at = name.Find(step.step);
+        if (at >= 0) {
+            name = step.up ? name.Mid(at + 4) : name.Left(at) + name.Mid(at + 2);
+            return TRUE;
+        }
+    }
+    int length = name.GetLength();
+    if (length >= 2 && name[length - 1] == L'.' && (name[length - 2] == L'/' || name[length - 2] == L'\\')) {
+        name = name.Left(length - 1);
+        return TRUE;
     }
     return FALSE;
 }
 
 BOOL IsSeparator(wchar_t ch) { return ch == L'/' || ch == L'\\'; }
+
+// A name the device keeps for one of its devices, with or without an extension ("nul", "COM1.txt").
+BOOL IsDeviceName(const wchar_t* component, size_t length)
+{
+    size_t base = 0;
+    while (base < length && component[base] != L'.') ++base;
+    while (base > 0 && component[base - 1] == L' ') --base;
+    if (base == 3)
+        for (const wchar_t* name : {L"CON", L"PRN", L"AUX", L"NUL"})
+            if (!_wcsnicmp(component, name, 3)) return TRUE;
+    return base == 4 && (!_wcsnicmp(component, L"COM", 3) || !_wcsnicmp(component, L"LPT", 3)) &&
+           component[3] >= L'1' && component[3] <= L'9';
+}
+
+// One component of a path: no character the device refuses, no trailing space or dot (the device drops them,
+// so "a " would be "a" and "..." nothing), no device name.
+BOOL IsCreatableComponent(const wchar_t* component, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+        if (component[i] < 32 || wcschr(L"<>:\"|?*", component[i])) return FALSE;
+    wchar_t last = component[length - 1];
+    return last != L' ' && last != L'.' && !IsDeviceName(component, length);
+}
 
 }  // namespace
 
@@ -50,6 +83,18 @@ CString CleanZipEntryName(const wchar_t* name)
     int length = clean.GetLength();
     if (clean == L".." || (length >= 3 && clean.Right(2) == L".." && IsSeparator(clean[length - 3]))) clean.Empty();
     return clean;
+}
+
+BOOL IsCreatableZipName(const wchar_t* name)
+{
+    const wchar_t* at = name;
+    while (*at) {
+        const wchar_t* end = at;
+        while (*end && !IsSeparator(*end)) ++end;
+        if (end > at && !IsCreatableComponent(at, end - at)) return FALSE;
+        at = *end ? end + 1 : end;
+    }
+    return TRUE;
 }
 
 BOOL IsUnsafeZipEntryName(const wchar_t* name)

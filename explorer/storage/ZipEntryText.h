@@ -4,9 +4,13 @@
 
 #include <string>
 
-// Removes, until nothing changes, a drive prefix ("x:"), a leading "\" or "/", a leading "..\" or "../", and
-// everything up to the last "\..\" step, so the name can never reach outside the extraction folder.
+// Removes, until nothing changes, a drive prefix ("x:"), a leading "\" or "/", a leading "..\" or "../",
+// everything up to the last "\..\" step, and every "." step, so the name can never reach outside the
+// extraction folder.
 CString CleanZipEntryName(const wchar_t* name);
+// TRUE when every component of the name can be a file or folder name on the device: none holds a control
+// character or one of < > : " | ? *, ends in a space or a dot, or is a device name (CON, NUL, COM1 ...).
+BOOL IsCreatableZipName(const wchar_t* name);
 // TRUE when the cleaned name would differ from the stored one or is empty: an entry meant to leave its folder.
 BOOL IsUnsafeZipEntryName(const wchar_t* name);
 // The entry's stored name as text: UTF-8 when flag 0x800 is set, or when the bytes are valid UTF-8 with

@@ -12,6 +12,7 @@
 #include "explorer/storage/ZipEntryText.h"
 #include "explorer/storage/ZipReader.h"
 #include "explorer/storage/ZipTransfer.h"
+#include "platform/wince/DeviceFind.h"
 
 #include <string>
 #include <unordered_map>
@@ -95,10 +96,14 @@ BOOL CZipFile::BuildTree()
     root->owner = this;
     root->folder = 1;
     ULONGLONG total = 0;
+    std::vector<Unplaced> unplaced;
     // Nodes by their path below the root, so wide folders are built in one pass.
     std::unordered_map<std::wstring, CZipNode*> byPath;
     for (int index = 0; index < count; ++index) {
-        if (ZipReaderGetItem(m_pReader, index, &info) != eZipOk) continue;
+        DWORD described = ZipReaderGetItem(m_pReader, index, &info);
+        if (described == eZipNameTooLong || described == eZipBadName)
+            unplaced.push_back({info.name, described == eZipBadName ? eZipSkipBadName : eZipSkipOutside});
+        if (described != eZipOk) continue;
         total += info.size;
         CZipNode* node = root;
         std::wstring path;
@@ -136,6 +141,7 @@ BOOL CZipFile::BuildTree()
 
     delete m_pRoot;
     m_pRoot = root;
+    m_unplaced.swap(unplaced);
     m_nCount = count;
     m_nTotalSize = total;
     m_nStampSize = size;
@@ -173,7 +179,7 @@ ZipTestResult CZipFile::Test(CUnzipCallback* callback)
     for (int index = 0; index < m_nCount && result == eZipTestPassed; ++index) {
         ZIPITEMINFO info;
         DWORD described = ZipReaderGetItem(m_pReader, index, &info);
-        if (described != eZipOk && described != eZipNameTooLong) {
+        if (described != eZipOk && described != eZipNameTooLong && described != eZipBadName) {
             result = eZipTestDamaged;
             break;
         }
@@ -223,19 +229,14 @@ CString CZipFile::TargetPath(const wchar_t* target, const CString& relativePath)
     return path;
 }
 
-BOOL CZipFile::MakeFolder(CUnzipCallback* callback, CCopyTargets& targets, const CString& relativePath,
-                          const wchar_t* target)
+void CZipFile::MakeFolder(CUnzipCallback* callback, CCopyTargets& targets, const wchar_t* name,
+                          const CString& relativePath, const wchar_t* target)
 {
     CString path = TargetPath(target, relativePath);
-    if (path.IsEmpty()) {
-        SkipEntry(callback, relativePath);
-        return TRUE;
-    }
-    if (!targets.MakeFolderPath(path)) {
-        if (callback) callback->OnCannotCreate(path);
-        return FALSE;
-    }
-    return TRUE;
+    if (path.IsEmpty())
+        SkipEntry(callback, name, eZipSkipOutside);
+    else if (!targets.MakeFolderPath(path))
+        SkipEntry(callback, name, eZipSkipNotCreated);
 }
 
 int CZipFile::ExtractTo(CUnzipCallback* callback, const wchar_t* target)
@@ -253,13 +254,21 @@ int CZipFile::ExtractTo(CUnzipCallback* callback, const wchar_t* target)
     for (int index = 0; index < m_nCount && goOn; ++index) {
         ZIPITEMINFO info;
         DWORD described = ZipReaderGetItem(m_pReader, index, &info);
-        if (described == eZipNameTooLong) SkipEntry(callback, info.name);
-        if (described != eZipOk) continue;
+        if (described == eZipNameTooLong || described == eZipBadName) {
+            SkipEntry(callback, info.name, described == eZipBadName ? eZipSkipBadName : eZipSkipOutside);
+            continue;
+        }
+        if (described != eZipOk) {
+            // The directory itself is damaged here; nothing after it can be trusted.
+            LogError(L"Error reading zip file %s at entry %d", m_strPath.GetString(), index);
+            ReportUnsupported();
+            goOn = 0;
+            break;
+        }
         CString relative = Slashed(info.name);
-        if (relative.IsEmpty()) continue;
         if (IsZipFolderEntry(info.name, info.attributes)) {
             if (callback) callback->OnFolderEntry(info.name);
-            goOn = MakeFolder(callback, targets, relative, target);
+            MakeFolder(callback, targets, info.name, relative, target);
         } else {
             goOn = ExtractEntry(callback, targets, index, relative, target);
         }
@@ -293,6 +302,11 @@ int CZipFile::ExtractItemTo(CUnzipCallback* callback, CZipNode* node, const wcha
     if (callback) callback->OnExtractBegin(bytes, files);
     CCopyTargets targets(target);
     int result = ExtractNode(callback, targets, node, target);
+    CString below = node->GetPath();
+    if (!below.IsEmpty()) below += L"\\";
+    if (result && node->folder)
+        for (const Unplaced& entry : m_unplaced)
+            if (!wcsncmp(Slashed(entry.name), below, below.GetLength())) SkipEntry(callback, entry.name, entry.reason);
     if (callback) callback->OnExtractEnd();
     LogNotice(L"End CZipFile::ExtractTo: %s", target);
     return result;
@@ -303,7 +317,7 @@ int CZipFile::ExtractNode(CUnzipCallback* callback, CCopyTargets& targets, CZipN
     CString relative = node->GetPath();
     if (!node->folder) return node->index < 0 ? 1 : ExtractEntry(callback, targets, node->index, relative, target);
     if (callback) callback->OnFolderEntry(relative);
-    if (!MakeFolder(callback, targets, relative, target)) return 0;
+    MakeFolder(callback, targets, relative, relative, target);
     int goOn = 1;
     for (size_t i = 0; i < node->children.size() && goOn; ++i)
         goOn = ExtractNode(callback, targets, node->children[i], target);
@@ -315,25 +329,35 @@ int CZipFile::ExtractEntry(CUnzipCallback* callback, CCopyTargets& targets, int 
 {
     ZIPITEMINFO info;
     if (ZipReaderGetItem(m_pReader, index, &info) != eZipOk) return 0;
-    int goOn = callback ? callback->OnFileBegin(info.name, info.size) : 1;
+    int goOn = callback ? callback->OnFileBegin(info.name, (DWORD)info.size) : 1;
     if (!goOn) return 0;
     CString path = TargetPath(target, relativePath);
     if (path.IsEmpty()) {
-        SkipEntry(callback, info.name);
+        SkipEntry(callback, info.name, eZipSkipOutside);
         return 1;
     }
     int slash = path.ReverseFind(L'\\');
     CString folder = slash ? path.Left(slash) : CString(L"\\"), name = path.Mid(slash + 1);
+    // Its folder cannot be made when a file holds a name on the way; a folder may hold its own name.
     if (!targets.MakeFolderPath(folder)) {
-        if (callback) callback->OnCannotCreate(path);
-        return 0;
+        SkipEntry(callback, info.name, eZipSkipNotCreated);
+        return 1;
+    }
+    DWORD existing = targets.Existing(folder, name);
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY)) {
+        SkipEntry(callback, info.name, eZipSkipNotCreated);
+        return 1;
     }
     // An existing file is replaced only when the callback says so; without one it is kept.
     BOOL replace = FALSE;
-    if (targets.Existing(folder, name) != INVALID_FILE_ATTRIBUTES) {
+    if (existing != INVALID_FILE_ATTRIBUTES) {
         int answer = callback ? callback->OnReplaceFile(path) : IDNO;
         if (answer == IDNO) return 1;
         if (answer != IDYES) return 0;
+        if (existing & FILE_ATTRIBUTE_READONLY) {
+            SkipEntry(callback, path, eZipSkipReadOnly);
+            return 1;
+        }
         replace = TRUE;
     }
     // The first chunk is read before the file is made, so an encrypted entry leaves nothing behind.
@@ -350,7 +374,13 @@ int CZipFile::ExtractEntry(CUnzipCallback* callback, CCopyTargets& targets, int 
             int answer = callback ? callback->OnReplaceFile(path) : IDNO;
             if (answer == IDNO) return 1;
             if (answer != IDYES) return 0;
+            replace = TRUE;
             made = file.CreateReplacement();
+        }
+        DWORD error = made ? 0 : GetLastError();
+        if (!made && !replace && error != ERROR_DISK_FULL && error != ERROR_HANDLE_DISK_FULL) {
+            SkipEntry(callback, info.name, eZipSkipNotCreated);
+            return 1;
         }
         if (!made) {
             if (callback) callback->OnCannotCreate(path);
@@ -367,37 +397,47 @@ int CZipFile::ExtractEntry(CUnzipCallback* callback, CCopyTargets& targets, int 
         if (code == eZipOk || !goOn) break;
         code = ZipReaderUnzipItem(m_pReader, index, buffer, kZipChunk, &read);
     }
-    if (code != eZipOk && code != eZipMoreData) {
-        m_strFailedEntry = info.name;
-        LogError(L"Error extract from zip file %s, item: %s", m_strPath.GetString(), info.name);
-        if (code == eZipEncrypted) {
-            CString text;
-            FormatResourceString(text, IDS_ZIP_ENCRYPTED, GetProductName().GetString());
-            MsgBoxError(text, LoadResourceString(IDS_ZIP_ENCRYPTED_TITLE), LoadResourceString(IDS_ZIP_ENCRYPTED_SUB), 0);
-        } else if (code == eZipUnsupportedMethod) {
-            CString text;
-            FormatResourceString(text, IDS_ZIP_METHOD, info.name);
-            MsgBoxError(text, LoadResourceString(IDS_ZIP_UNSUPPORTED_TITLE), LoadResourceString(IDS_ZIP_UNSUPPORTED_SUB), 0);
-        } else {
-            ReportUnsupported();
-        }
-        return 0;
-    }
+    if (code != eZipOk && code != eZipMoreData) return RefuseData(code, info.name);
     if (failed) {
         if (callback) callback->OnCannotCreate(path);
         return 0;
     }
     if (!goOn || (callback && !callback->OnFileEnd())) return 0;
-    // Whole and its CRC-32 right: only now is the entry kept (and an existing target replaced).
+    // Whole and its CRC-32 right: only now is the entry kept (and an existing target replaced, unless it was
+    // made read-only meanwhile).
     ZIPITEMINFO timed;
     if (ZipReaderGetItem(m_pReader, index, &timed) == eZipOk) file.SetTimes(timed.creationTime, timed.accessTime, timed.writeTime);
+    DWORD now = replace ? CeGetFileAttributes(path) : INVALID_FILE_ATTRIBUTES;
+    if (now != INVALID_FILE_ATTRIBUTES && (now & FILE_ATTRIBUTE_READONLY)) {
+        SkipEntry(callback, path, eZipSkipReadOnly);
+        return 1;
+    }
     if (file.Commit()) return 1;
     if (callback) callback->OnCannotCreate(path);
     return 0;
 }
 
-void CZipFile::SkipEntry(CUnzipCallback* callback, const wchar_t* name)
+int CZipFile::RefuseData(DWORD code, const wchar_t* name)
 {
-    LogError(L"Entry of zip file %s not extracted: %s", m_strPath.GetString(), name);
-    if (callback) callback->OnEntrySkipped(name);
+    LogError(L"Error extract from zip file %s, item: %s", m_strPath.GetString(), name);
+    CString text;
+    if (code == eZipEncrypted) {
+        FormatResourceString(text, IDS_ZIP_ENCRYPTED_ENTRY, name, GetProductName().GetString());
+        MsgBoxError(text, LoadResourceString(IDS_ZIP_ENCRYPTED_TITLE), LoadResourceString(IDS_ZIP_ENCRYPTED_SUB), 0);
+        return 1;
+    }
+    if (code == eZipUnsupportedMethod) {
+        FormatResourceString(text, IDS_ZIP_METHOD, name);
+        MsgBoxError(text, LoadResourceString(IDS_ZIP_UNSUPPORTED_TITLE), LoadResourceString(IDS_ZIP_UNSUPPORTED_SUB), 0);
+        return 1;
+    }
+    m_strFailedEntry = name;
+    ReportUnsupported();
+    return 0;
+}
+
+void CZipFile::SkipEntry(CUnzipCallback* callback, const wchar_t* name, ZipSkipReason reason)
+{
+    LogError(L"Entry of zip file %s not extracted (%d): %s", m_strPath.GetString(), (int)reason, name);
+    if (callback) callback->OnEntrySkipped(name, reason);
 }

@@ -14,8 +14,8 @@ struct ZIPNODEINFO {
     CZipFile* owner = nullptr;
     CString name;
     DWORD folder = 0;  // 1 for directory entries and for nodes with children
-    DWORD compressedSize = 0;
-    DWORD size = 0;
+    ULONGLONG compressedSize = 0;
+    ULONGLONG size = 0;
     FILETIME time{};  // the entry's last write time (UTC)
     CString typeText;
     int icon = 0;
@@ -36,6 +36,14 @@ public:
     std::vector<CZipNode*> children;
 };
 
+// Why an entry was left out while the others go on.
+enum ZipSkipReason {
+    eZipSkipOutside,     // its name leads outside the target or is longer than a path can hold
+    eZipSkipBadName,     // its name is no file or folder name the device allows, or cleans to nothing
+    eZipSkipNotCreated,  // its file or folder could not be made (a file or folder of the other kind holds a name)
+    eZipSkipReadOnly,    // the user agreed to replace the target, but the target is read-only
+};
+
 // The archive's events to whoever runs an operation; results: non-zero goes on.
 class CUnzipCallback {
 public:
@@ -44,9 +52,8 @@ public:
     virtual void OnExtractEnd() = 0;
     virtual void OnCannotCreate(const wchar_t* path) = 0;
     virtual void OnFolderEntry(const wchar_t* name) = 0;
-    // An entry left out while the others go on: its name would lead outside the target or is longer than a
-    // path can hold.
-    virtual void OnEntrySkipped(const wchar_t* name) = 0;
+    // An entry left out while the others go on; name is the entry's, for eZipSkipReadOnly the target's path.
+    virtual void OnEntrySkipped(const wchar_t* name, ZipSkipReason reason) = 0;
     // The entry's target file exists: IDYES replaces it once the entry is whole, IDNO keeps it and goes on to
     // the next entry, anything else stops.
     virtual int OnReplaceFile(const wchar_t* path) = 0;
@@ -109,10 +116,13 @@ public:
     // Every entry below target (missing folders are created); non-zero unless a failure or the callback
     // stopped it. A new file is written in place and deleted when its entry fails or is stopped; an existing
     // one is replaced only after the callback's Yes, by a work file renamed over it when the entry is whole
-    // with its CRC-32 right, so a damaged or stopped entry leaves it as it was. Entries that cannot be placed
-    // are skipped (OnEntrySkipped); without a callback existing files are kept.
+    // with its CRC-32 right, so a damaged or stopped entry leaves it as it was; a read-only one is not
+    // replaced. Entries that cannot be placed or made, encrypted ones and those of other methods are left
+    // out with a message and the others go on (OnEntrySkipped); damaged data, a full disk or Cancel stop it.
+    // Without a callback existing files are kept.
     int ExtractTo(CUnzipCallback* callback, const wchar_t* target);
-    // One file node, or a folder node with everything below it, to its place below target.
+    // One file node, or a folder node with everything below it, to its place below target; the entries
+    // below a folder node that are no node of the tree are named as left out.
     int ExtractItemTo(CUnzipCallback* callback, CZipNode* node, const wchar_t* target);
 
 private:
@@ -120,11 +130,15 @@ private:
     int ExtractNode(CUnzipCallback* callback, CCopyTargets& targets, CZipNode* node, const wchar_t* target);
     int ExtractEntry(CUnzipCallback* callback, CCopyTargets& targets, int index, const CString& relativePath,
                      const wchar_t* target);
-    BOOL MakeFolder(CUnzipCallback* callback, CCopyTargets& targets, const CString& relativePath, const wchar_t* target);
+    void MakeFolder(CUnzipCallback* callback, CCopyTargets& targets, const wchar_t* name, const CString& relativePath,
+                    const wchar_t* target);
+    // A refused entry's data: an encrypted entry or one of another method is named and left out (1), damaged
+    // data stops the extraction (0).
+    int RefuseData(DWORD code, const wchar_t* name);
     // The extraction path of a relative path below target, or empty when it would lie outside target.
     static CString TargetPath(const wchar_t* target, const CString& relativePath);
     void ReportUnsupported();
-    void SkipEntry(CUnzipCallback* callback, const wchar_t* name);
+    void SkipEntry(CUnzipCallback* callback, const wchar_t* name, ZipSkipReason reason);
     BOOL ReadStamp(ULONGLONG& size, FILETIME& written) const;
 
     CZipNode* m_pRoot = nullptr;
@@ -135,4 +149,10 @@ private:
     FILETIME m_stampTime{};
     DWORD m_dwGeneration = 0;
     CString m_strFailedEntry;
+    // Entries that are no node of the tree (names too long or not allowed): their names and why.
+    struct Unplaced {
+        CString name;
+        ZipSkipReason reason;
+    };
+    std::vector<Unplaced> m_unplaced;
 };

@@ -53,7 +53,7 @@ constexpr WORD kZipFlagUtf8 = 0x800;
 // The format's limits without its 64-bit extension.
 constexpr DWORD kZipMaxEntries = 0xFFFF;
 constexpr ULONGLONG kZipMaxOffset = 0xFFFFFFFFull;
-// Longest entry name in UTF-8 bytes and in UTF-16 characters.
+// Longest entry name, in UTF-16 characters (reader and writer count alike), "/" of a folder entry included.
 constexpr int kZipMaxName = 260;
 
 // Result codes of both sides; each side keeps its own last one.
@@ -80,8 +80,12 @@ enum ZipResult : DWORD {
     eZipTooLarge = 0x7000000,
     // Reader: an entry compressed with a method other than stored (0) or deflate (8); nothing is read.
     eZipUnsupportedMethod = 0x8000000,
-    // Reader: the entry's name has more than kZipMaxName characters; the description holds its first ones.
+    // The entry's name has more than kZipMaxName characters. Reader: the description holds its first ones;
+    // writer: the entry is refused.
     eZipNameTooLong = 0x9000000,
+    // Reader: the entry's name cannot be a path on the device: it cleans to nothing (".." or "a/..") or a
+    // component holds a character or name the device refuses; the description holds the name.
+    eZipBadName = 0xA000000,
 };
 
 enum ZipHandleKind : DWORD { eZipReaderKind = 1, eZipWriterKind = 2 };
@@ -97,6 +101,6 @@ struct ZIPITEMINFO {
     wchar_t name[kZipMaxName + 1];
     DWORD attributes;
     FILETIME accessTime, creationTime, writeTime;  // UTC
-    DWORD compressedSize;
-    DWORD size;
+    ULONGLONG compressedSize;
+    ULONGLONG size;
 };

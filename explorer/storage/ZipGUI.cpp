@@ -6,6 +6,7 @@
 #include "explorer/core/ProgressDialog.h"
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/ResourceString.h"
+#include "explorer/resources/FileOpsIds.h"
 #include "explorer/resources/ZipIds.h"
 #include "explorer/storage/WorkFile.h"
 #include "explorer/storage/ZipArchiveCache.h"
@@ -188,6 +189,12 @@ BOOL CZipGUI::WriteArchive(const ZIPOPTIONS& options, CZipAddPlan& plan, BOOL on
     case eZipPlanTooLarge:
         ErrorBox(IDS_ZIP_TOO_LARGE, archivePath, subtitle);
         return FALSE;
+    case eZipPlanNameTooLong: {
+        CString text;
+        FormatResourceString(text, IDS_ZIP_NAME_TOO_LONG, archivePath.GetString(), plan.GetLongName().GetString());
+        MsgBoxError(text, LoadResourceString(IDS_ZIP_CREATING), subtitle, 0);
+        return FALSE;
+    }
     case eZipPlanOk:
         break;
     }
@@ -238,6 +245,8 @@ BOOL CZipGUI::WriteArchive(const ZIPOPTIONS& options, CZipAddPlan& plan, BOOL on
     DWORD failure = eZipOk;
     CString failedItem;
     for (const ZipPlanItem& item : plan.GetItems()) {
+        // A Cancel is seen before every entry, an empty file's too.
+        if (!GoOn()) break;
         if (item.source.IsEmpty()) {
             failure = ZipWriterAddFolder(writer, item.entryName);
         } else {
@@ -262,7 +271,7 @@ BOOL CZipGUI::WriteArchive(const ZIPOPTIONS& options, CZipAddPlan& plan, BOOL on
     BOOL cancelled = !GoOn();
     DWORD closed = ZipWriterClose(writer);
     CloseProgress();
-    if (failure == eZipOk && closed == eZipOk) {
+    if (failure == eZipOk && closed == eZipOk && !cancelled) {
         // The cache's reader of an archive being replaced lets go of it first.
         if (CZipArchiveCache* cache = GetZipArchiveCache()) cache->CloseArchive(archivePath);
         if (MoveFileExW(workPath, archivePath, MOVEFILE_REPLACE_EXISTING)) {
@@ -323,10 +332,16 @@ void CZipGUI::OnCannotCreate(const wchar_t* path)
     MsgBoxError(text, LoadResourceString(IDS_ZIP_EXTRACTING), LoadResourceString(IDS_ZIP_EXTRACTING_SUB), 0);
 }
 
-void CZipGUI::OnEntrySkipped(const wchar_t* name)
+void CZipGUI::OnEntrySkipped(const wchar_t* name, ZipSkipReason reason)
 {
+    // A read-only target is refused with the copy's box, named in its subtitle.
+    if (reason == eZipSkipReadOnly) {
+        MsgBoxError(LoadResourceString(IDS_FO_CREATE_TARGET), LoadResourceString(IDS_FO_ERROR), name, 0);
+        return;
+    }
+    const UINT texts[] = {IDS_ZIP_SKIPPED, IDS_ZIP_BAD_NAME, IDS_ZIP_NOT_CREATED};
     CString text;
-    FormatResourceString(text, IDS_ZIP_SKIPPED, name);
+    FormatResourceString(text, texts[reason], name);
     MsgBoxError(text, LoadResourceString(IDS_ZIP_EXTRACTING), LoadResourceString(IDS_ZIP_EXTRACTING_SUB), 0);
 }
 

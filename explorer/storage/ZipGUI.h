@@ -40,7 +40,7 @@ public:
     void OnExtractEnd() override;
     void OnCannotCreate(const wchar_t* path) override;
     void OnFolderEntry(const wchar_t*) override {}
-    void OnEntrySkipped(const wchar_t* name) override;
+    void OnEntrySkipped(const wchar_t* name, ZipSkipReason reason) override;
     // Yes, No, Yes to all, No to all or Cancel; the "all" answers hold until the extraction ends.
     int OnReplaceFile(const wchar_t* path) override;
     int OnFileBegin(const wchar_t* name, DWORD size) override;

@@ -8,6 +8,7 @@
 
 #include <unzip.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,16 +89,18 @@ struct ZipReader {
             return eZipBadExtraField;
         size_t nameLength = entry.size_filename < sizeof name - 1 ? entry.size_filename : sizeof name - 1;
         BOOL cut = FALSE;
-        CString clean = CleanZipEntryName(DecodeZipName(name, nameLength, (WORD)entry.flag, &cut));
+        CString stored = DecodeZipName(name, nameLength, (WORD)entry.flag, &cut);
+        CString clean = CleanZipEntryName(stored);
         cut |= entry.size_filename > nameLength;
 
         ZIPITEMINFO out{};
         out.index = index;
-        wcsncpy(out.name, clean, kZipMaxName);
+        // A name that cleans to nothing is described as stored, so a message can name it.
+        wcsncpy(out.name, clean.IsEmpty() ? stored : clean, kZipMaxName);
         out.attributes = ZipEntryAttributes(entry.external_fa, (WORD)entry.version);
         if (IsZipFolderEntry(out.name, 0)) out.attributes |= FILE_ATTRIBUTE_DIRECTORY;
-        out.compressedSize = entry.compressed_size > 0xFFFFFFFFull ? 0xFFFFFFFF : (DWORD)entry.compressed_size;
-        out.size = entry.uncompressed_size > 0xFFFFFFFFull ? 0xFFFFFFFF : (DWORD)entry.uncompressed_size;
+        out.compressedSize = entry.compressed_size;
+        out.size = entry.uncompressed_size;
         FILETIME dos{};
         DosDateTimeToUtc(HIWORD(entry.dosDate), LOWORD(entry.dosDate), dos);
         out.writeTime = out.accessTime = out.creationTime = dos;
@@ -107,7 +110,9 @@ struct ZipReader {
         cachedFlags = (WORD)entry.flag;
         cachedMethod = (WORD)entry.compression_method;
         cachedSize = entry.uncompressed_size;
-        cachedResult = cut ? eZipNameTooLong : eZipOk;
+        cachedResult = cut                                             ? eZipNameTooLong
+                     : clean.IsEmpty() || !IsCreatableZipName(clean) ? eZipBadName
+                                                                     : eZipOk;
         info = out;
         return cachedResult;
     }
@@ -125,7 +130,7 @@ struct ZipReader {
     {
         ZIPITEMINFO info;
         DWORD described = Describe(index, info);
-        if (described != eZipOk && described != eZipNameTooLong) return described;
+        if (described != eZipOk && described != eZipNameTooLong && described != eZipBadName) return described;
         if ((cachedFlags & kZipFlagEncrypted) && !hasPassword) return eZipEncrypted;
         // minizip hands other methods' bytes (bzip2) over undecompressed and unchecked.
         if (cachedMethod != 0 && cachedMethod != Z_DEFLATED) return eZipUnsupportedMethod;
@@ -172,17 +177,75 @@ BOOL IsBareEndRecord(const wchar_t* path)
            record[3] == 6 && record[10] == 0 && record[11] == 0;
 }
 
-// TRUE when the directory, from its first record to the file's end, has room for the claimed entries (46
-// bytes at least each). An end record that lies about the count would otherwise cost a step per claimed
-// entry in every later walk.
-BOOL CountFitsDirectory(unzFile archive, const wchar_t* path, ZPOS64_T count)
+WORD Get16(const BYTE* at) { return (WORD)(at[0] | at[1] << 8); }
+
+DWORD Get32(const BYTE* at) { return Get16(at) | (DWORD)Get16(at + 2) << 16; }
+
+ULONGLONG Get64(const BYTE* at) { return Get32(at) | (ULONGLONG)Get32(at + 4) << 32; }
+
+// TRUE when two entries' bytes overlap: each entry's local header and data, from its offset on, must end
+// before the next entry begins. Archives made to expand far past their size point many directory records at
+// the same data. The records are read from the directory's bytes in order, as far as they are well formed
+// (minizip judges the rest); sizes and offsets of 0xFFFFFFFF come from the ZIP64 field.
+BOOL EntriesOverlap(const std::vector<BYTE>& directory, ZPOS64_T count)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data)) return FALSE;
-    ULONGLONG size = (ULONGLONG)data.nFileSizeHigh << 32 | data.nFileSizeLow;
+    struct Span {
+        ULONGLONG start, end;
+    };
+    std::vector<Span> spans;
+    size_t at = 0;
+    for (ZPOS64_T i = 0; i < count; ++i) {
+        const BYTE* record = directory.data() + at;
+        if (at + kZipCentralHeaderSize > directory.size() || Get32(record) != kZipCentralSignature) break;
+        ULONGLONG compressed = Get32(record + 20), size = Get32(record + 24), offset = Get32(record + 42);
+        size_t name = Get16(record + 28), extra = Get16(record + 30), comment = Get16(record + 32);
+        size_t field = at + kZipCentralHeaderSize + name;
+        size_t extraEnd = field + extra < directory.size() ? field + extra : directory.size();
+        for (; field + 4 <= extraEnd; field += 4 + Get16(directory.data() + field + 2)) {
+            if (Get16(directory.data() + field) != 1) continue;
+            size_t value = field + 4;
+            for (ULONGLONG* wide : {&size, &compressed, &offset}) {
+                if (*wide != 0xFFFFFFFF || value + 8 > extraEnd) continue;
+                *wide = Get64(directory.data() + value);
+                value += 8;
+            }
+            break;
+        }
+        spans.push_back({offset, offset + kZipLocalHeaderSize + compressed});
+        at += kZipCentralHeaderSize + name + extra + comment;
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    for (size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].start < spans[i - 1].end) return TRUE;
+    return FALSE;
+}
+
+// TRUE when the directory, from its first record to the file's end, has room for the claimed entries (46
+// bytes at least each) and no two entries overlap. An end record that lies about the count would otherwise
+// cost a step per claimed entry in every later walk.
+BOOL DirectoryIsSound(unzFile archive, const wchar_t* path, ZPOS64_T count)
+{
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return FALSE;
+    LARGE_INTEGER length{};
+    GetFileSizeEx(file, &length);
+    ULONGLONG size = (ULONGLONG)length.QuadPart;
     unz64_file_pos first{};
     ULONGLONG start = unzGetFilePos64(archive, &first) == UNZ_OK ? first.pos_in_zip_directory : 0;
-    return count <= 0x7FFFFFFF && start <= size && count <= (size - start) / kZipCentralHeaderSize;
+    BOOL sound = count <= 0x7FFFFFFF && start <= size && count <= (size - start) / kZipCentralHeaderSize;
+    if (sound && count > 1) {
+        std::vector<BYTE> directory((size_t)(size - start));
+        LARGE_INTEGER at;
+        at.QuadPart = (LONGLONG)start;
+        DWORD got = 0;
+        if (SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+            ReadFile(file, directory.data(), (DWORD)directory.size(), &got, nullptr)) {
+            directory.resize(got);
+            sound = !EntriesOverlap(directory, count);
+        }
+    }
+    CloseHandle(file);
+    return sound;
 }
 
 }  // namespace
@@ -194,7 +257,7 @@ ZIPHANDLE* ZipReaderOpen(const wchar_t* path, const char* password)
     unzFile archive = path ? unzOpen2_64(path, &files) : nullptr;
     unz_global_info64 global{};
     BOOL opened = archive && unzGetGlobalInfo64(archive, &global) == UNZ_OK &&
-                  CountFitsDirectory(archive, path, global.number_entry);
+                  DirectoryIsSound(archive, path, global.number_entry);
     if (!opened) {
         if (archive) unzClose(archive);
         archive = nullptr;

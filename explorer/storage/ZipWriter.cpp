@@ -191,7 +191,9 @@ struct ZipWriter {
         BOOL utf8;
         entry.name = EncodeZipName(name, utf8);
         if (folder && entry.name.back() != '/') entry.name += '/';
-        if (entry.name.size() > (size_t)kZipMaxName) return eZipBadArgument;
+        // Counted in characters, as the reader counts them.
+        int characters = MultiByteToWideChar(CP_UTF8, 0, entry.name.data(), (int)entry.name.size(), nullptr, 0);
+        if (characters > kZipMaxName) return eZipNameTooLong;
         entry.flags = 0x8 | (utf8 ? kZipFlagUtf8 : 0);
         entry.method = folder || level == 0 || IsZipStoredExtension(name) ? 0 : 8;
         entry.offset = position;
@@ -226,32 +228,34 @@ struct ZipWriter {
         }
     }
 
-    // Reads the source to its end through the entry's method; FALSE on a failed write or coder.
-    BOOL CopyData(HANDLE source, ZipEntryRecord& entry, ULONGLONG& read)
+    // Reads the source to its end through the entry's method: 0, eZipWriteFailed on a failed write or coder,
+    // eZipSourceSize when the progress callback stopped it (asked at every chunk, and once for an empty source).
+    DWORD CopyData(HANDLE source, ZipEntryRecord& entry, ULONGLONG& read)
     {
         BYTE* input = ZipDataBuffer();
         BYTE* output = ZipCoderBuffer();
         DWORD chunk = kZipChunk;
-        if (entry.method == 8 && !StartDeflate()) return FALSE;
+        if (entry.method == 8 && !StartDeflate()) return eZipWriteFailed;
         DWORD crc = crc32(0, nullptr, 0), compressed = 0;
         for (;;) {
             DWORD got = 0;
-            if (!ReadFile(source, input, chunk, &got, nullptr) || got == 0) break;
-            if (progress && !progress->OnBytesRead(got)) break;
+            if (!ReadFile(source, input, chunk, &got, nullptr)) break;
+            if (progress && (got || !read) && !progress->OnBytesRead(got)) return eZipSourceSize;
+            if (got == 0) break;
             read += got;
             crc = crc32(crc, input, got);
             if (entry.method == 8 ? !Deflate(input, got, Z_NO_FLUSH, output, chunk, compressed)
                                   : !Write(input, got))
-                return FALSE;
+                return eZipWriteFailed;
             if (entry.method == 0) compressed += got;
         }
         if (entry.method == 8) {
-            if (!Deflate(input, 0, Z_FINISH, output, chunk, compressed)) return FALSE;
+            if (!Deflate(input, 0, Z_FINISH, output, chunk, compressed)) return eZipWriteFailed;
             entry.internalAttributes = deflater.data_type == Z_TEXT ? 1 : 0;
         }
         entry.crc = crc;
         entry.compressedSize = compressed;
-        return TRUE;
+        return eZipOk;
     }
 
     DWORD Finish(ZipEntryRecord& entry)
@@ -310,10 +314,9 @@ struct ZipWriter {
             return error = eZipWriteFailed;
         }
         ULONGLONG read = 0;
-        BOOL copied = CopyData(source, entry, read);
+        DWORD code = CopyData(source, entry, read);
         CloseHandle(source);
-        DWORD code = !copied ? eZipWriteFailed : read != announced ? eZipSourceSize
-                   : position > kZipMaxOffset ? eZipTooLarge : Finish(entry);
+        if (code == eZipOk) code = read != announced ? eZipSourceSize : position > kZipMaxOffset ? eZipTooLarge : Finish(entry);
         if (code != eZipOk) {
             CutBack(entry.offset);
             if (code == eZipWriteFailed || code == eZipCannotSeek) error = code;

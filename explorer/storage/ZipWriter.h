@@ -7,13 +7,14 @@
 //   6 until set.
 // ZipWriterAddFile: 0, or the entry is left out and the file cut back to where it began: 0x200 unreadable
 //   source, 0x60000 the source gave another size or the progress callback stopped it, 0x6000000 the
-//   archive holds 65,535 entries already, 0x7000000 the entry would reach past 4 GB, 0x400 a failed write
-//   (which also blocks further adds with 0x40000).
+//   archive holds 65,535 entries already, 0x7000000 the entry would reach past 4 GB, 0x9000000 its name has
+//   more than kZipMaxName characters, 0x400 a failed write (which also blocks further adds with 0x40000).
 // ZipWriterClose: writes the directory and the end record once, closes the file and frees the handle.
 #pragma once
 #include "explorer/storage/ZipFormat.h"
 
-// Told of every chunk read from a source; FALSE stops that entry.
+// Told of every chunk read from a source, and once with 0 for a source that holds nothing, so a Cancel is
+// seen at every file; FALSE stops that entry.
 class CZipProgressCallback {
 public:
     virtual ~CZipProgressCallback() = default;

@@ -65,9 +65,35 @@ TEST(ZipAddPlan, RefusalsBeforeWriting)
 {
     std::wstring folder = FreshFolder(L"PlanChecks");
     WriteFileBytes(folder + L"\\x.zip", "an archive");
-    CZipAddPlan itself((folder + L"\\X.ZIP").c_str());
-    itself.AddFile(L"x.zip", (folder + L"\\x.zip").c_str());
-    EXPECT_EQ(eZipPlanIntoItself, itself.Check());
+    CreateDirectoryW((folder + L"\\sub").c_str(), nullptr);
+    // However either path is spelled.
+    for (const wchar_t* spelled : {L"\\X.ZIP", L"\\.\\x.zip", L"\\sub\\..\\x.zip", L"\\..\\PlanChecks\\x.zip"}) {
+        CZipAddPlan itself((folder + spelled).c_str());
+        itself.AddFile(L"x.zip", (folder + L"\\sub\\..\\.\\x.zip").c_str());
+        EXPECT_EQ(eZipPlanIntoItself, itself.Check()) << std::wstring(spelled).c_str();
+        CZipAddPlan inside((folder + spelled).c_str());
+        inside.AddFolder((folder + L"\\sub\\..").c_str(), L"");
+        EXPECT_EQ(0, inside.GetFileCount()) << "left out of its folder";
+    }
+
+    // A short name of the archive is its long one.
+    std::wstring longName = folder + L"\\archive with a long name.zip";
+    WriteFileBytes(longName, "an archive");
+    wchar_t shortName[MAX_PATH];
+    ASSERT_NE(0u, GetShortPathNameW(longName.c_str(), shortName, MAX_PATH));
+    ASSERT_NE(nullptr, wcschr(shortName, L'~')) << shortName;
+    CZipAddPlan shortly(shortName);
+    shortly.AddFile(L"a.zip", longName.c_str());
+    EXPECT_EQ(eZipPlanIntoItself, shortly.Check());
+
+    CZipAddPlan named((folder + L"\\named.zip").c_str());
+    named.AddFile(L"x.zip", (folder + L"\\x.zip").c_str());
+    named.AddFile(std::wstring(260, L'n').c_str(), (folder + L"\\x.zip").c_str());
+    EXPECT_EQ(eZipPlanOk, named.Check()) << "260 characters";
+    named.AddFile((std::wstring(260, L'o') + L"1").c_str(), (folder + L"\\x.zip").c_str());
+    named.AddFile((std::wstring(260, L'p') + L"2").c_str(), (folder + L"\\x.zip").c_str());
+    EXPECT_EQ(eZipPlanNameTooLong, named.Check());
+    EXPECT_EQ(std::wstring(260, L'o') + L"1", named.GetLongName().GetString()) << "the first one is named";
 
     CZipAddPlan many((folder + L"\\many.zip").c_str());
     for (int i = 0; i < 65536; ++i) many.AddFile(std::to_wstring(i).c_str(), (folder + L"\\x.zip").c_str());

@@ -25,11 +25,27 @@ TEST(ZipEntryText, CleanedNamesStayInsideTheTarget)
         {L"last step up", L"a/..", L""},
         {L"drive only", L"C:", L""},
         {L"dots in a name", L"a..b/c", L"a..b/c"},
+        {L"leading dot step", L"./x.txt", L"x.txt"},
+        {L"dot steps inside", L"a/./b\\.\\c", L"a/b\\c"},
+        {L"last dot step", L"a/.", L"a/"},
+        {L"bare dot", L".", L"."},
+        {L"dot folder", L"./", L""},
     };
     for (const Case& c : cases) EXPECT_STREQ(c.clean, CleanZipEntryName(c.name)) << c.what;
     EXPECT_TRUE(IsUnsafeZipEntryName(L"../evil.txt"));
     EXPECT_TRUE(IsUnsafeZipEntryName(L"a/b:stream"));
     EXPECT_FALSE(IsUnsafeZipEntryName(L"a/b.txt"));
+}
+
+TEST(ZipEntryText, NamesTheDeviceCanHold)
+{
+    for (const wchar_t* name : {L"a/b.txt", L"dir/", L"a..b", L".hidden", L"nul1", L"COM10", L"LPT",
+                                L"name with spaces.txt", L"\u65E5\u672C.txt", L"a//b"})
+        EXPECT_TRUE(IsCreatableZipName(name)) << name;
+    for (const wchar_t* name : {L"q?.txt", L"s*", L"a<b", L"a>b", L"a\"b", L"a|b", L"a:b", L"c\x01", L"c\x1f", L"sp /x",
+                                L"...", L"a/.../b", L"trailing.", L"nul", L"NUL/x", L"nul.txt", L"Con ", L"aux.h", L"con.d/x", L"prn",
+                                L"COM1", L"lpt9.log", L".", L".."})
+        EXPECT_FALSE(IsCreatableZipName(name)) << name;
 }
 
 TEST(ZipEntryText, AttributesByHost)

@@ -7,6 +7,7 @@
 #include "platform/testing/TestDevice.h"
 #include "platform/wince/DeviceFileData.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -68,7 +69,11 @@ public:
     void OnExtractEnd() override { ++ends; }
     void OnCannotCreate(const wchar_t* path) override { cannot.push_back(path); }
     void OnFolderEntry(const wchar_t*) override {}
-    void OnEntrySkipped(const wchar_t* name) override { skipped.push_back(name); }
+    void OnEntrySkipped(const wchar_t* name, ZipSkipReason reason) override
+    {
+        skipped.push_back(name);
+        reasons.push_back(reason);
+    }
     int OnReplaceFile(const wchar_t* path) override
     {
         asked.push_back(path);
@@ -84,10 +89,19 @@ public:
     int OnTestEntryEnd() override { return 1; }
     int ends = 0, tested = -1, replaceAnswer;
     std::vector<std::wstring> cannot, skipped, asked;
+    std::vector<ZipSkipReason> reasons;
 
 private:
     int m_chunks;
 };
+
+// The folder's files below it, sorted, as the host lists them (work files would show here).
+std::string FilesBelow(const std::wstring& folder)
+{
+    std::string out;
+    RunHost("cd " + Quote(UnixPath(folder)) + " && find . -type f | sort", &out);
+    return out;
+}
 
 // A Python line that changes one byte deep inside the archive's stored run of 'A's (only the CRC-32 tells).
 std::string DamageTheAs(const std::string& archive)
@@ -199,25 +213,25 @@ TEST_F(ZipFileTest, ZipSlipWritesNothingOutsideTheTarget)
               out);
 }
 
-TEST_F(ZipFileTest, EncryptedEntryReportedAndNothingWritten)
+TEST_F(ZipFileTest, AnEncryptedEntryIsRefusedForItselfAndTheRestExtract)
 {
     std::wstring folder = FreshFolder(L"ModelEncrypted");
-    Host(folder, "printf 'plain' > a.txt && printf 'secret' > s.txt && zip -q plain.zip a.txt && "
-                 "zip -q -P pw e.zip s.txt && zip -q mixed.zip a.txt && zip -q -P pw mixed.zip s.txt");
+    Host(folder, "printf 'plain' > a.txt && printf 'secret' > b.txt && printf 'after' > c.txt && "
+                 "zip -q mixed.zip a.txt && zip -q -P pw mixed.zip b.txt && zip -q mixed.zip c.txt");
     std::wstring target = folder + L"\\target";
     CreateDirectoryW(target.c_str(), nullptr);
     CZipArchiveCache cache;
-    CZipFile* archive = cache.GetArchive((folder + L"\\e.zip").c_str());
+    CZipFile* archive = cache.GetArchive((folder + L"\\mixed.zip").c_str());
     ASSERT_TRUE(archive->Open());
-    EXPECT_EQ(0, archive->ExtractTo(nullptr, target.c_str()));
-    EXPECT_FALSE(Exists(target + L"\\s.txt"));
+    EXPECT_NE(0, archive->ExtractTo(nullptr, target.c_str()));
+    EXPECT_EQ("./a.txt\n./c.txt\n", FilesBelow(target)) << "b.txt is not written, c.txt after it is";
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_EQ(L"Encryption not supported", std::wstring(g_boxes[0].subtitle));
-    EXPECT_NE(std::wstring::npos, std::wstring(g_boxes[0].text).find(L"Ferrovane")) << g_boxes[0].text.GetString();
+    EXPECT_EQ(L"b.txt was not extracted: encrypted zip archives are not supported in this version of Ferrovane. "
+              L"The other entries go on.",
+              std::wstring(g_boxes[0].text));
     // A test reads past encrypted entries.
-    CZipFile* mixed = cache.GetArchive((folder + L"\\mixed.zip").c_str());
-    ASSERT_TRUE(mixed->Open());
-    EXPECT_EQ(eZipTestPassed, mixed->Test(nullptr));
+    EXPECT_EQ(eZipTestPassed, archive->Test(nullptr));
 }
 
 TEST_F(ZipFileTest, DamagedArchiveTestNamesTheEntryAndExtractionLeavesNoPartialFile)
@@ -298,14 +312,6 @@ TEST_F(ZipFileTest, BadInputGivesAnEmptyListingNeverACrash)
     ASSERT_NE(0, wide->ExtractItemTo(nullptr, zero, target.c_str())) << "a missing target folder is created";
     EXPECT_TRUE(Exists(target + L"\\zero.txt"));
     EXPECT_EQ(eZipTestPassed, wide->Test(nullptr));
-}
-
-// The folder's files below it, sorted, as the host lists them (work files would show here).
-std::string FilesBelow(const std::wstring& folder)
-{
-    std::string out;
-    RunHost("cd " + Quote(UnixPath(folder)) + " && find . -type f | sort", &out);
-    return out;
 }
 
 TEST_F(ZipFileTest, AnExistingFileIsReplacedOnlyWhenAllowedAndTheEntryIsWhole)
@@ -396,6 +402,7 @@ TEST_F(ZipFileTest, TargetsAreFoundAsTheDeviceNamesThemAndOneMadeMeanwhileIsAske
         const wchar_t* asked;   // the one question, if any
         const wchar_t* cannot;  // the one path reported as not created, if any
         const char* files;      // the files below the target afterwards, with their first bytes
+        const wchar_t* skipped = nullptr;  // the one entry left out, if any
     } cases[] = {
         {"a file of the name in another case is asked about; No keeps it", L"A.TXT", nullptr, IDNO, 1, L"a.txt",
          nullptr, "./A.TXT old\n./first.txt new f\n./sub/x.txt new x\n"},
@@ -405,8 +412,8 @@ TEST_F(ZipFileTest, TargetsAreFoundAsTheDeviceNamesThemAndOneMadeMeanwhileIsAske
          L"a.txt", nullptr, "./a.txt new a\n./first.txt new f\n./sub/x.txt new x\n"},
         {"a file made after the folder was listed is asked about; Cancel keeps it and stops", nullptr, L"a.txt",
          IDCANCEL, 0, L"a.txt", nullptr, "./a.txt old\n./first.txt new f\n"},
-        {"a file where a folder must go stops the extraction and is kept", L"sub", nullptr, IDYES, 0, nullptr,
-         L"sub\\x.txt", "./a.txt new a\n./first.txt new f\n./sub old\n"},
+        {"a file where a folder must go is kept, the entry named and the rest extracted", L"sub", nullptr, IDYES, 1,
+         nullptr, nullptr, "./a.txt new a\n./first.txt new f\n./sub old\n", L"sub/x.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -419,6 +426,7 @@ TEST_F(ZipFileTest, TargetsAreFoundAsTheDeviceNamesThemAndOneMadeMeanwhileIsAske
                   recorder.asked);
         EXPECT_EQ(c.cannot ? std::vector<std::wstring>{target + L"\\" + c.cannot} : std::vector<std::wstring>{},
                   recorder.cannot);
+        EXPECT_EQ(c.skipped ? std::vector<std::wstring>{c.skipped} : std::vector<std::wstring>{}, recorder.skipped);
         std::string listing;
         RunHost("cd " + Quote(UnixPath(target)) + " && for f in $(find . -type f | sort); do echo $f $(cat $f); done",
                 &listing);
@@ -561,6 +569,7 @@ TEST_F(ZipFileTest, ShortAndBzip2EntriesFailTheTestAndAreNotExtracted)
                    "z=zipfile.ZipFile('bz.zip','w')\n"
                    "z.writestr('ok.txt',b'fine')\n"
                    "z.writestr('short.txt',b'bzip2 data '*100,zipfile.ZIP_BZIP2)\n"
+                   "z.writestr('after.txt',b'after')\n"
                    "z.close()\n");
     CZipArchiveCache cache;
     for (const wchar_t* name : {L"stored.zip", L"deflated.zip", L"bz.zip"}) {
@@ -572,12 +581,13 @@ TEST_F(ZipFileTest, ShortAndBzip2EntriesFailTheTestAndAreNotExtracted)
         std::wstring target = folder + L"\\out-" + name;
         CreateDirectoryW(target.c_str(), nullptr);
         g_boxes.clear();
-        EXPECT_EQ(0, archive->ExtractTo(nullptr, target.c_str()));
-        EXPECT_EQ("./ok.txt\n", FilesBelow(target));
-        ASSERT_EQ(1u, g_boxes.size());
+        // Damaged data stops the extraction; an entry of another method is refused for itself.
         bool bzip2 = std::wstring(name) == L"bz.zip";
+        EXPECT_EQ(bzip2 ? 1 : 0, archive->ExtractTo(nullptr, target.c_str()));
+        EXPECT_EQ(bzip2 ? "./after.txt\n./ok.txt\n" : "./ok.txt\n", FilesBelow(target));
+        ASSERT_EQ(1u, g_boxes.size());
         EXPECT_EQ(bzip2 ? L"short.txt is compressed with a method this program cannot decompress. It was not extracted."
-                        : L"Unsuppored or invalid zip format.",
+                        : L"Unsupported or invalid zip format.",
                   std::wstring(g_boxes[0].text));
     }
 }
@@ -600,6 +610,84 @@ TEST_F(ZipFileTest, ArchiveClaimingMoreEntriesThanItsDirectoryHoldsIsRefusedAtOn
     EXPECT_EQ(eZipTestDamaged, archive->Test(nullptr));
     EXPECT_EQ(0, archive->ExtractTo(nullptr, folder.c_str()));
     EXPECT_LT(GetTickCount() - start, 1000u);
+}
+
+TEST_F(ZipFileTest, EntriesWhoseFileCannotBeMadeAreNamedAndTheRestExtract)
+{
+    std::wstring folder = FreshFolder(L"ModelNames");
+    CZipArchiveCache cache;
+    // Characters and names no file can have here, steps that name nothing, a file and a folder of one name.
+    CZipFile* archive = PythonArchive(cache, folder, L"n.zip",
+                                      "z=zipfile.ZipFile('n.zip','w')\n"
+                                      "for n in ('first.txt','q?.txt','star*.txt','lt<.txt','gt>.txt','quote'+chr(34)+'.txt',"
+                                      "'pipe|.txt','ctl'+chr(1)+'.txt','sp /x.txt','.../y.txt','nul/z.txt','COM1.txt',"
+                                      "'a','a/','a/b.txt','dir/','dir','..','a/..','./dot.txt','d/./e.txt','z_last.txt'):\n"
+                                      "  z.writestr(n,b'' if n.endswith('/') else n.encode())\n"
+                                      "z.close()\n");
+    ASSERT_NE(nullptr, archive);
+    std::vector<std::wstring> nodes;
+    for (CZipNode* child : archive->GetRoot()->children) nodes.push_back(child->name.GetString());
+    std::sort(nodes.begin(), nodes.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"a", L"d", L"dir", L"dot.txt", L"first.txt", L"z_last.txt"}), nodes)
+        << "no node for a name that cannot be made, nor for a \".\" step";
+    EXPECT_EQ(eZipTestPassed, archive->Test(nullptr)) << "their data is sound";
+    std::wstring target = folder + L"\\target";
+    CreateDirectoryW(target.c_str(), nullptr);
+    StopInFile recorder(1000);
+    EXPECT_NE(0, archive->ExtractTo(&recorder, target.c_str()));
+    EXPECT_EQ((std::vector<std::wstring>{L"q?.txt", L"star*.txt", L"lt<.txt", L"gt>.txt", L"quote\".txt", L"pipe|.txt",
+                                         L"ctl\x01.txt", L"sp /x.txt", L".../y.txt", L"nul/z.txt", L"COM1.txt", L"a/",
+                                         L"a/b.txt", L"dir", L"..", L"a/.."}),
+              recorder.skipped);
+    std::vector<ZipSkipReason> reasons(11, eZipSkipBadName);
+    reasons.insert(reasons.end(), {eZipSkipNotCreated, eZipSkipNotCreated, eZipSkipNotCreated, eZipSkipBadName,
+                                   eZipSkipBadName});
+    EXPECT_EQ(reasons, recorder.reasons);
+    EXPECT_TRUE(recorder.cannot.empty());
+    EXPECT_EQ("./a\n./d/e.txt\n./dot.txt\n./first.txt\n./z_last.txt\n", FilesBelow(target));
+    EXPECT_EQ("a", ReadFileBytes(target + L"\\a"));
+
+    // A folder node names the entries below it that are no node.
+    CZipFile* below = PythonArchive(cache, folder, L"b.zip",
+                                    "z=zipfile.ZipFile('b.zip','w')\n"
+                                    "for n in ('d/ok.txt','d/q?.txt','other/q?.txt'): z.writestr(n,b'x')\n"
+                                    "z.close()\n");
+    ASSERT_NE(nullptr, below);
+    StopInFile belowRecorder(1000);
+    std::wstring part = folder + L"\\part";
+    EXPECT_NE(0, below->ExtractItemTo(&belowRecorder, Child(below->GetRoot(), L"d"), part.c_str()));
+    EXPECT_EQ(std::vector<std::wstring>{L"d/q?.txt"}, belowRecorder.skipped);
+    EXPECT_EQ("./d/ok.txt\n", FilesBelow(part));
+}
+
+TEST_F(ZipFileTest, AnArchiveWhoseEntriesOverlapIsRefused)
+{
+    std::wstring folder = FreshFolder(L"ModelOverlap");
+    // One 10 MB entry of zeros and 100 directory records that all point at it: 1 GB from a few KB.
+    Python(folder, "import struct\n"
+                   "z=zipfile.ZipFile('one.zip','w',zipfile.ZIP_DEFLATED)\n"
+                   "z.writestr('zeros.bin',bytes(10*1024*1024))\n"
+                   "z.close()\n"
+                   "b=open('one.zip','rb').read()\n"
+                   "e=b.rfind(b'PK\\x05\\x06'); d=struct.unpack('<I',b[e+16:e+20])[0]; c=b[d:e]\n"
+                   "records=b''.join(c[:46]+b'z%04d.bin'%i+c[46+9:] for i in range(100))\n"
+                   "end=b[e:e+8]+struct.pack('<HHII',100,100,len(records),d)+b[e+20:]\n"
+                   "open('bomb.zip','wb').write(b[:d]+records+end)\n");
+    std::string out;
+    EXPECT_NE(0, RunHost("unzip -t " + Quote(UnixPath(folder + L"\\bomb.zip")), &out)) << "Info-ZIP refuses it too";
+    EXPECT_NE(std::string::npos, out.find("overlap")) << out;
+    CZipArchiveCache cache;
+    CZipFile* one = cache.GetArchive((folder + L"\\one.zip").c_str());
+    EXPECT_TRUE(one->Open()) << "the archive of one entry is sound";
+    CZipFile* bomb = cache.GetArchive((folder + L"\\bomb.zip").c_str());
+    EXPECT_FALSE(bomb->Open());
+    EXPECT_EQ(eZipTestDamaged, bomb->Test(nullptr));
+    std::wstring target = folder + L"\\target";
+    CreateDirectoryW(target.c_str(), nullptr);
+    EXPECT_EQ(0, bomb->ExtractTo(nullptr, target.c_str()));
+    EXPECT_EQ("", FilesBelow(target));
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_STREQ(L"Unsupported or invalid zip format.", g_boxes[0].text);
 }
 
 }  // namespace

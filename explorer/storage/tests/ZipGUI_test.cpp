@@ -1,6 +1,7 @@
 // The ZIP commands end to end below the panes: the options answer comes from the test, the message boxes
 // are recorded, the progress windows are real; the archives are checked with Info-ZIP and Python.
 #include "explorer/core/RememberedMessage.h"
+#include "explorer/resources/DialogIds.h"
 #include "explorer/storage/ZipArchiveCache.h"
 #include "explorer/storage/ZipGUI.h"
 #include "explorer/storage/tests/ZipHostTools.h"
@@ -57,6 +58,16 @@ protected:
         std::string out;
         int rc = RunHost("python3 -c " + Quote("import zipfile,sys\n" + script), &out);
         return rc == 0 ? out : "failed: " + out;
+    }
+
+    // abc.zip in the folder, made by Info-ZIP: a.txt, b.txt and c.txt holding "A", "B" and "C"; opened.
+    CZipFile* AbcArchive(const std::wstring& folder)
+    {
+        if (RunHost("cd " + Quote(UnixPath(folder)) + " && mkdir s && cd s && printf A > a.txt && "
+                    "printf B > b.txt && printf C > c.txt && zip -q ../abc.zip a.txt b.txt c.txt") != 0)
+            return nullptr;
+        CZipFile* archive = m_cache.GetArchive((folder + L"\\abc.zip").c_str());
+        return archive->Open() ? archive : nullptr;
     }
 
     CZipArchiveCache m_cache;
@@ -138,6 +149,31 @@ TEST_F(ZipGUITest, NeverIntoItself)
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_NE(std::wstring::npos, std::wstring(g_boxes[0].text).find(L"cannot be added to itself"));
     EXPECT_EQ("PK not really", ReadFileBytes(folder + L"\\x.zip"));
+
+    // However the archive's folder is spelled, the archive is the source, or inside the folder being added.
+    CreateDirectoryW((folder + L"\\self").c_str(), nullptr);
+    WriteFileBytes(folder + L"\\self\\a.txt", "a");
+    for (const wchar_t* spelled : {L"\\.", L"\\..\\GuiItself", L"\\self\\..", L"\\SELF\\..\\."}) {
+        SCOPED_TRACE(testing::Message() << std::wstring(spelled).c_str());
+        g_chosen.folder = (folder + spelled).c_str();
+        g_chosen.name = L"x.zip";
+        g_boxes.clear();
+        m_gui.AddFileToArchive((folder + L"\\x.zip").c_str());
+        ASSERT_EQ(1u, g_boxes.size());
+        EXPECT_NE(std::wstring::npos, std::wstring(g_boxes[0].text).find(L"cannot be added to itself"));
+        EXPECT_EQ("PK not really", ReadFileBytes(folder + L"\\x.zip"));
+    }
+    WriteFileBytes(folder + L"\\self\\self2.zip", "the old self2");
+    for (const wchar_t* spelled : {L"\\self\\.", L"\\self\\..\\self", L"\\.\\SELF"}) {
+        SCOPED_TRACE(testing::Message() << std::wstring(spelled).c_str());
+        g_chosen.folder = (folder + spelled).c_str();
+        g_chosen.name = L"self2.zip";
+        g_answers = {IDYES};
+        m_gui.AddFolderToArchive((folder + L"\\self").c_str());
+        EXPECT_EQ("['self/', 'self/a.txt']\n",
+                  Python("print(sorted(zipfile.ZipFile(" + Quote(UnixPath(folder + L"\\self\\self2.zip")) +
+                         ").namelist()))"));
+    }
 }
 
 TEST_F(ZipGUITest, SelectionAtTheRootGetsARealName)
@@ -222,11 +258,8 @@ TEST_F(ZipGUITest, ExtractOverExistingFilesAsksAsTheCopyDoes)
 {
     std::wstring folder = FreshFolder(L"GuiExtractOver");
     std::string out;
-    ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(folder)) + " && mkdir s && cd s && printf A > a.txt && "
-                         "printf B > b.txt && printf C > c.txt && zip -q ../abc.zip a.txt b.txt c.txt", &out))
-        << out;
-    CZipFile* archive = m_cache.GetArchive((folder + L"\\abc.zip").c_str());
-    ASSERT_TRUE(archive->Open());
+    CZipFile* archive = AbcArchive(folder);
+    ASSERT_NE(nullptr, archive);
     struct {
         const char* what;
         std::vector<int> answers;
@@ -254,6 +287,159 @@ TEST_F(ZipGUITest, ExtractOverExistingFilesAsksAsTheCopyDoes)
         EXPECT_EQ(L"The file " + target + L"\\a.txt already exists. Replace it?", std::wstring(g_boxes[0].text));
         EXPECT_EQ(12, g_boxes[0].type) << "Yes, No, Yes to all, No to all and Cancel";
         EXPECT_EQ(0, RunHost("[ $(ls " + Quote(UnixPath(target)) + " | wc -l) = 3 ]", &out)) << "no work file is left";
+    }
+}
+
+TEST_F(ZipGUITest, ARefusedReadOnlyTargetGetsTheCopysBox)
+{
+    std::wstring folder = FreshFolder(L"GuiReadOnly");
+    std::string out;
+    CZipFile* archive = AbcArchive(folder);
+    ASSERT_NE(nullptr, archive);
+    // Makes b.txt, read-only, as its entry begins: after the folder was listed.
+    class MakesReadOnly : public CZipGUI {
+    public:
+        std::wstring path;
+        int OnFileBegin(const wchar_t* name, DWORD size) override
+        {
+            if (!path.empty() && !wcscmp(name, L"b.txt")) {
+                WriteFileBytes(path, "b");
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+            }
+            return CZipGUI::OnFileBegin(name, size);
+        }
+    };
+    struct {
+        const char* what;
+        bool before;  // a.txt is read-only before the extraction; else b.txt turns up read-only during it
+        std::vector<int> answers;
+        std::wstring readOnly;
+    } cases[] = {
+        {"listed read-only, Yes", true, {IDYES}, L"a.txt"},
+        {"listed read-only, Yes to all", true, {IDYESTOALL}, L"a.txt"},
+        {"made read-only after the listing, Yes", false, {IDYES}, L"b.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring target = folder + L"\\out";
+        std::wstring path = target + L"\\" + c.readOnly;
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        RunHost("rm -rf " + Quote(UnixPath(target)));
+        CreateDirectoryW(target.c_str(), nullptr);
+        MakesReadOnly gui;
+        if (c.before) {
+            WriteFileBytes(path, c.readOnly == L"a.txt" ? "a" : "b");
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+        } else {
+            gui.path = path;
+        }
+        g_boxes.clear();
+        g_answers = c.answers;
+        gui.ExtractArchive(archive, target.c_str());
+        ASSERT_EQ(2u, g_boxes.size());
+        EXPECT_EQ(L"The file " + path + L" already exists. Replace it?", std::wstring(g_boxes[0].text));
+        EXPECT_STREQ(L"Create Destination File", g_boxes[1].text);
+        EXPECT_EQ(path, std::wstring(g_boxes[1].subtitle)) << "the box names the file";
+        EXPECT_NE(0u, GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY) << "still read-only";
+        std::string contents;
+        for (const wchar_t* name : {L"a", L"b", L"c"}) contents += ReadFileBytes(target + L"\\" + name + L".txt");
+        EXPECT_EQ(c.readOnly == L"a.txt" ? "aBC" : "AbC", contents) << "kept, and the others extracted";
+        EXPECT_EQ(0, RunHost("[ $(ls -A " + Quote(UnixPath(target)) + " | wc -l) = 3 ]", &out)) << "no work file is left";
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+// Presses the progress window's Cancel once the given number of bytes was read.
+class CancelsAfter : public CZipGUI {
+public:
+    explicit CancelsAfter(DWORD bytes) : m_left(bytes) {}
+    BOOL OnBytesRead(DWORD count) override
+    {
+        BOOL goOn = CZipGUI::OnBytesRead(count);
+        if (count && m_left && (m_left -= count) == 0) {
+            EnumThreadWindows(
+                GetCurrentThreadId(),
+                [](HWND window, LPARAM) {
+                    if (HWND cancel = GetDlgItem(window, IDC_PRG_CANCEL)) PostMessageW(cancel, BM_CLICK, 0, 0);
+                    return TRUE;
+                },
+                0);
+            Sleep(20);  // the progress window's next setter looks for the click
+        }
+        return goOn;
+    }
+
+private:
+    DWORD m_left;
+};
+
+TEST_F(ZipGUITest, ACancelAfterTheLastNonEmptyFileKeepsTheOldArchive)
+{
+    std::wstring folder = FreshFolder(L"GuiCancelEmpty");
+    WriteFileBytes(folder + L"\\full.txt", std::string(70000, 'f'));
+    for (const wchar_t* name : {L"empty1.txt", L"empty2.txt"}) WriteFileBytes(folder + L"\\" + name, "");
+    WriteFileBytes(folder + L"\\GuiCancelEmpty.zip", "the old archive");
+    CStringArray names;
+    for (const wchar_t* name : {L"full.txt", L"empty1.txt", L"empty2.txt"}) names.Add(name);
+    CancelsAfter gui(70000);
+    gui.SetOptionsPrompt(AnswerOptions);
+    gui.SetCreatedNotify(Created);
+    g_answers = {IDYES};
+    gui.AddSelectionToArchive(names, folder.c_str());
+    ASSERT_EQ(1u, g_boxes.size()) << "the replace question, nothing after the cancel";
+    EXPECT_EQ("the old archive", ReadFileBytes(folder + L"\\GuiCancelEmpty.zip"));
+    EXPECT_TRUE(g_created.empty()) << "no created notice";
+    std::string out;
+    EXPECT_EQ(0, RunHost("[ $(ls -A " + Quote(UnixPath(folder)) + " | wc -l) = 4 ]", &out)) << "no work file is left";
+}
+
+TEST_F(ZipGUITest, AnEntryNameTooLongIsNamedBeforeAnythingIsWritten)
+{
+    std::wstring parent = FreshFolder(L"GuiLongNames");
+    g_useChosen = TRUE;
+    g_chosen.folder = parent.c_str();
+    g_chosen.level = 4;
+    // 259 and 260 characters are written; 261 are refused before anything is written, and named. (Names of
+    // more bytes than characters are the writer's test: the host's file names here are ASCII.)
+    std::wstring deep = parent + L"\\D";
+    std::wstring entry = L"D";
+    CreateDirectoryW(deep.c_str(), nullptr);
+    for (int i = 0; i < 2; ++i) {
+        std::wstring name(100, (wchar_t)(L'a' + i));
+        deep += L"\\" + name;
+        entry += L"\\" + name;
+        CreateDirectoryW(deep.c_str(), nullptr);
+    }
+    std::wstring last(55, L'z');
+    WriteFileBytes(deep + L"\\" + last, "z");
+    entry += L"\\" + last;
+    WriteFileBytes(parent + L"\\long.zip", "the old archive");
+    for (size_t length = 259; length <= 261; ++length) {
+        SCOPED_TRACE(testing::Message() << length);
+        if (length > entry.size()) {
+            ASSERT_TRUE(MoveFileW((deep + L"\\" + last).c_str(), (deep + L"\\" + last + L"y").c_str()));
+            last += L"y";
+            entry += L"y";
+        }
+        ASSERT_EQ(length, entry.size());
+        g_chosen.name = L"long.zip";
+        g_boxes.clear();
+        g_answers = {IDYES};
+        m_gui.AddFolderToArchive((parent + L"\\D").c_str());
+        ASSERT_EQ(1u, g_boxes.size());
+        if (length <= 260) {
+            EXPECT_EQ(L"The archive " + parent + L"\\long.zip already exists. Replace it?", std::wstring(g_boxes[0].text));
+            EXPECT_EQ(std::to_string(length) + "\n",
+                      Python("print(max(len(n) for n in zipfile.ZipFile(" + Quote(UnixPath(parent + L"\\long.zip")) +
+                             ").namelist()))"));
+            continue;
+        }
+        EXPECT_EQ(L"The archive " + parent + L"\\long.zip was not made: the entry name " + entry +
+                      L" is longer than 260 characters. Nothing was replaced.",
+                  std::wstring(g_boxes[0].text));
+        EXPECT_EQ("260\n", Python("print(max(len(n) for n in zipfile.ZipFile(" +
+                                   Quote(UnixPath(parent + L"\\long.zip")) + ").namelist()))"))
+            << "the archive of the run before is kept";
     }
 }
 

@@ -145,14 +145,59 @@ TEST(ZipReader, ZipSlipNamesAreCleaned)
 {
     std::wstring folder = FreshFolder(L"ReaderSlip");
     PythonIn(folder, "z=zipfile.ZipFile('slip.zip','w')\n"
-                     "for n in ('../evil.txt','/abs.txt','C:/drive.txt','a/../../b.txt','..\\\\win.txt','ok/..'):\n"
+                     "for n in ('../evil.txt','/abs.txt','C:/drive.txt','a/../../b.txt','..\\\\win.txt','./dot.txt'):\n"
                      "  z.writestr(n,b'x')\n"
                      "z.close()\n");
     ZIPHANDLE* reader = ZipReaderOpen((folder + L"\\slip.zip").c_str(), nullptr);
     ASSERT_NE(nullptr, reader);
     auto items = Items(reader);
-    for (const wchar_t* name : {L"evil.txt", L"abs.txt", L"drive.txt", L"b.txt", L"win.txt", L""})
+    for (const wchar_t* name : {L"evil.txt", L"abs.txt", L"drive.txt", L"b.txt", L"win.txt", L"dot.txt"})
         EXPECT_EQ(1u, items.count(name)) << name;
+    ZipReaderClose(reader);
+}
+
+TEST(ZipReader, NamesThatCannotBeMadeAreDescribedAsThey)
+{
+    std::wstring folder = FreshFolder(L"ReaderBadNames");
+    PythonIn(folder, "z=zipfile.ZipFile('bad.zip','w')\n"
+                     "for n in ('..','ok/..','q?.txt','nul/z.txt','sp /x.txt','.../y.txt','t.txt.','c'+chr(31)):\n"
+                     "  z.writestr(n,b'data')\n"
+                     "z.close()\n");
+    ZIPHANDLE* reader = ZipReaderOpen((folder + L"\\bad.zip").c_str(), nullptr);
+    ASSERT_NE(nullptr, reader);
+    int index = 0;
+    for (const wchar_t* name : {L"..", L"ok/..", L"q?.txt", L"nul/z.txt", L"sp /x.txt", L".../y.txt", L"t.txt.", L"c\x1f"}) {
+        ZIPITEMINFO info;
+        EXPECT_EQ((DWORD)eZipBadName, ZipReaderGetItem(reader, index, &info)) << name;
+        EXPECT_STREQ(name, info.name);
+        DWORD result;
+        EXPECT_EQ("data", ReadEntry(reader, index++, 64, result)) << "its data can still be tested";
+        EXPECT_EQ(0u, result);
+    }
+    ZipReaderClose(reader);
+}
+
+TEST(ZipReader, EntriesOfMoreThan4GBListTheirSize)
+{
+    std::wstring folder = FreshFolder(L"ReaderLarge");
+    // A ZIP64 entry stating 5 GiB: sizes of 0xFFFFFFFF in the headers, the real ones in the ZIP64 fields.
+    PythonIn(folder, "import zlib\n"
+                     "U=5<<30; c=zlib.compressobj(9,zlib.DEFLATED,-15); d=c.compress(bytes(1<<20))+c.flush()\n"
+                     "n=b'big.bin'; x=struct.pack('<HHQQ',1,16,U,len(d))\n"
+                     "l=struct.pack('<IHHHHHIIIHH',0x04034b50,45,0,8,0,0x21,0,0xFFFFFFFF,0xFFFFFFFF,len(n),len(x))+n+x+d\n"
+                     "r=struct.pack('<IHHHHHHIIIHHHHHII',0x02014b50,45,45,0,8,0,0x21,0,0xFFFFFFFF,0xFFFFFFFF,"
+                     "len(n),len(x),0,0,0,0,0)+n+x\n"
+                     "open('big.zip','wb').write(l+r+struct.pack('<IHHHHIIH',0x06054b50,0,0,1,1,len(r),len(l),0))\n");
+    std::string out;
+    ASSERT_EQ(0, RunHost("unzip -l " + Quote(UnixPath(folder + L"\\big.zip")) + " | grep -c '5368709120 .*big.bin'", &out))
+        << out;
+    ZIPHANDLE* reader = ZipReaderOpen((folder + L"\\big.zip").c_str(), nullptr);
+    ASSERT_NE(nullptr, reader);
+    ZIPITEMINFO info;
+    ASSERT_EQ(0u, ZipReaderGetItem(reader, 0, &info));
+    EXPECT_EQ(5ull << 30, info.size);
+    EXPECT_GT(info.compressedSize, 0u);
+    EXPECT_LT(info.compressedSize, 100000u);
     ZipReaderClose(reader);
 }
 

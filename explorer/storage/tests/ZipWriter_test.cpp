@@ -3,6 +3,7 @@
 #include "explorer/storage/tests/ZipHostTools.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace zip_test;
 
@@ -248,6 +249,50 @@ TEST(ZipWriter, StoppedAddLeavesAValidArchiveOfTheEarlierEntries)
     EXPECT_EQ("['small.txt']\n",
               Python("import zipfile;print(zipfile.ZipFile(" + Quote(UnixPath(archive)) + ").namelist())"));
     EXPECT_LT(ReadFileBytes(archive).size(), 200u) << "the stopped entry's bytes are cut off";
+}
+
+TEST(ZipWriter, ACancelIsSeenAtAnEmptyFileToo)
+{
+    std::wstring folder = FreshFolder(L"WriterEmptyStop");
+    WriteFileBytes(folder + L"\\empty.txt", "");
+    class Asks : public CZipProgressCallback {
+    public:
+        BOOL OnBytesRead(DWORD count) override
+        {
+            counts.push_back(count);
+            return answer;
+        }
+        std::vector<DWORD> counts;
+        BOOL answer = TRUE;
+    } asks;
+    std::wstring archive = folder + L"\\e.zip";
+    ZIPHANDLE* writer = ZipWriterCreate(archive.c_str(), nullptr);
+    ZipWriterSetProgress(writer, &asks);
+    ASSERT_EQ(0u, ZipWriterAddFile(writer, L"first.txt", (folder + L"\\empty.txt").c_str()));
+    EXPECT_EQ(std::vector<DWORD>{0}, asks.counts) << "asked once for the empty file";
+    asks.answer = FALSE;
+    EXPECT_EQ((DWORD)eZipSourceSize, ZipWriterAddFile(writer, L"second.txt", (folder + L"\\empty.txt").c_str()));
+    ASSERT_EQ(0u, ZipWriterClose(writer));
+    EXPECT_EQ("['first.txt']\n",
+              Python("import zipfile;print(zipfile.ZipFile(" + Quote(UnixPath(archive)) + ").namelist())"));
+}
+
+TEST(ZipWriter, NamesAreLimitedInCharacters)
+{
+    std::wstring folder = FreshFolder(L"WriterNameLength");
+    WriteFileBytes(folder + L"\\f.txt", "f");
+    std::wstring archive = folder + L"\\n.zip";
+    ZIPHANDLE* writer = ZipWriterCreate(archive.c_str(), nullptr);
+    // 260 characters, 256 of three bytes each: 772 bytes.
+    std::wstring wide(256, L'\u65E5');
+    ASSERT_EQ(0u, ZipWriterAddFile(writer, (wide + L".txt").c_str(), (folder + L"\\f.txt").c_str()));
+    EXPECT_EQ((DWORD)eZipNameTooLong, ZipWriterAddFile(writer, (wide + L"x.txt").c_str(), (folder + L"\\f.txt").c_str()));
+    ASSERT_EQ(0u, ZipWriterAddFolder(writer, std::wstring(259, L'd').c_str())) << "260 with its slash";
+    EXPECT_EQ((DWORD)eZipNameTooLong, ZipWriterAddFolder(writer, std::wstring(260, L'e').c_str()));
+    ASSERT_EQ(0u, ZipWriterClose(writer));
+    EXPECT_EQ("[260, 260] [772, 260]\n",
+              Python("import zipfile;z=zipfile.ZipFile(" + Quote(UnixPath(archive)) + ");n=z.namelist();"
+                     "print([len(x) for x in n],[len(x.encode()) for x in n])"));
 }
 
 TEST(ZipWriter, BadArgumentsAndHandles)
