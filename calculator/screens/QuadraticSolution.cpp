@@ -64,9 +64,9 @@ QuadraticSolution SolveQuadratic(double a, double b, double c)
     const double d = e.b * e.b - 4 * e.a * e.c;
     if (d >= 0) {
         s.type = L"Two real Solutions";
-        // The larger root without cancellation (b and the square root of the same sign), the other from the
-        // product of the roots, c / a: (-b - sqrt d) / 2a stays X1 and (-b + sqrt d) / 2a X2.
-        // q is near 1 unless both roots are 0; the roots are q / a and c / q in the balanced form.
+        // The larger root without cancellation (b and the square root of one sign), the other from the product
+        // of the roots, c / a: q / a and c / q in the balanced form, q near 1 unless both roots are 0. X1 stays
+        // (-b - sqrt d) / 2a and X2 (-b + sqrt d) / 2a.
         const double q = -(e.b + std::copysign(std::sqrt(d), e.b)) / 2;
         const double larger = q == 0 ? 0 : Quotient(q, e.shift, a, 2 * e.shift - e.top);
         const double other = q == 0 ? 0 : Quotient(c, e.shift - e.top, q, 0);
