@@ -459,11 +459,11 @@ TEST_F(CalculatorCoreTest, FormatsTheDisplay)
 TEST_F(CalculatorCoreTest, ExpressionEntryKeySequences)
 {
     const Script kScripts[] = {
-        {"5 = MS 3 =", L"3.", 0},                      // a memory key after equals: a digit starts afresh
+        {"5 = MS 3 =", L"3.", 0},                       // a memory key after equals: a digit starts afresh
         {"2 + 3 = MS * 2 =", L"10.", 0},                // and an operator goes on from the answer
         {"5 = M+ 3 = M+ clr MR =", L"8.", 0},
         {"2 + 3 = M+ 4 =", L"4.", 0},
-        {"e^x 2 ) pm =", L"-7.38905609893", 0},        // a power key's group is negated whole
+        {"e^x 2 ) pm =", L"-7.38905609893", 0},         // a power key's group is negated whole
         {"10^x 2 ) pm =", L"-100.", 0},
         {"3 - e^x 2 ) pm =", L"10.38905609893", 0},
         {"3 - e^x 2 ) pm pm =", L"-4.38905609893", 0},
@@ -481,11 +481,11 @@ TEST_F(CalculatorCoreTest, ExpressionEntryKeySequences)
         {"4 inv bs =", L"4.", 0},
         {"1 / 0 = + 2 =", L"2.", 1},                    // an error is no answer to go on from
         {"1 / 0 = x2", L"Infinity", 1},
-        {"ln 0 =", L"-Infinity", 0},                   // minus infinity keeps its sign
+        {"ln 0 =", L"-Infinity", 0},                    // minus infinity keeps its sign
         {"log 0 =", L"-Infinity", 0},
         {"1 pm / 0 =", L"-Infinity", 0},
         {"1 e 3 0 8 pm * 1 0 =", L"-Infinity", 0},
-        {"0 / 0 =", L"Undefined", 0},                  // arithmetic without a result is no imaginary number
+        {"0 / 0 =", L"Undefined", 0},                   // arithmetic without a result is no imaginary number
         {"1 % 0 =", L"Undefined", 0},
         {"sqrt 1 pm =", L"Imaginary", 0},
         {"dms 2 . 0 5 =", L"2.03", 0},                  // dms and dc on the magnitude
@@ -504,7 +504,7 @@ TEST_F(CalculatorCoreTest, ExpressionEntryKeySequences)
 TEST_F(CalculatorCoreTest, AlgebraicKeySequences)
 {
     const Script kScripts[] = {
-        {"5 0 + ( 2 0 0 + 1 0 ) pct =", L"155.", 0},   // the saved operand of its own level
+        {"5 0 + ( 2 0 0 + 1 0 ) pct =", L"155.", 0},    // the saved operand of its own level
         {"5 0 + ( 2 0 0 + 1 0 ) pct", L"105.", 0},
         {"5 0 + ( 2 0 0 - ( 1 0 ) pct ) =", L"230.", 0},
         {"2 0 0 + 1 0 pct =", L"220.", 0},
@@ -522,7 +522,7 @@ TEST_F(CalculatorCoreTest, AlgebraicKeySequences)
         {"1 e pm 5 =", L"-100000.", 0},                 // the sign change while the exponent is typed
         {"1 e - 5 pm =", L"-0.00001", 0},
         {"1 e sqrt", L"1e", 1},
-        {"5 * = ", L"5.", 0},
+        {"5 * =", L"5.", 0},
     };
     CheckScripts(kModeAlgebraic, kScripts);
 }
@@ -560,7 +560,7 @@ TEST_F(CalculatorCoreTest, ChainKeySequences)
         {"1 / 0 = =", L"0.", 0},
         {"0 ln + 1 =", L"1.", 1},
         {"1 e pm 5 + 1 =", L"-99999.", 0},
-        {"0 / 0 + 1 =", L"1.", 0},                     // the undefined total starts afresh too
+        {"0 / 0 + 1 =", L"1.", 0},                      // the undefined total starts afresh too
     };
     CheckScripts(kModeChain, kScripts);
     const Script kSingleEquals[] = {
@@ -582,7 +582,7 @@ TEST_F(CalculatorCoreTest, RpnKeySequences)
         {"1 e pm 5 = 2 *", L"-200000.", 0},             // the sign change negates the typed number
         {"1 e - pm 5", L"-1.e-005", 0},
         {"1 e = 5 +", L"100000.", 0},                   // ENTER does not lift a bare "e"
-        {"1 e * sqrt", L"1e", 2},                        // nor does an operator combine it
+        {"1 e * sqrt", L"1e", 2},                       // nor does an operator combine it
         {"1 = 0 / 5 +", L"5.", 0},                      // an error in X is dropped, the stack stays
         {"6 = 1 = 0 / 5 +", L"11.", 0},
         {"0 ln", L"-Infinity", 0},
