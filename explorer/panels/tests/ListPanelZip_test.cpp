@@ -398,6 +398,35 @@ TEST_F(ListPanelZip, BadArchivesLeaveThePaneOrGiveAnEmptyListing)
     EXPECT_EQ(1001, Pane().GetItemCount()) << "a thousand entries and the parent row";
 }
 
+TEST_F(ListPanelZip, LargeEntriesListTheirSizeAndDotStepsAreNoRows)
+{
+    const std::wstring folder = FreshFolder(L"PaneSizes");
+    // A ZIP64 entry stating 5 GiB (sizes in its ZIP64 fields), and names with "." steps and "...".
+    InFolder(folder, "python3 -c " + Quote("import zipfile,struct,zlib\n"
+                                           "U=5<<30; c=zlib.compressobj(9,zlib.DEFLATED,-15); d=c.compress(bytes(1<<16))+c.flush()\n"
+                                           "n=b'big.bin'; x=struct.pack('<HHQQ',1,16,U,len(d))\n"
+                                           "l=struct.pack('<IHHHHHIIIHH',0x04034b50,45,0,8,0,0x21,0,0xFFFFFFFF,0xFFFFFFFF,"
+                                           "len(n),len(x))+n+x+d\n"
+                                           "r=struct.pack('<IHHHHHHIIIHHHHHII',0x02014b50,45,45,0,8,0,0x21,0,0xFFFFFFFF,"
+                                           "0xFFFFFFFF,len(n),len(x),0,0,0,0,0)+n+x\n"
+                                           "e=struct.pack('<IHHHHIIH',0x06054b50,0,0,1,1,len(r),len(l),0)\n"
+                                           "open('big.zip','wb').write(l+r+e)\n"
+                                           "z=zipfile.ZipFile('dots.zip','w')\n"
+                                           "for m in ('./a.txt','d/./e.txt','.../y.txt','./','x/..'): z.writestr(m,b'1')\n"
+                                           "z.close()\n"));
+    Pane().OpenFolder(folder.c_str());
+    Activate(L"big.zip");
+    ASSERT_EQ(eListZIP, Pane().GetState());
+    std::string out;
+    ASSERT_EQ(0, RunHost("unzip -l " + Quote(UnixPath(folder + L"\\big.zip")) + " | grep -c '5368709120 .*big.bin'", &out))
+        << out;
+    EXPECT_EQ(std::wstring(FormatFileSize(5ull << 30)), Cell(RowOf(L"big.bin"), 2)) << "not cut to 32 bits";
+    Activate(L"..");
+    Activate(L"dots.zip");
+    ASSERT_EQ(eListZIP, Pane().GetState());
+    EXPECT_EQ((std::vector<std::wstring>{L"..", L"d", L"a.txt"}), Names()) << "no \".\" or \"...\" folder";
+}
+
 TEST_F(ListPanelZip, Screenshots)
 {
     const std::wstring folder = MakeTreeArchive(L"PaneShots");

@@ -105,6 +105,24 @@ TEST_F(TreePanelArchive, ArchiveNodeExpandsToItsFoldersAndFiles)
     EXPECT_EQ(eItemZipFile, Tree().GetNodeRecord(Child(archive, L"readme.txt"))->kind);
 }
 
+TEST_F(TreePanelArchive, DotStepsAndNamesNoFileCanHaveAreNoNodes)
+{
+    std::string out;
+    ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(m_folder)) + " && python3 -c " +
+                             Quote("import zipfile\nz=zipfile.ZipFile('dots.zip','w')\n"
+                                   "for m in ('./a.txt','d/./e.txt','.../y.txt','nul/z.txt','./'): z.writestr(m,b'1')\n"
+                                   "z.close()\n"),
+                         &out))
+        << out;
+    HTREEITEM folder = FolderNode();
+    ASSERT_TRUE(folder);
+    HTREEITEM archive = Child(folder, L"dots.zip");
+    ASSERT_TRUE(archive);
+    Tree().Expand(archive, TVE_EXPAND);
+    EXPECT_EQ((std::vector<std::wstring>{L"d", L"a.txt"}), Children(archive));
+    EXPECT_EQ((std::vector<std::wstring>{L"e.txt"}), Children(Child(archive, L"d")));
+}
+
 TEST_F(TreePanelArchive, MenusExtractNextToTheArchiveAndCheckIt)
 {
     HTREEITEM archive = Child(FolderNode(), L"tree.zip");
