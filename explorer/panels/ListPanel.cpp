@@ -13,7 +13,17 @@
 #include "explorer/panels/ShellProcessor.h"
 #include "platform/wince/DeviceThreads.h"
 
+#include <algorithm>
 #include <cwchar>
+
+namespace {
+
+// The dots per inch the design measures are given at; the column widths name the screen's with the column
+// number kWidthsDpi.
+constexpr int kDesignDpi = 96;
+constexpr int kWidthsDpi = -1;
+
+} // namespace
 
 BOOL SetListExStyle(HWND list, DWORD extendedStyle)
 {
@@ -384,26 +394,35 @@ CString CListPanel::ColumnWidthName(int column) const
     CString prefix = m_nPaneId == ePaneListB ? L"PanelListB" : L"PanelListA";
     prefix += ModeSuffix();
     CString name;
-    name.Format(L"%s%d", (const wchar_t*)prefix, column);
+    if (column == kWidthsDpi) name.Format(L"%sDpi", (const wchar_t*)prefix);
+    else name.Format(L"%s%d", (const wchar_t*)prefix, column);
     return name;
 }
 
 void CListPanel::SaveColumnWidths()
 {
     const int count = Header_GetItemCount(GetHeaderCtrl());
+    if (count <= 0) return;
     CRegFlushBatch batch;
     for (int column = 0; column < count; ++column) CfgWriteDword(ColumnWidthName(column), GetColumnWidth(column));
+    // The widths are this screen's pixels: the dots per inch they were measured at let another screen scale them.
+    CfgWriteDword(ColumnWidthName(kWidthsDpi), (DWORD)ScaleForDpi(kDesignDpi));
 }
 
 void CListPanel::LoadColumnWidths()
 {
     const int count = Header_GetItemCount(GetHeaderCtrl());
     const int least = ScaleForDpi(1);
+    const int dpi = ScaleForDpi(kDesignDpi);
+    // Widths stored without their dots per inch are taken as this screen's.
+    DWORD measuredAt = 0;
+    CfgReadDwordIn(measuredAt, ColumnWidthName(kWidthsDpi), (DWORD)dpi, kDesignDpi / 2, kDesignDpi * 4);
     for (int column = 0; column < count; ++column) {
         const int current = GetColumnWidth(column);
         DWORD width = 0;
-        CfgReadDword(width, ColumnWidthName(column), (DWORD)current);
-        int wanted = (int)width < least ? least : (int)width;
+        if (!CfgReadDword(width, ColumnWidthName(column), (DWORD)current)) continue;
+        const int scaled = MulDiv((int)std::min<DWORD>(width, 0x7FFF), dpi, (int)measuredAt);
+        const int wanted = scaled < least ? least : scaled;
         if (wanted != current) SetColumnWidth(column, wanted);
     }
 }

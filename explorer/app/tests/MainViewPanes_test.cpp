@@ -475,6 +475,29 @@ TEST_F(MainViewPanes, ChangesByAnotherProgramInTheListedFolderShowWithoutARefres
     EXPECT_EQ(0, Exit());
 }
 
+// Column widths saved on a screen of the other density keep their size on this one: the list shows them scaled to
+// this screen's dots per inch, so a list saved at 240x320 is not squeezed at 480x640 nor the other way round.
+TEST_F(MainViewPanes, ColumnWidthsSavedOnAnotherScreenKeepTheirSize)
+{
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const DWORD dpi = (screenWidth >= 480 || screenHeight >= 480) ? 192 : 96;
+    const DWORD other = dpi == 96 ? 192 : 96;
+    const DWORD design[] = {100, 60, 80, 50, 60};
+    for (int column = 0; column < 5; ++column)
+        WriteRegDword(design[column] * other / 96, kProfileKey, (L"PanelListA_FS_" + std::to_wstring(column)).c_str(),
+                      HKEY_LOCAL_MACHINE);
+    WriteRegDword(other, kProfileKey, L"PanelListA_FS_Dpi", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ListShows(kListA, {L"Program Files", L"Windows"}));
+    for (int column = 0; column < 5; ++column)
+        EXPECT_EQ(static_cast<LRESULT>(design[column] * dpi / 96),
+                  SendMessageW(Pane(kListA), LVM_GETCOLUMNWIDTH, column, 0))
+            << "column " << column;
+    WaitForPaint(m_frame);
+    Shot((L"mainview-columns-" + std::to_wstring(screenWidth) + L"x" + std::to_wstring(screenHeight)).c_str());
+    EXPECT_EQ(0, Exit());
+}
+
 TEST_F(MainViewPanes, LayoutsShowTheirPanesAndKeepTheirContents)
 {
     WriteRegDword(1, kProfileKey, L"MainViewToolbar", HKEY_LOCAL_MACHINE);

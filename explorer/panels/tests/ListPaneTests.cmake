@@ -11,4 +11,4 @@ fv_add_test(explorer_listpanel_test
        explorer_menu_watcher
   SCREEN)
 fv_add_screen_test(explorer_listpanel_480x640_test explorer_listpanel_test 480x640
-  ARGS --gtest_filter=ListPanel.Screenshots:ListPanel.RowsAreColouredByKindAndStriped:ListPanel.StorageCardListsParentFoldersThenFilesWithTheirTexts)
+  ARGS --gtest_filter=ListPanel.Screenshots:ListPanel.RowsAreColouredByKindAndStriped:ListPanel.StorageCardListsParentFoldersThenFilesWithTheirTexts:ListPanel.ColumnWidthsSavedOnAnotherScreenKeepTheirSize)

@@ -4,6 +4,7 @@
 #include "explorer/core/Cfg.h"
 #include "explorer/core/CfgAccess.h"
 #include "explorer/core/ClipboardStore.h"
+#include "explorer/core/RegistryHelpers.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
 #include "explorer/panels/IconProvider.h"
@@ -534,6 +535,41 @@ TEST_F(ListPanel, ColumnWidthsAreSavedPerModeAndRaisedToOnePixel)
     EXPECT_EQ(ScaleForDpi(1), Pane().GetColumnWidth(2)) << "a stored 0 is raised";
     Pane().SetColumnWidth(2, ScaleForDpi(80));
     Pane().Close();
+}
+
+// Stored widths come with the dots per inch of the screen they were measured on: a width saved on a 96-dpi
+// screen shows twice as wide on a 192-dpi one and the other way round, so the columns keep their room for the
+// texts on either. Widths stored without them, or with a value no screen has, are this screen's pixels.
+TEST_F(ListPanel, ColumnWidthsSavedOnAnotherScreenKeepTheirSize)
+{
+    const int dpi = ScaleForDpi(96);
+    struct Case {
+        const char* what;
+        DWORD measuredAt;  // 0: not stored
+        DWORD stored;
+        int shown;
+    };
+    const Case cases[] = {
+        {"measured at 96 dpi", 96, 100, 100 * dpi / 96},
+        {"measured at 192 dpi", 192, 200, 200 * dpi / 192},
+        {"stored without its dpi", 0, 90, 90},
+        {"a dpi no screen has", 5, 90, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pane().Reset(eListNone);
+        CfgWriteDword(L"PanelListA_FS_0", c.stored);
+        if (c.measuredAt) CfgWriteDword(L"PanelListA_FS_Dpi", c.measuredAt);
+        else DeleteRegValue(GetProfileKeyPath(), L"PanelListA_FS_Dpi", HKEY_LOCAL_MACHINE);
+        Pane().OpenFolder(kCard);
+        EXPECT_EQ(c.shown, Pane().GetColumnWidth(0));
+    }
+    Pane().Close();
+    DWORD width = 0, measuredAt = 0;
+    EXPECT_TRUE(CfgReadDword(width, L"PanelListA_FS_0", 0));
+    EXPECT_EQ(90u, width);
+    EXPECT_TRUE(CfgReadDword(measuredAt, L"PanelListA_FS_Dpi", 0));
+    EXPECT_EQ((DWORD)dpi, measuredAt) << "saved with this screen's";
 }
 
 TEST_F(ListPanel, Screenshots)
