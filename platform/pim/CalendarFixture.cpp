@@ -131,6 +131,14 @@ std::vector<StoredAppointment> OccurrencesBetween(const std::vector<StoredAppoin
     return kept;
 }
 
+void SortByStart(std::vector<StoredAppointment>& items, bool descending)
+{
+    std::stable_sort(items.begin(), items.end(), [descending](const StoredAppointment& a, const StoredAppointment& b) {
+        const double x = OleDateToDayCount(a.start), y = OleDateToDayCount(b.start);
+        return descending ? x > y : x < y;
+    });
+}
+
 CalendarFixture ReadCalendarFixture(const std::wstring& path)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

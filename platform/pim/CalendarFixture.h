@@ -40,6 +40,9 @@ CalendarFixture ParseCalendarFixture(const std::string& utf8);
 std::vector<StoredAppointment> OccurrencesBetween(const std::vector<StoredAppointment>& items, double from,
                                                  double to, bool recurrences);
 
+// Orders items by start time (stable), earliest first unless descending; OLE dates before 1900 included.
+void SortByStart(std::vector<StoredAppointment>& items, bool descending);
+
 // "\Windows\Calendar.log": one record a line, "[YYYY-MM-DD hh:mm:ss] <text>\r\n" in UTF-8.
 constexpr wchar_t kCalendarLog[] = L"\\Windows\\Calendar.log";
 // Appends each text this process has not logged before; a record that cannot be written is dropped.

@@ -86,10 +86,7 @@ public:
     HRESULT STDMETHODCALLTYPE Sort(BSTR property, VARIANT_BOOL descending) override
     {
         if (!property || std::wstring(property) != L"[Start]") return E_INVALIDARG;
-        std::stable_sort(items_.begin(), items_.end(), [descending](const StoredAppointment& a,
-                                                                     const StoredAppointment& b) {
-            return descending ? a.start > b.start : a.start < b.start;
-        });
+        SortByStart(items_, descending != VARIANT_FALSE);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Item(int index, IAppointment** item) override

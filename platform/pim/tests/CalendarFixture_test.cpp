@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -205,6 +206,25 @@ TEST(CalendarFixture, SeriesBefore1900KeepTheirTimes)
     const std::vector<std::string> want = {"1899-12-29 06:00-07:30", "1899-12-30 06:00-07:30", "1899-12-31 06:00-07:30",
                                            "1899-12-29 18:00-19:00", "1899-12-29 06:00-07:00"};
     EXPECT_EQ(got, want);
+}
+
+TEST(CalendarFixture, SortsByStartTimeAlsoBefore1900)
+{
+    const CalendarFixture f = ParseCalendarFixture(
+        "1899-12-29 18:00\t1899-12-29 19:00\t0\tEvening\t\n"
+        "1900-01-02 08:00\t1900-01-02 09:00\t0\tLater\t\n"
+        "1899-12-29 06:00\t1899-12-29 07:00\t0\tMorning\t\n"
+        "1899-12-28 23:00\t1899-12-28 23:30\t0\tNight before\t\n");
+    ASSERT_EQ(f.appointments.size(), 4u);
+    for (const bool descending : {false, true}) {
+        std::vector<StoredAppointment> items = f.appointments;
+        SortByStart(items, descending);
+        std::vector<std::wstring> got;
+        for (const StoredAppointment& a : items) got.push_back(a.subject);
+        std::vector<std::wstring> want = {L"Night before", L"Morning", L"Evening", L"Later"};
+        if (descending) std::reverse(want.begin(), want.end());
+        EXPECT_EQ(got, want) << (descending ? "descending" : "ascending");
+    }
 }
 
 } // namespace
