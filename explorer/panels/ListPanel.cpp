@@ -414,9 +414,10 @@ void CListPanel::LoadColumnWidths()
     const int count = Header_GetItemCount(GetHeaderCtrl());
     const int least = ScaleForDpi(1);
     const int dpi = ScaleForDpi(kDesignDpi);
-    // Widths stored without their dots per inch are taken as this screen's.
+    // Widths stored without their dots per inch, or with a number no screen has, are taken as this screen's.
     DWORD measuredAt = 0;
-    CfgReadDwordIn(measuredAt, ColumnWidthName(kWidthsDpi), (DWORD)dpi, kDesignDpi / 2, kDesignDpi * 4);
+    CfgReadDword(measuredAt, ColumnWidthName(kWidthsDpi), (DWORD)dpi);
+    if (measuredAt < kDesignDpi / 2 || measuredAt > kDesignDpi * 4) measuredAt = (DWORD)dpi;
     for (int column = 0; column < count; ++column) {
         const int current = GetColumnWidth(column);
         DWORD width = 0;
