@@ -45,10 +45,22 @@ void CDlg_Reg_EditMultiString::SetLines(const CStringArray& lines)
         if (i > 0) m_strValue += L"\r\n";
         m_strValue += lines[i];
     }
+    m_given = lines;
+    m_strGivenText = m_strValue;
+    m_bLinesGiven = TRUE;
+}
+
+BOOL CDlg_Reg_EditMultiString::Unchanged() const
+{
+    return m_bLinesGiven && !m_bNewValue && m_strValue == m_strGivenText;
 }
 
 void CDlg_Reg_EditMultiString::GetLines(CStringArray& lines) const
 {
+    if (Unchanged()) {
+        lines = m_given;
+        return;
+    }
     lines.RemoveAll();
     ForEachLine(m_strValue, [&](const CString& part) {
         if (!part.IsEmpty()) lines.Add(part);
@@ -76,7 +88,7 @@ void CDlg_Reg_EditMultiString::OnOK()
 {
     ReadName();
     m_strValue = GetFieldText(IDC_REG_MULTI_VALUE);
-    const int empty = CountEmptyLines(m_strValue);
+    const int empty = Unchanged() ? 0 : CountEmptyLines(m_strValue);
     if (empty > 0)
         MsgBoxWarning(LoadResourceString(empty > 1 ? IDS_REG_MULTI_EMPTY_MANY : IDS_REG_MULTI_EMPTY_ONE),
                       LoadResourceString(IDS_REG_MULTI_TITLE), CString(), 0);

@@ -13,6 +13,7 @@
 #include "explorer/panels/IconProvider.h"
 #include "explorer/panels/RegChangeList.h"
 #include "explorer/panels/RegItemInfo.h"
+#include "explorer/panels/RegValueData.h"
 #include "explorer/panels/RegistryEditors.h"
 #include "explorer/resources/ListPaneIds.h"
 #include "explorer/resources/RegistryIds.h"
@@ -38,30 +39,6 @@ REGITEMINFO* RegDetail(const LISTITEM* item)
 const wchar_t* ValueNameOf(const LISTITEM* item)
 {
     return RegDetail(item)->unnamed ? nullptr : item->name.GetString();
-}
-
-// The characters of string data up to its first terminator, or all of them when it has none.
-CString StringFromData(const BYTE* data, DWORD size)
-{
-    const auto* chars = reinterpret_cast<const wchar_t*>(data);
-    const DWORD count = data ? size / sizeof(wchar_t) : 0;
-    DWORD length = 0;
-    while (length < count && chars[length] != L'\0') ++length;
-    return CString(chars, (int)length);
-}
-
-// The strings of REG_MULTI_SZ data; stops at the empty string that ends the list or at the end of the data.
-void StringsFromData(const BYTE* data, DWORD size, CStringArray& strings)
-{
-    strings.RemoveAll();
-    const auto* chars = reinterpret_cast<const wchar_t*>(data);
-    const DWORD count = data ? size / sizeof(wchar_t) : 0;
-    for (DWORD pos = 0; pos < count && chars[pos] != L'\0';) {
-        DWORD end = pos;
-        while (end < count && chars[end] != L'\0') ++end;
-        strings.Add(CString(chars + pos, (int)(end - pos)));
-        pos = end + 1;
-    }
 }
 
 CString DataText(BYTE kind, const BYTE* data, DWORD size, BOOL unnamed)
@@ -119,6 +96,16 @@ void ShowWarning(UINT textId, const CString& argument, const CString& detail, UI
     CString text;
     FormatResourceString(text, textId, argument.GetString(), detail.GetString());
     MsgBoxWarning(text, LoadResourceString(titleId), LoadResourceString(subtitleId), 0);
+}
+
+// A value the editor cannot show whole is edited only when the user agrees that a change keeps only what is
+// shown.
+BOOL AgreeToPartialEdit(const CString& name)
+{
+    CString text;
+    FormatResourceString(text, IDS_REG_VALUE_PARTIAL, name.GetString());
+    return MsgBoxWarningYesNo(text, LoadResourceString(IDS_REG_DELETE_VALUE_TITLE),
+                              LoadResourceString(IDS_REG_VALUE_PARTIAL_SUB), 0) == IDYES;
 }
 
 BOOL PutTextOnClipboard(HWND owner, const CString& text)
@@ -480,20 +467,27 @@ void CListPanel::EditValueRow(int row)
     CString name = detail->unnamed ? CString(L"(Default)") : rowName;
     const BYTE* bytes = data.empty() ? nullptr : data.data();
     const DWORD size = (DWORD)data.size();
+    // OK with nothing changed writes nothing, so data the editor does not show stays as it is.
     BOOL written = FALSE;
     if (kind == eRegTypeDword) {
         DWORD value = 0;
         memcpy(&value, bytes, sizeof value);
-        if (!editors->EditDword(name, value, FALSE)) return;
+        const DWORD stored = value;
+        if (!editors->EditDword(name, value, FALSE) || value == stored) return;
         written = WriteRegDword(value, m_strRegPath, valueName, m_hRegRoot);
     } else if (kind == eRegTypeMultiString) {
-        CStringArray lines;
-        StringsFromData(bytes, size, lines);
-        if (!editors->EditMultiString(name, lines, FALSE)) return;
+        CStringArray stored;
+        StringsFromData(bytes, size, stored);
+        if (!LinesShowWhole(stored, size) && !AgreeToPartialEdit(rowName)) return;
+        CStringArray lines = stored;
+        if (!editors->EditMultiString(name, lines, FALSE) || SameStrings(lines, stored)) return;
         written = WriteRegMultiString(lines, m_strRegPath, valueName, m_hRegRoot);
     } else {
-        CString text = StringFromData(bytes, size);
-        if (!editors->EditString(name, text, FALSE)) return;
+        BOOL whole = TRUE;
+        const CString stored = StringFromData(bytes, size, &whole);
+        if (!whole && !AgreeToPartialEdit(rowName)) return;
+        CString text = stored;
+        if (!editors->EditString(name, text, FALSE) || text == stored) return;
         // The value keeps its type: REG_EXPAND_SZ stays REG_EXPAND_SZ.
         written = WriteRegValue(m_strRegPath, valueName, m_hRegRoot, type, text.GetString(),
                                 (DWORD)((text.GetLength() + 1) * sizeof(wchar_t)));

@@ -3,6 +3,7 @@
 target_sources(explorer_panels PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ListPanelRegistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegItemInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RegValueData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegistryEditors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TreePanelRegistry.cpp)
 

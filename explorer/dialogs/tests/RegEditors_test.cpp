@@ -59,6 +59,16 @@ void Step(HWND dialog, bool up)
 }
 
 // Runs the dialog; the action runs once the window with the control stands.
+// The strings the multi-string editor hands back.
+std::vector<std::wstring> LinesOf(const CDlg_Reg_EditMultiString& dialog)
+{
+    CStringArray lines;
+    dialog.GetLines(lines);
+    std::vector<std::wstring> texts;
+    for (const CString& line : lines) texts.push_back(line.str());
+    return texts;
+}
+
 INT_PTR RunWith(CDialog& dialog, int controlId, std::function<void(HWND)> act)
 {
     Script script;
@@ -284,10 +294,7 @@ TEST_F(RegEditors, MultiStringLinesAndTheEmptyLineWarning)
                       SetDlgItemTextW(d, IDC_REG_MULTI_VALUE, text.c_str());
                       Click(d, IDC_REG_OK);
                   }));
-        CStringArray lines;
-        dialog.GetLines(lines);
-        std::vector<std::wstring> got;
-        for (const CString& line : lines) got.push_back(line.str());
+        const std::vector<std::wstring> got = LinesOf(dialog);
         EXPECT_EQ(c.lines, got) << c.text;
         if (c.warning) {
             ASSERT_EQ(1u, Boxes().size()) << c.text;
@@ -318,6 +325,36 @@ TEST_F(RegEditors, MultiStringShowsTheStringsOneALine)
     EXPECT_STREQ(L"first", back[0]);
     EXPECT_STREQ(L"second", back[1]);
     EXPECT_TRUE(Boxes().empty());
+}
+
+// Strings with empty ones among them: OK on the text as shown hands them back as they came, without the
+// warning; a changed text drops the empty lines with it.
+TEST_F(RegEditors, MultiStringLeftAsShownKeepsItsEmptyStrings)
+{
+    struct Case {
+        const char* what;
+        const wchar_t* typed;  // null: the text is left as shown
+        std::vector<std::wstring> back;
+        size_t boxes;
+    } cases[] = {
+        {"left as shown", nullptr, {L"", L"a", L"", L"b"}, 0},
+        {"edited", L"\r\na\r\n\r\nc", {L"a", L"c"}, 1},
+    };
+    for (const Case& c : cases) {
+        Boxes().clear();
+        CDlg_Reg_EditMultiString dialog;
+        dialog.m_strName = L"List";
+        CStringArray given;
+        for (const wchar_t* item : {L"", L"a", L"", L"b"}) given.Add(item);
+        dialog.SetLines(given);
+        ASSERT_EQ(IDOK, RunWith(dialog, IDC_REG_MULTI_VALUE, [&](HWND d) {
+                      if (c.typed) SetDlgItemTextW(d, IDC_REG_MULTI_VALUE, c.typed);
+                      Click(d, IDC_REG_OK);
+                  }));
+        const std::vector<std::wstring> got = LinesOf(dialog);
+        EXPECT_EQ(c.back, got) << c.what;
+        EXPECT_EQ(c.boxes, Boxes().size()) << c.what;
+    }
 }
 
 TEST_F(RegEditors, NewKeyRefusesBlankAndExistingNamesAndReportsFailures)

@@ -276,6 +276,66 @@ TEST_F(ListPanelRegistry, ModifyKeepsEachTypeAndShowsWhatIsStored)
     EXPECT_EQ(1u, Boxes().size());
 }
 
+// Every string of the data is read, empty ones and text after a null character included; what the editor
+// cannot show whole is edited only after a question, and OK with nothing changed writes nothing.
+TEST_F(ListPanelRegistry, ModifyThenOkWithNothingChangedKeepsEveryByte)
+{
+    const struct Case {
+        const wchar_t* name;
+        DWORD type;
+        std::wstring data;
+        int field;
+        const wchar_t* shown;  // the editor's field
+        const wchar_t* cell;   // the Data column
+        bool asked;            // not shown whole: asked before the editor opens
+    } cases[] = {
+        {L"Gap", REG_MULTI_SZ, std::wstring(L"a\0\0b\0\0", 6), IDC_REG_MULTI_VALUE, L"a\r\n\r\nb", L"a  b ", true},
+        {L"Lead", REG_MULTI_SZ, std::wstring(L"\0a\0\0", 4), IDC_REG_MULTI_VALUE, L"\r\na", L" a ", true},
+        {L"Split", REG_SZ, std::wstring(L"abc\0def\0", 8), IDC_REG_STRING_VALUE, L"abc", L"abc", true},
+        {L"None", REG_MULTI_SZ, std::wstring(), IDC_REG_MULTI_VALUE, L"", L"", false},
+        {L"Two", REG_MULTI_SZ, std::wstring(L"x\0y\0\0", 5), IDC_REG_MULTI_VALUE, L"x\r\ny", L"x y ", false},
+    };
+    for (const Case& c : cases) SetValue(c.name, c.type, c.data.data(), (DWORD)(c.data.size() * sizeof(wchar_t)));
+    Pane().ShowRegistryKey(kRoot, kKey);
+    for (const Case& c : cases) {
+        const std::string what = testing::PrintToString(std::wstring(c.name));
+        EXPECT_EQ(c.cell, Cell(RowOf(c.name), 2)) << what;
+        Boxes().clear();
+        std::wstring shown;
+        EditRow(c.name, c.field, [&](HWND d) {
+            wchar_t text[64] = {};
+            GetDlgItemTextW(d, c.field, text, 64);
+            shown = text;
+            Press(d, IDC_REG_OK);
+        });
+        EXPECT_EQ(c.shown, shown) << what;
+        std::vector<BYTE> data;
+        EXPECT_EQ(c.type, TypeOf(c.name, &data)) << what;
+        EXPECT_EQ(c.data, TextOf(data)) << what << ": kept byte for byte";
+        EXPECT_EQ(c.asked ? 1u : 0u, Boxes().size()) << what;
+        if (c.asked && !Boxes().empty()) {
+            EXPECT_EQ(L"Value not shown whole", Boxes()[0].subtitle) << what;
+        }
+    }
+    // No to the question: the editor does not open.
+    RecordBoxes(IDNO);
+    bool opened = false;
+    EditRow(L"Split", IDC_REG_STRING_VALUE, [&](HWND d) {
+        opened = true;
+        Press(d, IDC_REG_CANCEL);
+    });
+    EXPECT_FALSE(opened);
+    // Yes and a change: what the editor shows is written.
+    RecordBoxes(IDYES);
+    EditRow(L"Gap", IDC_REG_MULTI_VALUE, [](HWND d) {
+        SetDlgItemTextW(d, IDC_REG_MULTI_VALUE, L"a\r\n\r\nc");
+        Press(d, IDC_REG_OK);
+    });
+    std::vector<BYTE> data;
+    TypeOf(L"Gap", &data);
+    EXPECT_EQ(std::wstring(L"a\0c\0\0", 5), TextOf(data));
+}
+
 TEST_F(ListPanelRegistry, AnEditInOneListShowsInTheOtherOnTheSameKey)
 {
     FillKey();
