@@ -13,7 +13,14 @@ struct GlobalDword {
     const wchar_t* name;
     DWORD GlobalSettings::*field;
     DWORD loadDefault;
+    DWORD most = 0xFFFFFFFF;  // a larger stored value is logged and read as the default
 };
+
+// The raw card reader's first cache sizes, in sectors and clusters: each is one allocation, tried at that
+// size before it is halved. 65,536 sectors hold the FAT of a 32 GB card of 4 KB clusters; 1,024 clusters
+// of 64 KB are 64 MB.
+constexpr DWORD kMostFatCacheSectors = 65536;
+constexpr DWORD kMostClusterCacheClusters = 1024;
 
 // Loaded and saved alike, in block order.
 const GlobalDword kGlobalDwords[] = {
@@ -36,9 +43,9 @@ const GlobalDword kGlobalDwords[] = {
     {L"FAT_Cache_Is_Dynamic", &GlobalSettings::m_bFATCacheIsDynamic, 0},
     {L"FAT_Cache_Is_Write_Back", &GlobalSettings::m_bFATCacheIsWriteBack, 1},
     {L"FAT_Cache_Is_Read_On_Demand", &GlobalSettings::m_bFATCacheIsReadOnDemand, 0},
-    {L"FAT_Cache_Init_Size", &GlobalSettings::m_dwFATCacheInitialSize, 4096},
+    {L"FAT_Cache_Init_Size", &GlobalSettings::m_dwFATCacheInitialSize, 4096, kMostFatCacheSectors},
     {L"Cluster_Cache_Enable", &GlobalSettings::m_bCacheClusters, 1},
-    {L"Cluster_Cache_Init_Size", &GlobalSettings::m_dwClusterCacheInitialSize, 128},
+    {L"Cluster_Cache_Init_Size", &GlobalSettings::m_dwClusterCacheInitialSize, 128, kMostClusterCacheClusters},
     {L"Enable_Sounds", &GlobalSettings::m_bEnableSounds, 1},
 };
 
@@ -80,7 +87,7 @@ void CCfg::LoadSettings()
         CfgReadAppDword(g.m_bDisableGetStorageIDIOCTL, L"DisableGetStorageIDIOCTL", 0);
     }
     CfgReadDword(g.m_bUseClearType, L"UseClearType", 0);
-    for (const GlobalDword& v : kGlobalDwords) CfgReadDword(g.*v.field, v.name, v.loadDefault);
+    for (const GlobalDword& v : kGlobalDwords) CfgReadDwordIn(g.*v.field, v.name, v.loadDefault, 0, v.most);
 }
 
 void CCfg::SaveSettings()

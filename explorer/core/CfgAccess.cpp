@@ -1,6 +1,7 @@
 // Settings accessors: one named value under the application key or the current profile's key.
 #include "explorer/core/CfgAccess.h"
 
+#include "explorer/core/AppLog.h"
 #include "explorer/core/RegistryHelpers.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/resources/ExplorerIds.h"
@@ -87,6 +88,22 @@ BOOL CfgWriteAppString(const wchar_t* name, const wchar_t* value)
 BOOL CfgReadDword(DWORD& value, const wchar_t* name, DWORD defaultValue)
 {
     return ReadDword(value, GetProfileKeyPath(), name, defaultValue);
+}
+
+BOOL CfgReadDwordIn(DWORD& value, const wchar_t* name, DWORD defaultValue, DWORD least, DWORD most)
+{
+    DWORD stored = 0;
+    if (!CfgReadDword(stored, name, defaultValue)) {
+        value = stored;
+        return FALSE;
+    }
+    if (stored >= least && stored <= most) {
+        value = stored;
+        return TRUE;
+    }
+    LogWarn(L"Profile value \"%s\" = %u is outside %u to %u; %u is used", name, stored, least, most, defaultValue);
+    value = defaultValue;
+    return FALSE;
 }
 
 BOOL CfgWriteDword(const wchar_t* name, DWORD value)

@@ -21,6 +21,9 @@ BOOL CfgWriteAppDword(const wchar_t* name, DWORD value);
 BOOL CfgReadAppString(CString& value, const wchar_t* name, const wchar_t* defaultValue);
 BOOL CfgWriteAppString(const wchar_t* name, const wchar_t* value);
 BOOL CfgReadDword(DWORD& value, const wchar_t* name, DWORD defaultValue);
+// CfgReadDword for a number that must lie in [least, most]: a stored value outside is logged and read as the
+// default (FALSE, as if missing).
+BOOL CfgReadDwordIn(DWORD& value, const wchar_t* name, DWORD defaultValue, DWORD least, DWORD most);
 BOOL CfgWriteDword(const wchar_t* name, DWORD value);
 BOOL CfgReadString(CString& value, const wchar_t* name, const wchar_t* defaultValue);
 BOOL CfgWriteString(const wchar_t* name, const wchar_t* value);

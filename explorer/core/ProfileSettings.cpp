@@ -18,89 +18,98 @@ enum class LoadDefault {
     HiRes,    // 1 on a high-resolution screen, else 0
 };
 
+// The numbers a value may hold; a stored value outside is logged and read as the load default.
+struct ValueRange {
+    DWORD least, most;
+};
+constexpr ValueRange kAny = {0, 0xFFFFFFFF};
+constexpr ValueRange kLayouts = {0, 9};
+constexpr ValueRange kActivePanes = {1, 4};
+constexpr ValueRange kFontSizes = {0, 4};
+constexpr ValueRange kViewModes = {0, 3};
+// What the Shred page offers: a larger count would keep one file shredding for days.
+constexpr ValueRange kShredPasses = {1, kMaxShredPasses};
+// What the Fonts page offers; the base sizes the panes' fonts.
+constexpr ValueRange kFontBases = {kFirstFontBase, kLastFontBase};
+
 struct ProfileDword {
     const wchar_t* name;
     DWORD ProfileSettings::*field;
     LoadDefault kind;
     DWORD loadDefault;
-    bool (*valid)(DWORD);  // a value outside leaves the block unchanged; null: any value
+    ValueRange range;
 };
-
-bool LayoutValid(DWORD v) { return v <= 9; }
-bool ActivePaneValid(DWORD v) { return v >= 1 && v <= 4; }
-bool FontSizeValid(DWORD v) { return v <= 4; }
-bool ViewModeValid(DWORD v) { return v <= 3; }
 
 // Loaded and saved alike, in block order; the two splitter positions are loaded here and saved on their own.
 const ProfileDword kProfileDwords[] = {
-    {L"SDelFileNames", &ProfileSettings::m_bShredFileNames, LoadDefault::Current, 0, nullptr},
-    {L"SDelZeroFillOnly", &ProfileSettings::m_bShredZeroFillOnly, LoadDefault::Current, 0, nullptr},
-    {L"SDelNumPasses", &ProfileSettings::m_dwShredPasses, LoadDefault::Current, 0, nullptr},
-    {L"MainViewToolbar", &ProfileSettings::m_bShowToolbar, LoadDefault::Fixed, 0, nullptr},
-    {L"MainViewHeaderbar", &ProfileSettings::m_bShowHeaderBar, LoadDefault::Fixed, 1, nullptr},
-    {L"MainViewAddressbar", &ProfileSettings::m_bShowAddressBar, LoadDefault::Fixed, 0, nullptr},
-    {L"MainViewConfig", &ProfileSettings::m_dwLayout, LoadDefault::Current, 0, LayoutValid},
-    {L"MainViewActive", &ProfileSettings::m_dwActivePane, LoadDefault::Current, 0, ActivePaneValid},
-    {L"MainViewFontSize", &ProfileSettings::m_dwFontSize, LoadDefault::Fixed, 2, FontSizeValid},
-    {L"MainViewFontIsItalic", &ProfileSettings::m_bFontItalic, LoadDefault::Fixed, 0, nullptr},
-    {L"MainViewFontIsBold", &ProfileSettings::m_bFontBold, LoadDefault::Fixed, 0, nullptr},
-    {L"RememberLastOpenedFolder", &ProfileSettings::m_bRememberLastFolder, LoadDefault::Fixed, 1, nullptr},
-    {L"DoubleClickActivation", &ProfileSettings::m_bDoubleClickActivation, LoadDefault::Fixed, 0, nullptr},
-    {L"DragAndDrop", &ProfileSettings::m_bDragAndDrop, LoadDefault::Fixed, 0, nullptr},
-    {L"MainViewPasteInTappedFolder", &ProfileSettings::m_bPasteInTappedFolder, LoadDefault::Fixed, 1, nullptr},
-    {L"ShowFolderTotalSizes", &ProfileSettings::m_bShowFolderTotalSizes, LoadDefault::Fixed, 1, nullptr},
-    {L"PersonalizeFolderIcons", &ProfileSettings::m_bPersonalizeFolderIcons, LoadDefault::Fixed, 1, nullptr},
-    {L"UseFATFS", &ProfileSettings::m_bUseFATFS, LoadDefault::Fixed, 0, nullptr},
-    {L"RegDigitBase", &ProfileSettings::m_dwRegDigitBase, LoadDefault::Fixed, 2, nullptr},
-    {L"MainListDPadSupport", &ProfileSettings::m_bListDPadSupport, LoadDefault::Fixed, 1, nullptr},
-    {L"MainListShowFolders", &ProfileSettings::m_bListShowFolders, LoadDefault::Fixed, 1, nullptr},
-    {L"MainListShowSystem", &ProfileSettings::m_bListShowSystem, LoadDefault::Fixed, 1, nullptr},
-    {L"MainListShowHidden", &ProfileSettings::m_bListShowHidden, LoadDefault::Fixed, 1, nullptr},
-    {L"MainListShowInRom", &ProfileSettings::m_bListShowInRom, LoadDefault::Fixed, 1, nullptr},
-    {L"MainListShowRO", &ProfileSettings::m_bListShowRO, LoadDefault::Fixed, 1, nullptr},
-    {L"MainListIgnoreCase", &ProfileSettings::m_bListIgnoreCase, LoadDefault::Fixed, 1, nullptr},
-    {L"MainListShowExt", &ProfileSettings::m_bListShowExt, LoadDefault::Fixed, 1, nullptr},
-    {L"MainListShowParent", &ProfileSettings::m_bListShowParent, LoadDefault::Fixed, 1, nullptr},
-    {L"MainListShowKeys", &ProfileSettings::m_bListShowKeys, LoadDefault::Fixed, 1, nullptr},
-    {L"MainListRegShowParent", &ProfileSettings::m_bListRegShowParent, LoadDefault::Fixed, 1, nullptr},
-    {L"MainListShowHeaderA", &ProfileSettings::m_bListShowHeaderA, LoadDefault::Fixed, 1, nullptr},
-    {L"MainListShowHeaderB", &ProfileSettings::m_bListShowHeaderB, LoadDefault::Fixed, 1, nullptr},
+    {L"SDelFileNames", &ProfileSettings::m_bShredFileNames, LoadDefault::Current, 0, kAny},
+    {L"SDelZeroFillOnly", &ProfileSettings::m_bShredZeroFillOnly, LoadDefault::Current, 0, kAny},
+    {L"SDelNumPasses", &ProfileSettings::m_dwShredPasses, LoadDefault::Current, 0, kShredPasses},
+    {L"MainViewToolbar", &ProfileSettings::m_bShowToolbar, LoadDefault::Fixed, 0, kAny},
+    {L"MainViewHeaderbar", &ProfileSettings::m_bShowHeaderBar, LoadDefault::Fixed, 1, kAny},
+    {L"MainViewAddressbar", &ProfileSettings::m_bShowAddressBar, LoadDefault::Fixed, 0, kAny},
+    {L"MainViewConfig", &ProfileSettings::m_dwLayout, LoadDefault::Current, 0, kLayouts},
+    {L"MainViewActive", &ProfileSettings::m_dwActivePane, LoadDefault::Current, 0, kActivePanes},
+    {L"MainViewFontSize", &ProfileSettings::m_dwFontSize, LoadDefault::Fixed, 2, kFontSizes},
+    {L"MainViewFontIsItalic", &ProfileSettings::m_bFontItalic, LoadDefault::Fixed, 0, kAny},
+    {L"MainViewFontIsBold", &ProfileSettings::m_bFontBold, LoadDefault::Fixed, 0, kAny},
+    {L"RememberLastOpenedFolder", &ProfileSettings::m_bRememberLastFolder, LoadDefault::Fixed, 1, kAny},
+    {L"DoubleClickActivation", &ProfileSettings::m_bDoubleClickActivation, LoadDefault::Fixed, 0, kAny},
+    {L"DragAndDrop", &ProfileSettings::m_bDragAndDrop, LoadDefault::Fixed, 0, kAny},
+    {L"MainViewPasteInTappedFolder", &ProfileSettings::m_bPasteInTappedFolder, LoadDefault::Fixed, 1, kAny},
+    {L"ShowFolderTotalSizes", &ProfileSettings::m_bShowFolderTotalSizes, LoadDefault::Fixed, 1, kAny},
+    {L"PersonalizeFolderIcons", &ProfileSettings::m_bPersonalizeFolderIcons, LoadDefault::Fixed, 1, kAny},
+    {L"UseFATFS", &ProfileSettings::m_bUseFATFS, LoadDefault::Fixed, 0, kAny},
+    {L"RegDigitBase", &ProfileSettings::m_dwRegDigitBase, LoadDefault::Fixed, 2, kAny},
+    {L"MainListDPadSupport", &ProfileSettings::m_bListDPadSupport, LoadDefault::Fixed, 1, kAny},
+    {L"MainListShowFolders", &ProfileSettings::m_bListShowFolders, LoadDefault::Fixed, 1, kAny},
+    {L"MainListShowSystem", &ProfileSettings::m_bListShowSystem, LoadDefault::Fixed, 1, kAny},
+    {L"MainListShowHidden", &ProfileSettings::m_bListShowHidden, LoadDefault::Fixed, 1, kAny},
+    {L"MainListShowInRom", &ProfileSettings::m_bListShowInRom, LoadDefault::Fixed, 1, kAny},
+    {L"MainListShowRO", &ProfileSettings::m_bListShowRO, LoadDefault::Fixed, 1, kAny},
+    {L"MainListIgnoreCase", &ProfileSettings::m_bListIgnoreCase, LoadDefault::Fixed, 1, kAny},
+    {L"MainListShowExt", &ProfileSettings::m_bListShowExt, LoadDefault::Fixed, 1, kAny},
+    {L"MainListShowParent", &ProfileSettings::m_bListShowParent, LoadDefault::Fixed, 1, kAny},
+    {L"MainListShowKeys", &ProfileSettings::m_bListShowKeys, LoadDefault::Fixed, 1, kAny},
+    {L"MainListRegShowParent", &ProfileSettings::m_bListRegShowParent, LoadDefault::Fixed, 1, kAny},
+    {L"MainListShowHeaderA", &ProfileSettings::m_bListShowHeaderA, LoadDefault::Fixed, 1, kAny},
+    {L"MainListShowHeaderB", &ProfileSettings::m_bListShowHeaderB, LoadDefault::Fixed, 1, kAny},
     // The older names come first; the newer ones decide.
-    {L"MainListMulitSelA", &ProfileSettings::m_bListMultiSelectA, LoadDefault::Fixed, 1, nullptr},
-    {L"MainListMultiSelectA", &ProfileSettings::m_bListMultiSelectA, LoadDefault::Fixed, 0, nullptr},
-    {L"MainListMulitSelB", &ProfileSettings::m_bListMultiSelectB, LoadDefault::Fixed, 1, nullptr},
-    {L"MainListMultiSelectB", &ProfileSettings::m_bListMultiSelectB, LoadDefault::Fixed, 0, nullptr},
-    {L"MainListModeListViewA", &ProfileSettings::m_dwListViewModeA, LoadDefault::Fixed, 1, ViewModeValid},
-    {L"MainListModeListViewB", &ProfileSettings::m_dwListViewModeB, LoadDefault::Fixed, 1, ViewModeValid},
-    {L"MainListUseBigIconsA", &ProfileSettings::m_bListBigIconsA, LoadDefault::HiRes, 0, nullptr},
-    {L"MainListUseBigIconsB", &ProfileSettings::m_bListBigIconsB, LoadDefault::HiRes, 0, nullptr},
-    {L"MainListAutoSizeColumn", &ProfileSettings::m_bListAutoSizeColumn, LoadDefault::Fixed, 0, nullptr},
-    {L"MainListFullRowSelect", &ProfileSettings::m_bListFullRowSelect, LoadDefault::Fixed, 1, nullptr},
-    {L"MainListMultiSelect", &ProfileSettings::m_bListMultiSelectOption, LoadDefault::Fixed, 0, nullptr},
-    {L"MainListShowStripes", &ProfileSettings::m_bListShowStripes, LoadDefault::Fixed, 1, nullptr},
-    {L"MainListHeaderDrag", &ProfileSettings::m_bListHeaderDrag, LoadDefault::Fixed, 1, nullptr},
-    {L"MainListDblBuff", &ProfileSettings::m_bListDoubleBuffer, LoadDefault::Fixed, 0, nullptr},
-    {L"MainTreeShowFiles", &ProfileSettings::m_bTreeShowFiles, LoadDefault::Fixed, 0, nullptr},
-    {L"MainTreeShowSystem", &ProfileSettings::m_bTreeShowSystem, LoadDefault::Fixed, 1, nullptr},
-    {L"MainTreeShowHidden", &ProfileSettings::m_bTreeShowHidden, LoadDefault::Fixed, 1, nullptr},
-    {L"MainTreeShowInRom", &ProfileSettings::m_bTreeShowInRom, LoadDefault::Fixed, 1, nullptr},
-    {L"MainTreeShowRO", &ProfileSettings::m_bTreeShowRO, LoadDefault::Fixed, 1, nullptr},
-    {L"MainTreeIgnoreCase", &ProfileSettings::m_bTreeIgnoreCase, LoadDefault::Fixed, 1, nullptr},
-    {L"MainTreeShowExt", &ProfileSettings::m_bTreeShowExt, LoadDefault::Fixed, 1, nullptr},
-    {L"MainTreeShowZipFolder", &ProfileSettings::m_bTreeShowZipFolder, LoadDefault::Fixed, 1, nullptr},
-    {L"MainTreeBigIconsA", &ProfileSettings::m_bTreeBigIconsA, LoadDefault::HiRes, 0, nullptr},
-    {L"MainTreeBigIconsB", &ProfileSettings::m_bTreeBigIconsB, LoadDefault::HiRes, 0, nullptr},
-    {L"MainTreeHasLines", &ProfileSettings::m_bTreeHasLines, LoadDefault::Fixed, 1, nullptr},
-    {L"MainTreeHasButtons", &ProfileSettings::m_bTreeHasButtons, LoadDefault::Fixed, 1, nullptr},
-    {L"MainTreeShowLinesAtRoot", &ProfileSettings::m_bTreeShowLinesAtRoot, LoadDefault::Fixed, 1, nullptr},
-    {L"MainTreeSingleExpand", &ProfileSettings::m_bTreeSingleExpand, LoadDefault::Fixed, 0, nullptr},
-    {L"UseRecycleBin", &ProfileSettings::m_bUseRecycleBin, LoadDefault::Current, 0, nullptr},
-    {L"RecycleBinCompress", &ProfileSettings::m_bRecycleBinCompress, LoadDefault::Current, 0, nullptr},
+    {L"MainListMulitSelA", &ProfileSettings::m_bListMultiSelectA, LoadDefault::Fixed, 1, kAny},
+    {L"MainListMultiSelectA", &ProfileSettings::m_bListMultiSelectA, LoadDefault::Fixed, 0, kAny},
+    {L"MainListMulitSelB", &ProfileSettings::m_bListMultiSelectB, LoadDefault::Fixed, 1, kAny},
+    {L"MainListMultiSelectB", &ProfileSettings::m_bListMultiSelectB, LoadDefault::Fixed, 0, kAny},
+    {L"MainListModeListViewA", &ProfileSettings::m_dwListViewModeA, LoadDefault::Fixed, 1, kViewModes},
+    {L"MainListModeListViewB", &ProfileSettings::m_dwListViewModeB, LoadDefault::Fixed, 1, kViewModes},
+    {L"MainListUseBigIconsA", &ProfileSettings::m_bListBigIconsA, LoadDefault::HiRes, 0, kAny},
+    {L"MainListUseBigIconsB", &ProfileSettings::m_bListBigIconsB, LoadDefault::HiRes, 0, kAny},
+    {L"MainListAutoSizeColumn", &ProfileSettings::m_bListAutoSizeColumn, LoadDefault::Fixed, 0, kAny},
+    {L"MainListFullRowSelect", &ProfileSettings::m_bListFullRowSelect, LoadDefault::Fixed, 1, kAny},
+    {L"MainListMultiSelect", &ProfileSettings::m_bListMultiSelectOption, LoadDefault::Fixed, 0, kAny},
+    {L"MainListShowStripes", &ProfileSettings::m_bListShowStripes, LoadDefault::Fixed, 1, kAny},
+    {L"MainListHeaderDrag", &ProfileSettings::m_bListHeaderDrag, LoadDefault::Fixed, 1, kAny},
+    {L"MainListDblBuff", &ProfileSettings::m_bListDoubleBuffer, LoadDefault::Fixed, 0, kAny},
+    {L"MainTreeShowFiles", &ProfileSettings::m_bTreeShowFiles, LoadDefault::Fixed, 0, kAny},
+    {L"MainTreeShowSystem", &ProfileSettings::m_bTreeShowSystem, LoadDefault::Fixed, 1, kAny},
+    {L"MainTreeShowHidden", &ProfileSettings::m_bTreeShowHidden, LoadDefault::Fixed, 1, kAny},
+    {L"MainTreeShowInRom", &ProfileSettings::m_bTreeShowInRom, LoadDefault::Fixed, 1, kAny},
+    {L"MainTreeShowRO", &ProfileSettings::m_bTreeShowRO, LoadDefault::Fixed, 1, kAny},
+    {L"MainTreeIgnoreCase", &ProfileSettings::m_bTreeIgnoreCase, LoadDefault::Fixed, 1, kAny},
+    {L"MainTreeShowExt", &ProfileSettings::m_bTreeShowExt, LoadDefault::Fixed, 1, kAny},
+    {L"MainTreeShowZipFolder", &ProfileSettings::m_bTreeShowZipFolder, LoadDefault::Fixed, 1, kAny},
+    {L"MainTreeBigIconsA", &ProfileSettings::m_bTreeBigIconsA, LoadDefault::HiRes, 0, kAny},
+    {L"MainTreeBigIconsB", &ProfileSettings::m_bTreeBigIconsB, LoadDefault::HiRes, 0, kAny},
+    {L"MainTreeHasLines", &ProfileSettings::m_bTreeHasLines, LoadDefault::Fixed, 1, kAny},
+    {L"MainTreeHasButtons", &ProfileSettings::m_bTreeHasButtons, LoadDefault::Fixed, 1, kAny},
+    {L"MainTreeShowLinesAtRoot", &ProfileSettings::m_bTreeShowLinesAtRoot, LoadDefault::Fixed, 1, kAny},
+    {L"MainTreeSingleExpand", &ProfileSettings::m_bTreeSingleExpand, LoadDefault::Fixed, 0, kAny},
+    {L"UseRecycleBin", &ProfileSettings::m_bUseRecycleBin, LoadDefault::Current, 0, kAny},
+    {L"RecycleBinCompress", &ProfileSettings::m_bRecycleBinCompress, LoadDefault::Current, 0, kAny},
 };
 
 const ProfileDword kSplitters[] = {
-    {L"MainViewSplitterPercentX", &ProfileSettings::m_dwSplitterPercentX, LoadDefault::Fixed, 50, nullptr},
-    {L"MainViewSplitterPercentY", &ProfileSettings::m_dwSplitterPercentY, LoadDefault::Fixed, 50, nullptr},
+    {L"MainViewSplitterPercentX", &ProfileSettings::m_dwSplitterPercentX, LoadDefault::Fixed, 50, kAny},
+    {L"MainViewSplitterPercentY", &ProfileSettings::m_dwSplitterPercentY, LoadDefault::Fixed, 50, kAny},
 };
 
 struct NavNames {
@@ -121,12 +130,7 @@ void LoadDword(ProfileSettings& p, const ProfileDword& v)
     DWORD loadDefault = v.loadDefault;
     if (v.kind == LoadDefault::Current) loadDefault = field;
     if (v.kind == LoadDefault::HiRes) loadDefault = IsHiResScreen() ? 1 : 0;
-    DWORD value = 0;
-    CfgReadDword(value, v.name, loadDefault);
-    if (!v.valid || v.valid(value))
-        field = value;
-    else
-        LogWarn(L"Profile value \"%s\" = %u is out of range; %u is used", v.name, value, field);
+    CfgReadDwordIn(field, v.name, loadDefault, v.range.least, v.range.most);
 }
 
 bool NavKindValid(DWORD kind)
@@ -184,7 +188,7 @@ void LoadProfileSettings()
     CfgReadDword(GetGlobalSettings().m_bUseClearType, L"EnableClearTypeFonts", 0);
     for (const ProfileDword& v : kProfileDwords) LoadDword(p, v);
     for (const ProfileDword& v : kSplitters) LoadDword(p, v);
-    CfgReadDword(p.m_dwFontBase, L"MainViewFontBase", IsHiResScreen() ? 6 : 7);
+    CfgReadDwordIn(p.m_dwFontBase, L"MainViewFontBase", IsHiResScreen() ? 6 : 7, kFontBases.least, kFontBases.most);
     for (const NavNames& names : kNavRecords) LoadNavRecord(p.*names.record, names);
     CfgReadString(p.m_strRecycleBinPath, L"RecycleBinPath", p.m_strRecycleBinPath);
     // The profile's own bin folder is made, not the default one it may not use.

@@ -21,6 +21,11 @@ enum SettingsChangeFlag : DWORD {
 
 constexpr int kSoundNameCount = 7;
 
+// What the settings pages offer, and so what a stored value is read within: shred passes and the panes' base
+// font size in points.
+constexpr DWORD kMaxShredPasses = 16;
+constexpr DWORD kFirstFontBase = 4, kLastFontBase = 11;
+
 struct GlobalSettings {
     DWORD m_dwSettingsChangeFlags = 0;
     DWORD m_bBtnHasIcons = 1;

@@ -101,6 +101,8 @@ UINT CProfileStore::Add(const CString& name, const CString& details)
 {
     std::vector<ProfileEntry> profiles = Load();
     if (UINT refusal = CheckName(profiles, name, -1)) return refusal;
+    // A profile beyond what the list holds would take the last one's place.
+    if (profiles.size() >= kMaxProfiles) return IDS_PROF_LIST_FULL;
     profiles.push_back({name, details});
     Save(profiles);
     return 0;
@@ -129,6 +131,8 @@ BOOL CProfileStore::Delete(int index, BOOL& wasCurrent)
     if (IsCurrent(name)) {
         wasCurrent = TRUE;
         SetCurrentProfile(kDefaultProfile);
+        // The settings in memory are Default's from now on, so a later switch saves them into Default.
+        LoadProfileSettings();
     }
     profiles.erase(profiles.begin() + index);
     Save(profiles);
@@ -140,4 +144,5 @@ void CProfileStore::SwitchTo(const CString& name)
 {
     SaveProfileSettings();
     SetCurrentProfile(name);
+    LoadProfileSettings();
 }

@@ -23,12 +23,14 @@ public:
     // default profile in any letter case.
     static UINT CheckName(const std::vector<ProfileEntry>& profiles, const CString& name, int self);
 
-    // Each checks the name first and returns its refusal (0 when done).
+    // Each checks the name first and returns its refusal (0 when done); Add also refuses a profile beyond the
+    // 100 the list holds.
     static UINT Add(const CString& name, const CString& details);
     static UINT Edit(int index, const CString& name, const CString& details);
     // Removes the profile and its settings key; TRUE in `wasCurrent` when it was the profile in use, which is
-    // then "Default" (its settings are not saved into the key that goes).
+    // then "Default", with Default's settings loaded (the deleted profile's are not saved into the key that goes).
     static BOOL Delete(int index, BOOL& wasCurrent);
-    // Saves the current settings under the current profile and makes `name` current ("Default" or a name).
+    // Saves the current settings under the current profile, makes `name` current ("Default" or a name) and
+    // loads its settings, so the settings in memory always belong to the current profile.
     static void SwitchTo(const CString& name);
 };

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kMaxPasses = 16;
-
 const SettingsCheckField kShredChecks[] = {
     {IDC_SETT_SHRED_STRONG, PROFILE_SETTING(m_bShredZeroFillOnly), nullptr, eChangeShredder, TRUE},
     {IDC_SETT_SHRED_NAMES, PROFILE_SETTING(m_bShredFileNames), nullptr, eChangeShredder, FALSE},
@@ -82,7 +80,7 @@ void CDlg_Sett_FileShred::OnFillControls()
 {
     HWND list = GetDlgItem(IDC_SETT_SHRED_PASSES);
     ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
-    for (int n = 1; n <= kMaxPasses; ++n) {
+    for (int n = 1; n <= (int)kMaxShredPasses; ++n) {
         CString text;
         text.Format(L"%d", n);
         LRESULT item = ::SendMessageW(list, CB_ADDSTRING, 0, (LPARAM)text.GetString());
@@ -91,7 +89,7 @@ void CDlg_Sett_FileShred::OnFillControls()
     DWORD& passes = GetProfileSettings().m_dwShredPasses;
     if (passes == 0) passes = 1;
     // More than 16 passes selects nothing.
-    ::SendMessageW(list, CB_SETCURSEL, passes <= kMaxPasses ? (WPARAM)(passes - 1) : (WPARAM)-1, 0);
+    ::SendMessageW(list, CB_SETCURSEL, passes <= kMaxShredPasses ? (WPARAM)(passes - 1) : (WPARAM)-1, 0);
 }
 
 BOOL CDlg_Sett_FileShred::OnControlCommand(UINT id, int code)

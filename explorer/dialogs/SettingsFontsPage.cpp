@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kFirstFontBase = 4, kFontBaseCount = 8, kLargestFontSize = 4;
+constexpr int kFontBaseCount = (int)(kLastFontBase - kFirstFontBase + 1), kLargestFontSize = 4;
 
 const SettingsCheckField kChecks[] = {
     {IDC_SETT_BOLD, PROFILE_SETTING(m_bFontBold), nullptr, eChangeFont, FALSE},
@@ -41,7 +41,7 @@ void CDlg_Sett_Fonts::OnFillControls()
     HWND base = GetDlgItem(IDC_SETT_FONT_BASE);
     ::SendMessageW(base, CB_RESETCONTENT, 0, 0);
     for (int i = 0; i < kFontBaseCount; ++i)
-        ::SendMessageW(base, CB_ADDSTRING, 0, (LPARAM)PointsText(kFirstFontBase + i).GetString());
+        ::SendMessageW(base, CB_ADDSTRING, 0, (LPARAM)PointsText((int)kFirstFontBase + i).GetString());
     // A stored base outside the list selects nothing.
     LRESULT found = ::SendMessageW(base, CB_FINDSTRINGEXACT, (WPARAM)-1,
                                    (LPARAM)PointsText((int)GetProfileSettings().m_dwFontBase).GetString());
@@ -65,7 +65,7 @@ BOOL CDlg_Sett_Fonts::OnControlCommand(UINT id, int code)
     LRESULT count = ::SendMessageW(list, CB_GETCOUNT, 0, 0);
     if (index == CB_ERR || count <= 0) return TRUE;
     if (id == IDC_SETT_FONT_BASE)
-        GetProfileSettings().m_dwFontBase = (DWORD)(index + kFirstFontBase);
+        GetProfileSettings().m_dwFontBase = (DWORD)index + kFirstFontBase;
     else
         GetProfileSettings().m_dwFontSize = (DWORD)(kLargestFontSize - index);
     GetGlobalSettings().m_dwSettingsChangeFlags |= eChangeFont;

@@ -73,7 +73,8 @@ BOOL CFSGUI::OverwriteFile(const wchar_t* path, CTransferProgress* progress, DWO
     } else {
         srand(GetTickCount());
         const int patterns[] = {0x00, 0xFF, kRandomFill};
-        for (DWORD pass = 0; pass < Passes() && result == TransferResult::Done; ++pass) {
+        // An empty file has nothing to overwrite, and its passes would write nothing that Cancel could stop.
+        for (DWORD pass = 0; size > 0 && pass < Passes() && result == TransferResult::Done; ++pass) {
             for (int fill : patterns) {
                 LARGE_INTEGER start = {};
                 if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) {

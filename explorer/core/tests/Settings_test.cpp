@@ -128,6 +128,43 @@ TEST_F(Settings, OutOfRangeAndWronglyTypedValuesKeepDefaults)
     EXPECT_EQ(CString(L"\\RecycleBin"), p.m_strRecycleBinPath);
 }
 
+// Numbers that size a loop, an allocation or a font are read within what the program offers; a stored value
+// outside is logged and read as the default, values inside as stored.
+TEST_F(Settings, NumbersThatSizeWorkAreReadWithinTheirBounds)
+{
+    struct Case {
+        const wchar_t* name;
+        DWORD stored;
+        DWORD expected;
+    } cases[] = {
+        {L"SDelNumPasses", 1000000, 1},          {L"SDelNumPasses", 4000000000u, 1},
+        {L"SDelNumPasses", 0, 1},                {L"SDelNumPasses", 16, 16},
+        {L"MainViewFontBase", 4000000000u, 7},   {L"MainViewFontBase", 11, 11},
+        {L"MainViewFontBase", 3, 7},             {L"FAT_Cache_Init_Size", 4000000000u, 4096},
+        {L"FAT_Cache_Init_Size", 65536, 65536},  {L"Cluster_Cache_Init_Size", 1000000, 128},
+        {L"Cluster_Cache_Init_Size", 1024, 1024},
+    };
+    const struct {
+        const wchar_t* name;
+        const DWORD* field;
+    } fields[] = {
+        {L"SDelNumPasses", &GetProfileSettings().m_dwShredPasses},
+        {L"MainViewFontBase", &GetProfileSettings().m_dwFontBase},
+        {L"FAT_Cache_Init_Size", &GetGlobalSettings().m_dwFATCacheInitialSize},
+        {L"Cluster_Cache_Init_Size", &GetGlobalSettings().m_dwClusterCacheInitialSize},
+    };
+    for (const Case& c : cases) {
+        CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");
+        LoadCurrentProfile();
+        CfgWriteDword(c.name, c.stored);
+        LoadProfileSettings();
+        for (const auto& f : fields) {
+            if (wcscmp(f.name, c.name) != 0) continue;
+            EXPECT_EQ(c.expected, *f.field) << testing::PrintToString(std::wstring(c.name)) << " stored " << c.stored;
+        }
+    }
+}
+
 TEST_F(Settings, StringsOfAnyLengthAreRead)
 {
     const CString logFolder = L"\\Temp\\" + CString(L'l', 600);

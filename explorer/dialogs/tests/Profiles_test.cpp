@@ -105,6 +105,95 @@ TEST_F(ProfilesTest, SwitchingKeepsEachProfilesSettingsApart)
     EXPECT_EQ(3u, GetProfileSettings().m_dwShredPasses);
 }
 
+DWORD StoredPasses(const wchar_t* profile)
+{
+    DWORD passes = 0;
+    ReadRegDword(passes, GetAppKeyPath() + L"\\" + profile, L"SDelNumPasses", HKEY_LOCAL_MACHINE);
+    return passes;
+}
+
+// Profiles A, B and C with 3, 5 and 7 shred passes, A current and loaded.
+void MakeThreeProfiles()
+{
+    const struct {
+        const wchar_t* name;
+        DWORD passes;
+    } profiles[] = {{L"A", 3}, {L"B", 5}, {L"C", 7}};
+    for (const auto& p : profiles) {
+        ASSERT_EQ(0u, CProfileStore::Add(p.name, L""));
+        ASSERT_TRUE(WriteRegDword(p.passes, GetAppKeyPath() + L"\\" + p.name, L"SDelNumPasses", HKEY_LOCAL_MACHINE));
+    }
+    SetCurrentProfile(L"A");
+    LoadProfileSettings();
+    ASSERT_EQ(3u, GetProfileSettings().m_dwShredPasses);
+}
+
+// Each switch leaves the settings of the profile it made current in memory, so the next switch saves those
+// into it and nothing of another profile.
+TEST_F(ProfilesTest, TwoSwitchesInARowKeepTheMiddleProfilesSettings)
+{
+    MakeThreeProfiles();
+    CProfileStore::SwitchTo(L"B");
+    EXPECT_EQ(5u, GetProfileSettings().m_dwShredPasses);
+    CProfileStore::SwitchTo(L"C");
+    EXPECT_EQ(7u, GetProfileSettings().m_dwShredPasses);
+    EXPECT_EQ(3u, StoredPasses(L"A"));
+    EXPECT_EQ(5u, StoredPasses(L"B")) << "B keeps its own passes";
+    EXPECT_EQ(7u, StoredPasses(L"C"));
+}
+
+TEST_F(ProfilesTest, DeletingTheCurrentProfileLoadsDefaultsSettings)
+{
+    ASSERT_TRUE(WriteRegDword(2, GetAppKeyPath() + L"\\Default", L"SDelNumPasses", HKEY_LOCAL_MACHINE));
+    MakeThreeProfiles();
+    CProfileStore::SwitchTo(L"B");
+    BOOL wasCurrent = FALSE;
+    ASSERT_TRUE(CProfileStore::Delete(1, wasCurrent));
+    ASSERT_TRUE(wasCurrent);
+    EXPECT_EQ(2u, GetProfileSettings().m_dwShredPasses) << "Default's settings in memory";
+    CProfileStore::SwitchTo(L"C");
+    EXPECT_EQ(2u, StoredPasses(L"Default")) << "the deleted profile's settings are not saved over Default's";
+    EXPECT_EQ(7u, GetProfileSettings().m_dwShredPasses);
+}
+
+// The list holds 100 profiles: the 101st is refused with a message, and the 100th stays.
+TEST_F(ProfilesTest, TheHundredAndFirstProfileIsRefused)
+{
+    std::vector<ProfileEntry> full;
+    for (int i = 0; i < 100; ++i) {
+        CString name;
+        name.Format(L"P%d", i);
+        full.push_back({name, L""});
+    }
+    CProfileStore::Save(full);
+    EXPECT_EQ((UINT)IDS_PROF_LIST_FULL, CProfileStore::Add(L"One more", L""));
+    std::vector<ProfileEntry> profiles = CProfileStore::Load();
+    ASSERT_EQ(100u, profiles.size());
+    EXPECT_EQ(CString(L"P99"), profiles[99].name);
+    EXPECT_EQ(L"<none>", AppString(L"ProfName100"));
+
+    RecordBoxes(IDOK);
+    CDlg_Profiles dialog;
+    Script script;
+    script.OnDialog(L"Profiles", [&](HWND) { PostMessageW(dialog.m_hWnd, WM_COMMAND, ID_PROF_NEW, 0); });
+    script.OnDialog(L"Edit profile", [](HWND d) {
+        SetDlgItemTextW(d, IDC_PROF_NAME, L"One more");
+        PostMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_PROF_OK, BN_CLICKED), 0);
+    });
+    // Once the edit dialog is gone (the Profiles dialog is enabled again), OK.
+    script.Add([&]() {
+        HWND d = FindOwnWindow(L"Profiles");
+        if (!d || FindOwnWindow(L"Edit profile")) return false;
+        PostMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_PROF_OK, BN_CLICKED), 0);
+        return true;
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(script.Done());
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_EQ(L"Too many profiles", Boxes()[0].title);
+    EXPECT_EQ(100u, CProfileStore::Load().size());
+}
+
 TEST_F(ProfilesTest, RenameMovesTheSettingsKey)
 {
     ASSERT_EQ(0u, CProfileStore::Add(L"Work", L""));
