@@ -6,6 +6,8 @@
 #include "explorer/core/OwnerButton.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/StandardButton.h"
+#include "platform/shell/AygShell.h"
+#include "platform/shell/DeviceScreen.h"
 
 namespace {
 
@@ -55,6 +57,29 @@ SIZE DesignBaseUnits(HWND dialog)
     }
     ReleaseDC(dialog, dc);
     return units;
+}
+
+bool IsTopLevel(HWND dialog)
+{
+    return !(GetWindowLongW(dialog, GWL_STYLE) & WS_CHILD);
+}
+
+// The bottom of the room a top-level dialog has in its frame: the frame's, or the top of the input panel
+// while the device screen shows the panel.
+LONG RoomBottom(HWND dialog, const RECT& frame)
+{
+    SIPINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!IsTopLevel(dialog) || !CeDeviceScreenStarted() || !SipGetInfo(&info) || !(info.fdwFlags & SIPF_ON))
+        return frame.bottom;
+    return info.rcVisibleDesktop.bottom < frame.bottom ? info.rcVisibleDesktop.bottom : frame.bottom;
+}
+
+int ClientHeight(HWND window)
+{
+    RECT client = {};
+    GetClientRect(window, &client);
+    return client.bottom - client.top;
 }
 
 } // namespace
@@ -129,24 +154,41 @@ const CArray<DlgLayoutEntry>* DlgLayoutTables::ChooseTable(int screenClass) cons
 
 void DlgLayoutTables::ApplyForClass(int screenClass)
 {
-    if (!IsValid() || screenClass == m_nScreenClass) return;
+    if (!IsValid()) return;
+    RECT frame;
+    if (screenClass == m_nScreenClass) {
+        // The same shape in another room (the input panel came or went): the standard buttons follow the
+        // dialog's bottom edge.
+        if (GetDialogFrame(screenClass, frame) && IsTopLevel(m_hDialog) && ClientHeight(m_hDialog) != m_nLaidHeight)
+            PlaceControls(screenClass, frame);
+        return;
+    }
     m_nScreenClass = screenClass;
     RECT rect = {};
     GetWindowRect(m_hDialog, &rect);
     m_nWidth = rect.right - rect.left;
     m_nHeight = rect.bottom - rect.top;
     SetHiResFromScreenClass(screenClass);
-    RECT frame;
     if (!GetDialogFrame(screenClass, frame)) return;
-    SetWindowPos(m_hDialog, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    SetWindowPos(m_hDialog, nullptr, frame.left, frame.top, frame.right - frame.left,
+                 RoomBottom(m_hDialog, frame) - frame.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    PlaceControls(screenClass, frame);
+}
+
+void DlgLayoutTables::PlaceControls(int screenClass, const RECT& frame)
+{
+    m_nLaidHeight = ClientHeight(m_hDialog);
     const CArray<DlgLayoutEntry>* table = ChooseTable(screenClass);
     if (!table) return;
     const SIZE units = DesignBaseUnits(m_hDialog);
-    for (const DlgLayoutEntry& entry : *table) ApplyEntry(entry, units);
+    // A top-level dialog shorter than its frame keeps its standard buttons as far from its bottom edge as the
+    // table places them from the frame's, so that the input panel covers none of them.
+    const int frameHeight = frame.bottom - frame.top;
+    const int buttonRise = IsTopLevel(m_hDialog) && m_nLaidHeight < frameHeight ? frameHeight - m_nLaidHeight : 0;
+    for (const DlgLayoutEntry& entry : *table) ApplyEntry(entry, units, entry.button ? buttonRise : 0);
 }
 
-void DlgLayoutTables::ApplyEntry(const DlgLayoutEntry& entry, SIZE units)
+void DlgLayoutTables::ApplyEntry(const DlgLayoutEntry& entry, SIZE units, int rise)
 {
     HWND control = GetDlgItem(m_hDialog, (int)entry.id);
     if (!control) return;
@@ -156,6 +198,7 @@ void DlgLayoutTables::ApplyEntry(const DlgLayoutEntry& entry, SIZE units)
              MulDiv(r.bottom, units.cy, 8)};
     else
         MapDialogRect(m_hDialog, &r);
+    OffsetRect(&r, 0, -rise);
     if (entry.flags & eLayoutHide) {
         ShowWindow(control, SW_HIDE);
     } else {
@@ -175,6 +218,7 @@ void DlgLayoutTables::ReleaseImages()
     m_dwMagic = 0;
     m_bButtonsInitialised = FALSE;
     m_nScreenClass = 0;
+    m_nLaidHeight = 0;
 }
 
 HICON DlgLayoutTables::GetHeaderIcon() const

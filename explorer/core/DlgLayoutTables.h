@@ -46,7 +46,8 @@ public:
     void Init(HWND dialog, DWORD flags, UINT iconId, UINT hiResIconId, const DlgLayoutEntry* table1,
               const DlgLayoutEntry* table2, const DlgLayoutEntry* table3, const DlgLayoutEntry* table4,
               const DlgLayoutEntry* table5);
-    // From WM_SIZE (restored or maximised): lays the dialog out for the screen's class when it changed.
+    // From WM_SIZE (restored or maximised): lays the dialog out for the screen's class when it changed; a
+    // top-level dialog made shorter than its frame (by the input panel) keeps its standard buttons in sight.
     void Apply();
     // The layout for the given screen class; Apply passes the screen's.
     void ApplyForClass(int screenClass);
@@ -66,13 +67,17 @@ public:
 
 private:
     const CArray<DlgLayoutEntry>* ChooseTable(int screenClass) const;
-    // units: the base units to place by, or zero for the dialog's own (MapDialogRect).
-    void ApplyEntry(const DlgLayoutEntry& entry, SIZE units);
+    // Places the controls from the table of the class for the dialog's height within the frame.
+    void PlaceControls(int screenClass, const RECT& frame);
+    // units: the base units to place by, or zero for the dialog's own (MapDialogRect); rise: pixels the control
+    // goes up from its place.
+    void ApplyEntry(const DlgLayoutEntry& entry, SIZE units, int rise);
 
     DWORD m_dwMagic = 0;
     BOOL m_bButtonsInitialised = FALSE;
     int m_nScreenClass = 0;
     int m_nWidth = 0, m_nHeight = 0;
+    int m_nLaidHeight = 0;  // the client height the controls were last placed for
     UINT m_nIconId = 0, m_nHiResIconId = 0;
     HICON m_hIcon = nullptr, m_hHiResIcon = nullptr;
     DWORD m_dwFlags = 0;

@@ -5,6 +5,8 @@
 #include "platform/classlib/CWinApp.h"
 #include "platform/classlib/CommonControls.h"
 #include "platform/classlib/DataExchange.h"
+#include "platform/shell/AygShell.h"
+#include "platform/shell/DeviceScreen.h"
 
 namespace {
 // The dialog whose window is being created on this thread; its first message attaches the window to it.
@@ -174,8 +176,16 @@ BOOL CDialog::IsFullScreen() const
 
 void CDialog::FitToWorkArea()
 {
+    if (!IsFullScreen()) return;
+    if (CeDeviceScreenStarted()) {
+        // Above the input panel while it is up, so that the panel covers none of the dialog's own buttons; the
+        // device screen fits it again whenever the panel comes or goes.
+        CeSetFullScreenFlags(m_hWnd, SHIDIF_SIZEDLG);
+        CeFitFullScreenWindow(m_hWnd);
+        return;
+    }
     RECT area;
-    if (!IsFullScreen() || !SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return;
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return;
     ::SetWindowPos(m_hWnd, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -50,7 +50,8 @@ protected:
     // Adjusts the template before creation: the base uses the device font and, for a full-screen dialog,
     // takes away the desktop caption and frame.
     virtual void PrepareTemplate(CDialogTemplate& dialogTemplate);
-    // Places a full-screen dialog over the work area (at initialisation and when the screen changes).
+    // Places a full-screen dialog over the work area (at initialisation and when the screen changes), on the
+    // device screen above the input panel while the panel is up.
     virtual void FitToWorkArea();
     BOOL IsFullScreen() const;
 

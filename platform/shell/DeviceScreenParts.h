@@ -13,6 +13,8 @@ void PlaceNavigationBar(HWND bar);
 // shown (the panel at start when the panel is up).
 void CreateInputPanelWindows();
 void PlaceInputPanelWindows();
+// Shows the panel, when it is up, once more a little later, in front of a window that just came to the front.
+void RaiseInputPanelSoon();
 // Every menu bar of this process moved to the bottom band.
 void PlaceMenuBars();
 // The top-level window whose title and buttons the navigation bar shows: the active window of this

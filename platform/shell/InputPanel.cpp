@@ -145,32 +145,55 @@ HWND ButtonWindow()
     return g_button;
 }
 
-// The panel's window follows the state at the thread's next turn of its message loop, as the device's panel
-// runs beside the program: a panel put up and down again before then is neither made nor drawn.
+// Wine puts a window shown after the panel above it in the screen's picture a moment later, though the panel
+// stays in front for taps: the panel is shown again a while after each new front window, which lifts it.
+constexpr UINT kRaiseAgainMs = 250;
+UINT_PTR g_raiseTimer = 0;
+
+void CALLBACK RaiseAgain(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    g_raiseTimer = 0;
+    if (!g_up || !g_panel || !IsWindowVisible(g_panel)) return;
+    ShowWindow(g_panel, SW_HIDE);
+    ShowWindow(g_panel, SW_SHOWNOACTIVATE);
+}
+
+// The panel's window comes up at the thread's next turn of its message loop, as the device's panel runs
+// beside the program: a panel put up and down again before then is neither made nor drawn. It goes down at
+// once, so a panel that is down takes no taps.
 UINT_PTR g_followTimer = 0;
 
 void CALLBACK FollowState(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
     g_followTimer = 0;
-    if (!CeDeviceScreenStarted() || !(g_up ? PanelWindow() : g_panel)) return;
-    ShowWindow(g_panel, g_up ? SW_SHOWNOACTIVATE : SW_HIDE);
-    if (g_up) SetWindowPos(g_panel, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!CeDeviceScreenStarted() || !g_up || !PanelWindow()) return;
+    ShowWindow(g_panel, SW_SHOWNOACTIVATE);
+    SetWindowPos(g_panel, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RaiseInputPanelSoon();
 }
 
 // The state belongs to the process, so only its own windows are told: windows of other programs would read
-// their own. A broadcast waited for every other program on the device to answer.
+// their own. A broadcast waited for every other program on the device to answer. Full-screen windows are
+// fitted to the room the panel leaves first.
 BOOL CALLBACK TellInputPanelChange(HWND window, LPARAM)
 {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     if (process != GetCurrentProcessId()) return TRUE;
+    if (CeGetFullScreenFlags(window)) CeFitFullScreenWindow(window);
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(window, WM_SETTINGCHANGE, SPI_SETSIPINFO, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
     return TRUE;
 }
 
 } // namespace
+
+void RaiseInputPanelSoon()
+{
+    if (g_up && g_panel && !g_raiseTimer) g_raiseTimer = SetTimer(nullptr, 0, kRaiseAgainMs, RaiseAgain);
+}
 
 void CreateInputPanelWindows()
 {
@@ -221,7 +244,10 @@ BOOL SipShowIM(DWORD flags)
     bool up = flags == SIPF_ON;
     if (up == g_up) return TRUE;
     g_up = up;
-    if (CeDeviceScreenStarted() && !g_followTimer) g_followTimer = SetTimer(nullptr, 0, 0, FollowState);
+    if (!up && g_panel)
+        ShowWindow(g_panel, SW_HIDE);
+    else if (up && CeDeviceScreenStarted() && !g_followTimer)
+        g_followTimer = SetTimer(nullptr, 0, 0, FollowState);
     EnumWindows(TellInputPanelChange, 0);
     return TRUE;
 }

@@ -2,7 +2,8 @@
 // between folders (the row menu's Copy, the Edit menu's Paste), moves it to the recycle bin from the row
 // menu, shows the bin in the list through the tree's Recycle Bin node and restores it; copies a row selected
 // with the keys through the Edit menu; empties the bin with Select all and Delete; encrypts and
-// decrypts a file from the list's row menu; and opens a ZIP archive made by Info-ZIP like a folder and
+// decrypts a file from the list's row menu, the password dialog fitting above the input panel, which is drawn;
+// and opens a ZIP archive made by Info-ZIP like a folder and
 // extracts it from its row menu as `unzip` does.
 #include "explorer/app/tests/FerrovaneProgramTest.h"
 #include "platform/testing/HostCommand.h"
@@ -364,6 +365,62 @@ TEST_F(FileCommands, EncryptAndDecryptFromTheRowMenuGiveTheSameBytesBack)
     PostMessageW(GetDlgItem(dialog, kPasswordOkId), BM_CLICK, 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(plain) == bytes; })) << "decrypted, bytes equal";
     EXPECT_TRUE(WaitUntil([&] { return Rows() == 2 && RowText(1) == L"letter.txt"; }));
+    EXPECT_EQ(0, Exit());
+}
+
+// Pixels in the input panel's band of the screen that have the colour of its key frames: the panel's drawing
+// shows there, the dialog under it has next to none.
+int PanelFramePixels(const RECT& band)
+{
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    if (!CaptureWindowPixels(nullptr, width, height, rgb)) return -1;
+    const COLORREF frame = GetSysColor(COLOR_BTNSHADOW);
+    int count = 0;
+    for (int y = band.top; y < band.bottom && y < height; ++y)
+        for (int x = band.left; x < band.right && x < width; ++x) {
+            const unsigned char* p = &rgb[(size_t(y) * width + x) * 3];
+            count += RGB(p[0], p[1], p[2]) == frame;
+        }
+    return count;
+}
+
+TEST_F(FileCommands, ThePasswordFieldsInputPanelIsDrawnAndLeavesOkWithinReach)
+{
+    const std::wstring folder = L"\\Temp\\filecmds\\panel", plain = folder + L"\\note.txt";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    PutFile(plain, "a note");
+    ASSERT_NO_FATAL_FAILURE(StartIn(folder, 2));
+    SelectLast();
+    PickRowMenu(1, kFileMenuEncryption, 0);
+    HWND dialog = ShownDialog(L"Encrypt File");
+    ASSERT_NE(nullptr, dialog) << "Encrypt asks for a password";
+
+    // The password field has the focus: the panel comes up, drawn in front of the dialog.
+    HWND panel = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (panel = FindWindowW(L"FvInputPanel", nullptr)) && IsWindowVisible(panel); }))
+        << "the input panel is up";
+    RECT band = {};
+    GetWindowRect(panel, &band);
+    EXPECT_TRUE(WaitUntil([&] { return PanelFramePixels(band) > 500; })) << "the panel's keys show on the screen";
+    CaptureWindowToPng(nullptr, ScreenshotPath(L"explorer-encrypt-panel-240x320"));
+
+    // The dialog fits the room above the panel: its OK is not under the panel, and a tap on it reaches it.
+    HWND ok = GetDlgItem(dialog, kPasswordOkId);
+    RECT okRect = {};
+    GetWindowRect(ok, &okRect);
+    RECT dialogRect = {};
+    GetWindowRect(dialog, &dialogRect);
+    EXPECT_LE(dialogRect.bottom, band.top) << "the dialog ends above the panel";
+    EXPECT_LE(okRect.bottom, band.top) << "OK is above the panel";
+    SendMessageW(GetDlgItem(dialog, kPasswordId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret12"));
+    SendMessageW(GetDlgItem(dialog, kConfirmId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret12"));
+    POINT okAt = {(okRect.left + okRect.right) / 2, (okRect.top + okRect.bottom) / 2};
+    ScreenToClient(dialog, &okAt);
+    // A tap that typed into a field instead would leave the passwords different and the file as it was.
+    StylusTap(dialog, okAt.x, okAt.y);
+    bool exists = true;
+    EXPECT_TRUE(WaitUntil([&] { ReadFileBytes(plain, &exists); return !exists; })) << "OK encrypted the file";
     EXPECT_EQ(0, Exit());
 }
 

@@ -1,5 +1,6 @@
 // Dialog layout tables on a live dialog: frames per screen class, entries placed, hidden and shown again,
-// standard buttons made once, the high-resolution fallback, and the standard button kinds.
+// standard buttons made once and raised in a shorter room, the high-resolution fallback, and the standard button
+// kinds.
 #include "explorer/core/DlgLayoutTables.h"
 
 #include "explorer/core/FontCache.h"
@@ -152,6 +153,21 @@ TEST_F(DlgLayoutTablesTest, RotationsMoveTheDialogAndTheControlsButNeverTheCapti
     layout.Apply();
     EXPECT_EQ(Str(Units(Dlg(), 3, 20, 100, 10)), Str(Placed(Dlg(), kLabel)));
     EXPECT_FALSE(Shown(Dlg(), kExtra));
+}
+
+TEST_F(DlgLayoutTablesTest, AShorterRoomRaisesTheStandardButtonsOnly)
+{
+    // The portrait frame is 268 pixels high; the input panel leaves 188 of it.
+    const RECT label = Placed(Dlg(), kLabel), button = Placed(Dlg(), kButton);
+    SetWindowPos(Dlg(), nullptr, 0, 26, 240, 188, SWP_NOZORDER | SWP_NOACTIVATE);
+    layout.Apply();
+    EXPECT_EQ(Str(label), Str(Placed(Dlg(), kLabel))) << "other controls stay";
+    RECT raised = button;
+    OffsetRect(&raised, 0, -80);
+    EXPECT_EQ(Str(raised), Str(Placed(Dlg(), kButton))) << "the button keeps its distance from the bottom edge";
+    SetWindowPos(Dlg(), nullptr, 0, 26, 240, 268, SWP_NOZORDER | SWP_NOACTIVATE);
+    layout.Apply();
+    EXPECT_EQ(Str(button), Str(Placed(Dlg(), kButton))) << "back in its place in the whole frame";
 }
 
 TEST_F(DlgLayoutTablesTest, HighResolutionScreensFallBackToTheNormalTables)

@@ -262,6 +262,26 @@ TEST_F(DeviceScreen, FullScreenDialogsAreSizedByTheirFlags)
     EXPECT_FALSE(SHInitDialog(&noMask));
 }
 
+// A dialog procedure that leaves the input panel's setting change to the device screen.
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG;
+}
+
+TEST_F(DeviceScreen, TheScreenFitsDialogsSizedAboveThePanelWhenThePanelComesAndGoes)
+{
+    HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(400), m_owner, PlainDialogProc, 0);
+    ASSERT_NE(nullptr, dialog);
+    SHINITDLGINFO init = {SHIDIM_FLAGS, dialog, SHIDIF_SIZEDLG};
+    ASSERT_TRUE(SHInitDialog(&init));
+    const ScreenBands bands = CeScreenBands();
+    SipShowIM(SIPF_ON);
+    EXPECT_TRUE(SameRect(bands.aboveInputPanel, WindowRect(dialog))) << "above the panel as it comes up";
+    SipShowIM(SIPF_OFF);
+    EXPECT_TRUE(SameRect(bands.workArea, WindowRect(dialog))) << "the whole work area again as it goes";
+    DestroyWindow(dialog);
+}
+
 TEST_F(DeviceScreen, NavigationBarOkSendsIdokToTheActiveDialog)
 {
     HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(400), m_owner, DialogProc, 0);

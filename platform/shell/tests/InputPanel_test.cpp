@@ -41,7 +41,9 @@ TEST(InputPanel, WindowsAreMadeWhenFirstShown)
     ASSERT_NE(nullptr, panel) << "the panel when first shown";
     EXPECT_TRUE(IsWindowVisible(panel));
     EXPECT_TRUE(SameRect(CeScreenBands().inputPanel, WindowRect(panel)));
+    // Down goes at once, before the message loop turns: a panel that is down takes no tap meanwhile.
     ASSERT_TRUE(SipShowIM(SIPF_OFF));
+    EXPECT_FALSE(IsWindowVisible(panel)) << "the panel is hidden as it goes down";
     PumpMessagesFor(100);
     EXPECT_FALSE(IsWindowVisible(panel));
 
