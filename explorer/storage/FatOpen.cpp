@@ -14,6 +14,9 @@ namespace {
 constexpr DWORD kNoSector = 0xFFFFFFFF;
 constexpr DWORD kBootScanLimit = 65535;
 constexpr DWORD kBpbScanSectors = 4096;
+// Sectors one request reads while searching: a card without a boot sector is refused after 256 requests of
+// 128 KB, not 65,535 of one sector.
+constexpr DWORD kScanRun = 256;
 
 BYTE* AllocSector(DWORD bytes)
 {
@@ -22,11 +25,62 @@ BYTE* AllocSector(DWORD bytes)
     return sector;
 }
 
+// The buffer a search reads into: kScanRun sectors, or fewer when memory is short (down to one).
+struct SectorRun {
+    BYTE* bytes = nullptr;
+    DWORD sectors = 0;
+    explicit SectorRun(DWORD bytesPerSector)
+    {
+        for (DWORD n = kScanRun; n > 0 && !bytes; n /= 2) {
+            bytes = static_cast<BYTE*>(CountedLocalAllocArray(LMEM_FIXED, n, bytesPerSector));
+            if (bytes) sectors = n;
+        }
+        if (!bytes) LogError(L"  Failed to allocate %d bytes to hold a single sector, aborting...", bytesPerSector);
+    }
+    ~SectorRun() { CountedLocalFree(bytes); }
+    SectorRun(const SectorRun&) = delete;
+    SectorRun& operator=(const SectorRun&) = delete;
+};
+
 bool IsFsInfoSector(const BYTE* s, DWORD size)
 {
     CByteReader r(s, size);
     return r.U32(kFsiLeadSig) == kFsiLeadSignature && r.U32(kFsiStrucSig) == kFsiStrucSignature &&
            r.U32(kFsiTrailSig) == kFsiTrailSignature;
+}
+
+// A sector that can hold a boot sector: the signature at 510 and a valid jump. Other sectors are neither
+// candidates nor parsed, since the parse refuses them at once.
+bool HasBootMarks(const BYTE* s, DWORD size)
+{
+    CByteReader r(s, size);
+    return r.U16(kBsSignature) == kBootSignature && HasBootJump(s);
+}
+
+// Hands look(sector number, its bytes) every sector from `first` up to `end` (exclusive) that can be read, in
+// runs read by one request each; a run that cannot be read is read again sector by sector, and a sector that
+// still fails is logged and passed over. Stops when look returns false.
+template <class Look>
+void ScanSectors(HANDLE device, DWORD first, DWORD end, DWORD bytes, const SectorRun& run, Look look)
+{
+    if (!run.bytes) return;
+    for (DWORD s = first; s < end;) {
+        const DWORD count = end - s < run.sectors ? end - s : run.sectors;
+        if (CDsk::ReadSectors(device, s, count, bytes, run.bytes)) {
+            for (DWORD i = 0; i < count; ++i)
+                if (!look(s + i, run.bytes + (size_t)i * bytes)) return;
+        } else {
+            for (DWORD i = 0; i < count; ++i) {
+                if (!CDsk::ReadSectors(device, s + i, 1, bytes, run.bytes)) {
+                    LogLastError(GetLastError());
+                    LogError(L"  Failed reading, aborting...");
+                    continue;
+                }
+                if (!look(s + i, run.bytes)) return;
+            }
+        }
+        s += count;
+    }
 }
 
 const wchar_t* YesNo(int value)
@@ -102,20 +156,12 @@ void CFATHelper::DumpHex(const BYTE* bytes, DWORD count)
 DWORD CFATHelper::GetBootSectorNumber(FATVOLUME* volume, HANDLE device, const DSKINFO* record)
 {
     DWORD bytes = record->dwBytesPerSector;
-    BYTE* sector = AllocSector(bytes);
-    BYTE* scratch = sector ? AllocSector(bytes) : nullptr;
-    if (!scratch) {
-        CountedLocalFree(sector);
-        return kNoSector;
-    }
+    SectorRun run(bytes);
+    BYTE* scratch = run.bytes ? AllocSector(bytes) : nullptr;
+    if (!scratch) return kNoSector;
     DWORD fsInfoBoot = kNoSector, boot = kNoSector;
     DWORD limit = record->dwTotalSectors < kBootScanLimit ? record->dwTotalSectors : kBootScanLimit;
-    for (DWORD s = 0; s < limit && boot == kNoSector; ++s) {
-        if (!CDsk::ReadSectors(device, s, 1, bytes, sector)) {
-            LogLastError(GetLastError());
-            LogError(L"  Failed reading, aborting...");
-            continue;
-        }
+    ScanSectors(device, 0, limit, bytes, run, [&](DWORD s, const BYTE* sector) {
         CByteReader r(sector, bytes);
         if (IsFsInfoSector(sector, bytes)) {
             LogNotice(L"  Found the FSINFO sector at sector %d", s);
@@ -123,20 +169,22 @@ DWORD CFATHelper::GetBootSectorNumber(FATVOLUME* volume, HANDLE device, const DS
             LogNotice(L"  Driver should start looking for free clusters at cluster %d", r.U32(kFsiNxtFree));
             if (s > 0) fsInfoBoot = s - 1;
         }
-        if (r.U16(kBsSignature) != kBootSignature || !HasBootJump(sector)) continue;
+        if (!HasBootMarks(sector, bytes)) return true;
         LogNotice(L"  Boot sector candidate at sector %d:", s);
         DumpHex(sector, bytes);
         if (!IsValidSectorSize(r.U16(kBpbBytsPerSec))) {
             LogNotice(L"  Not a boot sector, (invalid BPB_BytsPerSec) continuing...");
-        } else if (!IsValidSectorsPerCluster(r.U8(kBpbSecPerClus))) {
-            LogNotice(L"  Not a boot sector (invalid BPB_SecPerClus), continuing...");
-        } else {
-            boot = VolumeStartOf(device, s, sector, bytes, scratch);
-            LogNotice(L"  Found the boot sector at sector %d", s);
-            LogNotice(L"  BS_jmpBoot[0] = 0x%x, BS_jmpBoot[1] = 0x%x, BS_jmpBoot[2] = 0x%x", sector[0], sector[1], sector[2]);
+            return true;
         }
-    }
-    CountedLocalFree(sector);
+        if (!IsValidSectorsPerCluster(r.U8(kBpbSecPerClus))) {
+            LogNotice(L"  Not a boot sector (invalid BPB_SecPerClus), continuing...");
+            return true;
+        }
+        boot = VolumeStartOf(device, s, sector, bytes, scratch);
+        LogNotice(L"  Found the boot sector at sector %d", s);
+        LogNotice(L"  BS_jmpBoot[0] = 0x%x, BS_jmpBoot[1] = 0x%x, BS_jmpBoot[2] = 0x%x", sector[0], sector[1], sector[2]);
+        return false;
+    });
     CountedLocalFree(scratch);
     if (boot == kNoSector && fsInfoBoot != kNoSector) {
         LogNotice(L"  Using the FSINFO data...");
@@ -172,21 +220,21 @@ BOOL CFATHelper::OpenBPB(FATVOLUME* volume, HANDLE device, const DSKINFO* record
             LogError(L"  Error parsing the BPB, aborting...");
         }
     }
-    DWORD scanEnd = record->dwTotalSectors < kBpbScanSectors ? record->dwTotalSectors : kBpbScanSectors;
-    if (!parsed) LogNotice(L"  Will try scanning the first %d sectors to find the BPB...", kBpbScanSectors);
-    // The sectors scanned are only other copies of the BPB: the volume's areas still count from the boot
-    // sector found above.
-    for (DWORD s = 0; !parsed && s < scanEnd; ++s) {
-        LogNotice(L"  Trying with sector %d...", s);
-        if (!CDsk::ReadSectors(device, s, 1, bytes, sector)) {
-            LogLastError(GetLastError());
-            LogError(L"  Failed reading, aborting...");
-            continue;
-        }
-        parsed = ParseBPB(volume, sector);
-        if (!parsed) LogError(L"  Error parsing the BPB, aborting...");
-    }
     CountedLocalFree(sector);
+    DWORD scanEnd = record->dwTotalSectors < kBpbScanSectors ? record->dwTotalSectors : kBpbScanSectors;
+    if (!parsed) {
+        SectorRun run(bytes);
+        LogNotice(L"  Will try scanning the first %d sectors to find the BPB...", kBpbScanSectors);
+        // The sectors scanned are only other copies of the BPB: the volume's areas still count from the boot
+        // sector found above.
+        ScanSectors(device, 0, scanEnd, bytes, run, [&](DWORD s, const BYTE* candidate) {
+            if (!HasBootMarks(candidate, bytes)) return true;
+            LogNotice(L"  Trying with sector %d...", s);
+            parsed = ParseBPB(volume, candidate);
+            if (!parsed) LogError(L"  Error parsing the BPB, aborting...");
+            return !parsed;
+        });
+    }
     return parsed && FitsDevice(volume, record);
 }
 

@@ -31,6 +31,7 @@ struct Fault {
 std::mutex g_lock;
 std::map<HANDLE, OpenDevice> g_open;
 std::vector<Fault> g_requestFaults;
+std::map<DWORD, DWORD> g_requestCounts;
 Fault g_openFault = {0, 0, 0};
 
 const wchar_t kVolumeSuffix[] = L"\\VOL:";
@@ -131,6 +132,7 @@ BOOL CeDeviceIoControl(HANDLE device, DWORD code, void* in, DWORD inSize, void* 
             return FALSE;
         }
         open = it->second;
+        ++g_requestCounts[code];
         for (Fault& fault : g_requestFaults) {
             if (fault.code != code || !TakeFault(fault)) continue;
             if (fault.error != 0) {
@@ -176,9 +178,17 @@ void CeFailNextOpen(DWORD lastError, int count)
     g_openFault = {0, lastError, count};
 }
 
+DWORD CeRequestCount(DWORD code)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    auto it = g_requestCounts.find(code);
+    return it == g_requestCounts.end() ? 0 : it->second;
+}
+
 void CeClearDeviceFaults()
 {
     std::lock_guard<std::mutex> hold(g_lock);
     g_requestFaults.clear();
+    g_requestCounts.clear();
     g_openFault = {0, 0, 0};
 }

@@ -21,5 +21,7 @@ BOOL CeFlushFileBuffers(HANDLE handle);
 void CeFailNextRequest(DWORD code, DWORD lastError, int count = 1);
 // The next `count` opens of any name fail with lastError.
 void CeFailNextOpen(DWORD lastError, int count = 1);
-// Forgets every pending failure.
+// Forgets every pending failure and the request counts.
 void CeClearDeviceFaults();
+// How many requests with this code open devices were sent since the faults were last cleared.
+DWORD CeRequestCount(DWORD code);

@@ -35,6 +35,20 @@ TEST_F(FatBadInput, GarbageBootSectorIsRefused)
     EXPECT_EQ(nullptr, m_volume.hDevice);
 }
 
+// A FAT32 card whose boot sector and its backup lost their signature: the whole search for a boot sector and
+// the scan for another BPB still run, but in runs of many sectors a request, and the card is refused.
+TEST_F(FatBadInput, ACardWithoutABootSectorIsRefusedInFewRequests)
+{
+    CeClearDeviceFaults();
+    Open(L"noboot32.img", false);
+    EXPECT_NE(std::string::npos, Log().find("Error parsing the BPB")) << "the FSINFO sector's guess was tried";
+    EXPECT_EQ(nullptr, m_volume.hDevice);
+    const DWORD reads = CeRequestCount(DISK_IOCTL_READ);
+    EXPECT_GT(reads, 0u);
+    EXPECT_LT(reads, 400u) << "65,535 sectors searched and 4,096 scanned, not one a request";
+    CeClearDeviceFaults();
+}
+
 // Volumes the raw device cannot carry: larger than the device, or with sectors of another size.
 TEST_F(FatBadInput, VolumesThatDoNotFitTheDeviceAreRefused)
 {
