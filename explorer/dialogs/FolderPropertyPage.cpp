@@ -120,9 +120,12 @@ void CDlg_Prop_Folder_General::OnStatsDone()
 {
     m_bCounting = FALSE;
     if (!::IsWindow(m_hWnd)) return;
+    // The final totals first: the boxes show what the items hold before the person can tap them (the update
+    // pumps messages).
+    UpdateTotals();
+    KeepShownBoxes();
     for (UINT id : kBoxIds) ::EnableWindow(GetDlgItem((int)id), TRUE);
     EnableButtons(TRUE);
-    UpdateTotals();
 }
 
 void CDlg_Prop_Folder_General::UpdateTotals()

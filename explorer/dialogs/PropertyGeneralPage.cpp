@@ -151,6 +151,7 @@ BOOL CDlg_Prop_General::OnInitDialog()
     for (const BoxRequest& request : kBoxRequests) change.*request.change = FALSE;
     change.rename = FALSE;
     if (!m_strPath.IsEmpty()) FillPage();
+    KeepShownBoxes();
     ShowFields();
     m_bShowing = FALSE;
     return TRUE;
@@ -179,6 +180,11 @@ void CDlg_Prop_General::SetBoxesFromAttributes(DWORD attributes)
 {
     for (int i = 0; i < 4; ++i)
         m_boxes[i] = attributes != INVALID_FILE_ATTRIBUTES && (attributes & kBoxBits[i]) ? BST_CHECKED : BST_UNCHECKED;
+}
+
+void CDlg_Prop_General::KeepShownBoxes()
+{
+    for (int i = 0; i < 4; ++i) m_shownBoxes[i] = m_boxes[i];
 }
 
 void CDlg_Prop_General::SetGaugeTotal(ULONGLONG total)
@@ -226,7 +232,8 @@ void CDlg_Prop_General::OnBoxClicked(int box)
     UpdateData(TRUE);
     FILEPROPCHANGE& change = GetFilePropChange();
     int state = m_boxes[box];
-    change.*kBoxRequests[box].change = state != BST_INDETERMINATE;
+    // A box back in the state the page showed (all, none or some of the items) asks for nothing.
+    change.*kBoxRequests[box].change = state != BST_INDETERMINATE && state != m_shownBoxes[box];
     change.*kBoxRequests[box].value = state == BST_CHECKED;
 }
 

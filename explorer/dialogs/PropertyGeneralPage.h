@@ -51,6 +51,8 @@ protected:
     // Times and attributes of the path; FALSE when it cannot be read.
     void FillTimes();
     void SetBoxesFromAttributes(DWORD attributes);
+    // The boxes as they now stand are what the item holds: a box put back to its state asks for nothing.
+    void KeepShownBoxes();
     // The gauge for the volume total (its colours) and the on-disk size.
     void SetGaugeTotal(ULONGLONG total);
     void UpdateGauge(ULONGLONG onDisk);
@@ -59,6 +61,7 @@ protected:
     CString m_strName, m_strType, m_strLocation, m_strSize, m_strSizeOnDisk, m_strExtra;
     CString m_strCreated, m_strModified, m_strAccessed;
     int m_boxes[4] = {0, 0, 0, 0};
+    int m_shownBoxes[4] = {0, 0, 0, 0};
     int m_nIconIndex = -1;
     ULONGLONG m_ullVolumeTotal = kUnknownTotal;
     CProgressBar m_gauge;

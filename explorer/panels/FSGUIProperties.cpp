@@ -1,5 +1,5 @@
 // What a confirmed properties sheet asks for: attribute changes (for a folder also on every file below it)
-// and a rename.
+// and a rename. Only what changes is written and announced; a sheet that asks for nothing does nothing.
 #include "explorer/panels/FSGUI.h"
 
 #include "explorer/core/PathHelpers.h"
@@ -49,8 +49,9 @@ CString RenamedPath(const wchar_t* path, const FILEPROPCHANGE& change)
 
 UINT CFSGUI::_applyItemAttributes(const wchar_t* path)
 {
-    if (!ApplyAttributeChanges(path, GetFilePropChange())) return eFileOpAttributesNotSet;
-    NotifyFileChanged(path);
+    BOOL written = FALSE;
+    if (!ApplyAttributeChanges(path, GetFilePropChange(), &written)) return eFileOpAttributesNotSet;
+    if (written) NotifyFileChanged(path);
     return eFileOpDone;
 }
 
@@ -80,8 +81,9 @@ BOOL CFSGUI::ApplyFileProperties(const wchar_t* path)
 {
     const FILEPROPCHANGE& change = GetFilePropChange();
     BOOL result = TRUE;
-    if (ApplyAttributeChanges(path, change)) {
-        NotifyFileChanged(path);
+    BOOL written = FALSE;
+    if (ApplyAttributeChanges(path, change, &written)) {
+        if (written) NotifyFileChanged(path);
     } else {
         ReportPlatformError();
         result = FALSE;
@@ -101,23 +103,27 @@ BOOL CFSGUI::ApplyFileProperties(const wchar_t* path)
 BOOL CFSGUI::ApplyFolderProperties(const wchar_t* folder)
 {
     const FILEPROPCHANGE& change = GetFilePropChange();
-    if (!ApplyAttributeChanges(folder, change)) {
-        ReportPlatformError();
-        return FALSE;
+    UINT applied = eFileOpDone;
+    // Without an attribute to change nothing below the folder is walked: no progress window, no notices.
+    if (AsksForAttributeChange(change)) {
+        if (!ApplyAttributeChanges(folder, change)) {
+            ReportPlatformError();
+            return FALSE;
+        }
+        DWORD folders = 0, files = 0, count = 0;
+        CountFolderItems(folder, folders, files);
+        DWORD total = folders + files;
+        CDlg_Progress window;
+        CString file = LoadResourceString(IDS_PRG_FILE);
+        window.SetLabels(file, LoadResourceString(IDS_PRG_FROM), LoadResourceString(IDS_PRG_SIZE));
+        OpenProgressWindow(window, kIconNormal, kIconHiRes, file, file);
+        window.SetRange(total);
+        window.SetStatus(UpdatedStatus(0, total));
+        window.SetPos(0);
+        applied = _applyAttributesRecursive(folder, count, total, &window);
+        window.DestroyWindow();
+        NotifyFolderChanged(folder);
     }
-    DWORD folders = 0, files = 0, count = 0;
-    CountFolderItems(folder, folders, files);
-    DWORD total = folders + files;
-    CDlg_Progress window;
-    CString file = LoadResourceString(IDS_PRG_FILE);
-    window.SetLabels(file, LoadResourceString(IDS_PRG_FROM), LoadResourceString(IDS_PRG_SIZE));
-    OpenProgressWindow(window, kIconNormal, kIconHiRes, file, file);
-    window.SetRange(total);
-    window.SetStatus(UpdatedStatus(0, total));
-    window.SetPos(0);
-    UINT applied = _applyAttributesRecursive(folder, count, total, &window);
-    window.DestroyWindow();
-    NotifyFolderChanged(folder);
     CString renamed = RenamedPath(folder, change);
     if (!renamed.IsEmpty()) {
         if (MoveFileItem(folder, renamed)) {

@@ -17,8 +17,14 @@ FILEPROPCHANGE& GetFilePropChange()
     return g_change;
 }
 
-BOOL ApplyAttributeChanges(const wchar_t* path, const FILEPROPCHANGE& change)
+BOOL AsksForAttributeChange(const FILEPROPCHANGE& change)
 {
+    return change.changeArchive || change.changeSystem || change.changeHidden || change.changeReadOnly;
+}
+
+BOOL ApplyAttributeChanges(const wchar_t* path, const FILEPROPCHANGE& change, BOOL* written)
+{
+    if (written) *written = FALSE;
     DWORD attributes = CeGetFileAttributes(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return FALSE;
     const struct {
@@ -33,5 +39,7 @@ BOOL ApplyAttributeChanges(const wchar_t* path, const FILEPROPCHANGE& change)
         if (r.change) wanted = r.value ? (wanted | r.bit) : (wanted & ~r.bit);
     if (wanted == attributes) return TRUE;
     DWORD settable = wanted & kSettable;
-    return CeSetFileAttributes(path, settable ? settable : FILE_ATTRIBUTE_NORMAL);
+    if (!CeSetFileAttributes(path, settable ? settable : FILE_ATTRIBUTE_NORMAL)) return FALSE;
+    if (written) *written = TRUE;
+    return TRUE;
 }

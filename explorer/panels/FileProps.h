@@ -19,6 +19,9 @@ struct FILEPROPCHANGE {
 // The one record of the program; all zero at start.
 FILEPROPCHANGE& GetFilePropChange();
 
-// Sets or clears the attributes the record asks for and writes them only when they differ; FALSE when
-// they cannot be read or written.
-BOOL ApplyAttributeChanges(const wchar_t* path, const FILEPROPCHANGE& change);
+// TRUE when the record asks for any attribute to be set or cleared.
+BOOL AsksForAttributeChange(const FILEPROPCHANGE& change);
+
+// Sets or clears the attributes the record asks for and writes them only when they differ (`written`, when
+// given, tells whether they were written); FALSE when they cannot be read or written.
+BOOL ApplyAttributeChanges(const wchar_t* path, const FILEPROPCHANGE& change, BOOL* written = nullptr);

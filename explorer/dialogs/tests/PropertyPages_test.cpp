@@ -283,6 +283,27 @@ TEST_F(PropertyPages, TheFolderPageCountsWhatIsBelow)
     EXPECT_EQ(BST_UNCHECKED, archiveState);
 }
 
+// A box ticked away and back to the state the page showed asks for nothing: OK then changes no file.
+TEST_F(PropertyPages, ABoxPutBackToItsStateAsksForNothing)
+{
+    const std::wstring folder = Work(L"same");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    PutFile(folder + L"\\a.txt", "a");
+    ASSERT_TRUE(CeSetFileAttributes((folder + L"\\a.txt").c_str(), FILE_ATTRIBUTE_HIDDEN));
+    int shown = -1;
+    dialog_script::Script script;
+    Script(script, IDC_PROP_NAME, [&](HWND page) {
+        shown = (int)IsDlgButtonChecked(page, IDC_PROP_HIDDEN);
+        SetBox(page, IDC_PROP_HIDDEN, BST_UNCHECKED);
+        SetBox(page, IDC_PROP_HIDDEN, BST_CHECKED);
+    }, IDC_PROP_OK);
+    EXPECT_TRUE(ShowFolderProperties(folder.c_str()));
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(BST_CHECKED, shown) << "the one item is hidden";
+    EXPECT_FALSE(GetFilePropChange().changeHidden) << "back to the state shown";
+    CeSetFileAttributes((folder + L"\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 // The rows of the cluster-chain page of a file copied to the card are the clusters mshowfat reads from the
 // card image, the last one partly used; a file in RAM has none.
 TEST_F(PropertyPages, TheClusterChainIsWhatMshowfatReads)

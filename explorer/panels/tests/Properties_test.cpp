@@ -4,7 +4,9 @@
 #include "FileOpsFixture.h"
 
 #include "explorer/panels/FileProps.h"
+#include "explorer/panels/tests/RecordingListener.h"
 #include "platform/testing/HostCommand.h"
+#include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 
 using namespace fileops_test;
@@ -112,6 +114,40 @@ TEST_F(Properties, AFolderAndTheFilesBelowIt)
     EXPECT_TRUE(GetFSGUI()->ApplyFolderProperties(Work(L"f").c_str()));
     for (const wchar_t* path : {L"f", L"f\\one.txt", L"f\\sub\\two.txt"})
         EXPECT_FALSE(CeGetFileAttributes(Work(path).c_str()) & FILE_ATTRIBUTE_READONLY) << path;
+}
+
+// OK on a folder's sheet applies only what was asked, and announces only what changed: nothing asked walks
+// nothing and tells nothing; an attribute that some files hold already is written to the others alone.
+TEST_F(Properties, AFolderIsWalkedOnlyForAnAttributeAndTellsOnlyWhatChanged)
+{
+    CreateDirectoryW(Work(L"f").c_str(), nullptr);
+    for (int i = 0; i < 50; ++i) PutFile(Work(L"f\\file" + std::to_wstring(i) + L".txt"), "x");
+    CeSetFileAttributes(Work(L"f\\file7.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    std::vector<std::wstring> told;
+    CRecordingListener listener(told);
+    CShellProcessor hub;
+    hub.AddListener(&listener);
+    const std::wstring folder = Work(L"f");
+
+    // The name left as it was, no box changed.
+    GetFilePropChange().rename = TRUE;
+    GetFilePropChange().newName = L"f";
+    EXPECT_TRUE(GetFSGUI()->ApplyFolderProperties(folder.c_str()));
+    EXPECT_EQ(std::vector<std::wstring>{}, told) << "nothing changed, nothing walked or told";
+
+    GetFilePropChange().changeHidden = TRUE;
+    GetFilePropChange().hidden = TRUE;
+    EXPECT_TRUE(GetFSGUI()->ApplyFolderProperties(folder.c_str()));
+    size_t files = 0;
+    for (const std::wstring& call : told) {
+        files += call.rfind(L"FileChanged(", 0) == 0;
+        EXPECT_EQ(std::wstring::npos, call.find(L"file7.txt")) << "already hidden: " << testing::PrintToString(call);
+    }
+    EXPECT_EQ(49u, files);
+    EXPECT_EQ(L"FolderChanged(" + folder + L")", told.back());
+    for (int i = 0; i < 50; ++i)
+        EXPECT_TRUE(CeGetFileAttributes(Work(L"f\\file" + std::to_wstring(i) + L".txt").c_str()) & FILE_ATTRIBUTE_HIDDEN) << i;
+    hub.RemoveListener(&listener);
 }
 
 } // namespace
