@@ -27,6 +27,7 @@ constexpr ValueRange kLayouts = {0, 9};
 constexpr ValueRange kActivePanes = {1, 4};
 constexpr ValueRange kFontSizes = {0, 4};
 constexpr ValueRange kViewModes = {0, 3};
+constexpr ValueRange kPercents = {0, 100};
 // What the Shred page offers: a larger count would keep one file shredding for days.
 constexpr ValueRange kShredPasses = {1, kMaxShredPasses};
 // What the Fonts page offers; the base sizes the panes' fonts.
@@ -108,8 +109,8 @@ const ProfileDword kProfileDwords[] = {
 };
 
 const ProfileDword kSplitters[] = {
-    {L"MainViewSplitterPercentX", &ProfileSettings::m_dwSplitterPercentX, LoadDefault::Fixed, 50, kAny},
-    {L"MainViewSplitterPercentY", &ProfileSettings::m_dwSplitterPercentY, LoadDefault::Fixed, 50, kAny},
+    {L"MainViewSplitterPercentX", &ProfileSettings::m_dwSplitterPercentX, LoadDefault::Fixed, 50, kPercents},
+    {L"MainViewSplitterPercentY", &ProfileSettings::m_dwSplitterPercentY, LoadDefault::Fixed, 50, kPercents},
 };
 
 struct NavNames {

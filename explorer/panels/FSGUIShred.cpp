@@ -1,6 +1,7 @@
 // The shredder: every byte of a file overwritten in place (at least one pass, whatever the settings say),
 // the name optionally scrubbed by 26 renames, then the file deleted. A file that cannot be opened or
-// written is reported, never counted as shredded.
+// written is reported, never counted as shredded. Cancel stops the shred after the chunk being written: the
+// file stays, partly overwritten, and nothing after it is shredded.
 #include "explorer/panels/FSGUI.h"
 
 #include "explorer/core/AppLog.h"
@@ -87,6 +88,7 @@ BOOL CFSGUI::OverwriteFile(const wchar_t* path, CTransferProgress* progress, DWO
             }
         }
     }
+    if (result == TransferResult::Cancelled) *error = ERROR_CANCELLED;
     // The data must reach the card before the name goes.
     if (result == TransferResult::Done && !CeFlushFileBuffers(file)) {
         *error = GetLastError();
@@ -147,11 +149,11 @@ UINT CFSGUI::ShredFile(const wchar_t* path)
     window.SetFrom(folder);
     window.SetRange(range);
     window.SetPos(0);
-    window.EnableCancel(FALSE);
-    COneBarProgress progress(window, range, IDS_FO_SHREDDED_BYTES, FALSE);
+    COneBarProgress progress(window, range, IDS_FO_SHREDDED_BYTES, TRUE);
     DWORD error = 0;
     BOOL written = OverwriteFile(path, &progress, &error);
     window.DestroyWindow();
+    if (!written && error == ERROR_CANCELLED) return eFileOpCancelled;
     if (!written) {
         ReportShredFailure(path, error);
         return eFileOpSourceNotOpened;
@@ -211,6 +213,7 @@ UINT CFSGUI::ShredSelection(const CArrayClip& items)
         if (item.kind == eClipFile) {
             LogNotice(L"Shredding(%d) file: %s ...", i, (const wchar_t*)item.path);
             r = _shredFile(item.path, bytes, total, &window);
+            if (r == eFileOpCancelled) break;
             if (r != eFileOpDone) {
                 ReportCannotDelete(item.path);
                 continue;
@@ -221,6 +224,7 @@ UINT CFSGUI::ShredSelection(const CArrayClip& items)
         } else if (item.kind == eClipFolder) {
             LogNotice(L"Shredding(%d) folder: %s done.", i, (const wchar_t*)item.path);
             r = _shredFolder(item.path, bytes, total, &window, done);
+            if (r == eFileOpCancelled) break;
             if (r != eFileOpDone) continue;
             NotifyFolderDeleted(item.path);
         } else {
@@ -246,9 +250,10 @@ UINT CFSGUI::_shredFile(const wchar_t* path, DWORD& bytes, DWORD total, CDlg_Dua
         window->SetItemPos(0);
         window->SetTotalStatus(FileOpText(IDS_FO_SHRED_FILE_LINE, path));
     }
-    CTwoBarProgress progress(window, bytes, total, 0, IDS_FO_SHREDDED_BYTES, 0, FALSE);
+    CTwoBarProgress progress(window, bytes, total, 0, IDS_FO_SHREDDED_BYTES, 0, TRUE);
     DWORD error = 0;
     if (!OverwriteFile(path, &progress, &error)) {
+        if (error == ERROR_CANCELLED) return eFileOpCancelled;
         LogNotice(L"Error opening file: %s", path);
         SetLastError(error);
         return eFileOpSourceNotOpened;
@@ -270,7 +275,7 @@ UINT CFSGUI::_shredFolder(const wchar_t* folderPath, DWORD& bytes, DWORD total, 
         if (result == eFileOpDone) {
             ++done;
             NotifyFileDeleted(entry);
-        } else {
+        } else if (result != eFileOpCancelled) {
             // The folder stays; the user learns which file stopped it.
             ReportCannotDelete(entry);
         }

@@ -142,7 +142,8 @@ TEST_F(Settings, NumbersThatSizeWorkAreReadWithinTheirBounds)
         {L"MainViewFontBase", 4000000000u, 7},   {L"MainViewFontBase", 11, 11},
         {L"MainViewFontBase", 3, 7},             {L"FAT_Cache_Init_Size", 4000000000u, 4096},
         {L"FAT_Cache_Init_Size", 65536, 65536},  {L"Cluster_Cache_Init_Size", 1000000, 128},
-        {L"Cluster_Cache_Init_Size", 1024, 1024},
+        {L"Cluster_Cache_Init_Size", 1024, 1024}, {L"MainViewSplitterPercentX", 4000000000u, 50},
+        {L"MainViewSplitterPercentY", 100, 100},
     };
     const struct {
         const wchar_t* name;
@@ -152,6 +153,8 @@ TEST_F(Settings, NumbersThatSizeWorkAreReadWithinTheirBounds)
         {L"MainViewFontBase", &GetProfileSettings().m_dwFontBase},
         {L"FAT_Cache_Init_Size", &GetGlobalSettings().m_dwFATCacheInitialSize},
         {L"Cluster_Cache_Init_Size", &GetGlobalSettings().m_dwClusterCacheInitialSize},
+        {L"MainViewSplitterPercentX", &GetProfileSettings().m_dwSplitterPercentX},
+        {L"MainViewSplitterPercentY", &GetProfileSettings().m_dwSplitterPercentY},
     };
     for (const Case& c : cases) {
         CeRegDeleteKey(HKEY_LOCAL_MACHINE, L"Software\\Kessrow");

@@ -4,7 +4,10 @@
 
 #include "explorer/core/Settings.h"
 #include "platform/testing/HostCommand.h"
+#include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
+
+#include <functional>
 
 using namespace fileops_test;
 using testing_support::ShellQuote;
@@ -66,6 +69,38 @@ TEST_F(Shredder, PatternPassesAndAtLeastOnePass)
         // The last pass is random: about one byte in 256 matches by chance, never the original text.
         EXPECT_LT(SameBytes(data, left), data.size() / 64) << c.what;
         EXPECT_NE(std::string(100000, '\0'), left) << c.what;
+    }
+}
+
+// Cancel stops a shred between its passes: with a pass count no page offers, the shred of a one-byte file
+// ends soon after Cancel, the file stays and nothing after it is shredded, without a failure box.
+TEST_F(Shredder, CancelStopsTheShredBetweenPasses)
+{
+    GetProfileSettings().m_bShredZeroFillOnly = 0;
+    GetProfileSettings().m_dwShredPasses = 1000000;
+    CreateDirectoryW(Work(L"folder").c_str(), nullptr);
+    for (const wchar_t* name : {L"one.dat", L"two.dat"}) PutFile(Work(L"folder\\") + name, "x");
+    const struct {
+        const char* what;
+        size_t boxes;  // the question of a single file's shred; no failure box
+        std::function<void()> shred;
+    } cases[] = {
+        {"one file", 1, [&] { EXPECT_EQ((UINT)eFileOpCancelled, GetFSGUI()->ShredFile(Work(L"folder\\one.dat").c_str())); }},
+        {"a folder", 0, [&] {
+             CArrayClip items;
+             items.Add(ClipItem{eClipFolder, Work(L"folder").c_str()});
+             GetFSGUI()->ShredSelection(items);
+         }},
+    };
+    for (const auto& c : cases) {
+        bool pressed = false;
+        CeRunAfterWrites(30, [&] { pressed = PressCancel(); });
+        ScriptBoxes({IDYES});
+        c.shred();
+        CeClearFileFaults();
+        EXPECT_TRUE(pressed) << c.what;
+        EXPECT_EQ(c.boxes, Boxes().size()) << c.what;
+        EXPECT_EQ((std::vector<std::wstring>{L"one.dat", L"two.dat"}), Listing(Work(L"folder"))) << c.what;
     }
 }
 
