@@ -22,6 +22,8 @@ public:
     static constexpr double kMaxRate = 1e12;
     // Pairs a section of the rates file may hold: every currency of the table and more.
     static constexpr int kRatesPairLimit = 256;
+    // Bytes a downloaded rates file may have: the table many times over.
+    static constexpr unsigned kMaxRatesFileBytes = 256 * 1024;
 
     CurrencyConverter();
     virtual ~CurrencyConverter() = default;
@@ -40,6 +42,11 @@ public:
     // Whether a file would be read by LoadCurrencies: readable, with a section "Conversions". A
     // downloaded file is checked with it before it replaces the rates file.
     static bool IsRatesFile(const wchar_t* path);
+    // Whether a file is a rates file that reads whole: at most kMaxRatesFileBytes, every line ended,
+    // every line a section name, a comment, an empty line or "key=value" within a section, and every
+    // pair of "Conversions" a rate (a number and nothing else). A body whose length the server did not
+    // state is checked with it, as a connection broken off mid-line looks like a shorter file.
+    static bool IsWholeRatesFile(const wchar_t* path);
 
     int GetListCount() const { return listCount_; }
     int GetEntry(int listIndex, wchar_t* code, wchar_t* name, wchar_t* symbol);

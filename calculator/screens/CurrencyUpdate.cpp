@@ -5,11 +5,12 @@ CurrencyUpdate::CurrencyUpdate(CurrencyConverter& converter, Settings& settings)
     : converter_(converter), settings_(settings), state_(kIdle), received_(0)
 {
     client_.SetContentCheck(IsRatesFile, nullptr);
+    client_.SetSizeLimit(CurrencyConverter::kMaxRatesFileBytes);
 }
 
-bool CurrencyUpdate::IsRatesFile(const wchar_t* path, void*)
+bool CurrencyUpdate::IsRatesFile(const wchar_t* path, bool lengthStated, void*)
 {
-    return CurrencyConverter::IsRatesFile(path);
+    return lengthStated ? CurrencyConverter::IsRatesFile(path) : CurrencyConverter::IsWholeRatesFile(path);
 }
 
 int CurrencyUpdate::Start(HWND window, UINT message)

@@ -1,6 +1,7 @@
 // The rates file update of the currency screen and the currency options page: downloads the rates
 // file from the settings' address into the program folder and, once a complete rates file is in
-// place, reloads the currencies and records the address and the date in the settings.
+// place, reloads the currencies and records the address and the date in the settings. A body beyond
+// the rates file's size limit is refused before it is written.
 #pragma once
 
 #include "CurrencyConverter.h"
@@ -30,7 +31,8 @@ public:
     static void AdoptFileAddress(CurrencyConverter& converter, Settings& settings);
 
 private:
-    static bool IsRatesFile(const wchar_t* path, void* context);
+    // A body of stated length needs the section "Conversions"; one ended by the connection must read whole.
+    static bool IsRatesFile(const wchar_t* path, bool lengthStated, void* context);
     void Complete();
 
     CurrencyConverter& converter_;

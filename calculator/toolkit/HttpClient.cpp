@@ -16,7 +16,7 @@ DWORD Scaled(DWORD ms)
     return g_waitHook ? g_waitHook(ms) : ms;
 }
 
-constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD;  // never a cached copy
+constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE;  // never a cached copy
 std::atomic<unsigned> g_transferNumber{0};
 
 const wchar_t kUserAgent[] = L"Mozilla/4.0 (compatible; MSIE 4.01; Windows NT 5.0)";
@@ -40,10 +40,11 @@ std::wstring Normalised(const std::wstring& url)
     return result;
 }
 
-// An address split into scheme, host, port and path, in 512-character fields.
+// An address split into scheme, host, port, path and query, in 512-character fields.
 struct UrlParts {
     wchar_t host[512] = {};
     wchar_t path[512] = {};
+    wchar_t query[512] = {};
     URL_COMPONENTSW parts = {};
 
     bool Crack(const wchar_t* url)
@@ -53,9 +54,33 @@ struct UrlParts {
         parts.dwHostNameLength = 512;
         parts.lpszUrlPath = path;
         parts.dwUrlPathLength = 512;
+        parts.lpszExtraInfo = query;
+        parts.dwExtraInfoLength = 512;
         return InternetCrackUrlW(url, 0, 0, &parts) && parts.dwHostNameLength > 0;
     }
+    // What the request line asks for.
+    std::wstring Object() const { return std::wstring(*path ? path : L"/") + query; }
 };
+
+bool IsRedirect(DWORD status)
+{
+    return status == HTTP_STATUS_MOVED || status == HTTP_STATUS_REDIRECT || status == HTTP_STATUS_REDIRECT_METHOD ||
+           status == HTTP_STATUS_REDIRECT_KEEP_VERB || status == HTTP_STATUS_PERMANENT_REDIRECT;
+}
+
+// The redirect's target against the address that answered; empty when there is none or it is no web address.
+std::wstring RedirectTarget(HINTERNET request, const std::wstring& base)
+{
+    wchar_t location[2048];
+    DWORD size = sizeof location;
+    if (!HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location, &size, nullptr))
+        return L"";
+    wchar_t combined[2048];
+    DWORD length = 2048;
+    if (!InternetCombineUrlW(base.c_str(), location, combined, &length, ICU_NO_ENCODE) || !IsWebAddress(combined))
+        return L"";
+    return combined;
+}
 
 DWORD QueryNumber(HINTERNET request, DWORD query, bool* present)
 {
@@ -71,10 +96,11 @@ DWORD QueryNumber(HINTERNET request, DWORD query, bool* present)
 class HttpClient::Transfer {
 public:
     Transfer(std::shared_ptr<void> internet, HWND window, UINT message, const wchar_t* url, const wchar_t* file,
-             ContentCheck check, void* context)
+             ContentCheck check, void* context, DWORD sizeLimit)
         : internet_(std::move(internet)), window_(window), message_(message), url_(url), file_(file), check_(check),
-          checkContext_(context), part_(file_ + L"." + std::to_wstring(++g_transferNumber) + L".part"), busy_(true),
-          cancelled_(false), stop_(false), answered_(false), received_(0), replaced_(false), session_(nullptr), request_(nullptr), outcomeChanged_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          checkContext_(context), sizeLimit_(sizeLimit), part_(file_ + L"." + std::to_wstring(++g_transferNumber) + L".part"), busy_(true),
+          cancelled_(false), stop_(false), answered_(false), received_(0), replaced_(false), lengthStated_(false),
+          session_(nullptr), request_(nullptr), outcomeChanged_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
           outcome_(kPending)
     {
     }
@@ -93,10 +119,14 @@ public:
 private:
     enum Outcome { kPending, kAnswered, kDone, kFailed };  // kDone and kFailed are final
 
+    enum Opened { kOpened, kRefused, kCannotConnect, kTooManyRedirects };
+
     void DoGet();
     HINTERNET OpenRequest();
-    HINTERNET SendGetRequest();
+    Opened FollowRedirects(bool explicitGet, HINTERNET* request);
+    Opened SendRequest(const std::wstring& url, bool explicitGet, HINTERNET* request);
     bool ReadResponse(HINTERNET request);
+    void Discard(HINTERNET request);
     bool Commit();
     bool Signal(Outcome outcome);  // false when the outcome was already final
     Outcome WaitFor(Outcome least, DWORD timeoutMs);
@@ -113,6 +143,7 @@ private:
     const std::wstring file_;
     const ContentCheck check_;
     void* const checkContext_;
+    const DWORD sizeLimit_;
     const std::wstring part_;  // the body until it is complete; its own name, as a closed transfer may
                                // still be ending while the next one runs
 
@@ -122,9 +153,11 @@ private:
     std::atomic<bool> answered_;
     std::atomic<DWORD> received_;
     std::atomic<bool> replaced_;  // the file was replaced by the body
+    bool lengthStated_;           // the worker's: the body's length was given and all of it arrived
 
     std::mutex commitLock_;  // a cancel and an attempt to replace the file never overlap
-    std::mutex handlesLock_;  // never held across a wait or a thread's end
+    // The worker's own: a handle closed by another thread while a call of the Internet API runs on it
+    // brings the library down under Wine, so the worker closes them when it sees the stop flag.
     HINTERNET session_;
     HINTERNET request_;
 
@@ -135,7 +168,7 @@ private:
 };
 
 HttpClient::HttpClient()
-    : internet_(), window_(nullptr), message_(0), check_(nullptr), checkContext_(nullptr)
+    : internet_(), window_(nullptr), message_(0), check_(nullptr), checkContext_(nullptr), sizeLimit_(0)
 {
 }
 
@@ -148,6 +181,11 @@ void HttpClient::SetContentCheck(ContentCheck check, void* context)
 {
     check_ = check;
     checkContext_ = context;
+}
+
+void HttpClient::SetSizeLimit(DWORD bytes)
+{
+    sizeLimit_ = bytes;
 }
 
 void HttpClient::SetWaitHook(WaitHook hook)
@@ -209,7 +247,8 @@ int HttpClient::Download(const wchar_t* url, const wchar_t* localFile)
     UrlParts parts;
     if (!parts.Crack(url))
         return 0;
-    auto transfer = std::make_shared<Transfer>(internet_, window_, message_, url, localFile, check_, checkContext_);
+    auto transfer = std::make_shared<Transfer>(internet_, window_, message_, url, localFile, check_, checkContext_,
+                                               sizeLimit_);
     std::thread starter([transfer] { transfer->Run(); });
     starter.detach();
     transfer_ = transfer;
@@ -237,7 +276,6 @@ void HttpClient::Transfer::Cancel()
         stop_ = true;
     }
     Signal(kFailed);
-    CloseTransferHandles();
 }
 
 void HttpClient::Transfer::PostMessageIfWanted(WPARAM code, LPARAM value)
@@ -289,17 +327,11 @@ HttpClient::Transfer::Outcome HttpClient::Transfer::WaitFor(Outcome least, DWORD
 
 void HttpClient::Transfer::CloseTransferHandles()
 {
-    HINTERNET request, session;
-    {
-        std::lock_guard<std::mutex> guard(handlesLock_);
-        request = request_;
-        session = session_;
-        request_ = session_ = nullptr;
-    }
-    if (request)
-        InternetCloseHandle(request);
-    if (session)
-        InternetCloseHandle(session);
+    if (request_)
+        InternetCloseHandle(request_);
+    if (session_)
+        InternetCloseHandle(session_);
+    request_ = session_ = nullptr;
 }
 
 void HttpClient::Transfer::Run()
@@ -312,14 +344,11 @@ void HttpClient::Transfer::Run()
         WaitFor(kDone, Scaled(kBodyTimeoutMs));
     bool timedOut = Signal(kFailed);
     if (timedOut) {
-        // Reported at once; the worker sees the stop flag or its closed handles and ends by itself
+        // Reported at once; the worker sees the stop flag when its call returns and ends by itself
         // (it is never killed), posting nothing more.
-        {
-            std::lock_guard<std::mutex> guard(postLock_);
-            stop_ = true;
-            PostMessageIfWanted(answered_ ? kHttpBodyFailed : kHttpNoAnswer, 0);
-        }
-        CloseTransferHandles();
+        std::lock_guard<std::mutex> guard(postLock_);
+        stop_ = true;
+        PostMessageIfWanted(answered_ ? kHttpBodyFailed : kHttpNoAnswer, 0);
     }
     worker.join();
     if (!timedOut && CurrentOutcome() != kDone)
@@ -331,7 +360,7 @@ void HttpClient::Transfer::Run()
 
 void HttpClient::Transfer::DoGet()
 {
-    HINTERNET request = OpenRequest();
+    HINTERNET request = stop_ ? nullptr : OpenRequest();
     if (!request) {
         Post(kHttpCannotOpen);
         Signal(kFailed);
@@ -352,7 +381,7 @@ void HttpClient::Transfer::DoGet()
     Signal(kAnswered);
     bool complete = ReadResponse(request);
     CloseTransferHandles();
-    complete = complete && (!check_ || check_(part_.c_str(), checkContext_));
+    complete = complete && (!check_ || check_(part_.c_str(), lengthStated_, checkContext_));
     // Only the transfer that is still wanted replaces the file.
     if (complete && Signal(kDone)) {
         if (Commit()) {
@@ -366,60 +395,92 @@ void HttpClient::Transfer::DoGet()
     DeleteFileW(part_.c_str());
 }
 
+// Two plain requests, then one naming the types it accepts (code 7 once sent); no second try when
+// nothing listens or the redirects do not end.
 HINTERNET HttpClient::Transfer::OpenRequest()
 {
-    std::wstring url = Normalised(url_);
-    HINTERNET request = nullptr;
-    DWORD error = 0;
-    for (int attempt = 0; attempt < 2 && !request && !stop_; ++attempt) {
-        request = InternetOpenUrlW(Internet(), url.c_str(), nullptr, 0, kRequestFlags, 0);
-        error = request ? 0 : GetLastError();
-        if (error == kCannotConnect)
+    for (int attempt = 0; attempt < 3 && !stop_; ++attempt) {
+        HINTERNET request = nullptr;
+        const Opened opened = FollowRedirects(attempt == 2, &request);
+        if (opened == kOpened)
+            return request;
+        if (opened != kRefused)
             return nullptr;
     }
-    if (!request && !stop_)
-        return SendGetRequest();
-    std::lock_guard<std::mutex> guard(handlesLock_);
-    request_ = request;
-    return request;
+    return nullptr;
 }
 
-HINTERNET HttpClient::Transfer::SendGetRequest()
+// Requests the address and each redirect's target in turn; the request of the last answer stays open.
+HttpClient::Transfer::Opened HttpClient::Transfer::FollowRedirects(bool explicitGet, HINTERNET* request)
 {
     std::wstring url = Normalised(url_);
+    for (int redirects = 0;; ++redirects) {
+        const Opened opened = SendRequest(url, explicitGet, request);
+        if (opened != kOpened)
+            return opened;
+        bool present = false;
+        if (!IsRedirect(QueryNumber(*request, HTTP_QUERY_STATUS_CODE, &present)))
+            return kOpened;
+        const std::wstring target = RedirectTarget(*request, url);
+        if (target.empty())
+            return kOpened;  // a redirect without a usable target is the answer itself
+        CloseTransferHandles();
+        if (redirects == kMaxRedirects)
+            return kTooManyRedirects;
+        url = target;
+    }
+}
+
+// A transfer that is over sends nothing more: the stop flag is looked at before each request.
+HttpClient::Transfer::Opened HttpClient::Transfer::SendRequest(const std::wstring& url, bool explicitGet,
+                                                               HINTERNET* request)
+{
     UrlParts parts;
     if (!parts.Crack(url.c_str()))
-        return nullptr;
+        return kRefused;
     HINTERNET session =
         InternetConnectW(Internet(), parts.host, parts.parts.nPort, L"", L"", INTERNET_SERVICE_HTTP, 0, 0);
     if (!session)
-        return nullptr;
-    DWORD flags = kRequestFlags | (parts.parts.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0);
+        return kRefused;
+    DWORD flags = kRequestFlags | INTERNET_FLAG_NO_AUTO_REDIRECT |
+                  (parts.parts.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0);
     const wchar_t* accept[] = {kAcceptTypes, nullptr};
-    HINTERNET request = HttpOpenRequestW(session, L"GET", parts.path, nullptr, nullptr, accept, flags, 0);
-    {
-        std::lock_guard<std::mutex> guard(handlesLock_);
-        session_ = session;
-        request_ = request;
-    }
-    if (!request || !HttpSendRequestW(request, kAcceptHeader, DWORD(-1), nullptr, 0)) {
+    HINTERNET opened = HttpOpenRequestW(session, L"GET", parts.Object().c_str(), nullptr, nullptr,
+                                        explicitGet ? accept : nullptr, flags, 0);
+    session_ = session;
+    request_ = opened;
+    if (stop_) {
         CloseTransferHandles();
-        return nullptr;
+        return kRefused;
     }
-    Post(kHttpRequestSent);
-    return request;
+    const wchar_t* header = explicitGet ? kAcceptHeader : nullptr;
+    if (!opened || !HttpSendRequestW(opened, header, header ? DWORD(-1) : 0, nullptr, 0)) {
+        const DWORD error = opened ? GetLastError() : 0;
+        CloseTransferHandles();
+        return error == kCannotConnect ? kCannotConnect : kRefused;
+    }
+    if (explicitGet)
+        Post(kHttpRequestSent);
+    *request = opened;
+    return kOpened;
 }
 
 bool HttpClient::Transfer::ReadResponse(HINTERNET request)
 {
     if (stop_)
         return false;
+    bool present = false;
+    const DWORD expected = QueryNumber(request, HTTP_QUERY_CONTENT_LENGTH, &present);
+    if (present && sizeLimit_ && expected > sizeLimit_) {
+        Discard(request);  // refused before a byte is written
+        return false;
+    }
     HANDLE file = CreateFileW(part_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         Post(kHttpWriteFailed);
         return false;
     }
-    bool complete = false;
+    bool ended = false;
     DWORD total = 0;
     char block[kBlockSize + 1];
     for (;;) {
@@ -427,9 +488,11 @@ bool HttpClient::Transfer::ReadResponse(HINTERNET request)
         if (stop_ || !InternetReadFile(request, block, kBlockSize, &read))
             break;  // a body that breaks off is a failure
         if (read == 0) {
-            complete = true;
+            ended = true;
             break;
         }
+        if (sizeLimit_ && read > sizeLimit_ - total)
+            break;  // beyond the limit: nothing more is written
         DWORD written = 0;
         if (!WriteFile(file, block, read, &written, nullptr) || written != read) {
             Post(kHttpWriteFailed);
@@ -438,15 +501,25 @@ bool HttpClient::Transfer::ReadResponse(HINTERNET request)
         total += read;
         Post(kHttpBlockWritten, LPARAM(read));
     }
-    bool present = false;
-    DWORD expected = QueryNumber(request, HTTP_QUERY_CONTENT_LENGTH, &present);
-    if (present && total != expected)
-        complete = false;
     CloseHandle(file);
-    if (!complete || stop_)
+    // With a stated length only all of it is the body; without one the end of the connection is all
+    // there is, and the content check has the last word.
+    lengthStated_ = present;
+    if (!ended || (present && total != expected) || stop_)
         return false;
     received_ = total;
     return true;
+}
+
+// Reads a body of stated length to its end and throws it away: closing a request with much of such a
+// body unread ended the whole program under Wine (its library reads the rest as it closes). A transfer
+// that is over stops reading at once.
+void HttpClient::Transfer::Discard(HINTERNET request)
+{
+    char scrap[16384];
+    DWORD read = 0;
+    while (!stop_ && InternetReadFile(request, scrap, sizeof scrap, &read) && read) {
+    }
 }
 
 bool HttpClient::Transfer::Commit()

@@ -1,7 +1,10 @@
 // Downloads one file over HTTP into a local file without blocking the user interface, reporting its
 // progress to a window as HttpProgress codes (first message parameter). The local file is replaced
 // only by a complete body of a 200 answer (written to "<file>.<number>.part" and renamed at the end),
-// so every failure keeps the old file as it was.
+// so every failure keeps the old file as it was. A body is complete when its stated length arrived,
+// or, without one, when the connection ended cleanly and the content check takes it. Redirects are
+// followed by the client itself, at most kMaxRedirects of them, and every request's handle can be
+// closed from the moment it exists.
 #pragma once
 
 #include "NetConnection.h"
@@ -31,6 +34,7 @@ public:
     static constexpr DWORD kAnswerTimeoutMs = 60000;
     static constexpr DWORD kBodyTimeoutMs = 1200000;
     static constexpr DWORD kBlockSize = 1024;
+    static constexpr int kMaxRedirects = 20;
     // The address the connection manager is asked about.
     static constexpr wchar_t kProbeAddress[] = L"http://www.zantrel.example/";
 
@@ -50,8 +54,12 @@ public:
     // the transfer had already replaced the file, whether or not its completion was reported.
     bool Close();
     // Checked on the complete body before it replaces the file; a body it refuses is a failure (code 3).
-    using ContentCheck = bool (*)(const wchar_t* path, void* context);
+    // lengthStated: the server gave the body's length and all of it arrived; otherwise only the end of
+    // the connection marked the body's end, which a connection broken off looks like as well.
+    using ContentCheck = bool (*)(const wchar_t* path, bool lengthStated, void* context);
     void SetContentCheck(ContentCheck check, void* context);
+    // Bodies longer than this are refused (code 3) before any of them is written; 0 for no limit.
+    void SetSizeLimit(DWORD bytes);
     bool IsBusy() const;
     DWORD ReceivedBytes() const;
     NetConnection& Connection() { return connection_; }
@@ -71,5 +79,6 @@ private:
     UINT message_;
     ContentCheck check_;
     void* checkContext_;
+    DWORD sizeLimit_;
     std::shared_ptr<Transfer> transfer_;
 };

@@ -240,6 +240,39 @@ TEST_F(CurrencyConverterTest, OnlyFilesItWouldReadAreRatesFiles)
     EXPECT_FALSE(CurrencyConverter::IsRatesFile(nullptr));
 }
 
+// A body without a stated length is taken only when it reads whole: a connection broken off mid-line
+// leaves a line that is no rate or a last line without its end.
+TEST_F(CurrencyConverterTest, OnlyRatesFilesWhoseEveryLineIsWholeReadWhole)
+{
+    const std::string kServed =
+        "[Init]\r\nDownload=http://127.0.0.1/rates.ini\r\n\r\n[Conversions]\r\nEUR=1.25\r\nGBP=1.875\r\n";
+    const struct {
+        std::string bytes;
+        bool whole;
+    } kCases[] = {
+        {kServed, true},
+        {"; rates\n[Conversions]\nEUR = 2\n\n[Other]\nNote=anything\n", true},
+        {"[Conversions]\nEUR=2\nGBP=3", false},          // the last line without its end
+        {kServed.substr(0, kServed.find("EUR") + 2), false},  // "[Conversions]\r\nEU"
+        {kServed.substr(0, kServed.find("GBP=") + 4) + "\r\n", false},
+        {kServed.substr(0, kServed.find("GBP=1.8") + 7), false},
+        {"[Conversions]\nEUR=2\nGBP\n", false},
+        {"[Conversions]\nEUR=1.2.3x\n", false},
+        {"[Conversions]\nEUR=0x10\n", false},
+        {"EUR=2\n[Conversions]\nGBP=3\n", false},           // a pair before any section
+        {"[Conversions]\nEUR=2\n<html>\n", false},
+        {"[Init]\nDownload=http://rates.example/currency.ini\n", false},
+        {std::string("[Conversions]\nEUR=2\0\n", 21), false},
+        {"[Conversions]\nEUR=2\n" + std::string(CurrencyConverter::kMaxRatesFileBytes, '\n'), false},
+    };
+    for (const auto& c : kCases) {
+        WriteRates(c.bytes);
+        EXPECT_EQ(CurrencyConverter::IsWholeRatesFile(kRatesPath), c.whole) << c.bytes.substr(0, 120);
+    }
+    DeleteFileW(kRatesPath);
+    EXPECT_FALSE(CurrencyConverter::IsWholeRatesFile(kRatesPath));
+}
+
 TEST_F(CurrencyConverterTest, RatesThatAreNotUsablePositiveNumbersKeepTheBuiltInRate)
 {
     const struct {

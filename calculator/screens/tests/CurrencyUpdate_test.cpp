@@ -77,6 +77,17 @@ protected:
 
 TEST_F(CurrencyUpdateTest, ACompleteRatesFileIsLoadedWithItsAddressAndToday)
 {
+    // With its length, and without one (the end of the connection ends it, and it reads whole).
+    for (const wchar_t* path : {L"/rates.ini", L"/unframed.ini"}) {
+        WriteAll(converter.RatesPath(), kOldRates);
+        ASSERT_EQ(converter.LoadCurrencies(), 1);
+        settings.downloadAddress = TestServer()->Url(path);
+        CurrencyUpdate update(converter, settings);
+        ASSERT_EQ(update.Start(window, kProgressMessage), 1);
+        ASSERT_EQ(Run(update), CurrencyUpdate::kSucceeded) << path;
+        EXPECT_EQ(Rate(kEur), L"1.250000") << path;
+        EXPECT_EQ(ReadAll(converter.RatesPath()).size(), 95u) << path;
+    }
     settings.downloadAddress = TestServer()->Url(L"/rates.ini");
     CurrencyUpdate update(converter, settings);
     ASSERT_EQ(update.Start(window, kProgressMessage), 1);
@@ -95,8 +106,11 @@ TEST_F(CurrencyUpdateTest, ACompleteRatesFileIsLoadedWithItsAddressAndToday)
 
 TEST_F(CurrencyUpdateTest, EveryFailureKeepsTheOldRatesFileAndRates)
 {
+    // The rates file served without a length is cut in its first rate ("[Init]...[Conversions]\r\nEU"), in
+    // the middle of a rate and before its last line's end.
     const wchar_t* kPaths[] = {L"/missing", L"/bad", L"/broken", L"/cut.ini", L"/page.html", L"/garbled.ini",
-                               L"/slow.ini?delay=3"};
+                               L"/slow.ini?delay=3", L"/unframed.ini?at=64", L"/unframed.ini?at=79",
+                               L"/unframed.ini?at=94", L"/loop", L"/huge.ini", L"/huge.ini?unframed=1"};
     for (const wchar_t* path : kPaths) {
         settings.downloadAddress = TestServer()->Url(path);
         HttpClient::SetWaitHook(wcsstr(path, L"slow") ? ShortWaits : nullptr);

@@ -25,11 +25,14 @@ DWORD ShortWaits(DWORD ms)
     return ms / 60;
 }
 
-// A rates file has a section "Conversions".
-bool LooksLikeRates(const wchar_t* path, void*)
+// A rates file has a section "Conversions"; one that only the end of the connection ended must end
+// with a line break.
+bool LooksLikeRates(const wchar_t* path, bool lengthStated, void*)
 {
-    return ReadAll(path).find("[Conversions]") != std::string::npos;
+    const std::string body = ReadAll(path);
+    return body.find("[Conversions]") != std::string::npos && (lengthStated || body.back() == '\n');
 }
+const DWORD kSizeLimit = 256 * 1024;
 
 using ConnMgrSetScenarioFn = void(WINAPI*)(int, LPCWSTR, DWORD);
 using ConnMgrCountFn = LONG(WINAPI*)();
@@ -157,12 +160,20 @@ TEST_F(HttpClientTest, EachAnswerGivesItsCodesAndOnlyACompleteGoodBodyReplacesTh
         {"404", TestServer()->Url(L"/missing"), false, false, {0, 14, 2}, kOldRates},
         {"500 page", TestServer()->Url(L"/broken"), false, false, {0, 2}, kOldRates},
         {"body cut off midway", TestServer()->Url(L"/cut.ini"), false, false, {0, 8, 3}, kOldRates},
+        {"no length, whole", TestServer()->Url(L"/unframed.ini"), true, false, {0, 8, 9}, kServedRates},
+        {"no length, cut in a rate line",
+         TestServer()->Url((L"/unframed.ini?at=" + std::to_wstring(kServedRates.find("EUR") + 2)).c_str()), true,
+         false, {0, 8, 3}, kOldRates},
+        {"redirect loop", TestServer()->Url(L"/loop"), false, false, {0, 6, 2}, kOldRates},
+        {"50 MB with its length", TestServer()->Url(L"/huge.ini"), true, false, {0, 3}, kOldRates},
+        {"50 MB without a length", TestServer()->Url(L"/huge.ini?unframed=1"), true, false, {0, 8, 3}, kOldRates},
         {"no answer in time", TestServer()->Url(L"/slow.ini?delay=3"), false, true, {0, 2}, kOldRates},
         {"nobody listening", L"http://127.0.0.1:1/rates.ini", false, false, {0, 6, 2}, kOldRates},
         {"https stays https", L"https://127.0.0.1:" + std::to_wstring(TestServer()->port) + L"/rates.ini", false, false,
          {0, 6, 2}, kOldRates},
     };
     MakeClient();
+    client->SetSizeLimit(kSizeLimit);
     for (const Case& c : kCases) {
         WriteAll(target, kOldRates);
         client->SetContentCheck(c.checked ? LooksLikeRates : nullptr, nullptr);
@@ -172,6 +183,39 @@ TEST_F(HttpClientTest, EachAnswerGivesItsCodesAndOnlyACompleteGoodBodyReplacesTh
         WaitIdle();
         EXPECT_EQ(ReadAll(target), c.file) << c.what;
         EXPECT_FALSE(PartFileLeft()) << c.what;
+    }
+}
+
+// A redirect loop ends after the client's bound, and a slow one at the time-out or at Close: no request
+// goes out after the transfer has ended.
+TEST_F(HttpClientTest, RedirectsAreBoundedAndNoRequestFollowsTheEndOfATransfer)
+{
+    auto loops = [] { return std::stoi(TestServer()->Fetch(L"/count?path=/loop")); };
+    MakeClient();
+    int before = loops();
+    ASSERT_EQ(client->Download(TestServer()->Url(L"/loop").c_str(), target.c_str()), 1);
+    EXPECT_EQ(Codes(), (std::vector<int>{0, 6, 2}));
+    WaitIdle();
+    EXPECT_EQ(loops() - before, HttpClient::kMaxRedirects + 1);
+    EXPECT_EQ(ReadAll(target), kOldRates);
+
+    for (bool closed : {false, true}) {
+        HttpClient::SetWaitHook(closed ? nullptr : ShortWaits);
+        before = loops();
+        ASSERT_EQ(client->Download(TestServer()->Url(L"/loop?delay=0.2").c_str(), target.c_str()), 1);
+        if (closed) {
+            Codes(600);
+            client->Close();
+        } else {
+            EXPECT_EQ(Codes(), (std::vector<int>{0, 2}));
+        }
+        const int atEnd = loops() - before;
+        EXPECT_LT(atEnd, HttpClient::kMaxRedirects) << closed;
+        Sleep(1500);  // several more redirects' time
+        EXPECT_LE(loops() - before, atEnd + 1) << closed;  // at most the request under way
+        EXPECT_EQ(ReadAll(target), kOldRates) << closed;
+        ASSERT_EQ(client->Init(window, kProgressMessage), 1);
+        WaitIdle();
     }
 }
 

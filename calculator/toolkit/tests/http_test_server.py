@@ -5,7 +5,8 @@ Usage: http_test_server.py PORT_FILE
 Writes "<server port> <proxy port>" into PORT_FILE once both listen, serves until GET /quit, until
 PORT_FILE is removed (the test's stop removes it even when its /quit did not get through) or for at most
 five minutes. The proxy forwards absolute-form requests to 127.0.0.1 only and counts them
-(GET /proxied on the server gives the count).
+(GET /proxied on the server gives the count); GET /count?path=P gives how many requests for path P
+the server has had.
 """
 import http.client
 import http.server
@@ -20,8 +21,10 @@ RATES = (b"[Init]\r\nDownload=http://127.0.0.1/rates.ini\r\n\r\n[Conversions]\r\
 GARBLED = bytes(range(256)) * 4
 HTML = b"<html><head><title>Service unavailable</title></head><body><h1>Error</h1></body></html>\n"
 BIG = bytes((i * 7) % 251 for i in range(2500))
+HUGE = 50 * 1024 * 1024
 
 proxied = 0
+hits = {}
 lock = threading.Lock()
 
 
@@ -44,9 +47,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def send_unframed(self, body, chunks=1):
+        """A 200 answer without a length: the end of the connection ends the body."""
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Connection", "close")
+        self.close_connection = True
+        self.end_headers()
+        size = (len(body) + chunks - 1) // chunks
+        try:
+            for start in range(0, len(body), size):
+                self.wfile.write(body[start:start + size])
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
         path, query = url.path, urllib.parse.parse_qs(url.query)
+        with lock:
+            hits[path] = hits.get(path, 0) + 1
         if path == "/rates.ini":
             self.send_body(200, RATES)
         elif path == "/garbled.ini":
@@ -72,6 +91,33 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.flush()
             self.close_connection = True
             self.connection.shutdown(2)
+        elif path == "/unframed.ini":
+            # The whole rates file without a length, or its first "at" bytes.
+            self.send_unframed(RATES[: int(query.get("at", [len(RATES)])[0])])
+        elif path == "/loop":
+            # Redirects to itself for ever, after "delay" seconds each time.
+            time.sleep(float(query.get("delay", ["0"])[0]))
+            self.send_body(302, b"", headers=[("Location", self.path)])
+        elif path == "/huge.ini":
+            # 50 MB of rates lines, with its length unless "unframed=1" is asked.
+            line = b"EUR=1.25\r\n"
+            body = b"[Conversions]\r\n" + line * ((HUGE - 15) // len(line))
+            if "unframed" in query:
+                self.send_unframed(body, 800)
+            else:
+                self.send_response(200)
+                self.send_header("Content-Length", str(len(body)))
+                self.send_header("Connection", "close")
+                self.close_connection = True
+                self.end_headers()
+                try:
+                    self.wfile.write(body)
+                except (BrokenPipeError, ConnectionResetError):
+                    pass
+        elif path == "/count":
+            with lock:
+                count = hits.get(query.get("path", [""])[0], 0)
+            self.send_body(200, str(count).encode())
         elif path == "/slow.ini":
             time.sleep(float(query.get("delay", ["3"])[0]))
             self.send_body(200, RATES)
