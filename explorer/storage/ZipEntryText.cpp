@@ -49,6 +49,17 @@ BOOL CleanOnce(CString& name)
 
 BOOL IsSeparator(wchar_t ch) { return ch == L'/' || ch == L'\\'; }
 
+// The first count characters of text are the upper-case ASCII letters given, in any case (the runtime's
+// comparison without case goes by the locale and costs far more).
+BOOL SameLetters(const wchar_t* text, const char* upper, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        wchar_t ch = text[i] >= L'a' && text[i] <= L'z' ? text[i] - (L'a' - L'A') : text[i];
+        if (ch != (wchar_t)upper[i]) return FALSE;
+    }
+    return TRUE;
+}
+
 // A name the device keeps for one of its devices, with or without an extension ("nul", "COM1.txt").
 BOOL IsDeviceName(const wchar_t* component, size_t length)
 {
@@ -56,9 +67,9 @@ BOOL IsDeviceName(const wchar_t* component, size_t length)
     while (base < length && component[base] != L'.') ++base;
     while (base > 0 && component[base - 1] == L' ') --base;
     if (base == 3)
-        for (const wchar_t* name : {L"CON", L"PRN", L"AUX", L"NUL"})
-            if (!_wcsnicmp(component, name, 3)) return TRUE;
-    return base == 4 && (!_wcsnicmp(component, L"COM", 3) || !_wcsnicmp(component, L"LPT", 3)) &&
+        for (const char* name : {"CON", "PRN", "AUX", "NUL"})
+            if (SameLetters(component, name, 3)) return TRUE;
+    return base == 4 && (SameLetters(component, "COM", 3) || SameLetters(component, "LPT", 3)) &&
            component[3] >= L'1' && component[3] <= L'9';
 }
 
@@ -66,10 +77,23 @@ BOOL IsDeviceName(const wchar_t* component, size_t length)
 // so "a " would be "a" and "..." nothing), no device name.
 BOOL IsCreatableComponent(const wchar_t* component, size_t length)
 {
-    for (size_t i = 0; i < length; ++i)
-        if (component[i] < 32 || wcschr(L"<>:\"|?*", component[i])) return FALSE;
+    for (size_t i = 0; i < length; ++i) {
+        wchar_t ch = component[i];
+        if (ch < 32 || ch == L'<' || ch == L'>' || ch == L':' || ch == L'"' || ch == L'|' || ch == L'?' || ch == L'*')
+            return FALSE;
+    }
     wchar_t last = component[length - 1];
     return last != L' ' && last != L'.' && !IsDeviceName(component, length);
+}
+
+// TRUE when a cleaning step can apply: a drive or a root at the start, or a component that starts with a dot
+// (a "." step or a step up). Most names have none, and the steps cost a search each.
+BOOL NeedsCleaning(const wchar_t* name)
+{
+    if (IsSeparator(name[0]) || (name[0] && name[1] == L':')) return TRUE;
+    for (const wchar_t* at = name; *at; ++at)
+        if (*at == L'.' && (at == name || IsSeparator(at[-1]))) return TRUE;
+    return FALSE;
 }
 
 }  // namespace
@@ -77,6 +101,7 @@ BOOL IsCreatableComponent(const wchar_t* component, size_t length)
 CString CleanZipEntryName(const wchar_t* name)
 {
     CString clean(name ? name : L"");
+    if (!NeedsCleaning(clean)) return clean;
     while (CleanOnce(clean)) {
     }
     // A bare ".." or a last ".." step would name the folder above; nothing of it is kept.

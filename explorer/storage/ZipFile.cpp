@@ -170,6 +170,8 @@ ZipTestResult CZipFile::Test(CUnzipCallback* callback)
 {
     m_strFailedEntry.Empty();
     if (!IsOpen() && !Open()) {
+        // Refused as a whole: the archive's own name is the one to give.
+        m_strFailedEntry = m_strPath.Mid(m_strPath.ReverseFind(L'\\') + 1);
         if (callback) callback->OnTestEnd();
         return eZipTestDamaged;
     }

@@ -106,7 +106,7 @@ public:
     CZipNode* GetRoot() const { return m_pRoot; }
     DWORD GetGeneration() const { return m_dwGeneration; }
     ULONGLONG GetTotalSize() const { return m_nTotalSize; }
-    // The name of the entry the last test or extraction stopped at.
+    // The name of the entry the last test or extraction stopped at (of the archive when it could not be opened).
     const CString& GetFailedEntry() const { return m_strFailedEntry; }
 
     // TRUE when the archive cannot be opened or holds no entry.

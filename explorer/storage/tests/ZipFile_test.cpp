@@ -682,6 +682,7 @@ TEST_F(ZipFileTest, AnArchiveWhoseEntriesOverlapIsRefused)
     CZipFile* bomb = cache.GetArchive((folder + L"\\bomb.zip").c_str());
     EXPECT_FALSE(bomb->Open());
     EXPECT_EQ(eZipTestDamaged, bomb->Test(nullptr));
+    EXPECT_STREQ(L"bomb.zip", bomb->GetFailedEntry()) << "the test names the archive";
     std::wstring target = folder + L"\\target";
     CreateDirectoryW(target.c_str(), nullptr);
     EXPECT_EQ(0, bomb->ExtractTo(nullptr, target.c_str()));
