@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);
-        // Keypad groups only: Basic, Scientific, Hyperbolic, Editing, Conversions, Custom 1 (Exit at 10).
+        // Keypad groups only: Basic, Scientific, Hyperbolic, Worksheets, Conversions, Custom 1 (Exit at 10).
         WriteMenu({6, 7, 8, 13, 12, 3});
         const std::wstring built = BuildFolder() + L"\\calculator\\screens";
         exe_ = InstallProgram(built + L"\\Abacor.exe", L"Abacor");
@@ -427,6 +427,32 @@ TEST_F(AbacorProgram, EachSkinDrawsTheDisplayInItsOwnColours)
         EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(std::wstring(L"Abacor-skin-") + c.skin)));
         EXPECT_EQ(0, Exit());
         EXPECT_EQ(c.skin, ReadText(L"General", L"IniFile"));
+    }
+}
+
+// Each default layout has a worksheets group in the default menu; its first key opens the time value of money
+// worksheet over the display and the group.
+TEST_F(AbacorProgram, EveryDefaultLayoutOpensAWorksheetFromTheDefaultMenu)
+{
+    const wchar_t* kLayouts[] = {L"Normal", L"Scientific", L"RPN", L"Square"};
+    constexpr int kWorksheetsKind = 13;  // group 8 of the layout, seventh in the default menu
+    constexpr int kTvmSheetId = 1200;
+    for (DWORD layout = 0; layout < 4; ++layout) {
+        RegDeleteTreeW(HKEY_CURRENT_USER, kAppKey);  // the default menu
+        WriteDword(L"Advanced", L"ButtonLayout", layout);
+        exitPosition_ = 13;  // nine groups, then separator, Options, Help, separator, Exit
+        ASSERT_NE(nullptr, Start()) << kLayouts[layout];
+        SendAndAwait(dialog_, kMenuPick, 6, 0, dialog_);
+        EXPECT_EQ(L"Abacor - Worksheets", WindowText(dialog_)) << kLayouts[layout];
+        HWND group = GetDlgItem(dialog_, 1100 + kWorksheetsKind);
+        ASSERT_TRUE(group && IsWindowVisible(group)) << kLayouts[layout];
+        Tap(group, Px(1 + 18), Px(1 + 18));  // the first of 6 x 2 keys
+        EXPECT_TRUE(WaitUntil([this] {
+            HWND sheet = GetDlgItem(dialog_, kTvmSheetId);
+            return sheet && IsWindowVisible(sheet);
+        })) << kLayouts[layout];
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog_, kDisplayId))) << kLayouts[layout];
+        EXPECT_EQ(0, Exit()) << kLayouts[layout];
     }
 }
 
