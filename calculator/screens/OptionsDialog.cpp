@@ -13,7 +13,6 @@
 #include "ScreenState.h"
 #include "SkinsPage.h"
 #include "SysUtil.h"
-#include "platform/shell/AygShell.h"
 
 OptionsDialog::OptionsDialog(CWnd* parent, int startOnCurrency, int fromWorksheet)
     : CPropertySheet(L"Abacor Options", parent), wait_(new CWaitCursor), groups_(nullptr), customize_(nullptr),
@@ -52,12 +51,6 @@ void OptionsDialog::AddOptionsPage(OptionsPage* page, const wchar_t* helpTopic)
 BOOL OptionsDialog::OnInitDialog()
 {
     CPropertySheet::OnInitDialog();
-    // The device's empty menu bar at the bottom, below the tabs, as under every full-screen sheet.
-    SHMENUBARINFO bar = {};
-    bar.cbSize = sizeof(bar);
-    bar.hwndParent = m_hWnd;
-    bar.dwFlags = SHCMBF_EMPTYBAR;
-    SHCreateMenuBar(&bar);
     SetActivePage(startPage_);
     wait_.reset();  // on every path, a worksheet's sheet included
     return TRUE;

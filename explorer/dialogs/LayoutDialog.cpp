@@ -47,6 +47,7 @@ BOOL CDlg_LayoutDialog::OnInitDialog()
     CDialog::OnInitDialog();
     m_btnCancel.Attach(kCancelId, this);
     m_btnOK.Attach(kOkId, this);
+    ShowDeviceBars();
     Layout layout = GetLayout();
     m_layout.Init(m_hWnd, eLayoutExplorerDialog, m_header.iconId, m_header.hiResIconId, layout.portrait,
                   layout.landscape, nullptr, nullptr, layout.square);

@@ -1,5 +1,6 @@
 // A modal explorer dialog laid out by screen shape: the header with its icon, the OK (1014) and Cancel (1015)
-// buttons as the standard buttons, the layout tables applied again on every resize.
+// buttons as the standard buttons, the layout tables applied again on every resize; on the device screen "ok"
+// on the navigation bar confirms it as OK does, and its empty menu bar covers the frame's.
 #pragma once
 #include "explorer/core/DlgLayoutTables.h"
 #include "explorer/core/OwnerButton.h"

@@ -190,6 +190,17 @@ void CDialog::FitToWorkArea()
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void CDialog::ShowDeviceBars()
+{
+    if (!IsFullScreen() || !CeDeviceScreenStarted()) return;
+    SHDoneButton(m_hWnd, SHDB_SHOW);
+    SHMENUBARINFO bar = {};
+    bar.cbSize = sizeof(bar);
+    bar.hwndParent = m_hWnd;
+    bar.dwFlags = SHCMBF_EMPTYBAR;
+    SHCreateMenuBar(&bar);
+}
+
 void CDialog::GotoDlgCtrl(HWND control)
 {
     SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);

@@ -50,6 +50,10 @@ protected:
     // Adjusts the template before creation: the base uses the device font and, for a full-screen dialog,
     // takes away the desktop caption and frame.
     virtual void PrepareTemplate(CDialogTemplate& dialogTemplate);
+    // A full-screen dialog on the device screen: "ok" on the navigation bar (sending IDOK, as the dialog's OK
+    // does) and an empty menu bar of its own over the band, as the device's full-screen dialogs have, so the
+    // bar of the window under it does not show. Nothing for other dialogs.
+    void ShowDeviceBars();
     // Places a full-screen dialog over the work area (at initialisation and when the screen changes), on the
     // device screen above the input panel while the panel is up.
     virtual void FitToWorkArea();

@@ -64,6 +64,7 @@ BOOL CPropertySheet::OnInitDialog()
     m_tabs.SetFont(GetFont(), FALSE);
     for (int i = 0; i < GetPageCount(); ++i) m_tabs.InsertItem(i, m_pages[i]->GetTitle());
     m_active = -1;
+    ShowDeviceBars();
     RecalcLayout();
     if (!SetActivePage(m_startPage)) SetActivePage(0);
     return TRUE;

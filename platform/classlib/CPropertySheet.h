@@ -1,5 +1,5 @@
 // Property sheet as on the device: full screen, the pages above a row of tabs at the bottom, no buttons of its
-// own (pages carry theirs). Pages are created when first shown and laid out again whenever the sheet's size
+// own (pages carry theirs; "ok" on the navigation bar and an empty menu bar below on the device screen). Pages are created when first shown and laid out again whenever the sheet's size
 // changes (rotation).
 #pragma once
 #include "platform/classlib/CPropertyPage.h"

@@ -13,10 +13,13 @@ void PlaceNavigationBar(HWND bar);
 // shown (the panel at start when the panel is up).
 void CreateInputPanelWindows();
 void PlaceInputPanelWindows();
-// Shows the panel, when it is up, once more a little later, in front of a window that just came to the front.
+// Shows the panel and its button, those shown, once more a little later, in front of a window that just came
+// to the front.
 void RaiseInputPanelSoon();
 // Every menu bar of this process moved to the bottom band.
 void PlaceMenuBars();
+// Puts the window's own menu bar in front of the other bars of the band (the bar of the window under it).
+void BringMenuBarForward(HWND target);
 // The top-level window whose title and buttons the navigation bar shows: the active window of this
 // process, or null when another process is active.
 HWND NavigationTarget();

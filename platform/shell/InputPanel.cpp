@@ -145,18 +145,26 @@ HWND ButtonWindow()
     return g_button;
 }
 
-// Wine puts a window shown after the panel above it in the screen's picture a moment later, though the panel
-// stays in front for taps: the panel is shown again a while after each new front window, which lifts it.
+// Wine puts a window shown after the panel or its button above them in the screen's picture a moment later,
+// though they stay in front for taps: each shown one is shown again a while after a new front window, which
+// lifts it.
 constexpr UINT kRaiseAgainMs = 250;
 UINT_PTR g_raiseTimer = 0;
+
+bool Shown(HWND window)
+{
+    return window && IsWindowVisible(window);
+}
 
 void CALLBACK RaiseAgain(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
     g_raiseTimer = 0;
-    if (!g_up || !g_panel || !IsWindowVisible(g_panel)) return;
-    ShowWindow(g_panel, SW_HIDE);
-    ShowWindow(g_panel, SW_SHOWNOACTIVATE);
+    for (HWND window : {g_button, g_panel}) {
+        if (!Shown(window)) continue;
+        ShowWindow(window, SW_HIDE);
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+    }
 }
 
 // The panel's window comes up at the thread's next turn of its message loop, as the device's panel runs
@@ -192,7 +200,8 @@ BOOL CALLBACK TellInputPanelChange(HWND window, LPARAM)
 
 void RaiseInputPanelSoon()
 {
-    if (g_up && g_panel && !g_raiseTimer) g_raiseTimer = SetTimer(nullptr, 0, kRaiseAgainMs, RaiseAgain);
+    if ((Shown(g_panel) || Shown(g_button)) && !g_raiseTimer)
+        g_raiseTimer = SetTimer(nullptr, 0, kRaiseAgainMs, RaiseAgain);
 }
 
 void CreateInputPanelWindows()

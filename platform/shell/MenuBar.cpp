@@ -495,6 +495,12 @@ void PlaceMenuBars()
     EnumThreadWindows(GetCurrentThreadId(), FindBarOf, reinterpret_cast<LPARAM>(&find));
 }
 
+void BringMenuBarForward(HWND target)
+{
+    HWND bar = target ? SHFindMenuBar(target) : nullptr;
+    if (bar) SetWindowPos(bar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 bool WantsInputPanelButton(HWND target)
 {
     for (HWND window = target; window; window = GetWindow(window, GW_OWNER)) {

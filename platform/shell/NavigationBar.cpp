@@ -114,7 +114,10 @@ void Refresh(HWND bar)
         if (visible) SetWindowPos(bar, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     RefreshInputPanelButton(target);
-    if (now.target != g_shown.target) RaiseInputPanelSoon();
+    if (now.target != g_shown.target) {
+        BringMenuBarForward(target);
+        RaiseInputPanelSoon();
+    }
     if (now.target != g_shown.target || now.title != g_shown.title || now.done != g_shown.done) {
         g_shown = now;
         InvalidateRect(bar, nullptr, FALSE);

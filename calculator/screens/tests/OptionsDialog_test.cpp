@@ -175,6 +175,48 @@ protected:
 
 } // namespace
 
+// The device's navigation bar of the program: the top-most window of its process across the top band.
+HWND NavigationBarOf(DWORD process)
+{
+    struct Search {
+        DWORD process;
+        HWND found;
+    } search = {process, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (owner != s->process || std::wstring(name) != L"FvNavigationBar") return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(OptionsDialog, TheNavigationBarsOkClosesTheSheet)
+{
+    ASSERT_NE(nullptr, Start(0));
+    ASSERT_NE(nullptr, Open());
+    HWND bar = NavigationBarOf(process_.dwProcessId);
+    ASSERT_NE(nullptr, bar);
+    ASSERT_TRUE(WaitUntil([bar] { return IsWindowVisible(bar) != FALSE; })) << "the navigation bar shows";
+    Shot(L"Abacor-options-ok");
+    // A tap on the bar's right end, where its "ok" is, through the input queue as the stylus gives it.
+    RECT band = {};
+    GetClientRect(bar, &band);
+    POINT ok = {band.right - band.bottom * 18 / 26, band.bottom / 2};
+    ClientToScreen(bar, &ok);
+    ScreenToClient(sheet_, &ok);
+    StylusTap(sheet_, ok.x, ok.y);
+    EXPECT_TRUE(WaitUntil([this] { return !IsWindow(sheet_); })) << "ok closes the sheet";
+    Settle();
+    EXPECT_TRUE(IsWindowEnabled(dialog_)) << "the calculator takes input again";
+}
+
 TEST_F(OptionsDialog, SevenTabsGeneralFirstAndEveryPageShown)
 {
     ASSERT_NE(nullptr, Start(0));

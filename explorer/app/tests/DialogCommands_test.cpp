@@ -1,5 +1,6 @@
-// End to end: the real Ferrovane.exe reaches its dialogs: Edit > Settings opens the settings sheet and Cancel
-// leaves the profile as it was; a ".enc" file opened from a list pane asks for the decryption password.
+// End to end: the real Ferrovane.exe reaches its dialogs: Edit > Settings opens the settings sheet, whose empty
+// menu bar covers the frame's, and Cancel leaves the profile as it was; a ".enc" file opened from a list pane
+// asks for the decryption password.
 #include "explorer/app/tests/FerrovaneProgramTest.h"
 #include "platform/testing/Printers.h"
 #include "platform/testing/ScreenCapture.h"
@@ -64,6 +65,13 @@ TEST_F(DialogCommands, SettingsOpensTheSheetAndCancelKeepsTheProfile)
     ASSERT_NE(nullptr, sheet) << "Edit > Settings opens the settings sheet";
     PumpMessagesFor(500);
     EXPECT_NE(nullptr, FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr)) << "the sheet shows its page tabs";
+    // The sheet's own empty menu bar lies over the band, not the frame's File, Edit and View.
+    RECT frameBar = {};
+    GetWindowRect(FindMenuBar(m_frame), &frameBar);
+    HWND sheetBar = FindMenuBar(sheet);
+    ASSERT_NE(nullptr, sheetBar) << "the sheet has a menu bar";
+    const POINT inBand = {frameBar.left + 8, (frameBar.top + frameBar.bottom) / 2};
+    EXPECT_EQ(sheetBar, GetAncestor(WindowFromPoint(inBand), GA_ROOT));
     CaptureWindowToPng(nullptr, ScreenshotPath(L"explorer-settings-from-menu-240x320"));
     PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_TRUE(WaitGone(sheet, 10000)) << "Cancel closes the sheet";

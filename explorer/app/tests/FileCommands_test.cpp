@@ -413,6 +413,11 @@ TEST_F(FileCommands, ThePasswordFieldsInputPanelIsDrawnAndLeavesOkWithinReach)
     GetWindowRect(dialog, &dialogRect);
     EXPECT_LE(dialogRect.bottom, band.top) << "the dialog ends above the panel";
     EXPECT_LE(okRect.bottom, band.top) << "OK is above the panel";
+    RECT frameBar = {};
+    GetWindowRect(FindMenuBar(m_frame), &frameBar);
+    const POINT inBand = {frameBar.left + 8, (frameBar.top + frameBar.bottom) / 2};
+    EXPECT_EQ(FindMenuBar(dialog), GetAncestor(WindowFromPoint(inBand), GA_ROOT))
+        << "the dialog's empty menu bar covers the frame's";
     SendMessageW(GetDlgItem(dialog, kPasswordId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret12"));
     SendMessageW(GetDlgItem(dialog, kConfirmId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret12"));
     POINT okAt = {(okRect.left + okRect.right) / 2, (okRect.top + okRect.bottom) / 2};
