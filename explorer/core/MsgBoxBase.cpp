@@ -110,6 +110,37 @@ void CDlg_MsgBoxBase::PlaceTextAndCheckBox()
     ::MoveWindow(text, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
 }
 
+void CDlg_MsgBoxBase::FitToText()
+{
+    HWND text = GetDlgItem(IDC_MSG_TEXT);
+    if (!text) return;
+    RECT area;
+    ::GetWindowRect(text, &area);
+    MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&area), 2);
+    HDC dc = ::GetDC(text);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(text, WM_GETFONT, 0, 0)));
+    RECT needed = {0, 0, area.right - area.left, 0};
+    DrawTextW(dc, m_strText, -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+    SelectObject(dc, old);
+    ::ReleaseDC(text, dc);
+    const int spare = (area.bottom - area.top) - (needed.bottom - needed.top) - ScaleForDpi(4);
+    if (spare <= 0) return;
+    // The rows under the text (the check box, the buttons) move up by what the text leaves unused.
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        ::GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+        if (child != text && r.top >= area.bottom)
+            ::SetWindowPos(child, nullptr, r.left, r.top - spare, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ::SetWindowPos(text, nullptr, 0, 0, area.right - area.left, area.bottom - area.top - spare,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT box;
+    ::GetWindowRect(m_hWnd, &box);
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, box.right - box.left, box.bottom - box.top - spare,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 BOOL CDlg_MsgBoxBase::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -130,6 +161,7 @@ BOOL CDlg_MsgBoxBase::OnInitDialog()
     ::SetFocus(m_hWnd);
     for (int i = 0; i < m_nSlots; ++i)
         if (m_slots[i].button.m_hWnd) SetCachedFont(kButtonFont, m_slots[i].button.m_hWnd);
+    FitToText();
     // Centred in the area between the top bar and the menu bar.
     RECT area, box;
     if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0) && ::GetWindowRect(m_hWnd, &box)) {

@@ -53,6 +53,9 @@ protected:
 private:
     BOOL m_bCreated = FALSE;
     void PlaceTextAndCheckBox();
+    // Ends the box where its text does: the text area loses the lines the text leaves empty, the rows under it
+    // and the box's bottom move up as much.
+    void FitToText();
     void FreeIcon();
 
     ButtonSlot* m_slots;

@@ -1,5 +1,5 @@
 // The explorer's message boxes on screen: buttons and captions by type, the "Don't show again" box and
-// the text area, which endings are remembered, and types without a box.
+// the text area, a box that ends with a short text, which endings are remembered, and types without a box.
 #include "explorer/core/CfgAccess.h"
 #include "explorer/core/RegistryHelpers.h"
 #include "explorer/core/RememberedMessage.h"
@@ -23,6 +23,7 @@ struct Seen {
     bool checkVisible = false, checkEnabled = false;
     RECT textRect = {};
     RECT fullTextArea = {};
+    RECT checkRect = {}, rightRect = {}, box = {}, templateBox = {};
 };
 
 Seen g_seen;
@@ -65,6 +66,17 @@ void CALLBACK AnswerTimer(HWND, UINT, UINT_PTR timer, DWORD)
     MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&g_seen.textRect), 2);
     g_seen.fullTextArea = {3, 19, 121, 87};
     MapDialogRect(box, &g_seen.fullTextArea);
+    const struct {
+        UINT id;
+        RECT* rect;
+    } places[] = {{IDC_MSG_DONT_SHOW, &g_seen.checkRect}, {IDC_MSG_RIGHT, &g_seen.rightRect}};
+    for (const auto& place : places) {
+        GetWindowRect(GetDlgItem(box, place.id), place.rect);
+        MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(place.rect), 2);
+    }
+    GetClientRect(box, &g_seen.box);
+    g_seen.templateBox = {0, 0, 128, 105};
+    MapDialogRect(box, &g_seen.templateBox);
     g_answer(box);
 }
 
@@ -155,17 +167,36 @@ TEST_F(MessageBoxes, ACaptionOverrideEvenABlankReplacesTheStandardCaption)
     EXPECT_EQ(L"Later", g_seen.captions[1]);
 }
 
+// Enough lines to need the whole text area.
+const wchar_t kLongText[] = L"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12";
+
 TEST_F(MessageBoxes, WithoutARememberedIdTheCheckBoxIsGoneAndTheTextTakesTheWholeArea)
 {
-    Ask(TickThen(IDC_MSG_RIGHT), [] { return MsgBoxQuestionYesNo(L"t", L"h", L"s", 0); });
+    Ask(TickThen(IDC_MSG_RIGHT), [] { return MsgBoxQuestionYesNo(kLongText, L"h", L"s", 0); });
     EXPECT_FALSE(g_seen.checkVisible);
     EXPECT_FALSE(g_seen.checkEnabled);
     EXPECT_EQ(g_seen.fullTextArea.bottom, g_seen.textRect.bottom);
 
-    Ask([](HWND b) { Click(b, IDC_MSG_RIGHT); }, [] { return MsgBoxQuestionYesNo(L"t", L"h", L"s", 9); });
+    Ask([](HWND b) { Click(b, IDC_MSG_RIGHT); }, [] { return MsgBoxQuestionYesNo(kLongText, L"h", L"s", 9); });
     EXPECT_TRUE(g_seen.checkVisible && g_seen.checkEnabled);
     EXPECT_EQ(g_seen.fullTextArea.bottom - 14, g_seen.textRect.bottom) << "14 pixels for the check box at 96 dpi";
     EXPECT_EQ(-1, ReadRememberedAnswer(9)) << "not ticked, not remembered";
+}
+
+TEST_F(MessageBoxes, AShortTextLeavesNoGapAboveTheCheckBoxAndTheButtons)
+{
+    Ask([](HWND b) { Click(b, IDC_MSG_RIGHT); },
+        [] {
+            return MsgBoxQuestionYesNo(L"Would you like to put a link to Ferrovane in your Start Menu->Programs "
+                                       L"folder? Tap 'Yes' to create the link or 'No' to cancel.",
+                                       L"Shell integration", L"Question", 9);
+        });
+    EXPECT_LT(g_seen.textRect.bottom, g_seen.fullTextArea.bottom - 14) << "the text area ends with its lines";
+    EXPECT_LE(g_seen.checkRect.top - g_seen.textRect.bottom, 8) << "the check box right under the text";
+    EXPECT_LT(g_seen.checkRect.bottom, g_seen.rightRect.top) << "the buttons under the check box";
+    const int shorter = g_seen.templateBox.bottom - g_seen.box.bottom;
+    EXPECT_GT(shorter, 0) << "the box is shorter than its template";
+    EXPECT_EQ(shorter, (g_seen.fullTextArea.bottom - 14) - g_seen.textRect.bottom) << "by what the text left unused";
 }
 
 TEST_F(MessageBoxes, ATickedAnswerIsStoredAndReturnedWithoutAskingAgain)
