@@ -13,7 +13,8 @@
 class CDlg_Progress;
 class CDlg_DualProgress;
 
-// Results of the per-item helpers; a walk stops at the first result that is not 0.
+// Results of the per-item helpers. A copy's walk goes on after a skip (13, 14, 15, the user's answer) and stops
+// at any other result that is not 0; other walks stop at the first result that is not 0.
 enum FileOpResult : UINT {
     eFileOpDone = 0,
     eFileOpNoSource = 2,

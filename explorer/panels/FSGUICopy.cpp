@@ -1,6 +1,6 @@
-// Copy and move. A file's data goes to a new file beside its target, which takes the target's name only
-// when every byte was written and the file closed; so a cancel, a failed read or write or a full card leaves
-// neither a partial target nor a changed one, and a move deletes its source only after that.
+// Copy and move. A file's data goes to a work file on its target's volume, which takes the target's name only
+// when every byte was written; so a cancel, a failed read or write or a full card leaves neither a partial
+// target nor a changed one, and a move deletes its source only after that.
 #include "explorer/panels/FSGUI.h"
 
 #include "explorer/core/AppLog.h"

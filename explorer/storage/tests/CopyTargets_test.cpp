@@ -60,10 +60,17 @@ bool StartsWithNoCase(const CString& text, const wchar_t* start)
     return !_wcsnicmp(text, start, wcslen(start));
 }
 
+const wchar_t kOnCard[] = L"\\Storage Card\\ct-zip";
+
 class CopyTargetsTest : public ::testing::Test {
 protected:
     void SetUp() override { SetMessageBoxPresenter(AnswerOk); }
-    void TearDown() override { SetMessageBoxPresenter(nullptr); }
+    // The card is left as it was, whatever the test did to it.
+    void TearDown() override
+    {
+        SetMessageBoxPresenter(nullptr);
+        testing_support::DeleteTree(kOnCard);
+    }
 };
 
 } // namespace
@@ -157,7 +164,7 @@ TEST_F(CopyTargetsTest, ZipEntriesNamedLikeTheWorkFolderExtractLikeAnyOther)
 // holds.
 TEST_F(CopyTargetsTest, ZipExtractionThroughTheRootKeepsToTheCardsCapacity)
 {
-    std::wstring folder = FreshFolder(L"WorkOnCard"), onCard = L"\\Storage Card\\ct-zip";
+    std::wstring folder = FreshFolder(L"WorkOnCard"), onCard = kOnCard;
     testing_support::DeleteTree(onCard);
     CreateDirectoryW(onCard.c_str(), nullptr);
     for (int i = 1; i <= 6; ++i) WriteFileBytes(onCard + L"\\f" + std::to_wstring(i) + L".bin", "old");
@@ -172,7 +179,7 @@ TEST_F(CopyTargetsTest, ZipExtractionThroughTheRootKeepsToTheCardsCapacity)
     ASSERT_TRUE(archive->Open());
     ReplaceAll callback;
     EXPECT_EQ(0, archive->ExtractTo(&callback, L"\\"));
-    ASSERT_EQ(1u, callback.cannot.size()) << "the entry that did not fit";
+    EXPECT_EQ(1u, callback.cannot.size()) << "the entry that did not fit";
     int replaced = 0;
     for (int i = 1; i <= 6; ++i) {
         std::string bytes = ReadFileBytes(onCard + L"\\f" + std::to_wstring(i) + L".bin");
@@ -194,5 +201,4 @@ TEST_F(CopyTargetsTest, ZipExtractionThroughTheRootKeepsToTheCardsCapacity)
                              " /tmp/ct-card-out/ct-zip && rm -rf /tmp/ct-card-out",
                          &output))
         << output;
-    testing_support::DeleteTree(onCard);
 }
