@@ -38,8 +38,9 @@ int CPropertySheet::GetPageIndex(const CPropertyPage* page) const
 
 BOOL CPropertySheet::LoadTemplate(CDialogTemplate& dialogTemplate)
 {
-    dialogTemplate = CDialogTemplate::Empty(WS_POPUP | WS_CLIPCHILDREN | DS_CONTROL, WS_EX_CONTROLPARENT, 139, 170,
-                                            m_caption);
+    // No DS_CONTROL: the dialog manager would hand the sheet's Enter and Escape up to its owner when that is a
+    // dialog (the calculator's main dialog), and the sheet would never close by them.
+    dialogTemplate = CDialogTemplate::Empty(WS_POPUP | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, 139, 170, m_caption);
     return !dialogTemplate.IsEmpty();
 }
 

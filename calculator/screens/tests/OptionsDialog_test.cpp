@@ -217,6 +217,26 @@ TEST_F(OptionsDialog, TheNavigationBarsOkClosesTheSheet)
     EXPECT_TRUE(IsWindowEnabled(dialog_)) << "the calculator takes input again";
 }
 
+TEST_F(OptionsDialog, EnterKeepsAndEscapeUndoesAsOkAndCancelDo)
+{
+    const struct {
+        WORD key;
+        DWORD mode;  // the entry mode stored afterwards: R.P.N. (4) kept, or the one before (1)
+    } cases[] = {{VK_RETURN, 4}, {VK_ESCAPE, 1}};
+    for (const auto& c : cases) {
+        WriteDword(L"Calculator", L"CalcMode", 1);
+        ASSERT_NE(nullptr, Start(0));
+        ASSERT_NE(nullptr, Open());
+        Click(Show(kCalculator), 250);
+        HardwareKey(sheet_, c.key);
+        EXPECT_TRUE(WaitUntil([this] { return !IsWindow(sheet_); })) << "key " << c.key << " closes the sheet";
+        if (IsWindow(sheet_)) PostMessageW(sheet_, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        Settle();
+        EXPECT_EQ(0, Exit());
+        EXPECT_EQ(c.mode, ReadDword(L"Calculator", L"CalcMode")) << "key " << c.key;
+    }
+}
+
 TEST_F(OptionsDialog, SevenTabsGeneralFirstAndEveryPageShown)
 {
     ASSERT_NE(nullptr, Start(0));
