@@ -101,7 +101,7 @@ BOOL CfgReadDwordIn(DWORD& value, const wchar_t* name, DWORD defaultValue, DWORD
         value = stored;
         return TRUE;
     }
-    LogWarn(L"Profile value \"%s\" = %u is outside %u to %u; %u is used", name, stored, least, most, defaultValue);
+    LogWarn(L"Profile value \"%s\" = %u is out of range (%u to %u); %u is used", name, stored, least, most, defaultValue);
     value = defaultValue;
     return FALSE;
 }
