@@ -204,18 +204,22 @@ UINT CFSGUI::CopySelectionResult(const CArrayClip& items, const wchar_t* destina
             name = MakeCopyName(name, folder);
         }
         UINT r;
+        BOOL failed;
         if (item.kind == eClipFile) {
             ++number;
             ULONGLONG size = 0;
             r = GetFileSize64(item.path, &size) ? _copyFile(targets, item.path, destination, name, (DWORD)size, bytes,
                                                             total, move, state, &window, number, files)
                                                 : eFileOpSourceNotOpened;
-            if (r == eFileOpSourceNotOpened || r == eFileOpTargetNotCreated)
-                MsgBoxError(FileOpText(IDS_FO_ERROR_COPYING, (const wchar_t*)item.path), LoadResourceString(IDS_FO_ERROR),
-                            LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
+            failed = r == eFileOpSourceNotOpened || r == eFileOpTargetNotCreated;
         } else {
             r = _copyFolder(targets, item.path, destination, name, bytes, total, move, state, &window, number, files);
+            // A folder gone since it was selected (or its destination) would otherwise pass unnoticed.
+            failed = r == eFileOpNoSource || r == eFileOpNoDestination;
         }
+        if (failed)
+            MsgBoxError(FileOpText(IDS_FO_ERROR_COPYING, (const wchar_t*)item.path), LoadResourceString(IDS_FO_ERROR),
+                        LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
         if (r == eFileOpCancelled) break;
         if (r != eFileOpDone) continue;
         ++done;

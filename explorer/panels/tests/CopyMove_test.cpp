@@ -393,10 +393,14 @@ TEST_F(CopyMove, AMissingEntryIsReportedAndTheRestCopied)
 {
     CreateDirectoryW(Work(L"dest").c_str(), nullptr);
     PutFile(Work(L"b.txt"), "b");
-    GetFSGUI()->CopySelectionResult(Selection({{eClipFile, Work(L"gone.txt")}, {eClipFile, Work(L"b.txt")}}),
-                                    Work(L"dest").c_str(), FALSE);
-    EXPECT_TRUE(BoxSaid(L"Error copying file \"" + Work(L"gone.txt") + L"\"."));
-    EXPECT_EQ("b", FileBytes(Work(L"dest\\b.txt")));
+    for (const auto& gone : {std::make_pair(eClipFile, Work(L"gone.txt")), std::make_pair(eClipFolder, Work(L"gone"))}) {
+        DeleteFileW(Work(L"dest\\b.txt").c_str());
+        ScriptBoxes({});
+        GetFSGUI()->CopySelectionResult(Selection({{gone.first, gone.second}, {eClipFile, Work(L"b.txt")}}),
+                                        Work(L"dest").c_str(), FALSE);
+        EXPECT_TRUE(BoxSaid(L"Error copying file \"" + gone.second + L"\"."));
+        EXPECT_EQ("b", FileBytes(Work(L"dest\\b.txt")));
+    }
 }
 
 // A skip is the user's answer, not a failure: the walk goes on with the next entry, and a moved folder stays
