@@ -190,9 +190,12 @@ BOOL CZipGUI::WriteArchive(const ZIPOPTIONS& options, CZipAddPlan& plan, BOOL on
         ErrorBox(IDS_ZIP_TOO_LARGE, archivePath, subtitle);
         return FALSE;
     case eZipPlanNameTooLong: {
-        CString text;
-        FormatResourceString(text, IDS_ZIP_NAME_TOO_LONG, archivePath.GetString(), plan.GetLongName().GetString());
-        MsgBoxError(text, LoadResourceString(IDS_ZIP_CREATING), subtitle, 0);
+        // The box holds four lines of the name, broken where they are full (a long name has no spaces to break
+        // at): its start and its end, where the file's own name is.
+        CString name = plan.GetLongName(), shown;
+        name = name.Left(28) + L"..." + name.Right(81);
+        for (int at = 0; at < name.GetLength(); at += 28) shown += (at ? L"\r\n" : L"") + name.Mid(at, 28);
+        ErrorBox(IDS_ZIP_NAME_TOO_LONG, shown, subtitle);
         return FALSE;
     }
     case eZipPlanOk:

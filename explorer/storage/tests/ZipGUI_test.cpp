@@ -393,6 +393,14 @@ TEST_F(ZipGUITest, ACancelAfterTheLastNonEmptyFileKeepsTheOldArchive)
     EXPECT_EQ(0, RunHost("[ $(ls -A " + Quote(UnixPath(folder)) + " | wc -l) = 4 ]", &out)) << "no work file is left";
 }
 
+// Lines of 28 characters, as the box shows a name without spaces.
+std::wstring BoxLines(const std::wstring& text)
+{
+    std::wstring lines;
+    for (size_t at = 0; at < text.size(); at += 28) lines += (at ? L"\r\n" : L"") + text.substr(at, 28);
+    return lines;
+}
+
 TEST_F(ZipGUITest, AnEntryNameTooLongIsNamedBeforeAnythingIsWritten)
 {
     std::wstring parent = FreshFolder(L"GuiLongNames");
@@ -434,9 +442,10 @@ TEST_F(ZipGUITest, AnEntryNameTooLongIsNamedBeforeAnythingIsWritten)
                              ").namelist()))"));
             continue;
         }
-        EXPECT_EQ(L"The archive " + parent + L"\\long.zip was not made: the entry name " + entry +
-                      L" is longer than 260 characters. Nothing was replaced.",
+        EXPECT_EQ(L"The archive was not made and nothing was replaced: an entry name is longer than 260 characters."
+                  L"\r\n\r\n" + BoxLines(entry.substr(0, 28) + L"..." + entry.substr(entry.size() - 81)),
                   std::wstring(g_boxes[0].text));
+        EXPECT_STREQ(L"Archive: long.zip", g_boxes[0].subtitle);
         EXPECT_EQ("260\n", Python("print(max(len(n) for n in zipfile.ZipFile(" +
                                    Quote(UnixPath(parent + L"\\long.zip")) + ").namelist()))"))
             << "the archive of the run before is kept";
