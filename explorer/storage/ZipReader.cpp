@@ -234,7 +234,8 @@ BOOL DirectoryIsSound(unzFile archive, const wchar_t* path, ZPOS64_T count)
     ULONGLONG start = unzGetFilePos64(archive, &first) == UNZ_OK ? first.pos_in_zip_directory : 0;
     BOOL sound = count <= 0x7FFFFFFF && start <= size && count <= (size - start) / kZipCentralHeaderSize;
     if (sound && count > 1) {
-        std::vector<BYTE> directory((size_t)(size - start));
+        // At most 64 MB of records are looked at (more than 65,535 entries with long names take).
+        std::vector<BYTE> directory((size_t)std::min<ULONGLONG>(size - start, 64ull << 20));
         LARGE_INTEGER at;
         at.QuadPart = (LONGLONG)start;
         DWORD got = 0;
