@@ -71,9 +71,9 @@ int ConverterScreen::ListHeight(int portrait, int wide)
     return S(sys_->IsLandscape() || sys_->IsSquareScreen() ? wide : portrait);
 }
 
-void ConverterScreen::Text(HDC dc, int x, int y, int height, int weight, const wchar_t* text)
+void ConverterScreen::Text(HDC dc, int x, int y, int height, int weight, const wchar_t* text, int left)
 {
-    sys_->DrawSkinText(S(x), S(y), S(height), weight, font_.c_str(), text, dc, textColor_, 2, kKeyColor);
+    sys_->DrawSkinTextWithin(S(x), S(y), S(height), weight, font_.c_str(), text, dc, textColor_, left ? S(left) : 0);
 }
 
 void ConverterScreen::DrawRules(HDC dc)
@@ -84,13 +84,16 @@ void ConverterScreen::DrawRules(HDC dc)
 
 void ConverterScreen::DrawValueBox(HDC dc, int y, const wchar_t* label, const wchar_t* mantissa, const wchar_t* exponent)
 {
+    // The unit or currency label at the top, the value below it with room between them, inside the box (from
+    // x 49) with room at its left edge.
     Text(dc, 230, y + 1, 12, 400, label);
     const std::wstring cut = std::wstring(mantissa).substr(0, 14);
+    const int valueY = y + 11, left = 53;
     if (exponent[0]) {
-        Text(dc, 193, y + 8, textHeight_, textWeight_, cut.c_str());
-        Text(dc, 230, y + 8, textHeight_ - 6, textWeight_, exponent);
+        Text(dc, 193, valueY, textHeight_, textWeight_, cut.c_str(), left);
+        Text(dc, 230, valueY, textHeight_ - 6, textWeight_, exponent);
     } else {
-        Text(dc, 230, y + 8, textHeight_, textWeight_, cut.c_str());
+        Text(dc, 230, valueY, textHeight_, textWeight_, cut.c_str(), left);
     }
 }
 

@@ -46,7 +46,9 @@ protected:
     static void MakeFrame(SkinFrame& frame, int left, int top, int right, int bottom, const FrameColors& colors,
                           int type);
     // Design coordinates, right-aligned at x.
-    void Text(HDC dc, int x, int y, int height, int weight, const wchar_t* text);
+    // Right-aligned at x (design pixels); with left, made smaller where needed to stay right of it, on the same
+    // bottom line.
+    void Text(HDC dc, int x, int y, int height, int weight, const wchar_t* text, int left = 0);
     void DrawRules(HDC dc);
     // A value box whose top is y (design): label, and the mantissa with its exponent; the mantissa is cut to 14.
     void DrawValueBox(HDC dc, int y, const wchar_t* label, const wchar_t* mantissa, const wchar_t* exponent);

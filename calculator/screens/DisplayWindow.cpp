@@ -10,6 +10,12 @@
 
 #include <windowsx.h>
 
+namespace {
+
+constexpr int kFrameLeft = 49;  // design pixels
+
+} // namespace
+
 DisplayWindow::DisplayWindow(SkinBitmap* background, const wchar_t* section)
     : CDialog(136), section_(section), background_(background), textColor_(0), textHeight_(20), textWeight_(700),
       lineColor1_(0), lineColor2_(0), sys_(GetSysUtil()), menuTookTap_(0), drawnMenuPressed_(0), drawnClearType_(0)
@@ -44,16 +50,16 @@ BOOL DisplayWindow::OnInitDialog()
     font_ = sys_->ReadSkinString(section_, L"TextFont", L"Tahoma");
 
     SkinFrame*& shared = FrameFaceTable[0];
-    frame_.Create(RECT{S(49), S(5), S(237), S(43)}, c1, c2, h1, h2, type, shared);
+    frame_.Create(RECT{S(kFrameLeft), S(5), S(237), S(43)}, c1, c2, h1, h2, type, shared);
     if (!shared) shared = &frame_;
     menuButton_.Create(&Screens().menu, S(menuAt.x), S(menuAt.y), menuSection_.c_str(), m_hWnd, Screens().mainDialog,
                        WM_MENU_PICK);
     return TRUE;
 }
 
-void DisplayWindow::Text(HDC dc, int x, int y, int height, int weight, const wchar_t* text)
+void DisplayWindow::Text(HDC dc, int x, int y, int height, int weight, const wchar_t* text, int left)
 {
-    sys_->DrawSkinText(S(x), S(y), S(height), weight, font_.c_str(), text, dc, textColor_, 2, kKeyColor);
+    sys_->DrawSkinTextWithin(S(x), S(y), S(height), weight, font_.c_str(), text, dc, textColor_, left ? S(left) : 0);
 }
 
 DisplayWindow::Texts DisplayWindow::ReadTexts() const
@@ -99,13 +105,15 @@ void DisplayWindow::DrawTexts(HDC dc, const Texts& texts)
     wchar_t current[DisplayFormatter::kTextSize] = {};
     ::GetWindowTextW(m_hWnd, current, DisplayFormatter::kTextSize);
     if (shown != current) ::SetWindowTextW(m_hWnd, shown.c_str());
+    // The number stays inside the frame, a few pixels from its left edge.
+    const int left = kFrameLeft + 4;
     if (!texts.exponent.empty()) {
-        Text(dc, 193, 15, textHeight_, textWeight_, texts.mantissa.c_str());
+        Text(dc, 193, 15, textHeight_, textWeight_, texts.mantissa.c_str(), left);
         Text(dc, 230, 15, textHeight_ - 6, textWeight_, texts.exponent.c_str());
     } else if (texts.full.size() < 15) {
-        Text(dc, 230, 15, textHeight_, textWeight_, texts.full.c_str());
+        Text(dc, 230, 15, textHeight_, textWeight_, texts.full.c_str(), left);
     } else {
-        Text(dc, 230, 28, 12, textWeight_, texts.full.c_str());
+        Text(dc, 230, 28, 12, textWeight_, texts.full.c_str(), left);
     }
 }
 

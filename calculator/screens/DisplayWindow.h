@@ -43,7 +43,9 @@ private:
     void Paint(HDC dc, const RECT& client);
     Texts ReadTexts() const;
     void DrawTexts(HDC dc, const Texts& texts);
-    void Text(HDC dc, int x, int y, int height, int weight, const wchar_t* text);
+    // Right-aligned at x (design pixels); with left, made smaller where needed to stay right of it, on the same
+    // bottom line.
+    void Text(HDC dc, int x, int y, int height, int weight, const wchar_t* text, int left = 0);
 
     MenuButton menuButton_;
     SkinFrame frame_;

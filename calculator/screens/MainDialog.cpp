@@ -238,21 +238,57 @@ Geometry CurrentGeometry()
     return g;
 }
 
-int MainKeypadHeight(const Geometry& g)
+// The bottom of the main keypad.
+int KeypadBottom(const Geometry& g)
 {
-    int height = S(294) - (S(80) + S(54));
-    if (g.landscape) height -= S(80);
-    if (g.square) height -= S(80);
-    return height;
+    int bottom = S(294);
+    if (g.landscape) bottom -= S(80);
+    if (g.square) bottom -= S(80);
+    return bottom;
+}
+
+int KeypadRows(const wchar_t* section, bool main)
+{
+    KeypadPanel panel;
+    return GridForCount(panel.ButtonCount(section), main).rows;
 }
 
 } // namespace
+
+// In landscape and on a square screen the keypad group and the main keypad share the space under the display
+// row by row, so the digits' rows are as tall as the group's. The unit, tip and currency screens and portrait
+// keep the band of s(80).
+int MainDialog::GroupBandHeight(int kind) const
+{
+    const Geometry g = CurrentGeometry();
+    if (!(g.landscape || g.square) || kind < kFirstKeypadKind || kind >= kGroupKinds) return S(80);
+    const int groupRows = KeypadRows(sections_[kind].c_str(), false);
+    const int mainRows = KeypadRows(L"Main", true);
+    return (KeypadBottom(g) - S(54)) * groupRows / (groupRows + mainRows);
+}
+
+void MainDialog::PlaceMainKeypad()
+{
+    MainKeypadWindow* keypad = Screens().mainKeypad;
+    if (!keypad) return;
+    const Geometry g = CurrentGeometry();
+    // A worksheet covers the display and the whole group band.
+    const int top = S(54) + (Screens().worksheetOpen ? S(80) : GroupBandHeight(SelectedKind()));
+    RECT now;
+    ::GetWindowRect(keypad->m_hWnd, &now);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&now), 2);
+    const RECT wanted = {g.x0, top, g.x0 + S(240), KeypadBottom(g)};
+    if (EqualRect(&now, &wanted) && keypad->Panel().Count() > 0) return;
+    keypad->MoveWindow(wanted.left, wanted.top, wanted.right - wanted.left, wanted.bottom - wanted.top, FALSE);
+    keypad->LoadKeys();
+    keypad->Invalidate(FALSE);
+}
 
 void MainDialog::PlaceGroupWindow(GroupWindow* window, int kind)
 {
     if (!window) return;
     const Geometry g = CurrentGeometry();
-    window->MoveWindow(g.x0, S(54), S(240), S(80), FALSE);
+    window->MoveWindow(g.x0, S(54), S(240), GroupBandHeight(kind), FALSE);
     window->ShowWindow(SW_HIDE);
     window->LoadKeys(sections_[kind].c_str());
 }
@@ -285,9 +321,8 @@ void MainDialog::CreateScreenWindows()
     screens.display->Create(IDD_CHILD, this);
     SetWindowLongPtrW(screens.mainKeypad->m_hWnd, GWLP_ID, kMainKeypadId);
     SetWindowLongPtrW(screens.display->m_hWnd, GWLP_ID, kDisplayId);
-    screens.mainKeypad->MoveWindow(g.x0, S(80) + S(54), S(240), MainKeypadHeight(g), FALSE);
     screens.mainKeypad->ShowWindow(SW_SHOW);
-    screens.mainKeypad->LoadKeys();
+    PlaceMainKeypad();
     screens.display->MoveWindow(g.x0, 0, S(240), S(54), FALSE);
     screens.display->ShowWindow(SW_HIDE);
     PlaceConverterScreens(this, wideBackground_, g.x0);

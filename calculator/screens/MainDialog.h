@@ -32,6 +32,9 @@ public:
     void BuildMenu();
     void FreeMenuEntries();
     void SelectGroup();
+    // Places the main keypad under the group band of the selected kind (the band is narrower in landscape
+    // and on a square screen while a keypad group shows); lays its keys out again when it moved.
+    void PlaceMainKeypad();
 
     int OnKeyPressed(int group, int code);
     void OnChar(wchar_t character);
@@ -63,6 +66,7 @@ private:
     void OnPlaceWindows();
     GroupWindow* CreateGroupWindow(int kind);
     void PlaceGroupWindow(GroupWindow* window, int kind);
+    int GroupBandHeight(int kind) const;
     void ShowKindWindows(int kind, int show);
     void Redraw();
     void StepGroup(int direction);

@@ -199,6 +199,7 @@ void MainDialog::SelectGroup()
     if (newKind >= kFirstKeypadKind && !Screens().groups[newKind - kFirstKeypadKind])
         PlaceGroupWindow(CreateGroupWindow(newKind), newKind);
     ShowKindWindows(newKind, 1);
+    PlaceMainKeypad();
     if (int(settings->selectedWindow) < menu.count && menu.entries[settings->selectedWindow])
         menu.entries[settings->selectedWindow]->checked = 1;
     SetWindowText((L"Abacor - " + titles_[newKind]).c_str());

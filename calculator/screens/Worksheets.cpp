@@ -85,6 +85,7 @@ void OpenWorksheet(CWnd* parent, SkinBitmap* background, int code)
     if (Screens().display) Screens().display->ShowWindow(SW_HIDE);
     if (CWnd* group = SelectedGroupWindow()) group->ShowWindow(SW_HIDE);
     Screens().worksheetOpen = 1;
+    MainDialog::GetInstance()->PlaceMainKeypad();
 }
 
 void CloseWorksheets()
@@ -102,7 +103,9 @@ void CloseWorksheets()
         if (Screens().display) Screens().display->ShowWindow(SW_SHOW);
         if (CWnd* group = SelectedGroupWindow()) group->ShowWindow(SW_SHOW);
     }
+    const bool wasOpen = Screens().worksheetOpen;
     Screens().worksheetOpen = 0;
+    if (wasOpen) MainDialog::GetInstance()->PlaceMainKeypad();
 }
 
 WorksheetDialog* FrontWorksheet() { return g_front; }

@@ -6,6 +6,7 @@
 #include "SkinBitmap.h"
 #include "SkinLimits.h"
 #include "StringUtil.h"
+#include "Surface.h"
 #include "platform/wince/DeviceDisplay.h"
 #include "platform/wince/DeviceProcess.h"
 
@@ -158,17 +159,44 @@ COLORREF SysUtil::ReadSkinColor(const std::wstring& section, const std::wstring&
     return GetIniColor(section.c_str(), key.c_str(), defaultColor);
 }
 
-void SysUtil::DrawSkinText(int x, int y, int height, int weight, const wchar_t* face, const wchar_t* text, HDC dc,
-                           COLORREF color, int alignment, COLORREF background)
+namespace {
+
+HFONT SkinFont(int height, int weight, const wchar_t* face, bool clearType)
 {
-    if (!dc || !text) return;
     LOGFONTW lf = {};
     lf.lfHeight = height;
     lf.lfWeight = weight;
     lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfQuality = clearType_ ? CLEARTYPE_QUALITY : DEFAULT_QUALITY;
+    lf.lfQuality = clearType ? CLEARTYPE_QUALITY : DEFAULT_QUALITY;
     if (face) wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-    HFONT font = CreateFontIndirectW(&lf);
+    return CreateFontIndirectW(&lf);
+}
+
+} // namespace
+
+void SysUtil::DrawSkinTextWithin(int x, int y, int height, int weight, const wchar_t* face, const wchar_t* text,
+                                 HDC dc, COLORREF color, int left)
+{
+    if (!dc || !text) return;
+    int fitting = height;
+    while (left && fitting > height / 3) {
+        HFONT font = SkinFont(fitting, weight, face, clearType_ != 0);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, text, int(wcslen(text)), &size);
+        SelectObject(dc, old ? old : GetStockObject(SYSTEM_FONT));
+        DeleteObject(font);
+        if (size.cx <= x - left) break;
+        --fitting;
+    }
+    DrawSkinText(x, y + height - fitting, fitting, weight, face, text, dc, color, 2, kKeyColor);
+}
+
+void SysUtil::DrawSkinText(int x, int y, int height, int weight, const wchar_t* face, const wchar_t* text, HDC dc,
+                           COLORREF color, int alignment, COLORREF background)
+{
+    if (!dc || !text) return;
+    HFONT font = SkinFont(height, weight, face, clearType_ != 0);
     HGDIOBJ old = SelectObject(dc, font);
     if (background == 0xFF00FF) {
         SetBkMode(dc, TRANSPARENT);

@@ -44,6 +44,10 @@ public:
     // The face is cut to the longest a font face can be.
     void DrawSkinText(int x, int y, int height, int weight, const wchar_t* face, const wchar_t* text, HDC dc,
                       COLORREF color, int alignment, COLORREF background);
+    // The text right-aligned at x on a transparent background; with left (not 0), smaller where needed to stay
+    // right of it (never below a third of height), on the same bottom line.
+    void DrawSkinTextWithin(int x, int y, int height, int weight, const wchar_t* face, const wchar_t* text, HDC dc,
+                            COLORREF color, int left);
     // Tiles the picture over r anchored at multiples of its size from 0; to (x - left, y - top) unless absolute.
     // A null picture fills r with the stock grey brush and gives 0.
     int TileBackground(HDC dc, const RECT& r, SkinBitmap* bitmap, int absolute);

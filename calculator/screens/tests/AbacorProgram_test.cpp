@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -185,6 +186,40 @@ TEST_F(AbacorProgram, TapsAndTypingCompute)
     Type(dialog_, L"7*6=");
     EXPECT_EQ(L"42.", Display());
     EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(L"Abacor-42")));
+}
+
+// Long numbers stay inside the display's frame (from x 49, its border two pixels wide), at least four pixels from
+// its edge: at the skin's full text height a mantissa beside an exponent crossed it.
+TEST_F(AbacorProgram, LongNumbersStayInsideTheDisplayFrame)
+{
+    ASSERT_NE(nullptr, Start());
+    HWND display = GetDlgItem(dialog_, kDisplayId);
+    const struct {
+        const wchar_t* typed;
+        bool root;  // the square root of what was typed
+        const wchar_t* shown;
+    } kCases[] = {{L"150", true, L"12.24744871391"}, {L"8888888888888", false, L"8.8888888888 012"}};
+    for (const auto& c : kCases) {
+        SendAndAwait(dialog_, kKeypadKey, 8, 1, dialog_);  // clear all
+        Type(dialog_, c.typed);
+        if (c.root) SendAndAwait(dialog_, kKeypadKey, 2, 24, dialog_);
+        EXPECT_EQ(c.shown, AwaitValue([this] { return Display(); }, std::wstring(c.shown)));
+        ASSERT_TRUE(WaitForPaint(display));
+        int width = 0, height = 0;
+        std::vector<unsigned char> rgb;
+        ASSERT_TRUE(CaptureWindowPixels(display, width, height, rgb));
+        // The leftmost pixel of the text's colour (24, 30, 20) in the number's rows.
+        int leftmost = width;
+        for (int y = 15; y < 43 && y < height; ++y)
+            for (int x = 0; x < leftmost; ++x) {
+                const unsigned char* p = &rgb[size_t(y * width + x) * 3];
+                if (std::abs(p[0] - 24) < 12 && std::abs(p[1] - 30) < 12 && std::abs(p[2] - 20) < 12) leftmost = x;
+            }
+        EXPECT_GE(leftmost, 53) << "four pixels inside the frame: " << leftmost;
+        EXPECT_LT(leftmost, 120) << "the number is drawn";
+    }
+    EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(L"Abacor-long-number")));
+    EXPECT_EQ(0, Exit());
 }
 
 TEST_F(AbacorProgram, ARepaintFromOutsideCopiesThePicturesAndChangesAreDrawn)
@@ -458,7 +493,7 @@ TEST_F(AbacorProgram, EveryDefaultLayoutOpensAWorksheetFromTheDefaultMenu)
 
 TEST_F(AbacorProgram, MenuItemsOfKindsWithoutAGroupAreLeftOut)
 {
-    // Kind 25 is past every table, kind 17 is group 12 of a layout that has 8; kind 7 is Scientific.
+    // Kind 25 is past every table, kind 17 is group 12 of a layout that has 9; kind 7 is Scientific.
     WriteMenu({25, 17, 7});
     WriteDword(L"Menu", L"SelectedWindow", 2);
     exitPosition_ = 5;  // one group: separator, Options, Help, separator, Exit
@@ -524,13 +559,64 @@ TEST_F(AbacorProgram, TurningTheScreenRebuildsTheDialogInTheNewLayout)
     ASSERT_NE(nullptr, keypad) << "the keypad is made again";
     EXPECT_EQ((RECT{0, 26, 320, 240}), ScreenRect(dialog_));
     EXPECT_EQ((RECT{40, 0, 280, 54}), ChildRect(dialog_, GetDlgItem(dialog_, kDisplayId)));
-    EXPECT_EQ((RECT{40, 54, 280, 134}), ChildRect(dialog_, GetDlgItem(dialog_, 1100 + 6)));
-    EXPECT_EQ((RECT{40, 134, 280, 214}), ChildRect(dialog_, keypad));
+    // Under the display the group's two rows and the keypad's three share 160 pixels.
+    EXPECT_EQ((RECT{40, 54, 280, 118}), ChildRect(dialog_, GetDlgItem(dialog_, 1100 + 6)));
+    EXPECT_EQ((RECT{40, 118, 280, 214}), ChildRect(dialog_, keypad));
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog_, 1100 + 6))) << "the first group of the menu";
     EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(L"Abacor-turned-320x240")));
 
     Type(dialog_, L"2+3=");
     EXPECT_EQ(L"5.", Display());
 
+    EXPECT_EQ(0, Exit());
+}
+
+// In landscape the keypad group and the main keypad share the space under the display row by row: the digits'
+// four rows are as tall as the group's two or three (they were 17 pixels against the group's 37). The unit
+// converter and a worksheet cover the group band's full height, and the keypad keeps the rest.
+TEST_F(AbacorProgram, InLandscapeTheDigitRowsAreAsTallAsTheGroupRows)
+{
+    WriteDword(L"Advanced", L"ButtonLayout", 0);  // the Normal layout: 20 keys in four rows
+    ASSERT_NE(nullptr, Start());
+    UprightAtEnd upright;
+    ASSERT_EQ(DISP_CHANGE_SUCCESSFUL, TurnScreen(CE_DMDO_90));
+    HWND keypad = nullptr;
+    for (int i = 0; i < 50 && !(keypad && ChildRect(dialog_, keypad).left == 40); ++i) {
+        PumpMessagesFor(100);
+        keypad = GetDlgItem(dialog_, kMainKeypadId);
+    }
+    PumpMessagesFor(500);
+    keypad = GetDlgItem(dialog_, kMainKeypadId);
+    ASSERT_NE(nullptr, keypad);
+    // Rows of keys in a band of h pixels: (h - 2 - 3 x (rows - 1)) / rows, as the panel lays them out.
+    auto rowHeight = [](const RECT& r, int rows) { return (r.bottom - r.top - 2 - 3 * (rows - 1)) / rows; };
+    const struct {
+        int position;  // in the menu: Basic (12 keys), Scientific (18), Worksheets (12)
+        int kind;
+        int groupRows;
+        RECT group;
+        RECT keys;
+    } kCases[] = {
+        {0, 6, 2, {40, 54, 280, 107}, {40, 107, 280, 214}},
+        {1, 7, 3, {40, 54, 280, 122}, {40, 122, 280, 214}},
+        {3, 13, 2, {40, 54, 280, 107}, {40, 107, 280, 214}},
+    };
+    for (const auto& c : kCases) {
+        SendAndAwait(dialog_, kMenuPick, c.position, 0, dialog_);
+        PumpMessagesFor(300);
+        const RECT group = ChildRect(dialog_, GetDlgItem(dialog_, 1100 + c.kind));
+        EXPECT_EQ(c.group, group) << c.position;
+        EXPECT_EQ(c.keys, ChildRect(dialog_, keypad)) << c.position;
+        EXPECT_GE(rowHeight(ChildRect(dialog_, keypad), 4), rowHeight(group, c.groupRows)) << c.position;
+    }
+    EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(L"Abacor-worksheets-group-320x240")));
+    // A worksheet over the display and the whole group band; closing it gives the band back to the group.
+    Tap(GetDlgItem(dialog_, 1100 + 13), 1 + 18, 1 + 18);
+    EXPECT_TRUE(WaitUntil([&] { return ChildRect(dialog_, keypad).top == 134; }));
+    EXPECT_EQ(214, ChildRect(dialog_, keypad).bottom);
+    SendAndAwait(dialog_, kKeypadKey, 13, 3, dialog_);
+    EXPECT_TRUE(WaitUntil([&] { return ChildRect(dialog_, keypad).top == 107; }));
+    Type(dialog_, L"2+3=");
+    EXPECT_EQ(L"5.", Display());
     EXPECT_EQ(0, Exit());
 }

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
+#include <vector>
 
 using namespace testing_support;
 using namespace program_fixture;
@@ -96,6 +98,32 @@ protected:
 
     void PostExit() override { PostMessageW(dialog_, kMenuPick, 7, 0); }
 
+    // The most rows free of text one after another between the label and the number of a value box of the screen
+    // (top edge at boxTop, 38 high), in its right part: a row holds text where a pixel is darker than the box.
+    static int ClearRowsBetweenTexts(HWND screen, int boxTop)
+    {
+        int width = 0, height = 0;
+        std::vector<unsigned char> rgb;
+        if (!CaptureWindowPixels(screen, width, height, rgb)) return -1;
+        int most = 0, clear = 0;
+        bool seenText = false;
+        for (int y = Px(boxTop + 2); y < Px(boxTop + 37) && y < height; ++y) {
+            bool text = false;
+            for (int x = Px(150); x < Px(232) && x < width && !text; ++x) {
+                const unsigned char* p = &rgb[size_t(y * width + x) * 3];
+                text = p[0] + p[1] + p[2] < 600;
+            }
+            if (text) {
+                if (seenText) most = std::max(most, clear);
+                seenText = true;
+                clear = 0;
+            } else {
+                ++clear;
+            }
+        }
+        return most;
+    }
+
     // Screenshots are named with the screen size: the test also runs on a 480x640 device.
     void Shot(const wchar_t* name) { EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(SizedName(name)))); }
 };
@@ -114,6 +142,9 @@ TEST_F(ConverterScreens, UnitsFollowTheDisplayAndTheOtherBoxBecomesTheInput)
     Type(dialog_, L"10");
     EXPECT_EQ(L"Distance|10. mi|16.09344 km", WindowText(screen));
     Shot(L"Abacor-units");
+    // The unit above each number keeps clear of its digits (they were two pixels apart).
+    EXPECT_GE(ClearRowsBetweenTexts(screen, 54), Px(4)) << "mi over 10.";
+    EXPECT_GE(ClearRowsBetweenTexts(screen, 94), Px(4)) << "km over 16.09344";
 
     // Tapping the bottom box puts 16.09344 km on the display as the input; the top box converts it back.
     StylusTap(screen, 140, 112);
