@@ -387,7 +387,9 @@ TEST_F(ConverterScreens, UpdateLoadsNewRatesAndShowsTheDate)
 TEST_F(ConverterScreens, FailedUpdatesShowErrorAndKeepTheRatesFile)
 {
     ASSERT_NE(nullptr, TestServer());
-    for (const wchar_t* path : {L"/missing", L"/broken", L"/cut.ini", L"/page.html"}) {
+    // The last three: the rates file cut in its first rate without a length, a redirect loop, 50 MB.
+    for (const wchar_t* path :
+         {L"/missing", L"/broken", L"/cut.ini", L"/page.html", L"/unframed.ini?at=64", L"/loop", L"/huge.ini"}) {
         WriteText(L"Currency", L"IniFile", TestServer()->Url(path));
         HWND screen = Start(2);
         ASSERT_NE(nullptr, screen);
