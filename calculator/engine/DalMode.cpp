@@ -90,6 +90,8 @@ void DalMode::CloseLevel()
     levels_[level_].clear();
     if (level_ > 0)
         --level_;
+    // The level's value is a result: a digit starts a new number, backspace leaves it.
+    state_ = kStateValue;
 }
 
 // Keeps every level text within what the evaluator reads, with room for closing parentheses.
@@ -231,7 +233,9 @@ int DalMode::PercentKey(bool setState)
     if (ExponentOpen())
         return 0;
     const std::wstring& text = levels_[level_];
-    bool ofSum = !text.empty() && (text.back() == L'+' || text.back() == L'-') && state_ == kStateDigit;
+    // The second operand of a sum may be typed, recalled, a constant, a function's or a bracket's value.
+    bool ofSum = !text.empty() && (text.back() == L'+' || text.back() == L'-') &&
+                 (state_ == kStateDigit || state_ == kStateValue);
     SetEntry(Evaluate(ofSum ? savedOperands_[level_] + L"*" + entry_ + L"*0.01" : entry_ + L"*0.01"));
     if (setState)
         state_ = kStateValue;

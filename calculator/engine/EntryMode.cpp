@@ -117,10 +117,13 @@ size_t EntryMode::LastOperandStart(const std::wstring& expression)
     } while (depth > 0 && start > 0);
     if (depth > 0)
         return expression.size();
-    // The function name or power key ("e^", "10^") that opens the group belongs to it; such a
+    // The function name or power key ("e^(", "10^(") that opens the group belongs to it; such a
     // key stands where an operand may start.
-    while (start > 0 && IsFunctionNameChar(expression[start - 1]))
-        --start;
+    if (start > 0 && IsFunctionNameChar(expression[start - 1])) {
+        while (start > 0 && IsFunctionNameChar(expression[start - 1]))
+            --start;
+        return start;
+    }
     for (std::wstring_view power : {L"e^", L"10^"}) {
         size_t before = start - power.size();
         if (start >= power.size() && expression.compare(before, power.size(), power) == 0 &&
@@ -135,11 +138,18 @@ size_t EntryMode::LastKeyTextStart(const std::wstring& expression)
     size_t longest = expression.empty() ? 0 : 1;
     if (expression.size() >= 2 && expression.compare(expression.size() - 2, 2, kInversePower) == 0)
         longest = 2;
-    for (int code = 0; code <= kKeyLastFunction; ++code) {
-        std::wstring_view text = FunctionText(code) ? FunctionText(code) : L"";
+    auto take = [&](const wchar_t* key) {
+        std::wstring_view text = key ? key : L"";
         if (text.size() > longest && expression.size() >= text.size() &&
             expression.compare(expression.size() - text.size(), text.size(), text) == 0)
             longest = text.size();
+    };
+    for (int code = 0; code <= kKeyLastFunction; ++code)
+        take(FunctionText(code));
+    // A bracketed constant goes whole: without its ")" no digit or operator could follow.
+    for (int code = 0; ConstantText(code); ++code) {
+        if (ConstantText(code)[0] == L'(')
+            take(ConstantText(code));
     }
     return expression.size() - longest;
 }

@@ -59,7 +59,7 @@ public:
     // the length when the text ends in none of them.
     static size_t LastOperandStart(const std::wstring& expression);
     // Where the text of the key that wrote the end of the expression starts: a function key's
-    // whole text ("sin(", "e^(") and the "-¹" of x⁻¹ were typed in one key.
+    // whole text ("sin(", "e^("), a bracketed constant and the "-¹" of x⁻¹ were typed in one key.
     static size_t LastKeyTextStart(const std::wstring& expression);
 
 protected:

@@ -454,8 +454,8 @@ TEST_F(CalculatorCoreTest, FormatsTheDisplay)
     EXPECT_STREQ(result, L"255");
 }
 
-// Expression entry: memory keys after equals, sign change of powers and percent terms, backspace
-// over a function key, errors, minus infinity, dms and dc.
+// Expression entry: memory keys after equals, sign change of powers, percent terms and exponent
+// groups, backspace over a function key or a constant, errors, minus infinity, dms and dc.
 TEST_F(CalculatorCoreTest, ExpressionEntryKeySequences)
 {
     const Script kScripts[] = {
@@ -472,6 +472,8 @@ TEST_F(CalculatorCoreTest, ExpressionEntryKeySequences)
         {"4 inv pm =", L"-0.25", 0},
         {"( 1 + 2 ) x2 pm =", L"-9.", 0},
         {"5 - 2 x2 pm =", L"9.", 0},
+        {"1 0 ^ sqrt 4 ) pm =", L"0.01", 0},            // a function group after "^" is the exponent's
+        {"2 * 1 0 ^ sqrt 4 ) pm =", L"0.02", 0},
         {"1 0 0 + pct 1 0 ) pm =", L"90.", 0},          // a percent term stays a percent term
         {"1 0 0 - pct 1 0 ) pm =", L"110.", 0},
         {"1 0 0 + pct 1 0 ) pm pm =", L"110.", 0},
@@ -479,6 +481,9 @@ TEST_F(CalculatorCoreTest, ExpressionEntryKeySequences)
         {"sqrt bs 9 =", L"9.", 0},
         {"2 * asin bs 3 =", L"6.", 0},
         {"4 inv bs =", L"4.", 0},
+        {"pi bs 3 =", L"3.", 0},                        // and a bracketed constant's whole text
+        {"2 * pi bs 3 =", L"6.", 0},
+        {"( pi ) bs bs 2 ) =", L"2.", 0},
         {"1 / 0 = + 2 =", L"2.", 1},                    // an error is no answer to go on from
         {"1 / 0 = x2", L"Infinity", 1},
         {"ln 0 =", L"-Infinity", 0},                    // minus infinity keeps its sign
@@ -500,7 +505,8 @@ TEST_F(CalculatorCoreTest, ExpressionEntryKeySequences)
     CheckScripts(kModeExpression, kScripts);
 }
 
-// Algebraic entry: percent of a bracketed term, errors, minus infinity, the typed exponent's sign.
+// Algebraic entry: percent of a bracketed term or a value, a bracket's value, errors, minus infinity,
+// the typed exponent's sign.
 TEST_F(CalculatorCoreTest, AlgebraicKeySequences)
 {
     const Script kScripts[] = {
@@ -508,6 +514,15 @@ TEST_F(CalculatorCoreTest, AlgebraicKeySequences)
         {"5 0 + ( 2 0 0 + 1 0 ) pct", L"105.", 0},
         {"5 0 + ( 2 0 0 - ( 1 0 ) pct ) =", L"230.", 0},
         {"2 0 0 + 1 0 pct =", L"220.", 0},
+        {"2 0 0 + 1 0 x2 pct =", L"400.", 0},           // a function's, a recalled or a bracket's value
+        {"2 0 0 - 2 5 sqrt pct =", L"190.", 0},         // is a percent of the sum as a typed one
+        {"2 0 0 + 1 0 MS pct =", L"220.", 0},
+        {"1 0 MS 2 0 0 + MR pct =", L"220.", 0},
+        {"5 0 + ( 3 x2 ) pct =", L"54.5", 0},
+        {"( 1 2 ) 3 =", L"3.", 0},                      // a digit after ")" starts a new number
+        {"2 + ( 1 2 ) 3 =", L"5.", 0},
+        {"( 1 2 ) . 5 =", L"0.5", 0},
+        {"( 1 2 ) bs", L"12.", 0},                      // and backspace leaves the bracket's value
         {"1 / 0 = + 2 =", L"2.", 1},                    // an error starts afresh
         {"1 / 0 = 3 + 4 =", L"7.", 0},
         {"( 1 / 0 ) * 3 =", L"3.", 1},
@@ -527,7 +542,7 @@ TEST_F(CalculatorCoreTest, AlgebraicKeySequences)
     CheckScripts(kModeAlgebraic, kScripts);
 }
 
-// D.A.L. entry: the same percent, error and exponent sequences with prefix functions.
+// D.A.L. entry: the same percent, bracket, error and exponent sequences with prefix functions.
 TEST_F(CalculatorCoreTest, DalKeySequences)
 {
     const Script kScripts[] = {
@@ -535,6 +550,10 @@ TEST_F(CalculatorCoreTest, DalKeySequences)
         {"5 0 + ( 2 0 0 + 1 0 ) pct", L"105.", 0},
         {"1 / 0 = + 2 =", L"2.", 1},
         {"ln 0 =", L"-Infinity", 0},
+        {"2 0 0 + 1 0 MS pct =", L"220.", 0},
+        {"5 0 + ( 3 x2 ) pct =", L"54.5", 0},
+        {"2 * ( 3 + 4 ) 5 =", L"10.", 0},
+        {"( 1 2 ) bs", L"12.", 0},
         {"ln 0 = 3 =", L"3.", 0},
         {"0 / 0 =", L"Undefined", 0},
         {"2 . 0 5 dms", L"2.03", 0},
@@ -544,7 +563,7 @@ TEST_F(CalculatorCoreTest, DalKeySequences)
     CheckScripts(kModeDal, kScripts);
 }
 
-// Chain entry: equals right after an operator, with and without repeated equals.
+// Chain entry: equals right after an operator, with and without repeated equals; percent and brackets.
 TEST_F(CalculatorCoreTest, ChainKeySequences)
 {
     const Script kScripts[] = {
@@ -557,6 +576,11 @@ TEST_F(CalculatorCoreTest, ChainKeySequences)
         {"5 0 + ( 2 0 0 + 1 0 ) pct =", L"155.", 0},
         {"1 / 0 = + 2 =", L"2.", 1},
         {"1 / 0 + 2 =", L"2.", 0},
+        {"2 0 0 + 1 0 x2 pct =", L"400.", 0},
+        {"2 0 0 + 1 0 MS pct =", L"220.", 0},
+        {"5 0 + ( 3 x2 ) pct =", L"54.5", 0},
+        {"2 + ( 1 2 ) 3 =", L"5.", 0},
+        {"2 + ( 1 2 ) bs =", L"14.", 0},
         {"1 / 0 = =", L"0.", 0},
         {"0 ln + 1 =", L"1.", 1},
         {"1 e pm 5 + 1 =", L"-99999.", 0},
