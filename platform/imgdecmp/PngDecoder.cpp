@@ -12,6 +12,8 @@ namespace {
 
 constexpr BYTE kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr UINT kMaxSide = 16384;
+// Deflate gives at most 1032 bytes for each byte of its stream: rows beyond that are not in the file.
+constexpr size_t kMostInflation = 1032;
 
 uint32_t BigEndian32(const BYTE* p)
 {
@@ -127,6 +129,8 @@ bool DecodeCommonPng(const BYTE* data, size_t size, UINT* width, UINT* height, s
         return false;
 
     const size_t rowBytes = (size_t(h.width) * h.channels * h.depth + 7) / 8;
+    // A header stating more rows than the stream can hold is refused before their memory is taken.
+    if ((rowBytes + 1) * h.height > compressed.size() * kMostInflation) return false;
     std::vector<BYTE> rows((rowBytes + 1) * h.height);
     if (!Inflate(compressed, &rows)) return false;
     if (!Unfilter(rows, rowBytes, h.height, std::max<size_t>(1, size_t(h.channels) * h.depth / 8))) return false;

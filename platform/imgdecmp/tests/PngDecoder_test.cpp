@@ -2,6 +2,7 @@
 // not take and damaged files are left to the component.
 #include "platform/imgdecmp/PngDecoder.h"
 
+#include <psapi.h>
 #include <wincodec.h>
 #include <zlib.h>
 
@@ -121,6 +122,29 @@ std::vector<BYTE> ComponentPixels(const std::string& png)
     return pixels;
 }
 
+// The PNG with its header stating another size (the CRC made again); the rows stay those of the real size.
+std::string StatingSize(std::string png, uint32_t width, uint32_t height)
+{
+    const size_t ihdr = png.find("IHDR");
+    std::string header;
+    Put32(&header, width);
+    Put32(&header, height);
+    png.replace(ihdr + 4, 8, header);
+    std::string crc;
+    Put32(&crc, crc32(0, reinterpret_cast<const Bytef*>(png.data() + ihdr), 4 + 13));
+    png.replace(ihdr + 4 + 13, 4, crc);
+    return png;
+}
+
+// The process's working set, now or at its peak: rows filled for a picture are pages touched.
+SIZE_T WorkingSet(bool peak)
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+    return peak ? counters.PeakWorkingSetSize : counters.WorkingSetSize;
+}
+
 std::string Palette(int entries)
 {
     std::string rgb;
@@ -195,6 +219,28 @@ TEST_F(PngDecoder, OtherFormsAndDamageAreLeftToTheImagingComponent)
         EXPECT_FALSE(DecodeCommonPng(reinterpret_cast<const BYTE*>(c.png.data()), c.png.size(), &width, &height,
                                      &pixels))
             << c.what;
+    }
+}
+
+TEST_F(PngDecoder, AHeaderLargerThanItsRowsIsRefusedBeforeTheirMemoryIsTaken)
+{
+    // A file of some hundred bytes whose header states up to 16384 x 16384: the rows it could hold are 1 GB.
+    const std::string rgba = MakePng({16, 16, 8, 6, 0, "", ""});
+    const struct {
+        const char* what;
+        uint32_t width, height;
+    } cases[] = {
+        {"16384 x 16384 RGBA", 16384, 16384},
+        {"16384 x 4096 RGBA", 16384, 4096},
+    };
+    for (const auto& c : cases) {
+        const std::string png = StatingSize(rgba, c.width, c.height);
+        const SIZE_T before = WorkingSet(false);
+        UINT width = 0, height = 0;
+        std::vector<BYTE> pixels;
+        EXPECT_FALSE(DecodeCommonPng(reinterpret_cast<const BYTE*>(png.data()), png.size(), &width, &height, &pixels))
+            << c.what;
+        EXPECT_LT(WorkingSet(true), before + (SIZE_T(64) << 20)) << c.what << ": memory for rows the file cannot hold";
     }
 }
 
