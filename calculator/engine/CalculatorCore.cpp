@@ -87,7 +87,7 @@ int CalculatorCore::PressKey(int group, int code)
     // Keys that work on the display start afresh after an error; memory, edit and clipboard
     // keys still see the error word.
     if (group <= kGroupParenthesis || group == kGroupEquals || group == kGroupConstant || group == kGroupStack)
-        Mode().StartAfterError();
+        Mode().StartAfterError(group == kGroupEquals || (group == kGroupParenthesis && code == 1));
     int accepted = 0;
     switch (group) {
     case kGroupDigit: accepted = PressDigit(code); break;

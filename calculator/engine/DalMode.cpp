@@ -335,13 +335,20 @@ void DalMode::OpenLevel()
     pendingText_ = L"(";
 }
 
-// An error word ends the calculation: the next key starts afresh as after a clear.
-void DalMode::StartAfterError()
+// An error word ends the calculation: the next key starts afresh as after a clear, and "=" or ")"
+// leave the error as the calculation's result.
+void DalMode::StartAfterError(bool ending)
 {
     if (!ExpressionEngine::IsErrorText(entry_.c_str()))
         return;
+    std::wstring error = entry_;
     Reset();
     state_ = kStateCleared;
+    if (ending) {
+        entry_ = error;
+        state_ = kStateAfterEquals;
+        pendingText_ = L"=";
+    }
 }
 
 void DalMode::Reset()

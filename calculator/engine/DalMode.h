@@ -24,7 +24,7 @@ public:
     int SetEntryText(const wchar_t* text) override;
     int OnEdit(int code) override;
     void Reset() override;
-    void StartAfterError() override;
+    void StartAfterError(bool ending) override;
     virtual void SetExpressionLine(const wchar_t* text);
 
     int GetLevel() const { return level_; }

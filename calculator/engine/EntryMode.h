@@ -34,8 +34,9 @@ public:
     virtual int OnEdit(int code);
     virtual void Reset();
     // Called before a key that would work on the display: when it holds an error word the mode
-    // starts afresh. Expression entry needs nothing here: after equals it never continues an error.
-    virtual void StartAfterError() {}
+    // starts afresh, or, for a key that ends a calculation or a bracket ("=", ")"), ends it with the
+    // error. Expression entry needs nothing here: after equals it never continues an error.
+    virtual void StartAfterError(bool ending) { (void)ending; }
 
     // Sets the engine's base. When it changes, the value shown (the last result, also while a new
     // expression is being typed) is converted into the new base and becomes the answer the

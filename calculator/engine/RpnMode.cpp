@@ -181,8 +181,8 @@ int RpnMode::StackKey(int code)
     return 1;
 }
 
-// An error word in X is dropped; the stack stays.
-void RpnMode::StartAfterError()
+// An error word in X is dropped; the stack stays. ENTER and the stack keys have nothing to end.
+void RpnMode::StartAfterError(bool)
 {
     if (!ExpressionEngine::IsErrorText(entry_.c_str()))
         return;

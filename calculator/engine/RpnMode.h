@@ -18,7 +18,7 @@ public:
     int OnEquals(int code) override;
     int OnParenthesis(int code) override;
     void Reset() override;
-    void StartAfterError() override;
+    void StartAfterError(bool ending) override;
 
     int SetStackSize(int size);  // 3..20 (X and the registers in use)
     int GetStackSize() const { return depth_ + 1; }

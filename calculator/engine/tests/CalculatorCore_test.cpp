@@ -505,8 +505,8 @@ TEST_F(CalculatorCoreTest, ExpressionEntryKeySequences)
     CheckScripts(kModeExpression, kScripts);
 }
 
-// Algebraic entry: percent of a bracketed term or a value, a bracket's value, errors, minus infinity,
-// the typed exponent's sign.
+// Algebraic entry: percent of a bracketed term or a value, a bracket's value, errors (a calculation
+// ended by one, afresh after one), minus infinity, the typed exponent's sign.
 TEST_F(CalculatorCoreTest, AlgebraicKeySequences)
 {
     const Script kScripts[] = {
@@ -526,6 +526,10 @@ TEST_F(CalculatorCoreTest, AlgebraicKeySequences)
         {"1 / 0 = + 2 =", L"2.", 1},                    // an error starts afresh
         {"1 / 0 = 3 + 4 =", L"7.", 0},
         {"( 1 / 0 ) * 3 =", L"3.", 1},
+        {"2 + 0 ln =", L"-Infinity", 0},                // "=" and ")" end the calculation with the error
+        {"2 + ( 0 ln ) =", L"-Infinity", 1},
+        {"2 * ( 0 / 0 ) =", L"Undefined", 0},
+        {"1 / 0 = =", L"Infinity", 0},
         {"0 ln", L"-Infinity", 0},
         {"1 pm / 0 =", L"-Infinity", 0},
         {"1 e 3 0 8 pm * 1 0 =", L"-Infinity", 0},
@@ -555,6 +559,8 @@ TEST_F(CalculatorCoreTest, DalKeySequences)
         {"2 * ( 3 + 4 ) 5 =", L"10.", 0},
         {"( 1 2 ) bs", L"12.", 0},
         {"ln 0 = 3 =", L"3.", 0},
+        {"2 + ( 0 / 0 ) =", L"Undefined", 0},
+        {"1 / 0 = =", L"Infinity", 0},
         {"0 / 0 =", L"Undefined", 0},
         {"2 . 0 5 dms", L"2.03", 0},
         {"1 e pm 5 =", L"-100000.", 0},
@@ -581,7 +587,9 @@ TEST_F(CalculatorCoreTest, ChainKeySequences)
         {"5 0 + ( 3 x2 ) pct =", L"54.5", 0},
         {"2 + ( 1 2 ) 3 =", L"5.", 0},
         {"2 + ( 1 2 ) bs =", L"14.", 0},
-        {"1 / 0 = =", L"0.", 0},
+        {"1 / 0 = =", L"Infinity", 0},                  // the error stays the result
+        {"2 + 0 ln =", L"-Infinity", 0},
+        {"2 + ( 1 pm sqrt ) =", L"Imaginary", 1},
         {"0 ln + 1 =", L"1.", 1},
         {"1 e pm 5 + 1 =", L"-99999.", 0},
         {"0 / 0 + 1 =", L"1.", 0},                      // the undefined total starts afresh too
@@ -592,6 +600,7 @@ TEST_F(CalculatorCoreTest, ChainKeySequences)
         {"2 + 3 + =", L"5.", 0},
         {"2 + 3 + = =", L"5.", 0},
         {"2 + ( 3 + =", L"5.", 0},
+        {"1 / 0 = =", L"Infinity", 0},
     };
     CheckScripts(kModeChain, kSingleEquals, 0);
 }
