@@ -164,7 +164,22 @@ UINT CRecycleBin::CopyDataIn(HANDLE item, CTransferProgress& progress)
     TransferResult result = TransferFileData(from, item, &progress, &m_lastError);
     CeCloseHandle(from);
     if (result == TransferResult::Cancelled) return eRecycleCancelled;
-    return result == TransferResult::Done ? eRecycleDone : eRecycleCopyFailed;
+    if (result != TransferResult::Done) return eRecycleCopyFailed;
+    // A source that changed size while it was copied: the descriptor is written again with the bytes copied,
+    // so the item restores what it holds.
+    LARGE_INTEGER end{}, start{};
+    start.QuadPart = kRbHeaderSize;
+    WIN32_FIND_DATAW& kept = m_fileDescriptor.findData;
+    if (SetFilePointerEx(item, LARGE_INTEGER{}, &end, FILE_CURRENT)) {
+        const ULONGLONG copied = (ULONGLONG)end.QuadPart - kRbItemDataOffset;
+        if (copied == ((ULONGLONG)kept.nFileSizeHigh << 32 | kept.nFileSizeLow)) return eRecycleDone;
+        kept.nFileSizeHigh = (DWORD)(copied >> 32);
+        kept.nFileSizeLow = (DWORD)copied;
+        if (SetFilePointerEx(item, start, nullptr, FILE_BEGIN) && WriteItemDescriptor(item, m_fileDescriptor))
+            return eRecycleDone;
+    }
+    m_lastError = GetLastError();
+    return eRecycleCopyFailed;
 }
 
 // Writes the prepared item (header, descriptor, data through fill) into a new item file of the folder, and
@@ -388,7 +403,7 @@ UINT CRecycleBin::Restore(const wchar_t* itemPath, const wchar_t* destination)
     RBITEMDESCR descriptor;
     if (!ReadItemHeader(item, &header) || !IsValidItemHeader(header) || header.kind != eRbKindFile ||
         !ReadItemDescriptor(item, &descriptor) || !IsRestorableDescriptor(descriptor) ||
-        !IsPlainItemName(descriptor.findData.cFileName)) {
+        !IsPlainItemName(descriptor.findData.cFileName) || !HoldsRecordedSize(item, descriptor)) {
         CeCloseHandle(item);
         return eRestoreBadItem;
     }

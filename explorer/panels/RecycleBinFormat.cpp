@@ -188,6 +188,14 @@ BOOL ReadFolderDescriptor(const wchar_t* folder, RBITEMDESCR* descriptor)
     return ok;
 }
 
+BOOL HoldsRecordedSize(HANDLE item, const RBITEMDESCR& descriptor)
+{
+    LARGE_INTEGER size{};
+    const ULONGLONG recorded =
+        (ULONGLONG)descriptor.findData.nFileSizeHigh << 32 | descriptor.findData.nFileSizeLow;
+    return GetFileSizeEx(item, &size) && (ULONGLONG)size.QuadPart == kRbItemDataOffset + recorded;
+}
+
 BOOL IsPlainItemName(const wchar_t* name)
 {
     if (!name || !*name || !wcscmp(name, L".") || !wcscmp(name, L"..")) return FALSE;

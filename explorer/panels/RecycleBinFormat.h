@@ -53,6 +53,10 @@ BOOL ReadItemDescriptor(HANDLE file, RBITEMDESCR* descriptor);
 BOOL WriteFolderDescriptor(const wchar_t* folder, const RBITEMDESCR& descriptor);
 BOOL ReadFolderDescriptor(const wchar_t* folder, RBITEMDESCR* descriptor);
 
+// The item's data, from the end of its descriptor to the end of the file, is as long as the descriptor's size:
+// a cut or lengthened item would restore other bytes than were recycled.
+BOOL HoldsRecordedSize(HANDLE item, const RBITEMDESCR& descriptor);
+
 // A name a restore may join to its folder: not empty, no separator or drive colon, not "." or "..".
 BOOL IsPlainItemName(const wchar_t* name);
 // The descriptor may be restored: a source path of at least two characters and reserved words 2 and 3 zero.

@@ -171,6 +171,16 @@ TEST_F(RecycleBinTest, DamagedItemsAreNeitherListedNorRestored)
         GetRecycleBin()->Enumerate(&pane);
         EXPECT_EQ(c.listed ? 1u : 0u, pane.files.size()) << c.what;
     }
+    // Data cut short or lengthened: still listed, but a restore refuses it, makes nothing and keeps the item.
+    for (const std::string& damaged : {good.substr(0, good.size() - 10), good + "tail"}) {
+        PutFile(item, damaged);
+        EXPECT_EQ((UINT)eRestoreBadItem, GetRecycleBin()->Restore(item.c_str(), Work().c_str())) << damaged.size();
+        EXPECT_FALSE(Exists(Work(L"a.txt"))) << damaged.size();
+        EXPECT_EQ(damaged, FileBytes(item));
+        ListingPane pane;
+        GetRecycleBin()->Enumerate(&pane);
+        EXPECT_EQ(1u, pane.files.size()) << damaged.size();
+    }
     PutFile(item, good.substr(0, 12 + 500));
     ListingPane pane;
     GetRecycleBin()->Enumerate(&pane);
