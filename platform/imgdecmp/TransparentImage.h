@@ -7,5 +7,5 @@
 BOOL TransparentImage(HDC target, LONG x, LONG y, LONG width, LONG height, HANDLE source, LONG srcX, LONG srcY,
                       LONG srcWidth, LONG srcHeight, COLORREF key);
 
-// Loads a .bmp file as a DIB section; null when it cannot be read.
+// Loads a .bmp file as a DIB section; null when it cannot be read or its headers state more rows than it holds.
 HBITMAP SHLoadDIBitmap(const wchar_t* path);

@@ -103,6 +103,27 @@ BITMAP Describe(HBITMAP bitmap)
     return bm;
 }
 
+// A 2 x 1 24-bit BMP (file header, info header, one row of two pixels padded to 8 bytes) with the stated width
+// and height, written up to length bytes.
+constexpr size_t kBmpLength = 62;
+
+bool WriteBmp(const std::wstring& path, LONG width, LONG height, size_t length)
+{
+    unsigned char bmp[kBmpLength] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0};
+    memcpy(bmp + 18, &width, 4);
+    memcpy(bmp + 22, &height, 4);
+    const unsigned char rest[] = {1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0};
+    memcpy(bmp + 26, rest, sizeof rest);
+    const unsigned char row[] = {0x30, 0x20, 0x10, 0xF0, 0xE0, 0xD0, 0, 0};
+    memcpy(bmp + 54, row, sizeof row);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool done = WriteFile(file, bmp, DWORD(std::min(length, kBmpLength)), &written, nullptr) != FALSE;
+    CloseHandle(file);
+    return done;
+}
+
 } // namespace
 
 TEST(ImageDecompress, GoodPictureComesThroughTheCallbackAtEachDepth)
@@ -242,19 +263,10 @@ TEST(TransparentImage, LeavesKeyPixelsOutFromBitmapsAndDcs)
 
 TEST(SHLoadDIBitmap, LoadsABmpFileAsADibSection)
 {
-    // A 2 x 1 24-bit BMP: file header, info header, one row of two pixels padded to 8 bytes.
-    const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
-                                 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,
-                                 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                 0x30, 0x20, 0x10, 0xF0, 0xE0, 0xD0, 0, 0};
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
     std::wstring path = std::wstring(folder) + L"digits_fixture.bmp";
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    DWORD written = 0;
-    WriteFile(file, bmp, sizeof(bmp), &written, nullptr);
-    CloseHandle(file);
+    ASSERT_TRUE(WriteBmp(path, 2, 1, kBmpLength));
 
     HBITMAP bitmap = SHLoadDIBitmap(path.c_str());
     ASSERT_NE(nullptr, bitmap);
@@ -267,4 +279,35 @@ TEST(SHLoadDIBitmap, LoadsABmpFileAsADibSection)
     DeleteFileW(path.c_str());
     EXPECT_EQ(nullptr, SHLoadDIBitmap((std::wstring(folder) + L"missing.bmp").c_str()));
     EXPECT_EQ(nullptr, SHLoadDIBitmap(nullptr));
+}
+
+TEST(SHLoadDIBitmap, HeadersStatingMoreRowsThanTheFileHoldsGiveNoBitmap)
+{
+    // The 2 x 1 BMP with its size fields changed; the last case cuts its only row short.
+    const struct {
+        const char* what;
+        LONG width, height;
+        size_t length;
+        bool loads;
+    } cases[] = {
+        {"as it is", 2, 1, kBmpLength, true},
+        {"as it is, rows top-down", 2, -1, kBmpLength, true},
+        {"30000 x 30000", 30000, 30000, kBmpLength, false},
+        {"16384 x 16384", 16384, 16384, kBmpLength, false},
+        {"100000 x 1", 100000, 1, kBmpLength, false},
+        {"1 x 30000, top-down", 1, -30000, kBmpLength, false},
+        {"2 x 2", 2, 2, kBmpLength, false},
+        {"no width", 0, 1, kBmpLength, false},
+        {"its row cut", 2, 1, kBmpLength - 1, false},
+    };
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"stated_size.bmp";
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteBmp(path, c.width, c.height, c.length)) << c.what;
+        HBITMAP bitmap = SHLoadDIBitmap(path.c_str());
+        EXPECT_EQ(c.loads, bitmap != nullptr) << c.what;
+        if (bitmap) DeleteObject(bitmap);
+    }
+    DeleteFileW(path.c_str());
 }
