@@ -60,12 +60,14 @@ int CalculatorCore::PressMemory(int code)
     return 0;
 }
 
-// The value on display was placed, so the next digit starts a new number. Expression entry keeps
-// its state: after equals the next key then starts afresh or goes on from the answer as it would
-// without the memory key, where "value placed" would continue the old expression.
+// A number being typed is ended by a memory key, so the next digit starts a new number. Every other
+// state is kept: after equals, an operator, a function or "(" the next key works as it would without
+// the memory key ("value placed" there would continue the old calculation, repeat nothing, take the
+// shown left operand as a second one or lift the R.P.N. stack once more). Expression entry keeps its
+// state throughout.
 void CalculatorCore::MarkValuePlaced()
 {
-    if (modeIndex_ != kModeExpression)
+    if (modeIndex_ != kModeExpression && Mode().GetEntryState() == kStateDigit)
         Mode().SetEntryState(kStateValue);
 }
 

@@ -523,6 +523,8 @@ TEST_F(CalculatorCoreTest, AlgebraicKeySequences)
         {"2 + ( 1 2 ) 3 =", L"5.", 0},
         {"( 1 2 ) . 5 =", L"0.5", 0},
         {"( 1 2 ) bs", L"12.", 0},                      // and backspace leaves the bracket's value
+        {"2 + 3 = MS ( 4 ) =", L"4.", 0},               // a memory key after equals or an operator
+        {"2 + MS * 3 =", L"6.", 0},                     // leaves the calculation as it was
         {"1 / 0 = + 2 =", L"2.", 1},                    // an error starts afresh
         {"1 / 0 = 3 + 4 =", L"7.", 0},
         {"( 1 / 0 ) * 3 =", L"3.", 1},
@@ -559,6 +561,8 @@ TEST_F(CalculatorCoreTest, DalKeySequences)
         {"2 * ( 3 + 4 ) 5 =", L"10.", 0},
         {"( 1 2 ) bs", L"12.", 0},
         {"ln 0 = 3 =", L"3.", 0},
+        {"2 + 3 = MS sin 3 0 =", L"0.5", 0},
+        {"2 + MS * 3 =", L"6.", 0},
         {"2 + ( 0 / 0 ) =", L"Undefined", 0},
         {"1 / 0 = =", L"Infinity", 0},
         {"0 / 0 =", L"Undefined", 0},
@@ -587,6 +591,9 @@ TEST_F(CalculatorCoreTest, ChainKeySequences)
         {"5 0 + ( 3 x2 ) pct =", L"54.5", 0},
         {"2 + ( 1 2 ) 3 =", L"5.", 0},
         {"2 + ( 1 2 ) bs =", L"14.", 0},
+        {"2 + 3 = MS =", L"8.", 0},                     // a memory key after equals still repeats
+        {"2 + 3 = M+ = =", L"11.", 0},
+        {"2 + MS * 3 =", L"6.", 0},
         {"1 / 0 = =", L"Infinity", 0},                  // the error stays the result
         {"2 + 0 ln =", L"-Infinity", 0},
         {"2 + ( 1 pm sqrt ) =", L"Imaginary", 1},
@@ -605,7 +612,7 @@ TEST_F(CalculatorCoreTest, ChainKeySequences)
     CheckScripts(kModeChain, kSingleEquals, 0);
 }
 
-// R.P.N. entry ("=" is ENTER): the typed exponent's sign and errors in X.
+// R.P.N. entry ("=" is ENTER): the typed exponent's sign, errors in X, a memory key after ENTER.
 TEST_F(CalculatorCoreTest, RpnKeySequences)
 {
     const Script kScripts[] = {
@@ -618,6 +625,7 @@ TEST_F(CalculatorCoreTest, RpnKeySequences)
         {"1 e * sqrt", L"1e", 2},                       // nor does an operator combine it
         {"1 = 0 / 5 +", L"5.", 0},                      // an error in X is dropped, the stack stays
         {"6 = 1 = 0 / 5 +", L"11.", 0},
+        {"1 0 = MS 5 + +", L"15.", 0},                  // a memory key after ENTER lifts nothing more
         {"0 ln", L"-Infinity", 0},
         {"1 pm = 0 /", L"-Infinity", 0},
         {"0 = 0 /", L"Undefined", 0},
