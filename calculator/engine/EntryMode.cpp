@@ -305,8 +305,14 @@ int EntryMode::OnFunction(int code)
     if (code == kKeyDrgConvert || code == kKeyDrg) {
         if (code == kKeyDrgConvert) {
             wchar_t converted[ExpressionEngine::kResultSize];
-            if (engine_->ConvertAngle(result_.c_str(), converted))
+            if (engine_->ConvertAngle(result_.c_str(), converted)) {
                 result_ = converted;
+                // Right after equals the converted value is the answer the calculation goes on from.
+                if (state_ == kStateAfterEquals && !result_.empty()) {
+                    lastAnswer_ = result_;
+                    expression_ = result_;
+                }
+            }
         }
         engine_->SetAngleMode(3);
         return 1;

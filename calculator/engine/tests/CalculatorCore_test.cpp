@@ -454,8 +454,9 @@ TEST_F(CalculatorCoreTest, FormatsTheDisplay)
     EXPECT_STREQ(result, L"255");
 }
 
-// Expression entry: memory keys after equals, sign change of powers, percent terms and exponent
-// groups, backspace over a function key or a constant, errors, minus infinity, dms and dc.
+// Expression entry: memory keys and angle conversion after equals, sign change of powers, percent
+// terms and exponent groups, backspace over a function key or a constant, errors, minus infinity,
+// dms and dc.
 TEST_F(CalculatorCoreTest, ExpressionEntryKeySequences)
 {
     const Script kScripts[] = {
@@ -463,6 +464,8 @@ TEST_F(CalculatorCoreTest, ExpressionEntryKeySequences)
         {"2 + 3 = MS * 2 =", L"10.", 0},                // and an operator goes on from the answer
         {"5 = M+ 3 = M+ clr MR =", L"8.", 0},
         {"2 + 3 = M+ 4 =", L"4.", 0},
+        {"9 0 = drg> drg drg + 1 =", L"2.570796326794", 0}, // a converted answer is what goes on
+        {"9 0 = drg> drg> drg x2 =", L"10000.", 0},     // (each row ends in degrees)
         {"e^x 2 ) pm =", L"-7.38905609893", 0},         // a power key's group is negated whole
         {"10^x 2 ) pm =", L"-100.", 0},
         {"3 - e^x 2 ) pm =", L"10.38905609893", 0},
