@@ -83,7 +83,7 @@ HRESULT DecodePixels(const DECOMPRESSIMAGEINFO& info, std::vector<BYTE>& data, U
     if (FAILED(hr = decoder->GetFrame(0, &frame))) return hr;
     UINT w = 0, h = 0;
     if (FAILED(hr = frame->GetSize(&w, &h))) return hr;
-    if (w == 0 || h == 0) return E_FAIL;
+    if (w == 0 || h == 0 || UINT64(w) * h > kImagePixelLimit) return E_FAIL;
     TargetSize(info, w, h, width, height);
 
     IWICBitmapSource* source = frame.p;

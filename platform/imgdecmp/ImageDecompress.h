@@ -29,8 +29,11 @@ struct DECOMPRESSIMAGEINFO {
 
 // Pulls the whole picture through pfnGetData, decodes PNG, GIF, JPEG or BMP data and makes a DIB section of
 // the asked depth (top row first in the picture, bottom-up in memory). S_OK with *phBM set; E_INVALIDARG for
-// a bad record; E_FAIL (and *phBM null) for data that is no picture or is cut short; E_OUTOFMEMORY beyond
-// kImageDataLimit bytes. Initialises COM on the calling thread for the call.
+// a bad record; E_FAIL (and *phBM null) for data that is no picture, is cut short or states more than
+// kImagePixelLimit pixels; E_OUTOFMEMORY beyond kImageDataLimit bytes. Initialises COM on the calling thread for
+// the call.
 extern "C" HRESULT DecompressImageIndirect(DECOMPRESSIMAGEINFO* info);
 
 constexpr DWORD kImageDataLimit = 32u * 1024u * 1024u;
+// 64 MB of decoded pixels, whatever size they are then scaled to: a 1 MB PNG of 16384 x 16384 took 3 GB.
+constexpr UINT64 kImagePixelLimit = 16ull * 1024u * 1024u;

@@ -1,6 +1,8 @@
 // PNG decoding of the common forms: chunks checked, rows inflated with zlib and unfiltered, samples to BGRA.
 #include "platform/imgdecmp/PngDecoder.h"
 
+#include "platform/imgdecmp/ImageDecompress.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -32,7 +34,9 @@ bool TakesHeader(const BYTE* p, Header* h)
     h->height = BigEndian32(p + 4);
     h->depth = p[8];
     h->colourType = p[9];
-    if (h->width == 0 || h->height == 0 || h->width > kMaxSide || h->height > kMaxSide) return false;
+    if (h->width == 0 || h->height == 0 || h->width > kMaxSide || h->height > kMaxSide ||
+        UINT64(h->width) * h->height > kImagePixelLimit)
+        return false;
     if (p[10] != 0 || p[11] != 0 || p[12] != 0) return false;  // compression, filter method, interlace
     switch (h->colourType) {
     case 0: h->channels = 1; return h->depth == 8;

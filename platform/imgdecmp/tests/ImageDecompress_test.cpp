@@ -19,7 +19,19 @@ constexpr int kHeight = 3;
 
 COLORREF PixelAt(int x, int y) { return RGB(40 * x + 10, 70 * y + 5, 200 - 30 * x); }
 
-// A small PNG of known pixels, written by the capture code (zlib) and read back as bytes.
+// The PNG of the RGB rows, written by the capture code (zlib) and read back as bytes.
+std::string PngBytes(int width, int height, const std::vector<unsigned char>& rgb)
+{
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    std::wstring path = std::wstring(folder) + L"imgdecmp_fixture.png";
+    EXPECT_TRUE(testing_support::WritePng(path, width, height, rgb.data()));
+    std::string bytes = testing_support::ReadFileBytes(path);
+    DeleteFileW(path.c_str());
+    return bytes;
+}
+
+// A small PNG of known pixels.
 std::string GoodPng()
 {
     std::vector<unsigned char> rgb;
@@ -28,13 +40,13 @@ std::string GoodPng()
             COLORREF c = PixelAt(x, y);
             rgb.insert(rgb.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
         }
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    std::wstring path = std::wstring(folder) + L"imgdecmp_fixture.png";
-    EXPECT_TRUE(testing_support::WritePng(path, kWidth, kHeight, rgb.data()));
-    std::string bytes = testing_support::ReadFileBytes(path);
-    DeleteFileW(path.c_str());
-    return bytes;
+    return PngBytes(kWidth, kHeight, rgb);
+}
+
+// A black PNG of the size.
+std::string BlankPng(int width, int height)
+{
+    return PngBytes(width, height, std::vector<unsigned char>(size_t(width) * height * 3, 0));
 }
 
 struct Source {
@@ -193,6 +205,26 @@ TEST(ImageDecompress, ScaleAndLimitsShrinkKeepingTheAspect)
         EXPECT_EQ(c.width, bm.bmWidth) << c.what;
         EXPECT_EQ(c.height, bm.bmHeight) << c.what;
         DeleteObject(d.bitmap);
+    }
+}
+
+TEST(ImageDecompress, PicturesOfMoreThanTheirPixelLimitAreRefusedWhateverTheirScaledSize)
+{
+    // 4096 x 4096 is the limit; one more column is refused, also when it would be scaled to 500 x 500.
+    const struct {
+        const char* what;
+        int width, height, maxWidth, maxHeight;
+        bool decodes;
+    } cases[] = {
+        {"4096 x 4096", 4096, 4096, 20000, 10000, true},
+        {"4097 x 4096", 4097, 4096, 20000, 10000, false},
+        {"4097 x 4096 scaled to 500 x 500", 4097, 4096, 500, 500, false},
+    };
+    for (const auto& c : cases) {
+        Decoded d = Decode(BlankPng(c.width, c.height), 24, 100, c.maxWidth, c.maxHeight);
+        EXPECT_EQ(c.decodes ? S_OK : E_FAIL, d.hr) << c.what;
+        EXPECT_EQ(c.decodes, d.bitmap != nullptr) << c.what;
+        if (d.bitmap) DeleteObject(d.bitmap);
     }
 }
 
