@@ -223,7 +223,8 @@ int DalMode::AngleKey(int code, bool setState)
             SetEntry(converted);
     }
     engine_->SetAngleMode(3);
-    if (setState)
+    // A converted number is a value, not digits being typed on.
+    if (setState || (code == kKeyDrgConvert && state_ == kStateDigit))
         state_ = kStateValue;
     return 1;
 }
@@ -237,7 +238,8 @@ int DalMode::PercentKey(bool setState)
     bool ofSum = !text.empty() && (text.back() == L'+' || text.back() == L'-') &&
                  (state_ == kStateDigit || state_ == kStateValue);
     SetEntry(Evaluate(ofSum ? savedOperands_[level_] + L"*" + entry_ + L"*0.01" : entry_ + L"*0.01"));
-    if (setState)
+    // The percentage is a value: a digit after it starts a new number, backspace leaves it.
+    if (setState || state_ == kStateDigit)
         state_ = kStateValue;
     return 1;
 }

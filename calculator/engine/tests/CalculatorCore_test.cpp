@@ -526,6 +526,9 @@ TEST_F(CalculatorCoreTest, AlgebraicKeySequences)
         {"2 + ( 1 2 ) 3 =", L"5.", 0},
         {"( 1 2 ) . 5 =", L"0.5", 0},
         {"( 1 2 ) bs", L"12.", 0},                      // and backspace leaves the bracket's value
+        {"5 0 + 1 0 pct 5 =", L"55.", 0},               // so do a percentage
+        {"5 0 + 1 0 pct bs", L"5.", 0},
+        {"9 0 drg> 5 drg drg =", L"5.", 0},             // and a converted angle
         {"2 + 3 = MS ( 4 ) =", L"4.", 0},               // a memory key after equals or an operator
         {"2 + MS * 3 =", L"6.", 0},                     // leaves the calculation as it was
         {"1 / 0 = + 2 =", L"2.", 1},                    // an error starts afresh
@@ -594,6 +597,8 @@ TEST_F(CalculatorCoreTest, ChainKeySequences)
         {"5 0 + ( 3 x2 ) pct =", L"54.5", 0},
         {"2 + ( 1 2 ) 3 =", L"5.", 0},
         {"2 + ( 1 2 ) bs =", L"14.", 0},
+        {"5 0 + 1 0 pct 5 =", L"55.", 0},
+        {"9 0 drg> 5 drg drg =", L"5.", 0},
         {"2 + 3 = MS =", L"8.", 0},                     // a memory key after equals still repeats
         {"2 + 3 = M+ = =", L"11.", 0},
         {"2 + MS * 3 =", L"6.", 0},
