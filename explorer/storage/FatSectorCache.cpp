@@ -27,15 +27,25 @@ DWORD FirstCachedSector(const FATVOLUME* v)
     return v->dwFirstFATSector + v->dwCachedFAT * v->dwSectorsPerFAT;
 }
 
+// The FAT sectors the cache covers: those holding the entries of the volume's clusters, and the one after for a
+// FAT12 entry read across a sector's end. A FAT claimed larger than that is neither held nor read.
+DWORD CachedSectors(const FATVOLUME* v)
+{
+    const ULONGLONG halfBytes = v->bFATType == eFat12 ? 3 : v->bFATType == eFat16 ? 4 : 8;
+    const ULONGLONG used = (((ULONGLONG)v->dwTotalClusters + 2) * halfBytes + 1) / 2;
+    const ULONGLONG sectors = (used + v->dwBytesPerSector - 1) / v->dwBytesPerSector + 1;
+    return sectors < v->dwSectorsPerFAT ? (DWORD)sectors : v->dwSectorsPerFAT;
+}
+
 bool InCachedFAT(const FATVOLUME* v, DWORD sector)
 {
     DWORD first = FirstCachedSector(v);
-    return sector >= first && sector < first + v->dwSectorsPerFAT;
+    return sector >= first && sector < first + CachedSectors(v);
 }
 
 DWORD StatusHalfBytes(const FATVOLUME* v)
 {
-    return v->dwSectorsPerFAT / 8 + 1;
+    return CachedSectors(v) / 8 + 1;
 }
 
 // Dirty bits come first in the status buffer, loaded bits second.
@@ -70,17 +80,18 @@ BYTE* RunArea(FATVOLUME* v)
 BOOL FillWholeFAT(FATVOLUME* v, DWORD fat)
 {
     const DWORD run = CFATHelper::GetCacheSettings().m_dwMaxSeqSectorsInCache;
+    const DWORD sectors = CachedSectors(v);
     DWORD first = v->dwFirstFATSector + fat * v->dwSectorsPerFAT;
-    DWORD end = first + v->dwSectorsPerFAT;
-    CFATHelper::Progress(first, v->dwSectorsPerFAT, eFatCacheFillStart, 0, 0);
+    DWORD end = first + sectors;
+    CFATHelper::Progress(first, sectors, eFatCacheFillStart, 0, 0);
     LogNotice(L"  Reading FAT %d (sectors %d to %d) in cache...", fat, first, end);
     BOOL ok = TRUE;
     for (DWORD s = first; s < end && ok; s += run) {
-        CFATHelper::Progress(s, v->dwSectorsPerFAT, eFatCacheFillRun, run, 0);
+        CFATHelper::Progress(s, sectors, eFatCacheFillRun, run, 0);
         DWORD count = end - s < run ? end - s : run;
         ok = CDsk::ReadSectors(v->hDevice, s, count, v->dwBytesPerSector, v->pFATCache + (s - first) * v->dwBytesPerSector);
     }
-    CFATHelper::Progress(v->dwSectorsPerFAT, v->dwSectorsPerFAT, eFatCacheFillEnd, run, 0);
+    CFATHelper::Progress(sectors, sectors, eFatCacheFillEnd, run, 0);
     return ok;
 }
 
@@ -90,7 +101,7 @@ BOOL InitDynamic(FATVOLUME* v, DWORD fat)
 {
     const FATCACHESETTINGS& s = CFATHelper::GetCacheSettings();
     LogNotice(L"  Will attempt to allocate a dynamic FAT cache buffer...");
-    DWORD n = s.m_dwFATCacheInitialSize < v->dwSectorsPerFAT ? s.m_dwFATCacheInitialSize : v->dwSectorsPerFAT;
+    DWORD n = s.m_dwFATCacheInitialSize < CachedSectors(v) ? s.m_dwFATCacheInitialSize : CachedSectors(v);
     while (n > 0) {
         ULONGLONG sectors = (ULONGLONG)s.m_dwMaxSeqSectorsInCache + n + 1;
         LogNotice(L"  Trying with a %I64u byte buffer...", sectors * v->dwBytesPerSector);
@@ -140,8 +151,8 @@ BOOL CFATHelper::InitFATCache(FATVOLUME* v, DWORD fat, BOOL dynamic, BOOL writeB
     v->bFATCacheWriteBack = writeBack;
     BOOL result = FALSE;
     if (!dynamic) {
-        ULONGLONG bytes = (ULONGLONG)v->dwSectorsPerFAT * v->dwBytesPerSector;
-        v->pFATCache = static_cast<BYTE*>(CountedLocalAllocArray(LMEM_FIXED | LMEM_ZEROINIT, v->dwSectorsPerFAT, v->dwBytesPerSector));
+        ULONGLONG bytes = (ULONGLONG)CachedSectors(v) * v->dwBytesPerSector;
+        v->pFATCache = static_cast<BYTE*>(CountedLocalAllocArray(LMEM_FIXED | LMEM_ZEROINIT, CachedSectors(v), v->dwBytesPerSector));
         if (v->pFATCache) {
             LogNotice(L"  Allocated %I64u bytes to cache the FAT buffer...", bytes);
             v->dwCachedFAT = fat;
@@ -221,7 +232,7 @@ BYTE* CFATHelper::GetFATSectorFromCache(FATVOLUME* v, DWORD sector)
     if (!InCachedFAT(v, sector)) {
         ++v->dwFATCacheMisses;
         LogWarn(L"  Warning, out of range sector number (%d) to GetFATSectorFromCache (FAT is %d to %d)!!", sector, first,
-                first + v->dwSectorsPerFAT);
+                first + CachedSectors(v));
         return nullptr;
     }
     if (v->bFATCacheDynamic) {
@@ -255,7 +266,7 @@ BYTE* CFATHelper::GetFATSectorsFromCache(FATVOLUME* v, DWORD sector, DWORD count
     if (!InCachedFAT(v, sector) || !InCachedFAT(v, sector + count - 1)) {
         ++v->dwFATCacheMisses;
         LogWarn(L"  Warning, attempted to GetFATSectorFromCache using an out-of-range FAT sector number (%d, FAT is %d to %d)!",
-                sector, first, first + v->dwSectorsPerFAT);
+                sector, first, first + CachedSectors(v));
         return nullptr;
     }
     if (v->bFATCacheDynamic) {
@@ -300,7 +311,7 @@ BOOL CFATHelper::FlushFATCache(FATVOLUME* v)
     BOOL result = TRUE;
     DWORD flushed = 0;
     DWORD first = FirstCachedSector(v);
-    for (DWORD i = 0; i < v->dwSectorsPerFAT; ++i) {
+    for (DWORD i = 0, n = CachedSectors(v); i < n; ++i) {
         CSysInfo::KeepDeviceAwake();
         if (!TestBit(v, false, i)) continue;
         const BYTE* data = nullptr;

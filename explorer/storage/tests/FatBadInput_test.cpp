@@ -2,6 +2,7 @@
 // outside the volume and folders pointing back at their parents end with a log record, never a hang.
 #include "StorageFixtures.h"
 
+#include "explorer/storage/CountedAlloc.h"
 #include "explorer/storage/Dsk.h"
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/FSUtil.h"
@@ -46,6 +47,33 @@ TEST_F(FatBadInput, ACardWithoutABootSectorIsRefusedInFewRequests)
     const DWORD reads = CeRequestCount(DISK_IOCTL_READ);
     EXPECT_GT(reads, 0u);
     EXPECT_LT(reads, 400u) << "65,535 sectors searched and 4,096 scanned, not one a request";
+    CeClearDeviceFaults();
+}
+
+SIZE_T g_largestBlock = 0;
+bool RecordBlock(SIZE_T size)
+{
+    g_largestBlock = size > g_largestBlock ? size : g_largestBlock;
+    return false;
+}
+
+// A boot sector claiming FATs of 3,900 sectors for 359 clusters: the whole-FAT cache holds and reads the three
+// sectors of the clusters' entries (and the one after), not the 2 MB claimed.
+TEST_F(FatBadInput, AnOversizedFatIsCachedForItsClustersOnly)
+{
+    CeClearDeviceFaults();
+    SetCountedAllocFailHook(RecordBlock);
+    Open(L"bigfat.img");
+    SetCountedAllocFailHook(nullptr);
+    ASSERT_EQ(3900u, m_volume.dwSectorsPerFAT);
+    ASSERT_EQ(359u, m_volume.dwTotalClusters);
+    EXPECT_TRUE(m_volume.bFATCached);
+    EXPECT_EQ(3u * 512, m_volume.dwFATCacheSize);
+    EXPECT_LE(g_largestBlock, 256u * 512) << "no block beyond the boot search's run, none sized by the claimed FAT";
+    EXPECT_LT(CeRequestCount(DISK_IOCTL_READ), 20u) << "the claimed FAT is not read at the opening";
+    DWORD value = 1;
+    EXPECT_TRUE(CFATHelper::GetFATClusterValue(&m_volume, 360, &value, -1)) << "the last cluster's entry";
+    EXPECT_EQ(0u, value);
     CeClearDeviceFaults();
 }
 
