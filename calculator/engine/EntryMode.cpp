@@ -25,9 +25,10 @@ bool IsFunctionNameChar(wchar_t c)
     return (c >= L'a' && c <= L'z') || c == L'!';
 }
 
-bool IsDigitText(wchar_t c)
+// The letters are digits only above base 10; in base 10 a capital "E" is the exponent operator.
+bool IsDigitText(wchar_t c, int base)
 {
-    return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || c == L'.' || c == L'e';
+    return (c >= L'0' && c <= L'9') || (base > 10 && c >= L'A' && c <= L'F') || c == L'.' || c == L'e';
 }
 
 const wchar_t kInversePower[] = L"-\x00B9";
@@ -85,27 +86,27 @@ int EntryMode::ClassifyLastChar(const std::wstring& expression)
     return 7;
 }
 
-std::wstring EntryMode::LastNumber(const std::wstring& expression)
+std::wstring EntryMode::LastNumber(const std::wstring& expression, int base)
 {
     size_t start = expression.size();
     for (;;) {
-        if (start > 0 && IsDigitText(expression[start - 1])) {
+        if (start > 0 && IsDigitText(expression[start - 1], base)) {
             --start;
             continue;
         }
         // The sign of a typed exponent: "e" directly after a digit or point.
         bool exponentSign = start >= 3 && (expression[start - 1] == L'+' || expression[start - 1] == L'-') &&
-                            expression[start - 2] == L'e' && IsDigitText(expression[start - 3]);
+                            expression[start - 2] == L'e' && IsDigitText(expression[start - 3], base);
         if (!exponentSign)
             return expression.substr(start);
         start -= 2;
     }
 }
 
-size_t EntryMode::LastOperandStart(const std::wstring& expression)
+size_t EntryMode::LastOperandStart(const std::wstring& expression, int base)
 {
     size_t end = PowerSignsStart(expression);
-    size_t start = end - LastNumber(expression.substr(0, end)).size();
+    size_t start = end - LastNumber(expression.substr(0, end), base).size();
     if (start != end)
         return start;
     if (start == 0 || expression[end - 1] != L')')
@@ -234,7 +235,7 @@ int EntryMode::OnDigit(int code)
         return 0;
     bool point = code == kKeyPoint, exponent = code == kKeyExponent;
     std::wstring expression = ExpressionAfterEquals(false);
-    std::wstring number = LastNumber(expression);
+    std::wstring number = LastNumber(expression, GetBase());
     int charClass = ClassifyLastChar(expression);
     if (number.size() >= kMaxNumber || charClass == 5 || charClass == 7)
         return 0;
@@ -260,7 +261,7 @@ int EntryMode::OnOperator(int code)
         return 0;
     std::wstring expression = ExpressionAfterEquals(true);
     int charClass = ClassifyLastChar(expression);
-    std::wstring number = LastNumber(expression);
+    std::wstring number = LastNumber(expression, GetBase());
     bool sign = code == kKeyAdd || code == kKeySubtract;
     bool exponentSign = sign && number.size() > 1 && number.back() == L'e';
     bool allowed = OperatorMayFollow(charClass) || (charClass == 4 && code == kKeySubtract) || exponentSign;
@@ -272,7 +273,7 @@ int EntryMode::OnOperator(int code)
 int EntryMode::ChangeSign()
 {
     std::wstring expression = ExpressionAfterEquals(true);
-    std::wstring operand = expression.substr(LastOperandStart(expression));
+    std::wstring operand = expression.substr(LastOperandStart(expression, GetBase()));
     expression.erase(expression.size() - operand.size());
     if (!expression.empty() && expression.back() == L'-') {
         // That "-" was a binary minus when an operand ends before it; after another operator

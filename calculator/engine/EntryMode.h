@@ -52,13 +52,13 @@ public:
 
     // 0 empty, 1 operand, 2 operator, 3 "-", 4 "(", 5 ")" or power sign, 6 ".", 7 other.
     static int ClassifyLastChar(const std::wstring& expression);
-    // The run of digit texts ("0".."9", "A".."F", ".", "e") at the end of the expression, the
-    // sign of a typed exponent included ("1e-5").
-    static std::wstring LastNumber(const std::wstring& expression);
+    // The run of digit texts ("0".."9", "A".."F" above base 10, ".", "e") at the end of the
+    // expression, the sign of a typed exponent included ("1e-5").
+    static std::wstring LastNumber(const std::wstring& expression, int base);
     // Where the last operand starts: its number, or after ")" the bracketed group with the
     // function name or power key before it, with the power signs after either ("2²", "(1+2)-¹");
     // the length when the text ends in none of them.
-    static size_t LastOperandStart(const std::wstring& expression);
+    static size_t LastOperandStart(const std::wstring& expression, int base);
     // Where the text of the key that wrote the end of the expression starts: a function key's
     // whole text ("sin(", "e^("), a bracketed constant and the "-¹" of x⁻¹ were typed in one key.
     static size_t LastKeyTextStart(const std::wstring& expression);

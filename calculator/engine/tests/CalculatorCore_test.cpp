@@ -477,6 +477,8 @@ TEST_F(CalculatorCoreTest, ExpressionEntryKeySequences)
         {"5 - 2 x2 pm =", L"9.", 0},
         {"1 0 ^ sqrt 4 ) pm =", L"0.01", 0},            // a function group after "^" is the exponent's
         {"2 * 1 0 ^ sqrt 4 ) pm =", L"0.02", 0},
+        {"2 EE 3 pm =", L"0.002", 0},                   // and a number after the exponent operator
+        {"5 * 2 EE 3 pm =", L"0.01", 0},
         {"1 0 0 + pct 1 0 ) pm =", L"90.", 0},          // a percent term stays a percent term
         {"1 0 0 - pct 1 0 ) pm =", L"110.", 0},
         {"1 0 0 + pct 1 0 ) pm pm =", L"110.", 0},
