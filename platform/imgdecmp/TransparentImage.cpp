@@ -1,6 +1,8 @@
 // Keyed copies over TransparentBlt and .bmp loading as DIB sections.
 #include "platform/imgdecmp/TransparentImage.h"
 
+#include "platform/imgdecmp/ImageDecompress.h"
+
 BOOL TransparentImage(HDC target, LONG x, LONG y, LONG width, LONG height, HANDLE source, LONG srcX, LONG srcY,
                       LONG srcWidth, LONG srcHeight, COLORREF key)
 {
@@ -21,7 +23,8 @@ namespace {
 
 // Whether the rows a .bmp's headers state lie inside the file: the system loader reads them from the mapped file
 // whatever its length, so a header stating more pictures than the file holds reads past its end. Headers of
-// 12 bytes (16-bit sizes) and of 40 or more; compressed rows (RLE) are left to the loader.
+// 12 bytes (16-bit sizes) and of 40 or more; compressed rows (RLE) are left to the loader. Pictures of more than
+// the decoder library's pixel limit are refused as it refuses them.
 bool RowsInsideFile(const wchar_t* path)
 {
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
@@ -50,10 +53,11 @@ bool RowsInsideFile(const wchar_t* path)
     } else {
         return false;
     }
-    if (compression == BI_RLE8 || compression == BI_RLE4) return true;
-    if (width <= 0 || height == 0 || bitCount == 0 || bitCount > 32) return false;
-    const ULONGLONG stride = (ULONGLONG(width) * bitCount + 31) / 32 * 4;
     const ULONGLONG rows = ULONGLONG(height < 0 ? -height : height);
+    if (width <= 0 || rows == 0 || ULONGLONG(width) * rows > kImagePixelLimit) return false;
+    if (compression == BI_RLE8 || compression == BI_RLE4) return true;
+    if (bitCount == 0 || bitCount > 32) return false;
+    const ULONGLONG stride = (ULONGLONG(width) * bitCount + 31) / 32 * 4;
     const ULONGLONG offset = dword(10) ? dword(10) : 14 + headerSize;
     return offset + stride * rows <= ULONGLONG(size.QuadPart);
 }

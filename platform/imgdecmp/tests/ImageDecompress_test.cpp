@@ -115,17 +115,18 @@ BITMAP Describe(HBITMAP bitmap)
     return bm;
 }
 
-// A 2 x 1 24-bit BMP (file header, info header, one row of two pixels padded to 8 bytes) with the stated width
-// and height, written up to length bytes.
+// A 2 x 1 24-bit BMP (file header, info header, one row of two pixels padded to 8 bytes) with the stated width,
+// height and compression, written up to length bytes.
 constexpr size_t kBmpLength = 62;
 
-bool WriteBmp(const std::wstring& path, LONG width, LONG height, size_t length)
+bool WriteBmp(const std::wstring& path, LONG width, LONG height, size_t length, DWORD compression = BI_RGB)
 {
     unsigned char bmp[kBmpLength] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0};
     memcpy(bmp + 18, &width, 4);
     memcpy(bmp + 22, &height, 4);
     const unsigned char rest[] = {1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0};
     memcpy(bmp + 26, rest, sizeof rest);
+    memcpy(bmp + 30, &compression, 4);
     const unsigned char row[] = {0x30, 0x20, 0x10, 0xF0, 0xE0, 0xD0, 0, 0};
     memcpy(bmp + 54, row, sizeof row);
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -315,28 +316,31 @@ TEST(SHLoadDIBitmap, LoadsABmpFileAsADibSection)
 
 TEST(SHLoadDIBitmap, HeadersStatingMoreRowsThanTheFileHoldsGiveNoBitmap)
 {
-    // The 2 x 1 BMP with its size fields changed; the last case cuts its only row short.
+    // The 2 x 1 BMP with its size fields changed; "its row cut" cuts its only row short. A picture beyond the
+    // decoder library's pixel limit is refused even in run-length rows, which the loader reads itself.
     const struct {
         const char* what;
         LONG width, height;
         size_t length;
+        DWORD compression;
         bool loads;
     } cases[] = {
-        {"as it is", 2, 1, kBmpLength, true},
-        {"as it is, rows top-down", 2, -1, kBmpLength, true},
-        {"30000 x 30000", 30000, 30000, kBmpLength, false},
-        {"16384 x 16384", 16384, 16384, kBmpLength, false},
-        {"100000 x 1", 100000, 1, kBmpLength, false},
-        {"1 x 30000, top-down", 1, -30000, kBmpLength, false},
-        {"2 x 2", 2, 2, kBmpLength, false},
-        {"no width", 0, 1, kBmpLength, false},
-        {"its row cut", 2, 1, kBmpLength - 1, false},
+        {"as it is", 2, 1, kBmpLength, BI_RGB, true},
+        {"as it is, rows top-down", 2, -1, kBmpLength, BI_RGB, true},
+        {"30000 x 30000", 30000, 30000, kBmpLength, BI_RGB, false},
+        {"16384 x 16384", 16384, 16384, kBmpLength, BI_RGB, false},
+        {"100000 x 1", 100000, 1, kBmpLength, BI_RGB, false},
+        {"1 x 30000, top-down", 1, -30000, kBmpLength, BI_RGB, false},
+        {"2 x 2", 2, 2, kBmpLength, BI_RGB, false},
+        {"no width", 0, 1, kBmpLength, BI_RGB, false},
+        {"its row cut", 2, 1, kBmpLength - 1, BI_RGB, false},
+        {"4097 x 4096 in run-length rows", 4097, 4096, kBmpLength, BI_RLE8, false},
     };
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
     const std::wstring path = std::wstring(folder) + L"stated_size.bmp";
     for (const auto& c : cases) {
-        ASSERT_TRUE(WriteBmp(path, c.width, c.height, c.length)) << c.what;
+        ASSERT_TRUE(WriteBmp(path, c.width, c.height, c.length, c.compression)) << c.what;
         HBITMAP bitmap = SHLoadDIBitmap(path.c_str());
         EXPECT_EQ(c.loads, bitmap != nullptr) << c.what;
         if (bitmap) DeleteObject(bitmap);
