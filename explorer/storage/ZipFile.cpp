@@ -27,6 +27,21 @@ CString Slashed(const wchar_t* name)
     return path;
 }
 
+// A node's child of one name: the key holds the component alone, so a deep name costs its length once, not
+// the length of every folder path above it.
+struct ChildKey {
+    const CZipNode* parent;
+    std::wstring name;
+    bool operator==(const ChildKey& other) const { return parent == other.parent && name == other.name; }
+};
+
+struct ChildKeyHash {
+    size_t operator()(const ChildKey& key) const
+    {
+        return std::hash<std::wstring>()(key.name) ^ (std::hash<const void*>()(key.parent) * 31);
+    }
+};
+
 }  // namespace
 
 CZipNode::~CZipNode()
@@ -97,8 +112,8 @@ BOOL CZipFile::BuildTree()
     root->folder = 1;
     ULONGLONG total = 0;
     std::vector<Unplaced> unplaced;
-    // Nodes by their path below the root, so wide folders are built in one pass.
-    std::unordered_map<std::wstring, CZipNode*> byPath;
+    // Nodes by their parent and name, so wide folders are built in one pass.
+    std::unordered_map<ChildKey, CZipNode*, ChildKeyHash> byPath;
     for (int index = 0; index < count; ++index) {
         DWORD described = ZipReaderGetItem(m_pReader, index, &info);
         if (described == eZipNameTooLong || described == eZipBadName)
@@ -106,23 +121,20 @@ BOOL CZipFile::BuildTree()
         if (described != eZipOk) continue;
         total += info.size;
         CZipNode* node = root;
-        std::wstring path;
         const wchar_t* at = info.name;
         while (*at) {
             const wchar_t* end = at;
             while (*end && *end != L'/' && *end != L'\\') ++end;
             if (end > at) {
-                std::wstring component(at, end);
-                path += L'\\';
-                path += component;
-                auto found = byPath.find(path);
+                ChildKey key{node, std::wstring(at, end)};
+                auto found = byPath.find(key);
                 if (found == byPath.end()) {
                     auto* child = new CZipNode;
                     child->owner = this;
-                    child->name = component.c_str();
+                    child->name = key.name.c_str();
                     child->parent = node;
                     node->children.push_back(child);
-                    found = byPath.emplace(path, child).first;
+                    found = byPath.emplace(std::move(key), child).first;
                 }
                 node = found->second;
             }

@@ -8,10 +8,31 @@
 #include "platform/wince/DeviceFileData.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <new>
 #include <vector>
 
 using namespace zip_test;
+
+namespace {
+
+// Bytes asked of operator new by this program so far.
+std::atomic<unsigned long long> g_newBytes{0};
+
+}  // namespace
+
+void* operator new(size_t size)
+{
+    g_newBytes += size;
+    if (void* block = malloc(size ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept { free(block); }
+
+void operator delete(void* block, size_t) noexcept { free(block); }
 
 namespace {
 
@@ -52,6 +73,13 @@ protected:
         return archive->Open() ? archive : nullptr;
     }
 };
+
+size_t CountNodes(const CZipNode* node)
+{
+    size_t count = 1;
+    for (const CZipNode* child : node->children) count += CountNodes(child);
+    return count;
+}
 
 CZipNode* Child(CZipNode* node, const wchar_t* name)
 {
@@ -312,6 +340,32 @@ TEST_F(ZipFileTest, BadInputGivesAnEmptyListingNeverACrash)
     ASSERT_NE(0, wide->ExtractItemTo(nullptr, zero, target.c_str())) << "a missing target folder is created";
     EXPECT_TRUE(Exists(target + L"\\zero.txt"));
     EXPECT_EQ(eZipTestPassed, wide->Test(nullptr));
+}
+
+// Building the tree costs no more per node for deep names than for shallow ones: 300 names 120 folders deep
+// (each under a folder of its own) against 18,000 names one folder deep, some 36,000 nodes each (the shallow
+// archive's entries add their own share). A copy of the path above every node made each deep node cost its
+// depth over again (some 510 bytes a node against 350).
+TEST_F(ZipFileTest, DeepNamesCostNoMorePerNodeThanShallowOnes)
+{
+    std::wstring folder = FreshFolder(L"ModelDeep");
+    Python(folder, "z=zipfile.ZipFile('deep.zip','w')\n"
+                   "for i in range(300): z.writestr('%03d/'%i+'a/'*120+'f',b'')\n"
+                   "z.close()\n"
+                   "z=zipfile.ZipFile('flat.zip','w')\n"
+                   "for i in range(18000): z.writestr('%05d/f'%i,b'')\n"
+                   "z.close()\n");
+    CZipArchiveCache cache;
+    auto bytesPerNode = [&](const wchar_t* name, size_t nodes) {
+        CZipFile* archive = cache.GetArchive((folder + L"\\" + name).c_str());
+        const unsigned long long before = g_newBytes;
+        EXPECT_TRUE(archive->Open()) << std::string(name, name + wcslen(name));
+        const unsigned long long bytes = g_newBytes - before;
+        EXPECT_EQ(nodes, CountNodes(archive->GetRoot())) << std::string(name, name + wcslen(name));
+        return (double)bytes / (double)nodes;
+    };
+    const double shallow = bytesPerNode(L"flat.zip", 1 + 18000 * 2), deep = bytesPerNode(L"deep.zip", 1 + 300 * 122);
+    EXPECT_LT(deep, shallow) << "bytes per node: " << deep << " deep, " << shallow << " shallow";
 }
 
 TEST_F(ZipFileTest, AnExistingFileIsReplacedOnlyWhenAllowedAndTheEntryIsWhole)
