@@ -202,23 +202,25 @@ void LogCalendarRepairs(const std::vector<std::wstring>& repairs)
     static std::mutex guard;
     static std::set<std::wstring> logged;
     const std::lock_guard<std::mutex> lock(guard);
-    for (const std::wstring& text : repairs) {
-        if (!logged.insert(text).second) continue;
-        SYSTEMTIME now = {};
-        GetLocalTime(&now);
-        wchar_t stamp[32];
-        swprintf(stamp, 32, L"[%04u-%02u-%02u %02u:%02u:%02u] ", now.wYear, now.wMonth, now.wDay, now.wHour,
-                 now.wMinute, now.wSecond);
-        const std::wstring record = stamp + text + L"\r\n";
-        const int bytes = WideCharToMultiByte(CP_UTF8, 0, record.data(), int(record.size()), nullptr, 0, nullptr,
-                                              nullptr);
-        std::string utf8(size_t(bytes > 0 ? bytes : 0), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, record.data(), int(record.size()), &utf8[0], bytes, nullptr, nullptr);
-        HANDLE file = CreateFileW(kCalendarLog, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) continue;
-        DWORD written = 0;
-        WriteFile(file, utf8.data(), DWORD(utf8.size()), &written, nullptr);
-        CloseHandle(file);
-    }
+    SYSTEMTIME now = {};
+    GetLocalTime(&now);
+    wchar_t stamp[32];
+    swprintf(stamp, 32, L"[%04u-%02u-%02u %02u:%02u:%02u] ", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
+             now.wSecond);
+    std::wstring records;
+    for (const std::wstring& text : repairs)
+        if (logged.insert(text).second) records += stamp + text + L"\r\n";
+    if (records.empty()) return;
+    // One append for all of them: a file of many repaired lines costs one open, not one a line.
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, records.data(), int(records.size()), nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return;
+    std::string utf8(size_t(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, records.data(), int(records.size()), &utf8[0], bytes, nullptr, nullptr);
+    HANDLE file = CreateFileW(kCalendarLog, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, utf8.data(), DWORD(utf8.size()), &written, nullptr);
+    CloseHandle(file);
 }
