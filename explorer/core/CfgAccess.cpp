@@ -6,6 +6,10 @@
 #include "explorer/core/ResourceString.h"
 #include "explorer/resources/ExplorerIds.h"
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace {
 
 const CString g_appKeyPath = L"Software\\Kessrow\\Ferrovane";
@@ -17,19 +21,82 @@ CString DefaultProfileName()
     return name.IsEmpty() ? CString(L"Default") : name;
 }
 
-BOOL ReadDword(DWORD& value, const CString& path, const wchar_t* name, DWORD defaultValue)
+// Values stored but not used as stored (another type, a number out of its range, text after a null character),
+// by key path and name, with the value read in their place. A save leaves such a value as it is while the
+// setting still holds what was read, so a setting nobody changed is not rewritten; a change is written.
+std::map<std::wstring, DWORD> g_unusedDwords;
+std::map<std::wstring, std::wstring> g_unusedStrings;
+
+std::wstring StoredName(const CString& path, const wchar_t* name)
 {
-    if (ReadRegDword(value, path, name, HKEY_LOCAL_MACHINE)) return TRUE;
-    value = defaultValue;
+    std::wstring key = path.GetString();
+    key += L'\0';
+    key += name;
+    return key;
+}
+
+template <class Value>
+void NoteRead(std::map<std::wstring, Value>& unused, const std::wstring& key, BOOL usedAsStored, const Value& read)
+{
+    if (usedAsStored)
+        unused.erase(key);
+    else
+        unused[key] = read;
+}
+
+// TRUE when the stored value is to stay: it was not used as stored and the setting still holds what was read.
+template <class Value>
+BOOL KeepStored(std::map<std::wstring, Value>& unused, const std::wstring& key, const Value& value)
+{
+    auto found = unused.find(key);
+    if (found == unused.end()) return FALSE;
+    if (found->second == value) return TRUE;
+    unused.erase(found);
     return FALSE;
 }
 
+BOOL ReadDword(DWORD& value, const CString& path, const wchar_t* name, DWORD defaultValue)
+{
+    const BOOL read = ReadRegDword(value, path, name, HKEY_LOCAL_MACHINE);
+    if (!read) value = defaultValue;
+    NoteRead(g_unusedDwords, StoredName(path, name), read || !RegValueExists(path, name, HKEY_LOCAL_MACHINE), value);
+    return read;
+}
+
+BOOL WriteDword(const CString& path, const wchar_t* name, DWORD value)
+{
+    if (KeepStored(g_unusedDwords, StoredName(path, name), value)) return TRUE;
+    return WriteRegDword(value, path, name, HKEY_LOCAL_MACHINE);
+}
+
+// A REG_SZ value reads up to its first null character.
 BOOL ReadString(CString& value, const CString& path, const wchar_t* name, const wchar_t* defaultValue)
 {
     CString fallback = defaultValue;  // the default may be the out value itself
-    if (ReadRegString(value, path, name, HKEY_LOCAL_MACHINE)) return TRUE;
-    value = fallback;
-    return FALSE;
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    const BOOL stored = ReadRegValue(path, name, HKEY_LOCAL_MACHINE, type, data);
+    const BOOL read = stored && type == REG_SZ;
+    BOOL asStored = !stored;
+    if (read) {
+        const auto* chars = reinterpret_cast<const wchar_t*>(data.data());
+        const size_t count = data.size() / sizeof(wchar_t);
+        size_t length = 0;
+        while (length < count && chars[length] != L'\0') ++length;
+        value = length ? CString(chars, (int)length) : CString();
+        // As stored: the text and its terminator, nothing more.
+        asStored = data.size() == (length + 1) * sizeof(wchar_t);
+    } else {
+        value = fallback;
+    }
+    NoteRead(g_unusedStrings, StoredName(path, name), asStored, std::wstring(value.GetString()));
+    return read;
+}
+
+BOOL WriteString(const CString& path, const wchar_t* name, const wchar_t* value)
+{
+    if (KeepStored(g_unusedStrings, StoredName(path, name), std::wstring(value ? value : L""))) return TRUE;
+    return WriteRegString(value, path, name, HKEY_LOCAL_MACHINE);
 }
 
 } // namespace
@@ -72,7 +139,7 @@ BOOL CfgReadAppDword(DWORD& value, const wchar_t* name, DWORD defaultValue)
 
 BOOL CfgWriteAppDword(const wchar_t* name, DWORD value)
 {
-    return WriteRegDword(value, g_appKeyPath, name, HKEY_LOCAL_MACHINE);
+    return WriteDword(g_appKeyPath, name, value);
 }
 
 BOOL CfgReadAppString(CString& value, const wchar_t* name, const wchar_t* defaultValue)
@@ -82,7 +149,7 @@ BOOL CfgReadAppString(CString& value, const wchar_t* name, const wchar_t* defaul
 
 BOOL CfgWriteAppString(const wchar_t* name, const wchar_t* value)
 {
-    return WriteRegString(value, g_appKeyPath, name, HKEY_LOCAL_MACHINE);
+    return WriteString(g_appKeyPath, name, value);
 }
 
 BOOL CfgReadDword(DWORD& value, const wchar_t* name, DWORD defaultValue)
@@ -103,12 +170,13 @@ BOOL CfgReadDwordIn(DWORD& value, const wchar_t* name, DWORD defaultValue, DWORD
     }
     LogWarn(L"Profile value \"%s\" = %u is out of range (%u to %u); %u is used", name, stored, least, most, defaultValue);
     value = defaultValue;
+    NoteRead(g_unusedDwords, StoredName(GetProfileKeyPath(), name), FALSE, value);
     return FALSE;
 }
 
 BOOL CfgWriteDword(const wchar_t* name, DWORD value)
 {
-    return WriteRegDword(value, GetProfileKeyPath(), name, HKEY_LOCAL_MACHINE);
+    return WriteDword(GetProfileKeyPath(), name, value);
 }
 
 BOOL CfgReadString(CString& value, const wchar_t* name, const wchar_t* defaultValue)
@@ -118,5 +186,5 @@ BOOL CfgReadString(CString& value, const wchar_t* name, const wchar_t* defaultVa
 
 BOOL CfgWriteString(const wchar_t* name, const wchar_t* value)
 {
-    return WriteRegString(value, GetProfileKeyPath(), name, HKEY_LOCAL_MACHINE);
+    return WriteString(GetProfileKeyPath(), name, value);
 }

@@ -11,6 +11,7 @@
 
 #include "platform/testing/Printers.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <utility>
@@ -195,6 +196,60 @@ TEST_F(Settings, TheProfilesOwnRecycleBinFolderIsMade)
     }
     CreateDirectoryW(L"\\RecycleBin", nullptr);
     RemoveDirectoryW(own);
+}
+
+// Values the program cannot use as stored are read as defaults; a save leaves them byte for byte while the
+// setting keeps what was read, and writes the setting once it is changed.
+TEST_F(Settings, ValuesNotUsedAsStoredStayUntilTheSettingChanges)
+{
+    auto dword = [](DWORD v) { return std::vector<BYTE>((const BYTE*)&v, (const BYTE*)&v + sizeof v); };
+    auto text = [](const std::wstring& t) {
+        return std::vector<BYTE>((const BYTE*)t.data(), (const BYTE*)(t.data() + t.size()));
+    };
+    ProfileSettings& p = GetProfileSettings();
+    const struct Case {
+        const wchar_t* name;
+        DWORD type;
+        std::vector<BYTE> data;
+        std::function<void()> change;  // a change of the setting on a page
+        DWORD changedType;
+        std::vector<BYTE> changedData;
+    } cases[] = {
+        {L"SDelNumPasses", REG_DWORD, dword(1000000), [&] { p.m_dwShredPasses = 5; }, REG_DWORD, dword(5)},
+        {L"MainViewFontBase", REG_SZ, text(std::wstring(L"7\0", 2)), [&] { p.m_dwFontBase = 8; }, REG_DWORD, dword(8)},
+        {L"RecycleBinPath", REG_SZ, text(std::wstring(L"\\RecycleBin\0tail\0", 17)),
+         [&] { p.m_strRecycleBinPath = L"\\Bin"; }, REG_SZ, text(std::wstring(L"\\Bin\0", 5))},
+        {L"MainViewConfig", REG_DWORD, {1, 0, 0, 0, 0, 0, 0, 0}, nullptr, 0, {}},
+        {L"MainViewHeaderbar", REG_BINARY, {1, 2, 3}, nullptr, 0, {}},
+        {L"MainTreeBCacheStr1", REG_SZ, {}, nullptr, 0, {}},
+    };
+    const CString key = GetProfileKeyPath();
+    auto expectStored = [&](const wchar_t* name, DWORD type, const std::vector<BYTE>& data, const char* when) {
+        DWORD storedType = 0;
+        std::vector<BYTE> stored;
+        ASSERT_TRUE(ReadRegValue(key, name, HKEY_LOCAL_MACHINE, storedType, stored)) << name;
+        EXPECT_EQ(type, storedType) << when << ": " << name;
+        EXPECT_EQ(data, stored) << when << ": " << name;
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(WriteRegValue(key, c.name, HKEY_LOCAL_MACHINE, c.type, c.data.data(), (DWORD)c.data.size()));
+    const DWORD passes = p.m_dwShredPasses;
+    LoadProfileSettings();
+    EXPECT_EQ(passes, p.m_dwShredPasses);
+    EXPECT_EQ(7u, p.m_dwFontBase);
+    EXPECT_EQ(CString(L"\\RecycleBin"), p.m_strRecycleBinPath);
+    SaveProfileSettings();
+    SaveProfileSettings();
+    for (const Case& c : cases) expectStored(c.name, c.type, c.data, "saved unchanged");
+    for (const Case& c : cases)
+        if (c.change) c.change();
+    SaveProfileSettings();
+    for (const Case& c : cases) {
+        if (c.change)
+            expectStored(c.name, c.changedType, c.changedData, "saved changed");
+        else
+            expectStored(c.name, c.type, c.data, "saved unchanged");
+    }
 }
 
 TEST_F(Settings, SaveAndLoadRoundTrip)
