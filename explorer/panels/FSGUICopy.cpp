@@ -159,9 +159,14 @@ BOOL CFSGUI::CopySelection(const CArrayClip& items, const CString& destination, 
     return TRUE;
 }
 
-UINT CFSGUI::CopySelectionResult(const CArrayClip& items, const wchar_t* destination, BOOL move)
+UINT CFSGUI::CopySelectionResult(const CArrayClip& selection, const wchar_t* destinationPath, BOOL move)
 {
-    if (items.IsEmpty()) return 0;
+    if (selection.IsEmpty()) return 0;
+    // Compared as the items they name: a move onto itself spelled with "." or ".." steps or a short name
+    // would otherwise replace each file with its copy and then delete it.
+    CArrayClip items;
+    for (const ClipItem& item : selection) items.Add(ClipItem{item.kind, ResolvedPath(item.path)});
+    CString destination = ResolvedPath(destinationPath);
     if (items.GetSize() == 1 && items[0].kind == eClipFile) return CopyOneFile(items[0].path, destination, move);
     for (const ClipItem& item : items) {
         if (item.kind == eClipFolder && IsSameOrInside(destination, item.path)) {
@@ -230,9 +235,10 @@ UINT CFSGUI::CopySelectionResult(const CArrayClip& items, const wchar_t* destina
     return 0;
 }
 
-UINT CFSGUI::CopyOneFile(const wchar_t* source, const wchar_t* destination, BOOL move)
+UINT CFSGUI::CopyOneFile(const wchar_t* sourcePath, const wchar_t* destination, BOOL move)
 {
-    CString name = GetFileNamePart(source), folder = FolderOfPath(source), dest = destination;
+    CString source = ResolvedPath(sourcePath), dest = ResolvedPath(destination);
+    CString name = GetFileNamePart(source), folder = FolderOfPath(source);
     RemoveTrailingBackslash(dest);
     if (dest.IsEmpty()) dest = L"\\";
     if (!folder.CompareNoCase(dest)) {

@@ -63,6 +63,20 @@ BOOL IsInFolder(const wchar_t* path, const wchar_t* folder)
     return holder.CompareNoCase(f) == 0;
 }
 
+CString ResolvedPath(const wchar_t* path)
+{
+    wchar_t full[MAX_PATH], resolved[MAX_PATH];
+    DWORD length = GetFullPathNameW(path, MAX_PATH, full, nullptr);
+    if (!length || length >= MAX_PATH) return CString(path);
+    // A path from the root gets the current drive in front; the device's paths have none.
+    const wchar_t* start = full;
+    if (path[0] == L'\\' && path[1] != L'\\' && full[1] == L':') start += 2;
+    // Only a path with a "~" can hold a short name; the others cost no look at the file system.
+    if (!wcschr(start, L'~')) return CString(start);
+    length = GetLongPathNameW(start, resolved, MAX_PATH);
+    return CString(length && length < MAX_PATH ? resolved : start);
+}
+
 void ReplaceExtension(CString& path, const wchar_t* extension)
 {
     int dot = path.ReverseFind(L'.');

@@ -347,15 +347,53 @@ TEST_F(CopyMove, AFolderIsNotCopiedIntoItself)
     CreateDirectoryW(Work(L"src\\sub").c_str(), nullptr);
     CreateDirectoryW(Work(L"src\\sub\\deeper").c_str(), nullptr);
     PutFile(Work(L"src\\a.txt"), "a");
-    for (const wchar_t* into : {L"src", L"src\\sub", L"src\\sub\\deeper", L"SRC\\SUB"}) {
-        ScriptBoxes({});
+    wchar_t shortWork[MAX_PATH] = L"";
+    GetShortPathNameW(Work().c_str(), shortWork, MAX_PATH);
+    for (const std::wstring& into : {Work(L"src"), Work(L"src\\sub"), Work(L"src\\sub\\deeper"), Work(L"SRC\\SUB"),
+                                     Work(L".\\src\\sub"), Work(L"sub\\..\\src"), std::wstring(shortWork) + L"\\src\\sub"}) {
+        ScriptBoxes({}, IDCANCEL);
         for (BOOL move : {FALSE, TRUE}) {
-            GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, Work(L"src")}}), Work(into).c_str(), move);
-            EXPECT_TRUE(BoxSaid(L"The destination folder is the same as the source folder")) << into;
+            GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, Work(L"src")}}), into.c_str(), move);
+            EXPECT_TRUE(BoxSaid(L"The destination folder is the same as the source folder"))
+                << std::string(into.begin(), into.end());
         }
     }
     EXPECT_EQ((std::vector<std::wstring>{L"a.txt", L"sub"}), Listing(Work(L"src")));
     EXPECT_EQ((std::vector<std::wstring>{L"deeper"}), Listing(Work(L"src\\sub")));
+}
+
+// A move into the folder the items are in moves and deletes nothing, however either path is spelled: "."
+// and ".." steps, a trailing backslash, a short name.
+TEST_F(CopyMove, AMoveIntoItsOwnFolderSpelledOtherwiseKeepsEveryItem)
+{
+    CreateDirectoryW(Work(L"long folder name").c_str(), nullptr);
+    wchar_t shortName[MAX_PATH] = L"";
+    GetShortPathNameW(Work(L"long folder name").c_str(), shortName, MAX_PATH);
+    const std::wstring home = Work(L"long folder name");
+    struct Case {
+        std::wstring source, destination;
+    } cases[] = {
+        {home, home + L"\\."},           {home, home + L"\\.\\"},     {home, Work(L"long folder name\\..\\long folder name")},
+        {home + L"\\.", home},           {home, Work(L"LONG FOLDER NAME\\")}, {home, shortName},
+    };
+    for (const Case& c : cases) {
+        const std::string what(c.source.begin(), c.source.end()), to(c.destination.begin(), c.destination.end());
+        RemoveTree(home + L"\\src");
+        CreateDirectoryW((home + L"\\src").c_str(), nullptr);
+        PutFile(home + L"\\src\\s.txt", "sigma");
+        PutFile(home + L"\\a.txt", "alpha");
+        PutFile(home + L"\\b.txt", "beta");
+        ScriptBoxes({}, IDYES);
+        EXPECT_EQ(0u, GetFSGUI()->CopyOneFile((c.source + L"\\a.txt").c_str(), c.destination.c_str(), TRUE)) << what;
+        GetFSGUI()->CopySelectionResult(Selection({{eClipFile, c.source + L"\\a.txt"}, {eClipFile, c.source + L"\\b.txt"},
+                                                   {eClipFolder, c.source + L"\\src"}}),
+                                        c.destination.c_str(), TRUE);
+        EXPECT_TRUE(Boxes().empty()) << what << " to " << to;
+        EXPECT_EQ("alpha", FileBytes(home + L"\\a.txt")) << what << " to " << to;
+        EXPECT_EQ("beta", FileBytes(home + L"\\b.txt")) << what << " to " << to;
+        EXPECT_EQ("sigma", FileBytes(home + L"\\src\\s.txt")) << what << " to " << to;
+        EXPECT_EQ((std::vector<std::wstring>{L"a.txt", L"b.txt", L"src"}), Listing(home)) << what << " to " << to;
+    }
 }
 
 TEST_F(CopyMove, CopyIntoItsOwnFolderMakesCopyNames)

@@ -71,6 +71,18 @@ TEST(PanelPaths, InFolderIgnoresCaseAndOneTrailingBackslash)
     for (const auto& c : cases) EXPECT_EQ(c.in, IsInFolder(c.path, c.folder)) << Text(c.path) << " in " << Text(c.folder);
 }
 
+TEST(PanelPaths, ResolvedPathsAreSpelledAsTheDeviceSpellsThem)
+{
+    const struct {
+        const wchar_t* path;
+        const wchar_t* out;
+    } cases[] = {
+        {L"\\a\\b\\.", L"\\a\\b"},       {L"\\a\\.\\b\\", L"\\a\\b\\"}, {L"\\a\\b\\..\\c", L"\\a\\c"},
+        {L"\\Storage Card\\..", L"\\"}, {L"\\", L"\\"},             {L"", L""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Text(c.out), Text(ResolvedPath(c.path))) << Text(c.path);
+}
+
 TEST(PanelPaths, ReplaceExtensionCutsAtTheLastDotAnywhere)
 {
     const struct {
