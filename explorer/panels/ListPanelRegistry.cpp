@@ -45,15 +45,16 @@ CString DataText(BYTE kind, const BYTE* data, DWORD size, BOOL unnamed)
 {
     CString text;
     switch (kind) {
+    // A number only for data of four bytes: longer data is not that number.
     case eRegTypeDword:
-        if (size >= sizeof(DWORD)) {
+        if (size == sizeof(DWORD)) {
             DWORD value = 0;
             memcpy(&value, data, sizeof value);
             FormatDwordByBase((int)GetProfileSettings().m_dwRegDigitBase, value, text);
         }
         break;
     case eRegTypeDwordBigEndian:
-        if (size >= 4) {
+        if (size == 4) {
             const DWORD value = (DWORD)data[0] << 24 | (DWORD)data[1] << 16 | (DWORD)data[2] << 8 | data[3];
             text.Format(L"0x%.8x (%u)", value, value);
         }
@@ -458,9 +459,15 @@ void CListPanel::EditValueRow(int row)
     const wchar_t* valueName = ValueNameOf(item);
     DWORD type = 0;
     std::vector<BYTE> data;
-    if (!ReadRegValue(m_strRegPath, valueName, m_hRegRoot, type, data) || RegTypeToCode(type) != kind ||
-        (kind == eRegTypeDword && data.size() != sizeof(DWORD))) {
+    if (!ReadRegValue(m_strRegPath, valueName, m_hRegRoot, type, data) || RegTypeToCode(type) != kind) {
         ValueNotAsShown(item);
+        return;
+    }
+    if (kind == eRegTypeDword && data.size() != sizeof(DWORD)) {
+        CString bytes;
+        bytes.Format(L"%u", (unsigned)data.size());
+        ShowWarning(IDS_REG_DWORD_SIZE, item->name, bytes, IDS_REG_WRITE_FAILED_TITLE, IDS_REG_WRITE_FAILED_SUB);
+        RefreshRegistry();
         return;
     }
     const CString rowName = item->name;

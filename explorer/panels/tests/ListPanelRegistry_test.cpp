@@ -512,6 +512,47 @@ TEST_F(ListPanelRegistry, BadDataIsShownOrRefusedClearly)
     EXPECT_EQ((std::vector<std::wstring>{L".."}), Names());
 }
 
+// Numbers of other sizes than four bytes show no number, and Modify says why it does not edit them and leaves
+// their bytes alone.
+TEST_F(ListPanelRegistry, NumbersOfOtherSizesShowNoNumberAndAreNotEdited)
+{
+    const struct Case {
+        const wchar_t* name;
+        DWORD type;
+        std::vector<BYTE> data;
+        const wchar_t* cell;
+        const wchar_t* box;  // the message of Modify; none for types the pane does not edit
+    } cases[] = {
+        {L"D0", REG_DWORD, {}, L"", L"The value \"D0\" is a DWORD of 0 bytes, not 4, so it is not edited."},
+        {L"D3", REG_DWORD, {1, 2, 3}, L"", L"The value \"D3\" is a DWORD of 3 bytes, not 4, so it is not edited."},
+        {L"D5", REG_DWORD, {1, 2, 3, 4, 5}, L"", L"The value \"D5\" is a DWORD of 5 bytes, not 4, so it is not edited."},
+        {L"D8", REG_DWORD, {1, 0, 0, 0, 1, 0, 0, 0}, L"",
+         L"The value \"D8\" is a DWORD of 8 bytes, not 4, so it is not edited."},
+        {L"D4", REG_DWORD, {1, 0, 0, 0}, L"1", nullptr},
+        {L"BE5", REG_DWORD_BIG_ENDIAN, {0, 0, 1, 0, 9}, L"", nullptr},
+        {L"BE4", REG_DWORD_BIG_ENDIAN, {0, 0, 1, 0}, L"0x00000100 (256)", nullptr},
+    };
+    for (const Case& c : cases) SetValue(c.name, c.type, c.data.data(), (DWORD)c.data.size());
+    Pane().ShowRegistryKey(kRoot, kKey);
+    for (const Case& c : cases) {
+        const std::string what = testing::PrintToString(std::wstring(c.name));
+        EXPECT_EQ(c.cell, Cell(RowOf(c.name), 2)) << what;
+        if (!c.box) continue;
+        Boxes().clear();
+        bool opened = false;
+        EditRow(c.name, IDC_REG_OK, [&](HWND d) {
+            opened = true;
+            Press(d, IDC_REG_OK);
+        });
+        EXPECT_FALSE(opened) << what;
+        ASSERT_EQ(1u, Boxes().size()) << what;
+        EXPECT_EQ(c.box, Boxes()[0].text) << what;
+        std::vector<BYTE> data;
+        EXPECT_EQ(c.type, TypeOf(c.name, &data)) << what;
+        EXPECT_EQ(c.data, data) << what;
+    }
+}
+
 TEST_F(ListPanelRegistry, TenThousandValuesAndKeys)
 {
     const std::wstring many = std::wstring(kKey) + L"\\Many";
