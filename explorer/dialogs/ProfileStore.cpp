@@ -32,17 +32,17 @@ CString IndexedName(const wchar_t* format, int index)
     return name;
 }
 
-// Moves the settings key of a profile to its new name; a missing key (a profile never used) is no error.
+// Moves the settings key of a profile to its new name; a missing key (a profile never used) is no error. A key
+// already under the new name belongs to no profile of the list (their names are refused) and is removed first,
+// so the renamed profile keeps only its own settings.
 BOOL MoveSettingsKey(const CString& from, const CString& to)
 {
     CString app = GetAppKeyPath();
+    // A change of letter case only: the key already answers to the new name.
+    if (from.CompareNoCase(to) == 0) return TRUE;
+    DeleteRegKey(app, to, HKEY_LOCAL_MACHINE);
     HKEY source;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, app + L"\\" + from, 0, KEY_READ, &source) != ERROR_SUCCESS) return TRUE;
-    // A change of letter case only: the key already answers to the new name.
-    if (from.CompareNoCase(to) == 0) {
-        RegCloseKey(source);
-        return TRUE;
-    }
     HKEY target;
     BOOL moved = RegCreateKeyExW(HKEY_LOCAL_MACHINE, app + L"\\" + to, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &target,
                                  nullptr) == ERROR_SUCCESS;

@@ -216,6 +216,30 @@ TEST_F(ProfilesTest, RenameMovesTheSettingsKey)
     EXPECT_EQ(L"House", AppString(L"ProfName1"));
 }
 
+// A key left under the new name (of no profile in the list) gives the renamed profile none of its values, whether
+// the profile had settings of its own or none yet.
+TEST_F(ProfilesTest, RenameOntoALeftKeyTakesNoneOfItsValues)
+{
+    const struct Case {
+        bool ownSettings;
+    } cases[] = {{true}, {false}};
+    for (const Case& c : cases) {
+        ResetSettings();
+        ASSERT_EQ(0u, CProfileStore::Add(L"Work", L""));
+        const CString work = GetAppKeyPath() + L"\\Work", office = GetAppKeyPath() + L"\\Office";
+        const DWORD own = 5, left = 16;
+        if (c.ownSettings) ASSERT_TRUE(WriteRegDword(own, work, L"SDelNumPasses", HKEY_LOCAL_MACHINE));
+        ASSERT_TRUE(WriteRegDword(left, office, L"SDelNumPasses", HKEY_LOCAL_MACHINE));
+        ASSERT_TRUE(WriteRegDword(left, office + L"\\Left", L"Other", HKEY_LOCAL_MACHINE));
+        ASSERT_EQ(0u, CProfileStore::Edit(0, L"Office", L""));
+        DWORD passes = 0;
+        EXPECT_EQ(c.ownSettings, !!ReadRegDword(passes, office, L"SDelNumPasses", HKEY_LOCAL_MACHINE)) << c.ownSettings;
+        if (c.ownSettings) EXPECT_EQ(own, passes);
+        EXPECT_EQ(-1, CountRegSubKeys(office + L"\\Left", HKEY_LOCAL_MACHINE)) << c.ownSettings;
+        EXPECT_FALSE(KeyExists(L"Work"));
+    }
+}
+
 TEST_F(ProfilesTest, DeleteRemovesTheKeyAndRenumbers)
 {
     for (const wchar_t* name : {L"A", L"B", L"C"}) ASSERT_EQ(0u, CProfileStore::Add(name, name));
