@@ -65,12 +65,13 @@ BOOL IsInFolder(const wchar_t* path, const wchar_t* folder)
 
 CString ResolvedPath(const wchar_t* path)
 {
+    // Only a device path (from the root) is resolved; anything else would be taken from the current folder.
+    if (!path || path[0] != L'\\' || path[1] == L'\\') return CString(path);
     wchar_t full[MAX_PATH], resolved[MAX_PATH];
     DWORD length = GetFullPathNameW(path, MAX_PATH, full, nullptr);
     if (!length || length >= MAX_PATH) return CString(path);
-    // A path from the root gets the current drive in front; the device's paths have none.
-    const wchar_t* start = full;
-    if (path[0] == L'\\' && path[1] != L'\\' && full[1] == L':') start += 2;
+    // It gets the current drive in front; the device's paths have none.
+    const wchar_t* start = full[1] == L':' ? full + 2 : full;
     // Only a path with a "~" can hold a short name; the others cost no look at the file system.
     if (!wcschr(start, L'~')) return CString(start);
     length = GetLongPathNameW(start, resolved, MAX_PATH);

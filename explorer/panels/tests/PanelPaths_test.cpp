@@ -79,6 +79,7 @@ TEST(PanelPaths, ResolvedPathsAreSpelledAsTheDeviceSpellsThem)
     } cases[] = {
         {L"\\a\\b\\.", L"\\a\\b"},       {L"\\a\\.\\b\\", L"\\a\\b\\"}, {L"\\a\\b\\..\\c", L"\\a\\c"},
         {L"\\Storage Card\\..", L"\\"}, {L"\\", L"\\"},             {L"", L""},
+        {L"name\\..\\x", L"name\\..\\x"},
     };
     for (const auto& c : cases) EXPECT_EQ(Text(c.out), Text(ResolvedPath(c.path))) << Text(c.path);
 }
