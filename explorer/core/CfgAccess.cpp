@@ -22,10 +22,17 @@ CString DefaultProfileName()
 }
 
 // Values stored but not used as stored (another type, a number out of its range, text after a null character),
-// by key path and name, with the value read in their place. A save leaves such a value as it is while the
-// setting still holds what was read, so a setting nobody changed is not rewritten; a change is written.
-std::map<std::wstring, DWORD> g_unusedDwords;
-std::map<std::wstring, std::wstring> g_unusedStrings;
+// by key path and name: the value read in their place and the stored type and bytes. A save leaves such a value
+// as it is while the setting still holds what was read and the store still holds those bytes, so a setting
+// nobody changed is not rewritten; a change is written.
+template <class Value>
+struct Unused {
+    Value read;
+    DWORD type;
+    std::vector<BYTE> data;
+};
+std::map<std::wstring, Unused<DWORD>> g_unusedDwords;
+std::map<std::wstring, Unused<std::wstring>> g_unusedStrings;
 
 std::wstring StoredName(const CString& path, const wchar_t* name)
 {
@@ -36,21 +43,30 @@ std::wstring StoredName(const CString& path, const wchar_t* name)
 }
 
 template <class Value>
-void NoteRead(std::map<std::wstring, Value>& unused, const std::wstring& key, BOOL usedAsStored, const Value& read)
+void NoteRead(std::map<std::wstring, Unused<Value>>& unused, const CString& path, const wchar_t* name,
+              BOOL usedAsStored, const Value& read)
 {
-    if (usedAsStored)
+    const std::wstring key = StoredName(path, name);
+    Unused<Value> stored = {read, 0, {}};
+    if (usedAsStored || !ReadRegValue(path, name, HKEY_LOCAL_MACHINE, stored.type, stored.data))
         unused.erase(key);
     else
-        unused[key] = read;
+        unused[key] = stored;
 }
 
-// TRUE when the stored value is to stay: it was not used as stored and the setting still holds what was read.
+// TRUE when the stored value is to stay: it was not used as stored, the setting still holds what was read, and
+// the value is stored as it was then.
 template <class Value>
-BOOL KeepStored(std::map<std::wstring, Value>& unused, const std::wstring& key, const Value& value)
+BOOL KeepStored(std::map<std::wstring, Unused<Value>>& unused, const CString& path, const wchar_t* name,
+                const Value& value)
 {
-    auto found = unused.find(key);
+    auto found = unused.find(StoredName(path, name));
     if (found == unused.end()) return FALSE;
-    if (found->second == value) return TRUE;
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    if (found->second.read == value && ReadRegValue(path, name, HKEY_LOCAL_MACHINE, type, data) &&
+        type == found->second.type && data == found->second.data)
+        return TRUE;
     unused.erase(found);
     return FALSE;
 }
@@ -59,13 +75,13 @@ BOOL ReadDword(DWORD& value, const CString& path, const wchar_t* name, DWORD def
 {
     const BOOL read = ReadRegDword(value, path, name, HKEY_LOCAL_MACHINE);
     if (!read) value = defaultValue;
-    NoteRead(g_unusedDwords, StoredName(path, name), read || !RegValueExists(path, name, HKEY_LOCAL_MACHINE), value);
+    NoteRead(g_unusedDwords, path, name, read, value);
     return read;
 }
 
 BOOL WriteDword(const CString& path, const wchar_t* name, DWORD value)
 {
-    if (KeepStored(g_unusedDwords, StoredName(path, name), value)) return TRUE;
+    if (KeepStored(g_unusedDwords, path, name, value)) return TRUE;
     return WriteRegDword(value, path, name, HKEY_LOCAL_MACHINE);
 }
 
@@ -89,13 +105,13 @@ BOOL ReadString(CString& value, const CString& path, const wchar_t* name, const 
     } else {
         value = fallback;
     }
-    NoteRead(g_unusedStrings, StoredName(path, name), asStored, std::wstring(value.GetString()));
+    NoteRead(g_unusedStrings, path, name, asStored, std::wstring(value.GetString()));
     return read;
 }
 
 BOOL WriteString(const CString& path, const wchar_t* name, const wchar_t* value)
 {
-    if (KeepStored(g_unusedStrings, StoredName(path, name), std::wstring(value ? value : L""))) return TRUE;
+    if (KeepStored(g_unusedStrings, path, name, std::wstring(value ? value : L""))) return TRUE;
     return WriteRegString(value, path, name, HKEY_LOCAL_MACHINE);
 }
 
@@ -170,7 +186,7 @@ BOOL CfgReadDwordIn(DWORD& value, const wchar_t* name, DWORD defaultValue, DWORD
     }
     LogWarn(L"Profile value \"%s\" = %u is out of range (%u to %u); %u is used", name, stored, least, most, defaultValue);
     value = defaultValue;
-    NoteRead(g_unusedDwords, StoredName(GetProfileKeyPath(), name), FALSE, value);
+    NoteRead(g_unusedDwords, GetProfileKeyPath(), name, FALSE, value);
     return FALSE;
 }
 

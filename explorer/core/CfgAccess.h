@@ -17,7 +17,7 @@ void SetCurrentProfileName(const wchar_t* name);
 
 // Reads return TRUE when the value was found; otherwise the out value is the default. A value stored but not
 // used as stored (another type, out of range, text after a null character) is left as it is by writes of the
-// value read in its place, so a save rewrites only settings that changed; another value is written.
+// value read in its place while it is stored as it was read, so a save rewrites only settings that changed.
 BOOL CfgReadAppDword(DWORD& value, const wchar_t* name, DWORD defaultValue);
 BOOL CfgWriteAppDword(const wchar_t* name, DWORD value);
 BOOL CfgReadAppString(CString& value, const wchar_t* name, const wchar_t* defaultValue);

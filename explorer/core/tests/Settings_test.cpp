@@ -252,6 +252,36 @@ TEST_F(Settings, ValuesNotUsedAsStoredStayUntilTheSettingChanges)
     }
 }
 
+// A value left as stored because it was not used is written after all once it was deleted or changed behind
+// the settings' back, so the write is not lost.
+TEST_F(Settings, AValueNotUsedAsStoredIsWrittenOnceItChangedBehind)
+{
+    const CString key = GetProfileKeyPath();
+    const std::wstring odd(L"x\0junk\0", 7);
+    const DWORD number = 5;
+    const struct Case {
+        const char* what;
+        std::function<void()> behind;
+    } cases[] = {
+        {"deleted", [&] { DeleteRegValue(key, L"Probe", HKEY_LOCAL_MACHINE); }},
+        {"retyped", [&] { WriteRegValue(key, L"Probe", HKEY_LOCAL_MACHINE, REG_DWORD, &number, sizeof number); }},
+        {"rewritten", [&] { WriteRegValue(key, L"Probe", HKEY_LOCAL_MACHINE, REG_SZ, L"x\0other", 16); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteRegValue(key, L"Probe", HKEY_LOCAL_MACHINE, REG_SZ, odd.data(), (DWORD)(odd.size() * 2)));
+        CString read;
+        EXPECT_TRUE(CfgReadString(read, L"Probe", L""));
+        EXPECT_EQ(CString(L"x"), read);
+        c.behind();
+        EXPECT_TRUE(CfgWriteString(L"Probe", L"x"));
+        DWORD type = 0;
+        std::vector<BYTE> data;
+        ASSERT_TRUE(ReadRegValue(key, L"Probe", HKEY_LOCAL_MACHINE, type, data)) << c.what;
+        EXPECT_EQ((DWORD)REG_SZ, type) << c.what;
+        EXPECT_EQ(std::vector<BYTE>({'x', 0, 0, 0}), data) << c.what;
+    }
+}
+
 TEST_F(Settings, SaveAndLoadRoundTrip)
 {
     LoadProfileSettings();
