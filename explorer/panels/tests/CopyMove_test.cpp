@@ -254,10 +254,16 @@ TEST_F(CopyMove, FailuresKeepTheSourceAndNameTheFile)
         std::wstring destination;
         size_t size;
         void (*arm)();
-    } cases[] = {
+    };
+    // The card spelled by its short name is the card all the same.
+    wchar_t shortCard[MAX_PATH] = L"";
+    GetShortPathNameW(L"\\Storage Card", shortCard, MAX_PATH);
+    ASSERT_NE(nullptr, wcschr(shortCard, L'~'));
+    const Case cases[] = {
         {"write fault", Work(L"dest"), 1000000, [] { CeFailWritesAfter(300000, ERROR_WRITE_FAULT); }},
         {"read error", Work(L"dest"), 1000000, [] { CeFailReadsAfter(500000, ERROR_READ_FAULT); }},
         {"full card", L"\\Storage Card", 20 * 1024 * 1024, [] {}},
+        {"full card by its short name", shortCard, 20 * 1024 * 1024, [] {}},
     };
     CreateDirectoryW(Work(L"dest").c_str(), nullptr);
     for (const Case& c : cases) {
