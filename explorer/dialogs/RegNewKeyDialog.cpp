@@ -52,6 +52,12 @@ void CDlg_Reg_NewKey::OnOK()
                       LoadResourceString(IDS_REG_NEWKEY_EMPTY_SUB), 0);
         return;
     }
+    // One key below the shown one: a backslash would make the registry create a key path instead.
+    if (m_strName.Find(L'\\') >= 0) {
+        MsgBoxWarning(LoadResourceString(IDS_REG_NEWKEY_BACKSLASH), LoadResourceString(IDS_REG_NEWKEY_EMPTY_TITLE),
+                      LoadResourceString(IDS_REG_NEWKEY_BACKSLASH_SUB), 0);
+        return;
+    }
     CString full = m_strPath;
     if (!full.IsEmpty() && full[full.GetLength() - 1] != L'\\') full += L'\\';
     full += m_strName;

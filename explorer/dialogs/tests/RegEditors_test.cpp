@@ -414,6 +414,28 @@ TEST_F(RegEditors, NewKeyRefusesBlankAndExistingNamesAndReportsFailures)
 }
 
 // Each dialog as the device screen shows it (run again on 320x240 and 480x640 devices).
+// A name with a backslash is refused and creates nothing (the registry would make a path of keys of it).
+TEST_F(RegEditors, NewKeyRefusesNamesWithABackslash)
+{
+    ASSERT_EQ(0, CreateRegKey(CString(kTestKey) + L"\\Existing", HKEY_CURRENT_USER));
+    for (const wchar_t* name : {L"a\\b", L"\\", L"x\\", L"\\y", L"Existing\\New"}) {
+        Boxes().clear();
+        CDlg_Reg_NewKey dialog;
+        dialog.m_hRoot = HKEY_CURRENT_USER;
+        dialog.m_strPath = kTestKey;
+        EXPECT_EQ(IDCANCEL, RunWith(dialog, IDC_REG_KEY_NAME, [&](HWND d) {
+                      SetDlgItemTextW(d, IDC_REG_KEY_NAME, name);
+                      SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_REG_OK, BN_CLICKED), 0);
+                      Click(d, IDC_REG_CANCEL);
+                  }));
+        ASSERT_EQ(1u, Boxes().size()) << name;
+        EXPECT_EQ(L"A key name cannot contain a backslash (\\). Please enter another key name.", Boxes()[0].text);
+        EXPECT_EQ(L"Key name with a backslash", Boxes()[0].subtitle);
+        EXPECT_EQ(1, CountRegSubKeys(kTestKey, HKEY_CURRENT_USER)) << name;
+        EXPECT_EQ(0, CountRegSubKeys(CString(kTestKey) + L"\\Existing", HKEY_CURRENT_USER)) << name;
+    }
+}
+
 TEST_F(RegEditors, Screenshots)
 {
     const std::wstring folder = testing_support::BuildFolder() + L"\\screenshots";
