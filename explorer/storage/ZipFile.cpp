@@ -27,6 +27,19 @@ CString Slashed(const wchar_t* name)
     return path;
 }
 
+// The path with the short names of its existing folders made long, so a folder (the storage card above all)
+// named by its short name is written as the folder it is. Only a path with a "~" can hold a short name.
+CString LongNamed(const CString& path)
+{
+    if (path.Find(L'~') < 0) return path;
+    wchar_t resolved[MAX_PATH];
+    for (int end = path.GetLength(); end > 0; end = path.Left(end).ReverseFind(L'\\')) {
+        DWORD length = GetLongPathNameW(path.Left(end), resolved, MAX_PATH);
+        if (length && length < MAX_PATH) return CString(resolved) + path.Mid(end);
+    }
+    return path;
+}
+
 // A node's child of one name: the key holds the component alone, so a deep name costs its length once, not
 // the length of every folder path above it.
 struct ChildKey {
@@ -240,7 +253,7 @@ CString CZipFile::TargetPath(const wchar_t* target, const CString& relativePath)
     CString prefix(fullBase);
     if (prefix.IsEmpty() || prefix[prefix.GetLength() - 1] != L'\\') prefix += L"\\";
     if (_wcsnicmp(fullPath, prefix, prefix.GetLength()) != 0) return CString();
-    return path;
+    return LongNamed(path);
 }
 
 void CZipFile::MakeFolder(CUnzipCallback* callback, CCopyTargets& targets, const wchar_t* name,

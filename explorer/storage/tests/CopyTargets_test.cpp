@@ -161,44 +161,52 @@ TEST_F(CopyTargetsTest, ZipEntriesNamedLikeTheWorkFolderExtractLikeAnyOther)
 
 // Extracting into the root over files of the card: the replacing work files lie on the card, so the entry
 // that does not fit fails and keeps its file, and the card's image (read with mtools) holds what its folder
-// holds.
+// holds; also when the entries name the card by its short name.
 TEST_F(CopyTargetsTest, ZipExtractionThroughTheRootKeepsToTheCardsCapacity)
 {
-    std::wstring folder = FreshFolder(L"WorkOnCard"), onCard = kOnCard;
-    testing_support::DeleteTree(onCard);
-    CreateDirectoryW(onCard.c_str(), nullptr);
-    for (int i = 1; i <= 6; ++i) WriteFileBytes(onCard + L"\\f" + std::to_wstring(i) + L".bin", "old");
-    ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(folder)) + " && python3 -c " +
-                         Quote("import zipfile,random\n"
-                               "z=zipfile.ZipFile('card.zip','w',zipfile.ZIP_STORED)\n"
-                               "for i in range(1,7):\n"
-                               "  z.writestr('Storage Card/ct-zip/f%d.bin'%i,random.Random(i).randbytes(3*1024*1024))\n"
-                               "z.close()\n")));
-    CZipArchiveCache cache;
-    CZipFile* archive = cache.GetArchive((folder + L"\\card.zip").c_str());
-    ASSERT_TRUE(archive->Open());
-    ReplaceAll callback;
-    EXPECT_EQ(0, archive->ExtractTo(&callback, L"\\"));
-    EXPECT_EQ(1u, callback.cannot.size()) << "the entry that did not fit";
-    int replaced = 0;
-    for (int i = 1; i <= 6; ++i) {
-        std::string bytes = ReadFileBytes(onCard + L"\\f" + std::to_wstring(i) + L".bin");
-        if (bytes.size() == 3u * 1024 * 1024) ++replaced;
-        else EXPECT_EQ("old", bytes) << i;
-    }
-    EXPECT_GT(replaced, 0);
-    EXPECT_LT(replaced, 6);
-    EXPECT_EQ("", WorkLeftovers(L"\\"));
-    EXPECT_EQ("", WorkLeftovers(L"\\Storage Card"));
+    wchar_t shortCard[MAX_PATH] = L"";
+    GetShortPathNameW(L"\\Storage Card", shortCard, MAX_PATH);
+    ASSERT_NE(nullptr, wcschr(shortCard, L'~'));
+    std::string shortName;
+    for (const wchar_t* c = shortCard + 1; *c; ++c) shortName += (char)*c;
+    for (const std::string& card : {std::string("Storage Card"), shortName}) {
+        SCOPED_TRACE(card);
+        std::wstring folder = FreshFolder(L"WorkOnCard"), onCard = kOnCard;
+        testing_support::DeleteTree(onCard);
+        CreateDirectoryW(onCard.c_str(), nullptr);
+        for (int i = 1; i <= 6; ++i) WriteFileBytes(onCard + L"\\f" + std::to_wstring(i) + L".bin", "old");
+        ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(folder)) + " && python3 -c " +
+                             Quote("import zipfile,random\n"
+                                   "z=zipfile.ZipFile('card.zip','w',zipfile.ZIP_STORED)\n"
+                                   "for i in range(1,7):\n"
+                                   "  z.writestr('" + card + "/ct-zip/f%d.bin'%i,random.Random(i).randbytes(3*1024*1024))\n"
+                                   "z.close()\n")));
+        CZipArchiveCache cache;
+        CZipFile* archive = cache.GetArchive((folder + L"\\card.zip").c_str());
+        ASSERT_TRUE(archive->Open());
+        ReplaceAll callback;
+        EXPECT_EQ(0, archive->ExtractTo(&callback, L"\\"));
+        EXPECT_EQ(1u, callback.cannot.size()) << "the entry that did not fit";
+        int replaced = 0;
+        for (int i = 1; i <= 6; ++i) {
+            std::string bytes = ReadFileBytes(onCard + L"\\f" + std::to_wstring(i) + L".bin");
+            if (bytes.size() == 3u * 1024 * 1024) ++replaced;
+            else EXPECT_EQ("old", bytes) << i;
+        }
+        EXPECT_GT(replaced, 0);
+        EXPECT_LT(replaced, 6);
+        EXPECT_EQ("", WorkLeftovers(L"\\"));
+        EXPECT_EQ("", WorkLeftovers(L"\\Storage Card"));
 
-    HANDLE raw = CeCreateFile(L"DSK1:", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, raw);
-    CeCloseHandle(raw);
-    std::string image = testing_support::HostDeviceHome() + "/card1.img", output;
-    EXPECT_EQ(0, RunHost("fsck.fat -n " + Quote(image), &output)) << output;
-    EXPECT_EQ(0, RunHost("rm -rf /tmp/ct-card-out && mkdir /tmp/ct-card-out && MTOOLS_SKIP_CHECK=1 mcopy -s -n -Q -i " +
-                             Quote(image) + " ::/ct-zip /tmp/ct-card-out/ && diff -r " + Quote(UnixPath(onCard)) +
-                             " /tmp/ct-card-out/ct-zip && rm -rf /tmp/ct-card-out",
-                         &output))
-        << output;
+        HANDLE raw = CeCreateFile(L"DSK1:", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, raw);
+        CeCloseHandle(raw);
+        std::string image = testing_support::HostDeviceHome() + "/card1.img", output;
+        EXPECT_EQ(0, RunHost("fsck.fat -n " + Quote(image), &output)) << output;
+        EXPECT_EQ(0, RunHost("rm -rf /tmp/ct-card-out && mkdir /tmp/ct-card-out && MTOOLS_SKIP_CHECK=1 mcopy -s -n -Q -i " +
+                                 Quote(image) + " ::/ct-zip /tmp/ct-card-out/ && diff -r " + Quote(UnixPath(onCard)) +
+                                 " /tmp/ct-card-out/ct-zip && rm -rf /tmp/ct-card-out",
+                             &output))
+            << output;
+    }
 }
