@@ -275,6 +275,8 @@ UINT CFSGUI::_copyFile(CCopyTargets& targets, const wchar_t* source, const wchar
                        DWORD size, DWORD& bytes, DWORD total, BOOL move, UINT& state, CDlg_DualProgress* window,
                        DWORD number, DWORD count)
 {
+    // A Cancel seen while the last file's chunks were shown: an empty file has no chunk to look at it.
+    if (window && window->m_bCancel) return eFileOpCancelled;
     auto ask = [&]() -> UINT {
         if (state == eCopyNoToAll) return eFileOpSkippedAll;
         if (state == eCopyYesToAll) return eFileOpDone;
@@ -306,6 +308,7 @@ UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const
                          const wchar_t* name, DWORD& bytes, DWORD total, BOOL move, UINT& state,
                          CDlg_DualProgress* window, DWORD& number, DWORD count)
 {
+    if (window && window->m_bCancel) return eFileOpCancelled;
     if (!sourcePath || !*sourcePath) return eFileOpNoSource;
     if (!destinationPath || !*destinationPath) return eFileOpNoDestination;
     CString source = sourcePath, destination = destinationPath;

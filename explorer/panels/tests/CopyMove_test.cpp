@@ -182,6 +182,29 @@ LRESULT CALLBACK NoteClosingProgress(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// Cancel is heeded before the next file too, so empty files (no chunk to look at it) stop a move as well.
+TEST_F(CopyMove, CancelStopsAMoveBeforeItsNextEmptyFile)
+{
+    const std::wstring dest = Work(L"dest");
+    CreateDirectoryW(dest.c_str(), nullptr);
+    PutFile(Work(L"first.txt"), "1");
+    std::vector<std::pair<int, std::wstring>> items = {{eClipFile, Work(L"first.txt")}};
+    for (const wchar_t* name : {L"e1.txt", L"e2.txt", L"e3.txt"}) {
+        PutFile(Work(name), "");
+        items.push_back({eClipFile, Work(name)});
+    }
+    CArrayClip selection;
+    for (const auto& item : items) selection.Add(ClipItem{item.first, item.second.c_str()});
+    bool pressed = false;
+    CeRunAfterWrites(0, [&] { pressed = PressCancel(); });
+    GetFSGUI()->CopySelectionResult(selection, dest.c_str(), TRUE);
+    CeClearFileFaults();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ((std::vector<std::wstring>{L"first.txt"}), Listing(dest));
+    for (const wchar_t* name : {L"e1.txt", L"e2.txt", L"e3.txt"}) EXPECT_TRUE(Exists(Work(name)));
+    EXPECT_TRUE(NoTemporaryFiles(dest));
+}
+
 TEST_F(CopyMove, TheProgressWindowShowsTheFinalCountsAsItCloses)
 {
     const std::wstring dest = Work(L"dest");
