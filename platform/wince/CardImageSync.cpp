@@ -131,14 +131,38 @@ bool IsFolder(const std::wstring& path)
 }
 
 // The card folder a device path lies in ("\Storage Card\a" gives the "Storage Card" card).
-const device::CardConfig* CardOfPath(const wchar_t* path)
+// The first folder of a device path as the device names it: "." and ".." steps taken and a short name made
+// long, so every spelling of a path into a card finds the card.
+std::wstring FirstFolderOf(const wchar_t* path)
 {
     std::wstring p = path ? path : L"";
     if (p.size() >= 2 && p[1] == L':') p = p.substr(2);
-    size_t start = p.find_first_not_of(L"\\/");
-    if (start == std::wstring::npos) return nullptr;
-    size_t end = p.find_first_of(L"\\/", start);
-    std::wstring first = p.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+    std::vector<std::wstring> steps;
+    for (size_t start = 0; start <= p.size();) {
+        size_t end = p.find_first_of(L"\\/", start);
+        if (end == std::wstring::npos) end = p.size();
+        const std::wstring step = p.substr(start, end - start);
+        if (step == L"..") {
+            if (!steps.empty()) steps.pop_back();
+        } else if (!step.empty() && step != L".") {
+            steps.push_back(step);
+        }
+        start = end + 1;
+    }
+    if (steps.empty()) return std::wstring();
+    std::wstring first = steps.front();
+    if (first.find(L'~') != std::wstring::npos) {
+        wchar_t longName[MAX_PATH];
+        const DWORD n = GetLongPathNameW((L"\\" + first).c_str(), longName, MAX_PATH);
+        if (n > 1 && n < MAX_PATH) first = longName + 1;
+    }
+    return first;
+}
+
+const device::CardConfig* CardOfPath(const wchar_t* path)
+{
+    const std::wstring first = FirstFolderOf(path);
+    if (first.empty()) return nullptr;
     for (const device::CardConfig& card : device::GetDeviceConfig().cards)
         if (!_wcsicmp(card.folder.c_str(), first.c_str())) return &card;
     return nullptr;
@@ -205,4 +229,10 @@ BOOL CeGetCardSpace(const wchar_t* path, DWORD* clusterBytes, ULONGLONG* freeClu
 bool CeIsCardPath(const wchar_t* path)
 {
     return CardOfPath(path) != nullptr;
+}
+
+std::wstring CeCardFolderOf(const wchar_t* path)
+{
+    const device::CardConfig* card = CardOfPath(path);
+    return card ? card->folder : std::wstring();
 }

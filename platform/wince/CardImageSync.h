@@ -26,5 +26,7 @@ public:
 // Space of the card that holds a device path, counted from its folder in the image's geometry: the
 // cluster size and the clusters left. FALSE when the path is on no card.
 BOOL CeGetCardSpace(const wchar_t* path, DWORD* clusterBytes, ULONGLONG* freeClusters);
-// TRUE when a device path lies in a card's folder.
+// TRUE when a device path lies in a card's folder, however it is spelled ("." and ".." steps, short names).
 bool CeIsCardPath(const wchar_t* path);
+// The folder of the card that holds a device path, as the device configuration names it; empty for none.
+std::wstring CeCardFolderOf(const wchar_t* path);

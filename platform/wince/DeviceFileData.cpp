@@ -32,7 +32,7 @@ struct Fault {
 
 std::mutex g_lock;
 std::map<HANDLE, CardFile> g_cardFiles;
-std::map<std::wstring, CardSpace> g_cardSpace;  // by card folder (first path component, upper case)
+std::map<std::wstring, CardSpace> g_cardSpace;  // by card folder (upper case)
 Fault g_writeFault, g_readFault;
 Fault g_writeAction;
 std::function<void()> g_action;
@@ -52,11 +52,9 @@ bool TakeFault(Fault& fault, DWORD size, DWORD* allowed)
 
 ULONGLONG ClustersFor(ULONGLONG bytes, DWORD clusterBytes) { return (bytes + clusterBytes - 1) / clusterBytes; }
 
-std::wstring CardKey(std::wstring path)
+std::wstring CardKey(const std::wstring& path)
 {
-    if (path.size() >= 2 && path[1] == L':') path = path.substr(2);
-    size_t start = path.find_first_not_of(L"\\/");
-    std::wstring key = start == std::wstring::npos ? std::wstring() : path.substr(start, path.find_first_of(L"\\/", start) - start);
+    std::wstring key = CeCardFolderOf(path.c_str());
     CharUpperBuffW(&key[0], (DWORD)key.size());
     return key;
 }

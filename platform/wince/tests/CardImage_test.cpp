@@ -160,7 +160,8 @@ TEST(CardImageSync, ABatchSynchronisesEachImageOnce)
     DeleteFileW(L"\\Storage Card\\batch two.txt");
 }
 
-// A small card of its own fills up: writes stop at its last cluster with ERROR_DISK_FULL.
+// A small card of its own fills up: writes stop at its last cluster with ERROR_DISK_FULL, however the path
+// into the card is spelled.
 TEST(CardImageSync, FullCardRefusesTheWrite)
 {
     std::string image = HostDeviceHome() + "/tiny.img";
@@ -171,27 +172,36 @@ TEST(CardImageSync, FullCardRefusesTheWrite)
     ULONGLONG freeClusters = 0;
     ASSERT_TRUE(CeGetCardSpace(L"\\Tiny Card\\x", &clusterBytes, &freeClusters));
     ULONGLONG capacity = freeClusters * clusterBytes;
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_GT(GetShortPathNameW(L"\\Tiny Card", shortName, MAX_PATH), 0u);
+    ASSERT_NE(nullptr, wcschr(shortName, L'~')) << "the card folder has a short name of its own";
 
-    HANDLE h = CeCreateFile(L"\\Tiny Card\\big.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h);
-    std::string chunk(64 * 1024, 'z');
-    ULONGLONG total = 0;
-    DWORD put = 0, error = 0;
-    while (total < 2 * capacity) {
-        if (!CeWriteFile(h, chunk.data(), (DWORD)chunk.size(), &put, nullptr)) {
-            error = GetLastError();
+    const std::wstring spellings[] = {L"\\Tiny Card\\big.bin", std::wstring(shortName) + L"\\big.bin",
+                                      L"\\Temp\\..\\Tiny Card\\big.bin", L"\\.\\tiny card\\big.bin"};
+    for (const std::wstring& path : spellings) {
+        SCOPED_TRACE(testing::Message() << "written as " << std::string(path.begin(), path.end()));
+        HANDLE h = CeCreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        std::string chunk(64 * 1024, 'z');
+        ULONGLONG total = 0;
+        DWORD put = 0, error = 0;
+        while (total < 2 * capacity) {
+            if (!CeWriteFile(h, chunk.data(), (DWORD)chunk.size(), &put, nullptr)) {
+                error = GetLastError();
+                total += put;
+                break;
+            }
             total += put;
-            break;
         }
-        total += put;
+        CeCloseHandle(h);
+        EXPECT_EQ((DWORD)ERROR_DISK_FULL, error);
+        EXPECT_EQ(capacity, total);
+        ULARGE_INTEGER avail, size, freeBytes;
+        ASSERT_TRUE(CeGetDiskFreeSpaceEx(L"\\Tiny Card", &avail, &size, &freeBytes));
+        EXPECT_EQ(0u, avail.QuadPart);
+        Host("fsck.fat -n " + ShellQuote(image));
+        DeleteFileW(L"\\Tiny Card\\big.bin");
     }
-    CeCloseHandle(h);
-    EXPECT_EQ((DWORD)ERROR_DISK_FULL, error);
-    EXPECT_EQ(capacity, total);
-    ULARGE_INTEGER avail, size, freeBytes;
-    ASSERT_TRUE(CeGetDiskFreeSpaceEx(L"\\Tiny Card", &avail, &size, &freeBytes));
-    EXPECT_EQ(0u, avail.QuadPart);
-    Host("fsck.fat -n " + ShellQuote(image));
 
     EXPECT_TRUE(testing_support::DetachCard(L"Tiny Card"));
     device::ReloadDeviceConfig();
