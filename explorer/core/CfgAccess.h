@@ -15,9 +15,7 @@ void SetCurrentProfile(const wchar_t* name);
 // Sets the in-memory name only (start-up reads it from the registry).
 void SetCurrentProfileName(const wchar_t* name);
 
-// Reads return TRUE when the value was found; otherwise the out value is the default. A value stored but not
-// used as stored (another type, out of range, text after a null character) is left as it is by writes of the
-// value read in its place while it is stored as it was read, so a save rewrites only settings that changed.
+// Reads return TRUE when the value was found; otherwise the out value is the default.
 BOOL CfgReadAppDword(DWORD& value, const wchar_t* name, DWORD defaultValue);
 BOOL CfgWriteAppDword(const wchar_t* name, DWORD value);
 BOOL CfgReadAppString(CString& value, const wchar_t* name, const wchar_t* defaultValue);

@@ -11,7 +11,6 @@
 
 #include "platform/testing/Printers.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <utility>
@@ -196,90 +195,6 @@ TEST_F(Settings, TheProfilesOwnRecycleBinFolderIsMade)
     }
     CreateDirectoryW(L"\\RecycleBin", nullptr);
     RemoveDirectoryW(own);
-}
-
-// Values the program cannot use as stored are read as defaults; a save leaves them byte for byte while the
-// setting keeps what was read, and writes the setting once it is changed.
-TEST_F(Settings, ValuesNotUsedAsStoredStayUntilTheSettingChanges)
-{
-    auto dword = [](DWORD v) { return std::vector<BYTE>((const BYTE*)&v, (const BYTE*)&v + sizeof v); };
-    auto text = [](const std::wstring& t) {
-        return std::vector<BYTE>((const BYTE*)t.data(), (const BYTE*)(t.data() + t.size()));
-    };
-    ProfileSettings& p = GetProfileSettings();
-    const struct Case {
-        const wchar_t* name;
-        DWORD type;
-        std::vector<BYTE> data;
-        std::function<void()> change;  // a change of the setting on a page
-        DWORD changedType;
-        std::vector<BYTE> changedData;
-    } cases[] = {
-        {L"SDelNumPasses", REG_DWORD, dword(1000000), [&] { p.m_dwShredPasses = 5; }, REG_DWORD, dword(5)},
-        {L"MainViewFontBase", REG_SZ, text(std::wstring(L"7\0", 2)), [&] { p.m_dwFontBase = 8; }, REG_DWORD, dword(8)},
-        {L"RecycleBinPath", REG_SZ, text(std::wstring(L"\\RecycleBin\0tail\0", 17)),
-         [&] { p.m_strRecycleBinPath = L"\\Bin"; }, REG_SZ, text(std::wstring(L"\\Bin\0", 5))},
-        {L"MainViewConfig", REG_DWORD, {1, 0, 0, 0, 0, 0, 0, 0}, nullptr, 0, {}},
-        {L"MainViewHeaderbar", REG_BINARY, {1, 2, 3}, nullptr, 0, {}},
-        {L"MainTreeBCacheStr1", REG_SZ, {}, nullptr, 0, {}},
-    };
-    const CString key = GetProfileKeyPath();
-    auto expectStored = [&](const wchar_t* name, DWORD type, const std::vector<BYTE>& data, const char* when) {
-        DWORD storedType = 0;
-        std::vector<BYTE> stored;
-        ASSERT_TRUE(ReadRegValue(key, name, HKEY_LOCAL_MACHINE, storedType, stored)) << name;
-        EXPECT_EQ(type, storedType) << when << ": " << name;
-        EXPECT_EQ(data, stored) << when << ": " << name;
-    };
-    for (const Case& c : cases)
-        ASSERT_TRUE(WriteRegValue(key, c.name, HKEY_LOCAL_MACHINE, c.type, c.data.data(), (DWORD)c.data.size()));
-    const DWORD passes = p.m_dwShredPasses;
-    LoadProfileSettings();
-    EXPECT_EQ(passes, p.m_dwShredPasses);
-    EXPECT_EQ(7u, p.m_dwFontBase);
-    EXPECT_EQ(CString(L"\\RecycleBin"), p.m_strRecycleBinPath);
-    SaveProfileSettings();
-    SaveProfileSettings();
-    for (const Case& c : cases) expectStored(c.name, c.type, c.data, "saved unchanged");
-    for (const Case& c : cases)
-        if (c.change) c.change();
-    SaveProfileSettings();
-    for (const Case& c : cases) {
-        if (c.change)
-            expectStored(c.name, c.changedType, c.changedData, "saved changed");
-        else
-            expectStored(c.name, c.type, c.data, "saved unchanged");
-    }
-}
-
-// A value left as stored because it was not used is written after all once it was deleted or changed behind
-// the settings' back, so the write is not lost.
-TEST_F(Settings, AValueNotUsedAsStoredIsWrittenOnceItChangedBehind)
-{
-    const CString key = GetProfileKeyPath();
-    const std::wstring odd(L"x\0junk\0", 7);
-    const DWORD number = 5;
-    const struct Case {
-        const char* what;
-        std::function<void()> behind;
-    } cases[] = {
-        {"deleted", [&] { DeleteRegValue(key, L"Probe", HKEY_LOCAL_MACHINE); }},
-        {"retyped", [&] { WriteRegValue(key, L"Probe", HKEY_LOCAL_MACHINE, REG_DWORD, &number, sizeof number); }},
-        {"rewritten", [&] { WriteRegValue(key, L"Probe", HKEY_LOCAL_MACHINE, REG_SZ, L"x\0other", 16); }},
-    };
-    for (const Case& c : cases) {
-        ASSERT_TRUE(WriteRegValue(key, L"Probe", HKEY_LOCAL_MACHINE, REG_SZ, odd.data(), (DWORD)(odd.size() * 2)));
-        CString read;
-        EXPECT_TRUE(CfgReadString(read, L"Probe", L""));
-        EXPECT_EQ(CString(L"x"), read);
-        c.behind();
-        EXPECT_TRUE(CfgWriteString(L"Probe", L"x"));
-        DWORD type = 0;
-        std::vector<BYTE> data;
-        ASSERT_TRUE(ReadRegValue(key, L"Probe", HKEY_LOCAL_MACHINE, type, data)) << c.what;
-        EXPECT_EQ((DWORD)REG_SZ, type) << c.what;
-        EXPECT_EQ(std::vector<BYTE>({'x', 0, 0, 0}), data) << c.what;
-    }
 }
 
 TEST_F(Settings, SaveAndLoadRoundTrip)
