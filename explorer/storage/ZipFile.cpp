@@ -40,6 +40,18 @@ CString LongNamed(const CString& path)
     return path;
 }
 
+// The full form of a path, whatever its length; false when it has none.
+bool FullPath(const wchar_t* path, std::wstring* full)
+{
+    DWORD size = GetFullPathNameW(path, 0, nullptr, nullptr);
+    if (!size) return false;
+    full->assign(size, L'\0');
+    const DWORD length = GetFullPathNameW(path, size, &(*full)[0], nullptr);
+    if (!length || length >= size) return false;
+    full->resize(length);
+    return true;
+}
+
 // A node's child of one name: the key holds the component alone, so a deep name costs its length once, not
 // the length of every folder path above it.
 struct ChildKey {
@@ -247,12 +259,11 @@ CString CZipFile::TargetPath(const wchar_t* target, const CString& relativePath)
     if (relativePath.IsEmpty() || IsUnsafeZipEntryName(relativePath)) return CString();
     CString path = base == L"\\" ? base + relativePath : base + L"\\" + relativePath;
     // A last check on the full paths: nothing lands outside the target.
-    wchar_t fullBase[MAX_PATH], fullPath[MAX_PATH];
-    if (!GetFullPathNameW(base, MAX_PATH, fullBase, nullptr) || !GetFullPathNameW(path, MAX_PATH, fullPath, nullptr))
-        return CString();
-    CString prefix(fullBase);
+    std::wstring fullBase, fullPath;
+    if (!FullPath(base, &fullBase) || !FullPath(path, &fullPath)) return CString();
+    CString prefix(fullBase.c_str());
     if (prefix.IsEmpty() || prefix[prefix.GetLength() - 1] != L'\\') prefix += L"\\";
-    if (_wcsnicmp(fullPath, prefix, prefix.GetLength()) != 0) return CString();
+    if (_wcsnicmp(fullPath.c_str(), prefix, prefix.GetLength()) != 0) return CString();
     return LongNamed(path);
 }
 
