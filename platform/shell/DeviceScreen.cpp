@@ -159,6 +159,9 @@ ScreenBands CeScreenBands()
 const wchar_t* RegisterChromeClass(const wchar_t* name, WNDPROC proc, int extraBytes)
 {
     WNDCLASSW wc = {};
+    // Drawn to their width (the "ok" and the keyboard button sit at the right end): a turn of the screen that
+    // widens a bar paints all of it again, not only the part uncovered.
+    wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = proc;
     wc.cbWndExtra = extraBytes;
     wc.hInstance = GetModuleHandleW(nullptr);

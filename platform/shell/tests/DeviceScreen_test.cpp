@@ -110,6 +110,40 @@ RECT WindowRect(HWND window)
     return r;
 }
 
+// Columns of the navigation bar, left of x, that show the face colour of its "ok" button.
+int OkFaceColumnsLeftOf(HWND nav, int x)
+{
+    RECT client;
+    GetClientRect(nav, &client);
+    const int width = client.right, height = client.bottom;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nav);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, picture);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    int columns = 0;
+    const DWORD* pixels = static_cast<const DWORD*>(bits);
+    const DWORD face = (52u << 16) | (110u << 8) | 204u;
+    for (int column = 0; column < x && column < width; ++column)
+        for (int row = 0; row < height; ++row)
+            if ((pixels[row * width + column] & 0xFFFFFF) == face) {
+                ++columns;
+                break;
+            }
+    SelectObject(memory, old);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(nav, screen);
+    return columns;
+}
+
 } // namespace
 
 TEST_F(DeviceScreen, WorkAreaLiesBetweenTheBarsAndWindowsLoseTheirCaption)
@@ -429,6 +463,16 @@ TEST_F(DeviceScreen, TheKeptScreenSizeFollowsATurnOfTheHostScreen)
     const SIZE before = CeScreenSize();
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), before.cx);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), before.cy);
+    HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(400), m_owner, DialogProc, 0);
+    ASSERT_NE(nullptr, dialog);
+    SHINITDLGINFO init = {SHIDIM_FLAGS, dialog, SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_DONEBUTTON | SHIDIF_EMPTYMENU};
+    ASSERT_TRUE(SHInitDialog(&init));
+    ShowWindow(dialog, SW_SHOW);
+    SetForegroundWindow(dialog);
+    PumpMessagesFor(300);
+    const int okLeft = int(WindowRect(CeNavigationBar()).right) - CeScale(33);
+    ASSERT_EQ(0, OkFaceColumnsLeftOf(CeNavigationBar(), okLeft));
+    ASSERT_GT(OkFaceColumnsLeftOf(CeNavigationBar(), before.cx), 0) << "the ok button is drawn";
     // The host's own call, not the device's: only WM_DISPLAYCHANGE tells the process.
     DEVMODEW turn = {};
     turn.dmSize = sizeof(turn);
@@ -442,4 +486,8 @@ TEST_F(DeviceScreen, TheKeptScreenSizeFollowsATurnOfTheHostScreen)
     EXPECT_EQ(before.cy, turned.cx);
     EXPECT_EQ(before.cx, turned.cy);
     EXPECT_EQ(before.cy, navBar.right) << "the navigation bar spans the turned screen";
+    PumpMessagesFor(300);
+    EXPECT_EQ(0, OkFaceColumnsLeftOf(CeNavigationBar(), before.cy - CeScale(33)))
+        << "the ok button is drawn once, at the right end of the widened bar";
+    DestroyWindow(dialog);
 }
