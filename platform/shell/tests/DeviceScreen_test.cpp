@@ -273,6 +273,22 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     }
     return message == WM_INITDIALOG;
 }
+
+// A full-screen dialog with "ok" on the navigation bar and an empty menu bar, in front; null when it fails.
+HWND ShowFullScreenDialogWithOk(HWND owner)
+{
+    HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(400), owner, DialogProc, 0);
+    if (!dialog) return nullptr;
+    SHINITDLGINFO init = {SHIDIM_FLAGS, dialog, SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_DONEBUTTON | SHIDIF_EMPTYMENU};
+    if (!SHInitDialog(&init)) {
+        DestroyWindow(dialog);
+        return nullptr;
+    }
+    ShowWindow(dialog, SW_SHOW);
+    SetForegroundWindow(dialog);
+    PumpMessagesFor(300);
+    return dialog;
+}
 } // namespace
 
 TEST_F(DeviceScreen, FullScreenDialogsAreSizedByTheirFlags)
@@ -318,13 +334,8 @@ TEST_F(DeviceScreen, TheScreenFitsDialogsSizedAboveThePanelWhenThePanelComesAndG
 
 TEST_F(DeviceScreen, NavigationBarOkSendsIdokToTheActiveDialog)
 {
-    HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(400), m_owner, DialogProc, 0);
+    HWND dialog = ShowFullScreenDialogWithOk(m_owner);
     ASSERT_NE(nullptr, dialog);
-    SHINITDLGINFO init = {SHIDIM_FLAGS, dialog, SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_DONEBUTTON | SHIDIF_EMPTYMENU};
-    ASSERT_TRUE(SHInitDialog(&init));
-    ShowWindow(dialog, SW_SHOW);
-    SetForegroundWindow(dialog);
-    PumpMessagesFor(300);
     EXPECT_NE(nullptr, SHFindMenuBar(dialog)) << "an empty menu bar";
     HWND nav = CeNavigationBar();
     RECT navRect = WindowRect(nav);
@@ -463,13 +474,8 @@ TEST_F(DeviceScreen, TheKeptScreenSizeFollowsATurnOfTheHostScreen)
     const SIZE before = CeScreenSize();
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), before.cx);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), before.cy);
-    HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(400), m_owner, DialogProc, 0);
+    HWND dialog = ShowFullScreenDialogWithOk(m_owner);
     ASSERT_NE(nullptr, dialog);
-    SHINITDLGINFO init = {SHIDIM_FLAGS, dialog, SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_DONEBUTTON | SHIDIF_EMPTYMENU};
-    ASSERT_TRUE(SHInitDialog(&init));
-    ShowWindow(dialog, SW_SHOW);
-    SetForegroundWindow(dialog);
-    PumpMessagesFor(300);
     const int okLeft = int(WindowRect(CeNavigationBar()).right) - CeScale(33);
     ASSERT_EQ(0, OkFaceColumnsLeftOf(CeNavigationBar(), okLeft));
     ASSERT_GT(OkFaceColumnsLeftOf(CeNavigationBar(), before.cx), 0) << "the ok button is drawn";
