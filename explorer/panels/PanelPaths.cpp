@@ -2,6 +2,7 @@
 #include "explorer/panels/PanelPaths.h"
 
 #include "explorer/core/PathHelpers.h"
+#include "platform/wince/DevicePaths.h"
 
 void GetLastPathComponent(const wchar_t* path, CString& out)
 {
@@ -65,17 +66,7 @@ BOOL IsInFolder(const wchar_t* path, const wchar_t* folder)
 
 CString ResolvedPath(const wchar_t* path)
 {
-    // Only a device path (from the root) is resolved; anything else would be taken from the current folder.
-    if (!path || path[0] != L'\\' || path[1] == L'\\') return CString(path);
-    wchar_t full[MAX_PATH], resolved[MAX_PATH];
-    DWORD length = GetFullPathNameW(path, MAX_PATH, full, nullptr);
-    if (!length || length >= MAX_PATH) return CString(path);
-    // It gets the current drive in front; the device's paths have none.
-    const wchar_t* start = full[1] == L':' ? full + 2 : full;
-    // Only a path with a "~" can hold a short name; the others cost no look at the file system.
-    if (!wcschr(start, L'~')) return CString(start);
-    length = GetLongPathNameW(start, resolved, MAX_PATH);
-    return CString(length && length < MAX_PATH ? resolved : start);
+    return path ? CString(CeResolveDevicePath(path).c_str()) : CString();
 }
 
 void ReplaceExtension(CString& path, const wchar_t* extension)

@@ -4,6 +4,7 @@
 #include "explorer/core/ResourceString.h"
 #include "explorer/resources/ZipIds.h"
 #include "explorer/storage/ZipFormat.h"
+#include "platform/wince/DevicePaths.h"
 
 CString ZipFolderOf(const wchar_t* path)
 {
@@ -40,17 +41,7 @@ CString ProposeArchiveName(const wchar_t* sourceName, BOOL isFolder)
 
 namespace {
 
-// The full path with "." and ".." steps resolved and short names made long (as far as the path exists).
-// Only a path with a "~" can hold a short name; the others cost no look at the file system.
-CString ResolvedPath(const wchar_t* path)
-{
-    wchar_t full[MAX_PATH], resolved[MAX_PATH];
-    DWORD length = GetFullPathNameW(path, MAX_PATH, full, nullptr);
-    if (!length || length >= MAX_PATH) return CString(path);
-    if (!wcschr(full, L'~')) return CString(full);
-    length = GetLongPathNameW(full, resolved, MAX_PATH);
-    return CString(length && length < MAX_PATH ? resolved : full);
-}
+CString ResolvedPath(const wchar_t* path) { return CString(CeResolveDevicePath(path).c_str()); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "explorer/storage/ZipReader.h"
 #include "explorer/storage/ZipTransfer.h"
 #include "platform/wince/DeviceFind.h"
+#include "platform/wince/DevicePaths.h"
 
 #include <string>
 #include <unordered_map>
@@ -24,19 +25,6 @@ CString Slashed(const wchar_t* name)
     CString path(name);
     path.Replace(L"/", L"\\");
     while (!path.IsEmpty() && path[path.GetLength() - 1] == L'\\') path = path.Left(path.GetLength() - 1);
-    return path;
-}
-
-// The path with the short names of its existing folders made long, so a folder (the storage card above all)
-// named by its short name is written as the folder it is. Only a path with a "~" can hold a short name.
-CString LongNamed(const CString& path)
-{
-    if (path.Find(L'~') < 0) return path;
-    wchar_t resolved[MAX_PATH];
-    for (int end = path.GetLength(); end > 0; end = path.Left(end).ReverseFind(L'\\')) {
-        DWORD length = GetLongPathNameW(path.Left(end), resolved, MAX_PATH);
-        if (length && length < MAX_PATH) return CString(resolved) + path.Mid(end);
-    }
     return path;
 }
 
@@ -264,7 +252,8 @@ CString CZipFile::TargetPath(const wchar_t* target, const CString& relativePath)
     CString prefix(fullBase.c_str());
     if (prefix.IsEmpty() || prefix[prefix.GetLength() - 1] != L'\\') prefix += L"\\";
     if (_wcsnicmp(fullPath.c_str(), prefix, prefix.GetLength()) != 0) return CString();
-    return LongNamed(path);
+    // A folder (the storage card above all) named by its short name is written as the folder it is.
+    return CString(CeResolveDevicePath(std::wstring(path)).c_str());
 }
 
 void CZipFile::MakeFolder(CUnzipCallback* callback, CCopyTargets& targets, const wchar_t* name,

@@ -35,6 +35,38 @@ std::wstring CeToDevicePath(const std::wstring& path)
     return path;
 }
 
+namespace {
+
+// The path without the drive letter GetFullPathNameW puts in front.
+std::wstring WithoutDrive(const std::wstring& path)
+{
+    return path.size() >= 2 && path[1] == L':' ? path.substr(2) : path;
+}
+
+} // namespace
+
+std::wstring CeResolveDevicePath(const std::wstring& path)
+{
+    // Only a device path (from the root) is resolved; anything else would be taken from the current folder.
+    if (path.empty() || path[0] != L'\\' || (path.size() > 1 && path[1] == L'\\')) return path;
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (!size) return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, &full[0], nullptr);
+    if (!length || length >= size) return path;
+    full.resize(length);
+    full = WithoutDrive(full);
+    // Only a path with a "~" can hold a short name; the others cost no look at the file system.
+    if (full.find(L'~') == std::wstring::npos) return full;
+    // The longest part that exists is made long; what is still to be made stays as spelled.
+    wchar_t resolved[MAX_PATH];
+    for (size_t end = full.size(); end > 0; end = full.rfind(L'\\', end - 1)) {
+        const DWORD n = GetLongPathNameW(full.substr(0, end).c_str(), resolved, MAX_PATH);
+        if (n && n < MAX_PATH) return WithoutDrive(resolved) + full.substr(end);
+    }
+    return full;
+}
+
 DWORD CeGetModuleFileName(HMODULE module, wchar_t* buffer, DWORD size)
 {
     if (!buffer || size == 0) return 0;

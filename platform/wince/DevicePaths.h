@@ -18,6 +18,10 @@ enum : int {
 // Turns a Wine path on the device drive ("D:\Temp") into a device path ("\Temp"); other paths unchanged.
 std::wstring CeToDevicePath(const std::wstring& path);
 
+// A device path from the root as the device names it: "." and ".." steps taken, the short names of the folders
+// and files that exist made long, no drive letter; a path of any length. Any other path comes back unchanged.
+std::wstring CeResolveDevicePath(const std::wstring& path);
+
 // GetModuleFileName with the device drive letter removed; returns the length copied, 0 on failure.
 DWORD CeGetModuleFileName(HMODULE module, wchar_t* buffer, DWORD size);
 
