@@ -8,6 +8,8 @@
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/Settings.h"
 #include "explorer/resources/ExplorerIds.h"
+#include "platform/wince/DeviceFileData.h"
+#include "platform/wince/DeviceIo.h"
 
 #include <mutex>
 #include <vector>
@@ -72,14 +74,15 @@ bool AppendRecord(DWORD level, const wchar_t* format, va_list args, CString& mes
     }
     WideCharToMultiByte(CP_ACP, 0, line, -1, block.data(), bytes, nullptr, nullptr);
 
-    HANDLE file = CreateFileW(g_pAppLog->GetPath(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    // The log folder may lie on a storage card, whose room applies.
+    HANDLE file = CeCreateFile(g_pAppLog->GetPath(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     SetFilePointer(file, 0, nullptr, FILE_END);
     DWORD written = 0;
-    BOOL ok = WriteFile(file, block.data(), (DWORD)(bytes - 1), &written, nullptr);
+    BOOL ok = CeWriteFile(file, block.data(), (DWORD)(bytes - 1), &written, nullptr);
     FlushFileBuffers(file);
-    CloseHandle(file);
+    CeCloseHandle(file);
     return ok != FALSE;
 }
 
@@ -191,8 +194,8 @@ void InitAppLog()
 
 void TruncateAppLog()
 {
-    HANDLE file = CreateFileW(GetLogFilePath(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    HANDLE file = CeCreateFile(GetLogFilePath(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CeCloseHandle(file);
 }
 
 void ResetAppLogPath()

@@ -8,6 +8,7 @@
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/WaitCursor.h"
 #include "explorer/resources/ExplorerIds.h"
+#include "platform/wince/DeviceFiles.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ void LoadProfileSettings()
     for (const NavNames& names : kNavRecords) LoadNavRecord(p.*names.record, names);
     CfgReadString(p.m_strRecycleBinPath, L"RecycleBinPath", p.m_strRecycleBinPath);
     // The profile's own bin folder is made, not the default one it may not use.
-    CreateDirectoryW(p.m_strRecycleBinPath, nullptr);
+    CeCreateDirectory(p.m_strRecycleBinPath);
 }
 
 void SaveProfileSettings()

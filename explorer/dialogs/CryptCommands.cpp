@@ -10,6 +10,7 @@
 #include "explorer/panels/ShellProcessor.h"
 #include "explorer/resources/CryptIds.h"
 #include "explorer/storage/FileCrypt.h"
+#include "explorer/storage/StorageErrors.h"
 #include "platform/wince/DeviceFiles.h"
 
 #include <memory>
@@ -101,10 +102,16 @@ void Finish(const CString& source, const CString& destination, BOOL deleteSource
     if (deleteSource && CeDeleteFile(source)) NotifyFileDeleted(source);
 }
 
-void ShowRunError(UINT textId, UINT titleId, const CString& path, DWORD result)
+// A run that could not make its output names the platform's reason (a full card: "Disk full").
+void ShowRunError(UINT textId, UINT titleId, const CString& path, const CString& destination, DWORD result,
+                  DWORD writeError)
 {
     CString text, subtitle;
-    FormatResourceString(text, textId, path.GetString());
+    if (writeError)
+        FormatResourceString(text, IDS_CRYPT_WRITE_FAILED, destination.GetString(),
+                             FormatErrorText(writeError).GetString());
+    else
+        FormatResourceString(text, textId, path.GetString());
     FormatResourceString(subtitle, IDS_CRYPT_ERROR_CODE, (int)result);
     MsgBoxError(text, LoadResourceString(titleId), subtitle, 0);
 }
@@ -139,11 +146,13 @@ BOOL CCryptCommands::Encrypt(const wchar_t* path)
     CString destination = source + kEncExtension;
     if (!MayReplace(destination, IDS_CRYPT_ENCRYPT_TITLE, IDS_CRYPT_REPLACE_SUBTITLE)) return FALSE;
     DWORD result = RunWithProgress(true, source, destination, dialog.m_strPassword, NamePart(source));
+    const DWORD writeError = CFileCrypt::GetWriteError();
     if (result == eCryptoErrNone) {
         Finish(source, destination, dialog.m_bDeleteSource);
         return TRUE;
     }
-    if (result != eCryptoErrStopped) ShowRunError(IDS_CRYPT_ENCRYPT_ERROR, IDS_CRYPT_ENCRYPT_TITLE, source, result);
+    if (result != eCryptoErrStopped)
+        ShowRunError(IDS_CRYPT_ENCRYPT_ERROR, IDS_CRYPT_ENCRYPT_TITLE, source, destination, result, writeError);
     return FALSE;
 }
 
@@ -153,12 +162,13 @@ BOOL CCryptCommands::Decrypt(const wchar_t* path)
     if (dialog.DoModal() != IDOK) return FALSE;
     CString source = path;
     int length = source.GetLength();
-    DWORD result = eCryptoErrOpen;
+    DWORD result = eCryptoErrOpen, writeError = 0;
     CString destination;
     if (length > 4 && source.Right(4).CompareNoCase(kEncExtension) == 0) {
         destination = source.Left(length - 4);
         if (!MayReplace(destination, IDS_CRYPT_DECRYPT_TITLE, IDS_CRYPT_REPLACE_PLAIN_SUBTITLE)) return FALSE;
         result = RunWithProgress(false, source, destination, dialog.m_strPassword, source);
+        writeError = CFileCrypt::GetWriteError();
     }
     if (result == eCryptoErrNone) {
         Finish(source, destination, dialog.m_bDeleteSource);
@@ -169,7 +179,7 @@ BOOL CCryptCommands::Decrypt(const wchar_t* path)
         MsgBoxError(LoadResourceString(IDS_CRYPT_BAD_PASSWORD), title, CString(), 0);
     } else {
         ShowRunError(result == eCryptoErrDamaged ? IDS_CRYPT_DAMAGED : IDS_CRYPT_DECRYPT_ERROR,
-                     IDS_CRYPT_DECRYPT_TITLE, source, result);
+                     IDS_CRYPT_DECRYPT_TITLE, source, destination, result, writeError);
     }
     return FALSE;
 }

@@ -17,7 +17,9 @@
 #include "explorer/resources/DialogIds.h"
 #include "explorer/resources/FileOpsIds.h"
 #include "explorer/storage/StorageErrors.h"
+#include "explorer/storage/WorkFile.h"
 #include "platform/shell/Shortcut.h"
+#include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 
 namespace {
@@ -36,8 +38,8 @@ BOOL MoveCaseOnly(const wchar_t* oldPath, const wchar_t* newPath)
 {
     CString folder;
     GetFolderOfPath(oldPath, folder);
-    wchar_t temporary[MAX_PATH];
-    if (!GetTempFileNameW(folder, L"fvr", 0, temporary)) return FALSE;
+    const CString temporary = CreateFreshFile(folder, L"fvr");
+    if (temporary.IsEmpty()) return FALSE;
     DeleteFileW(temporary);
     if (!MoveFileItem(oldPath, temporary)) return FALSE;
     if (MoveFileItem(temporary, newPath)) return TRUE;
@@ -155,7 +157,7 @@ BOOL CFSGUI::CreateNewFolder(const wchar_t* parent, CString& name)
     name = MakeNewFolderName(parent);
     CString path = parent;
     AppendPathComponent(path, name);
-    if (CreateDirectoryW(path, nullptr)) {
+    if (CeCreateDirectory(path)) {
         NotifyFolderCreated(path);
         return TRUE;
     }

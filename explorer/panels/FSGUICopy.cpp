@@ -22,6 +22,7 @@
 #include "explorer/storage/FileTransfer.h"
 #include "explorer/storage/StorageErrors.h"
 #include "explorer/storage/TransferBuffer.h"
+#include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"
 
@@ -133,7 +134,8 @@ UINT CFSGUI::CopyData(const wchar_t* source, const wchar_t* target, CCopyTargets
 UINT CFSGUI::CopyFailed(const wchar_t* source, BOOL cancelled, BOOL notCreated, DWORD error)
 {
     if (cancelled) return eFileOpCancelled;
-    if (notCreated) {
+    // A target that finds no room on its card fails like data that does not fit: "Disk full".
+    if (notCreated && error != ERROR_DISK_FULL) {
         MsgBoxError(LoadResourceString(IDS_FO_CREATE_TARGET), LoadResourceString(IDS_FO_ERROR),
                     LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
         return eFileOpTargetNotCreated;
@@ -321,7 +323,7 @@ UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const
     DWORD existing = targets.Existing(destination, name);
     BOOL merge = existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY);
     if (!merge) {
-        if (CreateDirectoryW(target, nullptr)) {
+        if (CeCreateDirectory(target)) {
             targets.NoteNewFolder(target);
         } else {
             // A folder made by another program since the listing is merged like a listed one.

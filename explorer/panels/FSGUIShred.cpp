@@ -21,6 +21,7 @@
 #include "explorer/resources/FileOpsIds.h"
 #include "explorer/storage/FileTransfer.h"
 #include "explorer/storage/StorageErrors.h"
+#include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"
 
@@ -110,7 +111,7 @@ UINT CFSGUI::_scrubFileName(wchar_t* path)
         lstrcpynW(next, path, MAX_PATH);
         for (wchar_t* c = next + (slash - path) + 1; *c; ++c)
             if (*c != L'.') *c = letter;
-        if (!MoveFileW(path, next)) return eFileOpScrubFailed;
+        if (!CeMoveFile(path, next)) return eFileOpScrubFailed;
         lstrcpynW(path, next, MAX_PATH);
     }
     return eFileOpDone;

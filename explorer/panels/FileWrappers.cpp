@@ -82,7 +82,7 @@ int GetFileSize32(const wchar_t* path)
 
 BOOL MoveFileItem(const wchar_t* from, const wchar_t* to)
 {
-    return MoveFileW(from, to);
+    return CeMoveFile(from, to);
 }
 
 BOOL DeleteFileItem(const wchar_t* path)

@@ -20,6 +20,7 @@
 #include "explorer/storage/FileTransfer.h"
 #include "explorer/storage/StorageErrors.h"
 #include "explorer/storage/TransferBuffer.h"
+#include "explorer/storage/WorkFile.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"
@@ -40,13 +41,12 @@ CString FilesWord(DWORD count)
     return LoadResourceString(count == 1 ? IDS_WORD_FILE : IDS_WORD_FILES);
 }
 
-// A temporary name in the folder (the platform makes it unique and creates it empty; it is removed again).
+// A temporary name in the folder (made unique by creating it empty; it is removed again).
 BOOL FreshName(const wchar_t* folder, CString& name)
 {
-    wchar_t temp[MAX_PATH];
-    if (!GetTempFileNameW(folder, L"", 0, temp)) return FALSE;
-    DeleteFileW(temp);
-    name = temp;
+    name = CreateFreshFile(folder, L"");
+    if (name.IsEmpty()) return FALSE;
+    DeleteFileW(name);
     return TRUE;
 }
 
@@ -107,7 +107,7 @@ BOOL CreateRecycleItemFolder(const wchar_t* folder, CString& path)
         CString name;
         if (!FreshName(folder, name)) return FALSE;
         name = name.Left(name.GetLength() - 4);
-        if (CreateDirectoryW(name, nullptr)) {
+        if (CeCreateDirectory(name)) {
             path = name;
             return TRUE;
         }
@@ -369,7 +369,7 @@ void CRecycleBin::Enumerate(CPanel* pane)
     if (!pane) return;
     CString bin = BinFolder();
     if (!IsFolder(bin)) {
-        CreateDirectoryW(bin, nullptr);
+        CeCreateDirectory(bin);
         return;
     }
     WIN32_FIND_DATAW data;
@@ -441,7 +441,7 @@ UINT CRecycleBin::Restore(const wchar_t* itemPath, const wchar_t* destination)
     UINT code = result == TransferResult::Done && closed ? eRestoreDone
                 : result == TransferResult::Cancelled  ? eRestoreCancelled
                                                        : eRestoreCopyFailed;
-    if (code == eRestoreDone && !MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING)) {
+    if (code == eRestoreDone && !CeMoveFile(temporary, target, MOVEFILE_REPLACE_EXISTING)) {
         m_lastError = GetLastError();
         code = eRestoreNoTarget;
     }

@@ -69,6 +69,7 @@
 #define IDS_ZIP_NOT_CREATED 61292
 #define IDS_ZIP_ENCRYPTED_ENTRY 61293
 #define IDS_ZIP_NAME_TOO_LONG 61294
+#define IDS_ZIP_WRITE_FAILED 61295
 
 // Texts of the file operations' table that the ZIP commands share.
 #define IDS_ZIP_WORD_FILE 55301

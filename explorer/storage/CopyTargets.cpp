@@ -3,6 +3,7 @@
 
 #include "explorer/core/PathHelpers.h"
 #include "platform/wince/CardImageSync.h"
+#include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"
@@ -126,7 +127,7 @@ BOOL CCopyTargets::MakeFolderPath(const wchar_t* folder)
     DWORD attributes = Existing(parent, name);
     if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (!MakeFolderPath(parent)) return FALSE;
-    if (CreateDirectoryW(path, nullptr)) {
+    if (CeCreateDirectory(path)) {
         NoteNewFolder(path);
         return TRUE;
     }
@@ -165,7 +166,7 @@ BOOL CCopyTargets::MakeWorkFolder(const CString& parent, const wchar_t* targetNa
         name.Format(L"fvc%lu.tmp", ++m_nextWorkFolder);
         if (names.count(Upper(name)) || !name.CompareNoCase(targetName)) continue;
         CString folder = Join(parent, name);
-        if (CreateDirectoryW(folder, nullptr)) {
+        if (CeCreateDirectory(folder)) {
             SetFileAttributesW(folder, FILE_ATTRIBUTE_HIDDEN);
             names[Upper(name)] = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN;
             m_workFolders[Upper(parent)] = WorkFolder{folder, name};
@@ -215,7 +216,9 @@ void CCopyTargets::NoteFile(const wchar_t* folder, const wchar_t* name)
 
 BOOL CCopyTargets::Commit(HANDLE workFile, const wchar_t* folder, const wchar_t* name, BOOL replace)
 {
-    if (!RenameByHandle(workFile, Join(folder, name), replace)) return FALSE;
+    // The new name takes entries in its folder on a card.
+    const CString target = Join(folder, name);
+    if (!CeCardRoomForName(target, false) || !RenameByHandle(workFile, target, replace)) return FALSE;
     NoteFile(folder, name);
     return TRUE;
 }

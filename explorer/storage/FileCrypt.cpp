@@ -4,6 +4,7 @@
 #include "explorer/core/AppLog.h"
 #include "explorer/storage/BlowfishCipher.h"
 #include "explorer/storage/WorkFile.h"
+#include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceIo.h"
 
@@ -18,6 +19,8 @@ namespace {
 
 // The one cipher context of the running encryption or decryption.
 CBlowfishCipher* g_cipher = nullptr;
+// The platform's error of the last run's failed write or commit.
+DWORD g_writeError = 0;
 
 constexpr UINT kPasswordCodePage = 1252;
 constexpr BYTE kMagic[8] = {'K', 'R', 'C', 'L', 0, 'B', 'I', 'N'};
@@ -44,7 +47,7 @@ public:
     {
         CloseSource();
         CloseTemp();
-        if (!m_strTemp.IsEmpty()) DeleteFileW(m_strTemp);
+        if (!m_strTemp.IsEmpty()) CeDeleteFile(m_strTemp);
     }
 
     BOOL OpenSource(const wchar_t* path)
@@ -64,7 +67,10 @@ public:
             if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return FALSE;
         }
         m_strTemp = CreateFreshFile(GetFolderOfFile(path), L"fvc");
-        if (m_strTemp.IsEmpty()) return FALSE;
+        if (m_strTemp.IsEmpty()) {
+            g_writeError = GetLastError();
+            return FALSE;
+        }
         m_strDestination = path;
         m_hTemp = CeCreateFile(m_strTemp, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS, 0, nullptr);
         if (m_hTemp == INVALID_HANDLE_VALUE) m_hTemp = nullptr;
@@ -101,7 +107,10 @@ public:
     BOOL Commit()
     {
         CloseTemp();
-        if (!MoveFileExW(m_strTemp, m_strDestination, MOVEFILE_REPLACE_EXISTING)) return FALSE;
+        if (!CeMoveFile(m_strTemp, m_strDestination, MOVEFILE_REPLACE_EXISTING)) {
+            g_writeError = GetLastError();
+            return FALSE;
+        }
         m_strTemp.Empty();
         return TRUE;
     }
@@ -121,10 +130,14 @@ BOOL ReadChunk(HANDLE file, BYTE* buffer, DWORD& read)
     return ReadFile(file, buffer, kCryptBufferSize, &read, nullptr);
 }
 
+// Through the device's file calls, so a storage card's room applies; the platform's error is kept.
 BOOL WriteAll(HANDLE file, const BYTE* buffer, DWORD length)
 {
     DWORD written = 0;
-    return WriteFile(file, buffer, length, &written, nullptr) && written == length;
+    const BOOL ok = CeWriteFile(file, buffer, length, &written, nullptr);
+    if (ok && written == length) return TRUE;
+    g_writeError = ok ? ERROR_WRITE_FAULT : GetLastError();
+    return FALSE;
 }
 
 void LogRunParameters(const CRYPTPARAMS& params, const wchar_t* run, const wchar_t* source,
@@ -262,6 +275,7 @@ void CryptHeaderFromBytes(const BYTE bytes[kCryptHeaderSize], CRYPTHEADER& heade
 BOOL CFileCrypt::Begin(const CRYPTPARAMS& params)
 {
     End();
+    g_writeError = 0;
     int length = params.password.GetLength();
     if (length < kCryptMinPassword || length > kCryptMaxPassword) return FALSE;
     BYTE key[kCryptMaxPassword + 1] = {};
@@ -299,6 +313,11 @@ DWORD CFileCrypt::DecryptFile(const wchar_t* source, const wchar_t* destination,
 {
     if (DWORD result = CheckParams(params)) return result;
     return Decrypt(source, destination, params);
+}
+
+DWORD CFileCrypt::GetWriteError()
+{
+    return g_writeError;
 }
 
 void CFileCrypt::InitHeader(CRYPTHEADER& header)

@@ -4,8 +4,9 @@
 // padded with zeros to a multiple of 8.
 //
 // Order of a run: Begin, then one EncryptFile or DecryptFile (only after Begin gave TRUE), then End. The
-// output is written to a temporary file beside the destination, which replaces the destination only when
-// the run succeeds: a failed, stopped or wrongly keyed run leaves an existing destination as it was.
+// output is written, through the device's file calls, to a temporary file beside the destination, which
+// replaces the destination only when the run succeeds: a failed, stopped or wrongly keyed run leaves an
+// existing destination as it was, and a storage card's room applies to every byte.
 #pragma once
 #include "platform/classlib/CString.h"
 
@@ -79,6 +80,9 @@ public:
     static DWORD EncryptFile(const wchar_t* source, const wchar_t* destination, const CRYPTPARAMS& params);
     static DWORD DecryptFile(const wchar_t* source, const wchar_t* destination, const CRYPTPARAMS& params);
     static void End();
+    // The platform's error behind the last run's failure to make its output (ERROR_DISK_FULL for a full
+    // storage card), 0 when none failed since Begin.
+    static DWORD GetWriteError();
 
     static void InitHeader(CRYPTHEADER& header);
     static BOOL CheckHeader(const CRYPTHEADER& header);

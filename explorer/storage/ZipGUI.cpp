@@ -8,8 +8,10 @@
 #include "explorer/core/ResourceString.h"
 #include "explorer/resources/FileOpsIds.h"
 #include "explorer/resources/ZipIds.h"
+#include "explorer/storage/StorageErrors.h"
 #include "explorer/storage/WorkFile.h"
 #include "explorer/storage/ZipArchiveCache.h"
+#include "platform/wince/DeviceFiles.h"
 
 namespace {
 
@@ -24,10 +26,10 @@ int WriterLevel(DWORD level)
 
 CString WordFor(int count) { return LoadResourceString(count == 1 ? IDS_ZIP_WORD_FILE : IDS_ZIP_WORD_FILES); }
 
-void ErrorBox(UINT textId, const wchar_t* argument, const CString& subtitle)
+void ErrorBox(UINT textId, const wchar_t* argument, const CString& subtitle, const wchar_t* reason = nullptr)
 {
     CString text;
-    FormatResourceString(text, textId, argument);
+    FormatResourceString(text, textId, argument, reason);
     MsgBoxError(text, LoadResourceString(IDS_ZIP_CREATING), subtitle, 0);
 }
 
@@ -245,7 +247,7 @@ BOOL CZipGUI::WriteArchive(const ZIPOPTIONS& options, CZipAddPlan& plan, BOOL on
         ShowCounts();
     }
 
-    DWORD failure = eZipOk;
+    DWORD failure = eZipOk, writeError = 0;
     CString failedItem;
     for (const ZipPlanItem& item : plan.GetItems()) {
         // A Cancel is seen before every entry, an empty file's too.
@@ -268,25 +270,31 @@ BOOL CZipGUI::WriteArchive(const ZIPOPTIONS& options, CZipAddPlan& plan, BOOL on
         }
         if (failure != eZipOk) {
             failedItem = item.source.IsEmpty() ? item.entryName : item.source;
+            if (failure == eZipWriteFailed) writeError = ZipWriterGetWriteError();
             break;
         }
     }
     BOOL cancelled = !GoOn();
     DWORD closed = ZipWriterClose(writer);
+    if (closed == eZipWriteFailed && !writeError) writeError = ZipWriterGetWriteError();
     CloseProgress();
     if (failure == eZipOk && closed == eZipOk && !cancelled) {
         // The cache's reader of an archive being replaced lets go of it first.
         if (CZipArchiveCache* cache = GetZipArchiveCache()) cache->CloseArchive(archivePath);
-        if (MoveFileExW(workPath, archivePath, MOVEFILE_REPLACE_EXISTING)) {
+        if (CeMoveFile(workPath, archivePath, MOVEFILE_REPLACE_EXISTING)) {
             if (m_notify) m_notify(archivePath);
             return TRUE;
         }
+        writeError = GetLastError();
         failedItem = archivePath;
     }
     DeleteFileW(workPath);
     LogError(L"Add to zip file %s failed (0x%x, 0x%x): %s", archivePath.GetString(), failure, closed,
              failedItem.GetString());
-    if (!cancelled) {
+    if (!cancelled && writeError) {
+        // Why the archive could not be written (a full card: "Disk full").
+        ErrorBox(IDS_ZIP_WRITE_FAILED, archivePath, subtitle, FormatErrorText(writeError));
+    } else if (!cancelled) {
         UINT textId = failure == eZipTooManyEntries ? IDS_ZIP_TOO_MANY
                     : failure == eZipTooLarge       ? IDS_ZIP_TOO_LARGE
                                                     : IDS_ZIP_ADD_FAILED;

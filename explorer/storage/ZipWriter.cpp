@@ -4,6 +4,8 @@
 #include "explorer/storage/ZipEntryText.h"
 #include "explorer/storage/ZipTimes.h"
 #include "explorer/storage/ZipTransfer.h"
+#include "platform/wince/DeviceFileData.h"
+#include "platform/wince/DeviceIo.h"
 
 #include <zlib.h>
 
@@ -14,6 +16,7 @@
 namespace {
 
 DWORD g_lastWriterError = 0;
+DWORD g_lastWriteError = 0;
 constexpr size_t kPendingLimit = 64 * 1024;
 
 DWORD Result(DWORD code)
@@ -60,12 +63,19 @@ struct ZipWriter {
     std::vector<BYTE> pending;
     ULONGLONG flushed = 0;
 
-    BOOL Flush()
+    // Writes to the archive file through the device (a full card refuses); the platform's error is kept.
+    BOOL WriteOut(const void* data, DWORD size)
     {
         DWORD written = 0;
-        if (!pending.empty() &&
-            (!WriteFile(file, pending.data(), (DWORD)pending.size(), &written, nullptr) || written != pending.size()))
-            return FALSE;
+        const BOOL ok = CeWriteFile(file, data, size, &written, nullptr);
+        if (ok && written == size) return TRUE;
+        g_lastWriteError = ok ? ERROR_WRITE_FAULT : GetLastError();
+        return FALSE;
+    }
+
+    BOOL Flush()
+    {
+        if (!pending.empty() && !WriteOut(pending.data(), (DWORD)pending.size())) return FALSE;
         flushed += pending.size();
         pending.clear();
         return TRUE;
@@ -75,8 +85,7 @@ struct ZipWriter {
     {
         if (pending.size() + size > kPendingLimit && !Flush()) return FALSE;
         if (size >= kPendingLimit) {
-            DWORD written = 0;
-            if (!WriteFile(file, data, size, &written, nullptr) || written != size) return FALSE;
+            if (!WriteOut(data, size)) return FALSE;
             flushed += size;
         } else {
             const BYTE* bytes = static_cast<const BYTE*>(data);
@@ -101,9 +110,8 @@ struct ZipWriter {
             return eZipOk;
         }
         if (!Flush()) return eZipWriteFailed;
-        DWORD written = 0;
         if (!Seek(at)) return eZipCannotSeek;
-        if (!WriteFile(file, data, size, &written, nullptr) || written != size) return eZipWriteFailed;
+        if (!WriteOut(data, size)) return eZipWriteFailed;
         return Seek(flushed) ? eZipOk : eZipCannotSeek;
     }
 
@@ -376,7 +384,7 @@ ZIPHANDLE* ZipWriterCreate(const wchar_t* path, const char* password)
         Result(eZipBadArgument);
         return nullptr;
     }
-    HANDLE file = path ? CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)
+    HANDLE file = path ? CeCreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)
                        : INVALID_HANDLE_VALUE;
     if (file == INVALID_HANDLE_VALUE) {
         Result(eZipOpenFailed);
@@ -429,10 +437,12 @@ DWORD ZipWriterClose(ZIPHANDLE* handle)
     if (!writer) return Result(code);
     code = writer->WriteDirectory();
     if (writer->deflaterReady) deflateEnd(&writer->deflater);
-    CloseHandle(writer->file);
+    CeCloseHandle(writer->file);
     delete writer;
     delete handle;
     return Result(code);
 }
 
 DWORD ZipWriterGetLastError() { return g_lastWriterError; }
+
+DWORD ZipWriterGetWriteError() { return g_lastWriteError; }

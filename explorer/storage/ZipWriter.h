@@ -1,8 +1,9 @@
 // The ZIP writer: creates an archive, adds files (deflated, or stored for compressed types and level 0) and
 // folder entries, and writes the central directory at close.
 //
-// ZipWriterCreate: the file created anew for writing, not shared; NULL and last error 0x200 when it cannot
-//   be. A password is refused (0x10000): the explorer writes no encrypted archives.
+// ZipWriterCreate: the file created anew for writing, not shared, written through the device's file calls (a
+//   storage card's room applies); NULL and last error 0x200 when it cannot be. A password is refused
+//   (0x10000): the explorer writes no encrypted archives.
 // ZipWriterSetLevel: 0 stores every entry, 1-9 deflate at that level (8 and 9 as 9, the "maximum" flag);
 //   6 until set.
 // ZipWriterAddFile: 0, or the entry is left out and the file cut back to where it began: 0x200 unreadable
@@ -32,3 +33,6 @@ DWORD ZipWriterAddFolder(ZIPHANDLE* handle, const wchar_t* name);
 DWORD ZipWriterClose(ZIPHANDLE* handle);
 // The writer side's last result.
 DWORD ZipWriterGetLastError();
+// The platform's error of the last write to an archive that failed (0x400): ERROR_DISK_FULL for a full
+// storage card, ERROR_WRITE_FAULT for a write that took fewer bytes without saying why.
+DWORD ZipWriterGetWriteError();

@@ -1,6 +1,9 @@
 // Shortcut files in the device's text form, stored in the ANSI code page.
 #include "platform/shell/Shortcut.h"
 
+#include "platform/wince/DeviceFileData.h"
+#include "platform/wince/DeviceIo.h"
+
 #include <cwchar>
 #include <string>
 
@@ -11,12 +14,17 @@ BOOL CeSHCreateShortcut(const wchar_t* shortcutPath, const wchar_t* target)
     int bytes = WideCharToMultiByte(CP_ACP, 0, text.c_str(), (int)text.size(), nullptr, 0, nullptr, nullptr);
     std::string data(bytes, '\0');
     WideCharToMultiByte(CP_ACP, 0, text.c_str(), (int)text.size(), &data[0], bytes, nullptr, nullptr);
-    HANDLE file = CreateFileW(shortcutPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Through the device's file calls: a full storage card refuses it, and no partial shortcut stays.
+    HANDLE file = CeCreateFile(shortcutPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return FALSE;
     DWORD written = 0;
-    BOOL ok = WriteFile(file, data.data(), (DWORD)data.size(), &written, nullptr) && written == data.size();
-    CloseHandle(file);
-    return ok;
+    BOOL ok = CeWriteFile(file, data.data(), (DWORD)data.size(), &written, nullptr) && written == data.size();
+    DWORD error = GetLastError();
+    CeCloseHandle(file);
+    if (ok) return TRUE;
+    DeleteFileW(shortcutPath);
+    SetLastError(error);
+    return FALSE;
 }
 
 BOOL CeSHGetShortcutTarget(const wchar_t* shortcutPath, wchar_t* buffer, int maxChars)

@@ -4,6 +4,7 @@
 
 #include "platform/device/DeviceConfig.h"
 #include "platform/wince/DeviceFiles.h"
+#include "platform/wince/DevicePaths.h"
 #include "platform/wince/FatImageBuilder.h"
 
 #include <cstdio>
@@ -14,7 +15,6 @@ namespace {
 
 constexpr ULONGLONG kFnvBasis = 1469598103934665603ull;
 constexpr ULONGLONG kFnvPrime = 1099511628211ull;
-constexpr DWORD kMaxFat16Clusters = 65524;
 
 thread_local int t_batches = 0;
 thread_local std::set<std::wstring>* t_synced = nullptr;  // upper-cased images synchronised in the batch
@@ -130,41 +130,24 @@ bool IsFolder(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The card folder a device path lies in ("\Storage Card\a" gives the "Storage Card" card).
-// The first folder of a device path as the device names it: "." and ".." steps taken and a short name made
-// long, so every spelling of a path into a card finds the card.
+// The first folder of a device path as the device names it ("\Storage Card\a" gives "Storage Card"), so every
+// spelling of a path into a card finds the card.
 std::wstring FirstFolderOf(const wchar_t* path)
 {
-    std::wstring p = path ? path : L"";
-    if (p.size() >= 2 && p[1] == L':') p = p.substr(2);
-    std::vector<std::wstring> steps;
-    for (size_t start = 0; start <= p.size();) {
-        size_t end = p.find_first_of(L"\\/", start);
-        if (end == std::wstring::npos) end = p.size();
-        const std::wstring step = p.substr(start, end - start);
-        if (step == L"..") {
-            if (!steps.empty()) steps.pop_back();
-        } else if (!step.empty() && step != L".") {
-            steps.push_back(step);
-        }
-        start = end + 1;
-    }
-    if (steps.empty()) return std::wstring();
-    std::wstring first = steps.front();
-    if (first.find(L'~') != std::wstring::npos) {
-        wchar_t longName[MAX_PATH];
-        const DWORD n = GetLongPathNameW((L"\\" + first).c_str(), longName, MAX_PATH);
-        if (n > 1 && n < MAX_PATH) first = longName + 1;
-    }
-    return first;
+    const std::wstring p = CeResolveDevicePath(CeToDevicePath(path ? path : L""));
+    size_t start = p.find_first_not_of(L'\\');
+    if (start == std::wstring::npos) return std::wstring();
+    size_t end = p.find(L'\\', start);
+    return p.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
 }
 
 const device::CardConfig* CardOfPath(const wchar_t* path)
 {
     const std::wstring first = FirstFolderOf(path);
     if (first.empty()) return nullptr;
+    // Compared as the file system folds letters, non-ASCII ones included.
     for (const device::CardConfig& card : device::GetDeviceConfig().cards)
-        if (!_wcsicmp(card.folder.c_str(), first.c_str())) return &card;
+        if (CompareStringOrdinal(card.folder.c_str(), -1, first.c_str(), -1, TRUE) == CSTR_EQUAL) return &card;
     return nullptr;
 }
 
@@ -215,14 +198,27 @@ BOOL CeSyncCardImage(const std::wstring& image)
     return ok;
 }
 
-BOOL CeGetCardSpace(const wchar_t* path, DWORD* clusterBytes, ULONGLONG* freeClusters)
+BOOL CeGetCardRoom(const wchar_t* path, CeCardRoom* room)
 {
     const device::CardConfig* card = CardOfPath(path);
-    DWORD clusters = 0;
-    if (!card || !ReadImageClusterGeometry(card->imagePath, clusterBytes, &clusters)) return FALSE;
-    ULONGLONG used = CountFolderClusters(L"\\" + card->folder, *clusterBytes);
-    if (clusters > kMaxFat16Clusters) ++used;  // a FAT32 root directory takes a cluster too
-    *freeClusters = used < clusters ? clusters - used : 0;
+    ImageVolume volume;
+    if (!card || !ReadImageVolume(card->imagePath, &volume)) return FALSE;
+    room->folder = L"\\" + card->folder;
+    room->clusterBytes = volume.clusterBytes;
+    room->rootEntries = volume.rootEntries;
+    ULONGLONG used = CountFolderClusters(room->folder, volume.clusterBytes);
+    // A FAT32 root directory takes clusters like any other folder.
+    if (!volume.rootEntries) used += DirectoryClustersFor(CountFolderEntries(room->folder, true), volume.clusterBytes);
+    room->freeClusters = used < volume.clusters ? volume.clusters - used : 0;
+    return TRUE;
+}
+
+BOOL CeGetCardSpace(const wchar_t* path, DWORD* clusterBytes, ULONGLONG* freeClusters)
+{
+    CeCardRoom room;
+    if (!CeGetCardRoom(path, &room)) return FALSE;
+    *clusterBytes = room.clusterBytes;
+    *freeClusters = room.freeClusters;
     return TRUE;
 }
 

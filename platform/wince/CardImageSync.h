@@ -23,8 +23,17 @@ public:
     CeCardSyncBatch& operator=(const CeCardSyncBatch&) = delete;
 };
 
-// Space of the card that holds a device path, counted from its folder in the image's geometry: the
-// cluster size and the clusters left. FALSE when the path is on no card.
+// The room of the card that holds a device path, counted from its folder in the image's geometry: the card's
+// folder as a device path, the cluster size, the clusters left (files, folders' directories and a FAT32
+// root counted), and the entries of a FAT12/16 root directory (0 on FAT32). FALSE when the path is on no card.
+struct CeCardRoom {
+    std::wstring folder;
+    DWORD clusterBytes = 0;
+    ULONGLONG freeClusters = 0;
+    DWORD rootEntries = 0;
+};
+BOOL CeGetCardRoom(const wchar_t* path, CeCardRoom* room);
+// The cluster size and the clusters left of CeGetCardRoom.
 BOOL CeGetCardSpace(const wchar_t* path, DWORD* clusterBytes, ULONGLONG* freeClusters);
 // TRUE when a device path lies in a card's folder, however it is spelled ("." and ".." steps, short names).
 bool CeIsCardPath(const wchar_t* path);

@@ -1,7 +1,10 @@
-// A write that makes a card file grow past a cluster boundary spends clusters from the card's free space.
+// A write that makes a card file grow past a cluster boundary, and a name that makes its folder's directory
+// grow, spend clusters from the card's free space.
 #include "platform/wince/DeviceFileData.h"
 
 #include "platform/wince/CardImageSync.h"
+#include "platform/wince/DevicePaths.h"
+#include "platform/wince/FatImageBuilder.h"
 
 #include <algorithm>
 #include <functional>
@@ -14,11 +17,13 @@ struct CardFile {
     std::wstring path;
 };
 
-// The clusters left on a card, counted from its folder and spent by this process's writes; counted again
-// when older than a moment, and before a write is refused (files may have gone meanwhile).
+// The clusters left on a card, counted from its folder and spent by this process's writes and new names;
+// counted again when older than a moment, and before a write or a name is refused (files may have gone
+// meanwhile).
 struct CardSpace {
     DWORD clusterBytes = 0;
     ULONGLONG freeClusters = 0;
+    DWORD rootEntries = 0;
     ULONGLONG countedAt = 0;
 };
 
@@ -63,12 +68,33 @@ std::wstring CardKey(const std::wstring& path)
 bool Recount(std::unique_lock<std::mutex>& hold, const std::wstring& path)
 {
     hold.unlock();
-    CardSpace space;
-    bool known = CeGetCardSpace(path.c_str(), &space.clusterBytes, &space.freeClusters) && space.clusterBytes;
-    space.countedAt = GetTickCount64();
+    CeCardRoom room;
+    bool known = CeGetCardRoom(path.c_str(), &room) && room.clusterBytes;
+    CardSpace space{room.clusterBytes, room.freeClusters, room.rootEntries, GetTickCount64()};
     hold.lock();
     if (known) g_cardSpace[CardKey(path)] = space;
     return known;
+}
+
+// The space of the card that holds path, counted again when older than a moment (*fresh then); null for a
+// path on no card.
+CardSpace* SpaceOf(std::unique_lock<std::mutex>& hold, const std::wstring& path, bool* fresh)
+{
+    auto space = g_cardSpace.find(CardKey(path));
+    *fresh = space == g_cardSpace.end() || GetTickCount64() - space->second.countedAt > kSpaceLifetimeMs;
+    if (*fresh && !Recount(hold, path)) return nullptr;
+    return &g_cardSpace[CardKey(path)];
+}
+
+// Spends up to `wanted` of the card's clusters, counted again first when they seem short and the count is
+// not fresh; the clusters spent.
+ULONGLONG Spend(std::unique_lock<std::mutex>& hold, const std::wstring& path, CardSpace* card, bool fresh,
+                ULONGLONG wanted)
+{
+    if (wanted > card->freeClusters && !fresh && Recount(hold, path)) card = &g_cardSpace[CardKey(path)];
+    ULONGLONG spent = std::min(wanted, card->freeClusters);
+    card->freeClusters -= spent;
+    return spent;
 }
 
 // Bytes of a write at the file's position that fit on its card.
@@ -82,25 +108,30 @@ DWORD CardAllowance(HANDLE file, DWORD size)
     if (!SetFilePointerEx(file, zero, &position, FILE_CURRENT) || !GetFileSizeEx(file, &length)) return size;
     ULONGLONG end = (ULONGLONG)position.QuadPart + size, old = (ULONGLONG)length.QuadPart;
     if (end <= old) return size;
-    auto space = g_cardSpace.find(CardKey(path));
-    bool fresh = false;
-    if (space == g_cardSpace.end() || GetTickCount64() - space->second.countedAt > kSpaceLifetimeMs) {
-        if (!Recount(hold, path)) return size;
-        fresh = true;
-    }
-    CardSpace* card = &g_cardSpace[CardKey(path)];
+    bool fresh;
+    CardSpace* card = SpaceOf(hold, path, &fresh);
+    if (!card) return size;
     ULONGLONG have = ClustersFor(old, card->clusterBytes), need = ClustersFor(end, card->clusterBytes);
-    if (need - have > card->freeClusters && !fresh) {
-        if (!Recount(hold, path)) return size;
-        card = &g_cardSpace[CardKey(path)];
-    }
-    if (need - have <= card->freeClusters) {
-        card->freeClusters -= need - have;
-        return size;
-    }
-    ULONGLONG limit = (have + card->freeClusters) * card->clusterBytes;
-    card->freeClusters = 0;
+    ULONGLONG spent = Spend(hold, path, card, fresh, need - have);
+    if (spent == need - have) return size;
+    ULONGLONG limit = (have + spent) * card->clusterBytes;
     return limit > (ULONGLONG)position.QuadPart ? (DWORD)std::min<ULONGLONG>(size, limit - position.QuadPart) : 0;
+}
+
+std::wstring UpperName(std::wstring name)
+{
+    if (!name.empty()) CharUpperBuffW(&name[0], (DWORD)name.size());
+    return name;
+}
+
+// A device path as its folder and its last name, spelled as the device names them.
+void SplitDevicePath(const wchar_t* path, std::wstring* folder, std::wstring* name)
+{
+    std::wstring full = CeResolveDevicePath(CeToDevicePath(path));
+    while (full.size() > 1 && full.back() == L'\\') full.pop_back();
+    size_t slash = full.rfind(L'\\');
+    *folder = slash == std::wstring::npos ? std::wstring() : full.substr(0, slash);
+    *name = slash == std::wstring::npos ? full : full.substr(slash + 1);
 }
 
 } // namespace
@@ -146,6 +177,53 @@ BOOL CeWriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, LP
     if (action) action();
     if (!ok || error == 0) return ok;
     SetLastError(error);
+    return FALSE;
+}
+
+BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
+{
+    if (!path || !CeIsCardPath(path)) return TRUE;
+    std::wstring parent, name;
+    SplitDevicePath(path, &parent, &name);
+    // The card's own folder lies outside its volume.
+    if (parent.empty() || !CeIsCardPath(parent.c_str())) return TRUE;
+    // The name replaces an entry of its own name; a rename in the same folder frees the old name's entries.
+    std::wstring going[2] = {UpperName(name)};
+    size_t goingCount = 1;
+    if (leaving) {
+        std::wstring leavingFolder, leavingName;
+        SplitDevicePath(leaving, &leavingFolder, &leavingName);
+        if (CompareStringOrdinal(leavingFolder.c_str(), -1, parent.c_str(), -1, TRUE) == CSTR_EQUAL)
+            going[goingCount++] = UpperName(leavingName);
+    }
+    std::unique_lock<std::mutex> hold(g_lock);
+    bool fresh;
+    CardSpace* card = SpaceOf(hold, path, &fresh);
+    if (!card) return TRUE;
+    const DWORD clusterBytes = card->clusterBytes, rootEntries = card->rootEntries;
+    hold.unlock();
+    const bool root = parent.find(L'\\', 1) == std::wstring::npos;
+    DWORD gone = 0;
+    const DWORD before = CountFolderEntries(parent, root, going, goingCount, &gone);
+    const DWORD after = before - gone + DirectoryEntriesOfName(name);
+    ULONGLONG need = folder ? 1 : 0;
+    if (root && rootEntries) {
+        // A FAT12/16 root has its fixed number of entries.
+        if (after > before && after > rootEntries) {
+            SetLastError(ERROR_DISK_FULL);
+            return FALSE;
+        }
+    } else if (after > before) {
+        need += DirectoryClustersFor(after, clusterBytes) - DirectoryClustersFor(before, clusterBytes);
+    }
+    if (need == 0) return TRUE;
+    hold.lock();
+    card = SpaceOf(hold, path, &fresh);
+    if (!card) return TRUE;
+    ULONGLONG spent = Spend(hold, path, card, fresh, need);
+    if (spent == need) return TRUE;
+    g_cardSpace[CardKey(path)].freeClusters += spent;
+    SetLastError(ERROR_DISK_FULL);
     return FALSE;
 }
 

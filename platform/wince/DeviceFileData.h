@@ -10,6 +10,13 @@ BOOL CeReadFile(HANDLE file, void* buffer, DWORD size, DWORD* read, LPOVERLAPPED
 // A write that does not fit on the card writes what fits and fails with ERROR_DISK_FULL.
 BOOL CeWriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, LPOVERLAPPED overlapped);
 
+// Room on the card for the name path in its folder: a new file, or a new folder (its directory cluster
+// too). `leaving` names an entry that goes as this one comes (a rename, in the same folder or not); an entry
+// of path's own name is replaced. A FAT12/16 root holds its fixed number of entries; other folders grow by
+// clusters. TRUE when the card's image can hold the name, or the path lies on no card; FALSE with
+// ERROR_DISK_FULL and nothing spent when it cannot. The clusters it needs are spent from the card's room.
+BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving = nullptr);
+
 // Called by CeCreateFile and CeCloseHandle: which open files lie on a card.
 void CeNoteFileOpened(HANDLE file, const wchar_t* path, DWORD access);
 void CeNoteFileClosed(HANDLE file);

@@ -4,6 +4,8 @@
 #include "platform/wince/DeviceFiles.h"
 
 #include "platform/device/DeviceConfig.h"
+#include "platform/wince/CardImageSync.h"
+#include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DevicePaths.h"
 
@@ -213,6 +215,34 @@ BOOL CeDeleteFile(const wchar_t* path)
         return FALSE;
     }
     return DeleteFileW(path);
+}
+
+BOOL CeCreateDirectory(const wchar_t* path, LPSECURITY_ATTRIBUTES security)
+{
+    if (!path) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!CeCardRoomForName(path, true)) {
+        if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) SetLastError(ERROR_ALREADY_EXISTS);
+        return FALSE;
+    }
+    return CreateDirectoryW(path, security);
+}
+
+BOOL CeMoveFile(const wchar_t* from, const wchar_t* to, DWORD flags)
+{
+    if (!from || !to) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::wstring fromCard = CeCardFolderOf(from), toCard = CeCardFolderOf(to);
+    if (CompareStringOrdinal(fromCard.c_str(), -1, toCard.c_str(), -1, TRUE) != CSTR_EQUAL) {
+        SetLastError(ERROR_NOT_SAME_DEVICE);
+        return FALSE;
+    }
+    if (!CeCardRoomForName(to, false, from)) return FALSE;
+    return MoveFileExW(from, to, flags);
 }
 
 // A folder that a search has open cannot be removed until the search ends; the device's change watcher

@@ -108,6 +108,10 @@ HANDLE CeCreateFile(const wchar_t* name, DWORD access, DWORD share, LPSECURITY_A
             SetLastError(ERROR_ACCESS_DENIED);
             return INVALID_HANDLE_VALUE;
         }
+        // A new name on a card takes directory entries there.
+        const bool makesName = creation == CREATE_NEW || ((creation == CREATE_ALWAYS || creation == OPEN_ALWAYS) &&
+                                                          attributes == INVALID_FILE_ATTRIBUTES);
+        if (makesName && !CeCardRoomForName(name, false)) return INVALID_HANDLE_VALUE;
         HANDLE file = CreateFileW(name, access, share, security, creation, flags, templateFile);
         if (file != INVALID_HANDLE_VALUE) CeNoteFileOpened(file, name, access);
         return file;

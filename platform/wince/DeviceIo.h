@@ -5,7 +5,8 @@
 
 // Opens a device or a file; opening an existing read-only or in-ROM file for writing (or truncating it)
 // fails with ERROR_ACCESS_DENIED, also for root. A raw device name with no image behind it fails with ERROR_DEV_NOT_EXIST,
-// a volume device of a folder that is no storage card with ERROR_FILE_NOT_FOUND. Sharing is not enforced
+// a volume device of a folder that is no storage card with ERROR_FILE_NOT_FOUND.
+// A new file on a storage card whose image has no room for its name fails with ERROR_DISK_FULL. Sharing is not enforced
 // on devices: several handles to one device may be open at once.
 HANDLE CeCreateFile(const wchar_t* name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                     DWORD creation, DWORD flags, HANDLE templateFile);

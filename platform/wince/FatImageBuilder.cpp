@@ -170,7 +170,7 @@ DWORD ClustersFor(ULONGLONG bytes, DWORD clusterBytes) { return (DWORD)((bytes +
 
 DWORD DirectoryClusters(const std::vector<Child>& children, DWORD clusterBytes, bool root)
 {
-    return std::max<DWORD>(1, ClustersFor((ULONGLONG)DirectoryEntries(children, root) * kEntrySize, clusterBytes));
+    return DirectoryClustersFor(DirectoryEntries(children, root), clusterBytes);
 }
 
 ULONGLONG CountClusters(const std::wstring& folder, DWORD clusterBytes)
@@ -459,7 +459,35 @@ ULONGLONG CountFolderClusters(const std::wstring& folder, DWORD clusterBytes)
     return clusterBytes ? CountClusters(folder, clusterBytes) : 0;
 }
 
-BOOL ReadImageClusterGeometry(const std::wstring& image, DWORD* clusterBytes, DWORD* clusters)
+DWORD DirectoryEntriesOfName(const std::wstring& name)
+{
+    return 1 + LongNameEntries(name);
+}
+
+DWORD CountFolderEntries(const std::wstring& folder, bool root, const std::wstring* going, size_t goingCount,
+                         DWORD* goingEntries)
+{
+    std::vector<Child> children;
+    ListChildren(folder, &children, false);
+    DWORD n = root ? 1 : 2, gone = 0;
+    for (const Child& c : children) {
+        const DWORD entries = DirectoryEntriesOfName(c.name);
+        n += entries;
+        if (!goingCount) continue;
+        std::wstring upper = c.name;
+        CharUpperBuffW(&upper[0], (DWORD)upper.size());
+        if (std::find(going, going + goingCount, upper) != going + goingCount) gone += entries;
+    }
+    if (goingEntries) *goingEntries = gone;
+    return n;
+}
+
+DWORD DirectoryClustersFor(DWORD entries, DWORD clusterBytes)
+{
+    return std::max<DWORD>(1, ClustersFor((ULONGLONG)entries * kEntrySize, clusterBytes));
+}
+
+BOOL ReadImageVolume(const std::wstring& image, ImageVolume* volume)
 {
     HANDLE h = OpenModel(image);
     if (h == INVALID_HANDLE_VALUE) return FALSE;
@@ -467,8 +495,9 @@ BOOL ReadImageClusterGeometry(const std::wstring& image, DWORD* clusterBytes, DW
     bool ok = ReadGeometry(h, &g);
     CloseHandle(h);
     if (!ok) return Fail(ERROR_UNRECOGNIZED_VOLUME);
-    *clusterBytes = g.ClusterBytes();
-    *clusters = g.clusters;
+    volume->clusterBytes = g.ClusterBytes();
+    volume->clusters = g.clusters;
+    volume->rootEntries = g.bits == 32 ? 0 : g.rootEntries;
     return TRUE;
 }
 

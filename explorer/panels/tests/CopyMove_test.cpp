@@ -1,20 +1,13 @@
 // Copy and move: a tree to the card and back compared with diff and fsck.fat, cancel, injected failures and
 // a full card leaving the source whole and no partial target, conflicts, refusals and copy names.
+#include "CardReadBack.h"
 #include "FileOpsFixture.h"
 
 #include "explorer/core/ProgressDialog.h"
 #include "explorer/core/RememberedMessage.h"
-#include "explorer/core/Settings.h"
 #include "explorer/panels/FileOpProgress.h"
-#include "explorer/panels/FolderEnum.h"
-#include "explorer/panels/VolumeCache.h"
 #include "explorer/resources/DialogIds.h"
 #include "explorer/resources/FileOpsIds.h"
-#include "explorer/storage/Dsk.h"
-#include "explorer/storage/FATHelper.h"
-#include "explorer/storage/FSEnumSink.h"
-#include "explorer/storage/FSUtil.h"
-#include "explorer/storage/FatFindData.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFind.h"
@@ -22,7 +15,6 @@
 
 #include <algorithm>
 #include <commctrl.h>
-#include <map>
 
 using namespace fileops_test;
 using testing_support::ShellQuote;
@@ -34,72 +26,6 @@ CArrayClip Selection(std::initializer_list<std::pair<int, std::wstring>> entries
     CArrayClip items;
     for (const auto& entry : entries) items.Add(ClipItem{entry.first, entry.second.c_str()});
     return items;
-}
-
-// No entry of the folder is a copy's work folder or temporary file.
-bool NoTemporaryFiles(const std::wstring& folder)
-{
-    for (const std::wstring& name : Listing(folder))
-        if (name.rfind(L"fvc", 0) == 0) return false;
-    return true;
-}
-
-// The names and sizes of a folder's files, upper case.
-using Sizes = std::map<std::wstring, ULONGLONG>;
-
-std::wstring Upper(std::wstring text)
-{
-    CharUpperBuffW(&text[0], (DWORD)text.size());
-    return text;
-}
-
-// The files of a card folder as the card's image holds them, read by the raw FAT reader.
-class ImageListing : public CFSEnumSink {
-public:
-    BOOL EnumItemFATFS(FATFINDDATA* entry, const wchar_t*) override
-    {
-        const CString& name = entry->strLongName.IsEmpty() ? entry->strShortName : entry->strLongName;
-        if (!(entry->dwAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            files[Upper((const wchar_t*)name)] = ((ULONGLONG)entry->dwSizeHigh << 32) | entry->dwSizeLow;
-        ++fatEntries;
-        return TRUE;
-    }
-    BOOL EnumItemFS(WIN32_FIND_DATAW*, const wchar_t*) override { return TRUE; }
-    Sizes files;
-    int fatEntries = 0;
-};
-
-Sizes ImageFiles(const std::wstring& folder, int* fatEntries)
-{
-    CFATHelper::Initialize();
-    CDsk::Initialize();
-    CFSUtil::Initialize();
-    GetProfileSettings().m_bUseFATFS = 1;
-    MarkVolumeChanged(folder.c_str());
-    ImageListing sink;
-    EnumerateFolder(folder.c_str(), L"*", &sink, FALSE);
-    GetProfileSettings().m_bUseFATFS = 0;
-    FreeVolumeList();
-    CFSUtil::Finalize();
-    CDsk::Finalize();
-    CFATHelper::Finalize();
-    *fatEntries = sink.fatEntries;
-    return sink.files;
-}
-
-// The files of a folder as the device lists them.
-Sizes FolderFiles(const std::wstring& folder)
-{
-    Sizes files;
-    WIN32_FIND_DATAW data;
-    HANDLE search = CeFindFirstFile((folder + L"\\*.*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE) return files;
-    do
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            files[Upper(data.cFileName)] = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
-    while (CeFindNextFile(search, &data));
-    CeFindClose(search);
-    return files;
 }
 
 class CopyMove : public FileOpsTest {};
@@ -684,9 +610,9 @@ TEST_F(CopyMove, AMoveThroughTheRootOntoTheCardKeepsToItsCapacity)
     EXPECT_TRUE(NoTemporaryFiles(L"\\Storage Card"));
 
     int fatEntries = 0;
-    Sizes image = ImageFiles(onCard, &fatEntries);
+    Entries image = ImageEntries(onCard, &fatEntries);
     EXPECT_GT(fatEntries, 0) << "the image was read by the FAT reader";
-    EXPECT_EQ(FolderFiles(onCard), image);
+    EXPECT_EQ(FolderEntries(onCard), image);
     std::string output;
     EXPECT_EQ(0, Host("fsck.fat -n " + ShellQuote(testing_support::HostDeviceHome() + "/card1.img"), &output)) << output;
     RemoveTree(onCard);

@@ -130,6 +130,15 @@ std::vector<std::wstring> Listing(const std::wstring& folder)
     return names;
 }
 
+bool NoTemporaryFiles(const std::wstring& folder)
+{
+    for (std::wstring name : Listing(folder)) {
+        CharUpperBuffW(&name[0], (DWORD)name.size());
+        if (name.rfind(L"FV", 0) == 0 && name.size() > 6 && name.compare(name.size() - 4, 4, L".TMP") == 0) return false;
+    }
+    return true;
+}
+
 HeldFile::HeldFile(const std::wstring& path)
     : m_release(CreateEventW(nullptr, TRUE, FALSE, L"FileOpsHolderRelease"))
 {

@@ -34,6 +34,8 @@ int Host(const std::string& command, std::string* output = nullptr);
 void RemoveTree(const std::wstring& devicePath);
 // Names in a device folder, sorted.
 std::vector<std::wstring> Listing(const std::wstring& folder);
+// No entry of the folder is an operation's work folder or work file ("fv....tmp").
+bool NoTemporaryFiles(const std::wstring& folder);
 
 // Another program holds the file open without sharing while the object lives.
 class HeldFile {

@@ -4,9 +4,12 @@ fv_add_test(explorer_file_ops_test
           ${CMAKE_CURRENT_LIST_DIR}/CopyMove_test.cpp ${CMAKE_CURRENT_LIST_DIR}/DeleteRename_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/RecycleBin_test.cpp ${CMAKE_CURRENT_LIST_DIR}/Shredder_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/FSStats_test.cpp ${CMAKE_CURRENT_LIST_DIR}/Properties_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/CardRoom_test.cpp
   LIBS explorer_panels explorer_resources platform_testing explorer_file_ops_fixture
   SERIAL ALONE)
 # ALONE: it fills and empties folders of the card and of "\My Documents" that other tests list.
+# The card's room is tested with encryption too.
+fv_crypt_dlls_beside(explorer_file_ops_test)
 
 # Another program holding a file open without sharing.
 add_executable(fileops_holder ${CMAKE_CURRENT_LIST_DIR}/FileHolder.cpp)

@@ -1,0 +1,219 @@
+// The storage card's room on every path that writes to it: an archive, an encrypted or decrypted file, file
+// names in a FAT16 root of fixed size and new folders. What does not fit fails with "Disk full", leaves no
+// partial output and keeps its source, and the card's image (read back by the raw FAT reader, checked with
+// fsck.fat and mtools) agrees with the card's folder afterwards.
+#include "CardReadBack.h"
+#include "FileOpsFixture.h"
+
+#include "explorer/storage/FileCrypt.h"
+#include "explorer/storage/ZipGUI.h"
+#include "platform/testing/HostCommand.h"
+#include "platform/wince/CardImageSync.h"
+#include "platform/wince/DeviceIo.h"
+
+#include <random>
+
+using namespace fileops_test;
+using testing_support::ShellQuote;
+
+namespace {
+
+const std::wstring kCard = L"\\Storage Card";
+
+std::string CardImage()
+{
+    return testing_support::HostDeviceHome() + "/card1.img";
+}
+
+// Bytes that no compression makes smaller.
+std::string RandomBytes(size_t size, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = (char)(generator() >> 24);
+    return bytes;
+}
+
+ULONGLONG CardFreeBytes()
+{
+    DWORD clusterBytes = 0;
+    ULONGLONG freeClusters = 0;
+    return CeGetCardSpace(kCard.c_str(), &clusterBytes, &freeClusters) ? freeClusters * clusterBytes : 0;
+}
+
+// A file of the card's folder, written on the host, that leaves `left` bytes of the card free.
+void FillCard(const std::wstring& filler, ULONGLONG left)
+{
+    ULONGLONG free = CardFreeBytes();
+    ASSERT_GT(free, left);
+    std::string path = HostPath(filler);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    ASSERT_EQ(0, Host("head -c " + std::to_string(free - left) + " /dev/zero > " + ShellQuote(path)));
+    ASSERT_LE(CardFreeBytes(), left);
+}
+
+// The card folder as the image holds it is the folder as the device lists it, and the image passes the checker.
+void ExpectImageAgrees(const std::wstring& folder)
+{
+    int fatEntries = 0;
+    Entries image = ImageEntries(folder, &fatEntries);
+    EXPECT_GT(fatEntries, 0) << "the image was read by the FAT reader";
+    EXPECT_EQ(FolderEntries(folder), image);
+    std::string output;
+    EXPECT_EQ(0, Host("fsck.fat -n " + ShellQuote(CardImage()), &output)) << output;
+}
+
+class CardRoom : public FileOpsTest {
+protected:
+    void SetUp() override
+    {
+        FileOpsTest::SetUp();
+        m_onCard = kCard + L"\\fo-room";
+        RemoveTree(m_onCard);
+        CreateDirectoryW(m_onCard.c_str(), nullptr);
+    }
+    void TearDown() override
+    {
+        RemoveTree(m_onCard);
+        FileOpsTest::TearDown();
+    }
+    std::wstring OnCard(const std::wstring& name) const { return m_onCard + L"\\" + name; }
+
+    std::wstring m_onCard;
+};
+
+ZIPOPTIONS g_zipOptions;
+
+BOOL ChosenOptions(ZIPOPTIONS& options)
+{
+    options = g_zipOptions;
+    return TRUE;
+}
+
+// Three random files of 3 MB made into an archive on a card with 6 MB left: the archive does not fit.
+TEST_F(CardRoom, AnArchiveThatDoesNotFitIsRefusedWhole)
+{
+    CreateDirectoryW(Work(L"zsrc").c_str(), nullptr);
+    CStringArray names;
+    std::vector<std::string> bytes;
+    for (int i = 1; i <= 3; ++i) {
+        std::wstring name = L"r" + std::to_wstring(i) + L".bin";
+        bytes.push_back(RandomBytes(3 * 1024 * 1024, i));
+        PutFile(Work(L"zsrc\\" + name), bytes.back());
+        names.Add(name.c_str());
+    }
+    FillCard(OnCard(L"filler.bin"), 6 * 1024 * 1024);
+    g_zipOptions.folder = m_onCard.c_str();
+    g_zipOptions.name = L"big.zip";
+    g_zipOptions.level = 4;
+    CZipGUI gui;
+    gui.SetOptionsPrompt(ChosenOptions);
+    gui.AddSelectionToArchive(names, Work(L"zsrc").c_str());
+
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_NE(std::wstring::npos, Boxes()[0].text.find(L"0x70")) << "Disk full: " << Boxes()[0].text.c_str();
+    EXPECT_FALSE(Exists(OnCard(L"big.zip")));
+    EXPECT_TRUE(NoTemporaryFiles(m_onCard));
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(bytes[i - 1], FileBytes(Work(L"zsrc\\r" + std::to_wstring(i) + L".bin")));
+    ExpectImageAgrees(m_onCard);
+}
+
+// A 4 MB file encrypted or decrypted on a card with 2 MB left: the run fails for the full card, the source
+// stays as it was and nothing is left of the output.
+TEST_F(CardRoom, EncryptionAndDecryptionThatDoNotFitLeaveNothing)
+{
+    const std::string plain = RandomBytes(4 * 1024 * 1024, 7);
+    CRYPTPARAMS params;
+    params.password = L"card room";
+    PutFile(Work(L"p.bin"), plain);
+    ASSERT_TRUE(CFileCrypt::Begin(params));
+    ASSERT_EQ((DWORD)eCryptoErrNone,
+              CFileCrypt::EncryptFile(Work(L"p.bin").c_str(), Work(L"p.bin.enc").c_str(), params));
+    CFileCrypt::End();
+    const std::string encrypted = FileBytes(Work(L"p.bin.enc"));
+    PutFile(OnCard(L"plain.bin"), plain);
+    PutFile(OnCard(L"sealed.bin.enc"), encrypted);
+    FillCard(OnCard(L"filler.bin"), 2 * 1024 * 1024);
+
+    struct Case {
+        const char* what;
+        bool encrypt;
+        std::wstring source, destination;
+        const std::string& sourceBytes;
+    };
+    const Case cases[] = {
+        {"encrypt", true, OnCard(L"plain.bin"), OnCard(L"plain.bin.enc"), plain},
+        {"decrypt", false, OnCard(L"sealed.bin.enc"), OnCard(L"sealed.bin"), encrypted},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(CFileCrypt::Begin(params)) << c.what;
+        DWORD result = c.encrypt ? CFileCrypt::EncryptFile(c.source.c_str(), c.destination.c_str(), params)
+                                 : CFileCrypt::DecryptFile(c.source.c_str(), c.destination.c_str(), params);
+        CFileCrypt::End();
+        EXPECT_EQ((DWORD)eCryptoErrWrite, result) << c.what;
+        EXPECT_EQ((DWORD)ERROR_DISK_FULL, CFileCrypt::GetWriteError()) << c.what;
+        EXPECT_FALSE(Exists(c.destination)) << c.what;
+        EXPECT_EQ(c.sourceBytes, FileBytes(c.source)) << c.what;
+    }
+    EXPECT_TRUE(NoTemporaryFiles(m_onCard));
+    ExpectImageAgrees(m_onCard);
+}
+
+// A FAT16 root holds 512 entries, and a name of 31 characters takes four: the files that find no entry
+// fail with "Disk full" and stay where they were; the image holds every file the folder holds, and mtools
+// finds no room for one more such name either.
+TEST_F(CardRoom, LongNamesFillTheFixedRootAndNoMore)
+{
+    CreateDirectoryW(Work(L"names").c_str(), nullptr);
+    CArrayClip items;
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 300; ++i) {
+        wchar_t name[64];
+        swprintf(name, 64, L"a rather long file name %03d.txt", i);
+        names.push_back(name);
+        PutFile(Work(L"names\\") + name, "n");
+        items.Add(ClipItem{eClipFile, (Work(L"names\\") + name).c_str()});
+    }
+    GetFSGUI()->CopySelectionResult(items, kCard.c_str(), FALSE);
+
+    size_t landed = 0;
+    for (const std::wstring& name : names) {
+        if (Exists(kCard + L"\\" + name)) ++landed;
+        EXPECT_TRUE(Exists(Work(L"names\\") + name));
+    }
+    EXPECT_GT(landed, 0u);
+    EXPECT_LT(landed, names.size());
+    EXPECT_EQ(names.size() - landed, Boxes().size());
+    EXPECT_TRUE(BoxSaid(L"0x70")) << "Disk full";
+    ExpectImageAgrees(kCard);
+    // The copy's work folder took two entries of the root while it ran: mtools finds room for one more such
+    // name at most.
+    std::string one = HostPath(Work(L"names\\") + names[0]), output;
+    std::replace(one.begin(), one.end(), '\\', '/');
+    EXPECT_EQ(0, Host("cd /tmp && n=0; while [ $n -lt 5 ] && MTOOLS_SKIP_CHECK=1 mcopy -n -i " +
+                          ShellQuote(CardImage()) + " " + ShellQuote(one) +
+                          " \"::/a rather long file name 9$n.txt\" 2>/dev/null; do n=$((n+1)); done; echo $n; [ $n -le 1 ]",
+                      &output))
+        << "names mtools could still add to the root: " << output;
+    for (const std::wstring& name : names) DeleteFileW((kCard + L"\\" + name).c_str());
+}
+
+// On a card without a free cluster no folder fits (each takes a cluster), while an empty file still finds
+// an entry in its folder's directory.
+TEST_F(CardRoom, FoldersOnAFullCardAreRefused)
+{
+    FillCard(OnCard(L"filler.bin"), 0);
+    for (int i = 0; i < 40; ++i) {
+        CString name;
+        EXPECT_FALSE(m_fsgui.CreateNewFolder(m_onCard.c_str(), name)) << i;
+    }
+    ASSERT_EQ(40u, Boxes().size());
+    EXPECT_NE(std::wstring::npos, Boxes()[0].text.find(L"Error creating folder")) << Boxes()[0].text.c_str();
+    EXPECT_EQ((std::vector<std::wstring>{L"filler.bin"}), Listing(m_onCard));
+    HANDLE empty = CeCreateFile(OnCard(L"EMPTY.TXT").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    EXPECT_NE(INVALID_HANDLE_VALUE, empty) << GetLastError();
+    CeCloseHandle(empty);
+    ExpectImageAgrees(m_onCard);
+}
+
+} // namespace
