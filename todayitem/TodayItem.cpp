@@ -99,6 +99,19 @@ void TodayItem::Init(HWND window)
     textColor_ = COLORREF(SendMessageW(GetParent(window), TODAYM_GETCOLOR, TODAYCOLOR_TEXT, 0));
 }
 
+void TodayItem::FitMonthToWidth(int width)
+{
+    // The month keeps the right margin it has on a 240-pixel item; a wider item (landscape) stretches the
+    // picture and moves the columns with its stripes, instead of leaving a plain band beside it.
+    const int left = ItemScale(47), picture = images_[kBackground].Width();
+    const int span = picture > 0 && width - ItemScale(13) - left > picture ? width - ItemScale(13) - left : picture;
+    for (int c = 0; c < 7 && picture > 0; ++c) {
+        columnLeft_[c] = left + (ItemScale(kColumnLeft[c]) - left) * span / picture;
+        columnRight_[c] = left + (ItemScale(kColumnRight[c]) - left) * span / picture;
+    }
+    mainRect_.right = left + span;
+}
+
 void TodayItem::FreeGdiObjects()
 {
     for (HGDIOBJ* object : {reinterpret_cast<HGDIOBJ*>(&normalFont_), reinterpret_cast<HGDIOBJ*>(&boldFont_),

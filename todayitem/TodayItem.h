@@ -62,6 +62,8 @@ private:
     bool SelectionLook() const;
 
     void DrawAgenda(HDC dc, int right, int bottom);
+    // Spreads the month's picture and columns over an item wider than the picture's own design width.
+    void FitMonthToWidth(int width);
     void DrawMonthGrid(HDC dc);
     void DrawMonthHeader(HDC dc);
     void DrawTodayMarker(HDC dc);

@@ -53,7 +53,13 @@ void TodayItem::Paint(HDC windowDc, const RECT& client)
         DrawKeyed(dc, kMonthIcon, ItemScale(4), ItemScale(2), 0, images_[kMonthIcon].Width(),
                   images_[kMonthIcon].Height());
         const ItemImage& back = images_[kBackground];
-        if (back.Dc()) BitBlt(dc, mainRect_.left, mainRect_.top, back.Width(), back.Height(), back.Dc(), 0, 0, SRCCOPY);
+        FitMonthToWidth(width);
+        const int span = mainRect_.right - mainRect_.left;
+        if (back.Dc() && span == back.Width())
+            BitBlt(dc, mainRect_.left, mainRect_.top, back.Width(), back.Height(), back.Dc(), 0, 0, SRCCOPY);
+        else if (back.Dc())
+            StretchBlt(dc, mainRect_.left, mainRect_.top, span, back.Height(), back.Dc(), 0, 0, back.Width(),
+                       back.Height(), SRCCOPY);
         if (focus_ == kFocusMain && SelectionLook()) {
             RECT area;
             IntersectRect(&area, &mainRect_, &client);

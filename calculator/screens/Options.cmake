@@ -30,7 +30,7 @@ fv_copy_cellcore(calc_OptionsDialog_test)
 
 # The sheet's pages, the About box and the converter screens' translated texts again on a 480x640 device
 # (192 dpi) and a landscape one, for their screenshots and the pages' fit; the navigation bar's "ok" closing
-# the sheet on those and on a square one.
+# the sheet and the About box on those and on a square one, where the pages' fit is checked too.
 foreach(screen 480x640 320x240)
   fv_add_screen_test(calc_OptionsDialog_${screen}_test calc_OptionsDialog_test ${screen}
     ARGS --gtest_filter=*SevenTabs*:*Deutsch*:*NavigationBarsOk*)
@@ -38,4 +38,4 @@ foreach(screen 480x640 320x240)
     ARGS --gtest_filter=*TextsFollow*:*ListsAreSized*:*TipShows*)
 endforeach()
 fv_add_screen_test(calc_OptionsDialog_240x240_test calc_OptionsDialog_test 240x240
-  ARGS --gtest_filter=*NavigationBarsOk*)
+  ARGS --gtest_filter=*NavigationBarsOk*:*SevenTabs*)

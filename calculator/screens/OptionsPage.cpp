@@ -5,6 +5,8 @@
 #include "ScreenScale.h"
 #include "StringUtil.h"
 
+#include <algorithm>
+
 std::wstring LocalText(unsigned id)
 {
     wchar_t text[257] = {};
@@ -51,7 +53,30 @@ void OptionsPage::OnSize(UINT type, int cx, int cy)
     info.nPage = contentBottom_ > cy ? UINT(cy) : 0;
     ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
     ::ShowScrollBar(m_hWnd, SB_VERT, contentBottom_ > cy);
+    FitControlsToWidth();
     ScrollTo(contentBottom_ > cy ? scroll_ : 0);
+}
+
+void OptionsPage::FitControlsToWidth()
+{
+    RECT client = {}, margin = {0, 0, 4, 0};
+    ::GetClientRect(m_hWnd, &client);
+    ::MapDialogRect(m_hWnd, &margin);
+    const int right = client.right - margin.right;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+        auto narrowed = std::find_if(narrowed_.begin(), narrowed_.end(),
+                                     [child](const NarrowedControl& n) { return n.control == child; });
+        const int own = narrowed != narrowed_.end() ? narrowed->ownRight : int(r.right);
+        const int fitted = own > right && right > r.left ? right : own;
+        if (fitted != own && narrowed == narrowed_.end()) narrowed_.push_back({child, own});
+        if (fitted == own && narrowed != narrowed_.end()) narrowed_.erase(narrowed);
+        if (fitted != r.right)
+            ::SetWindowPos(child, nullptr, 0, 0, fitted - r.left, r.bottom - r.top,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void OptionsPage::ScrollTo(int position)

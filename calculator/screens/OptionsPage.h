@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // A text of the calculator's string tables in the current language.
 std::wstring LocalText(unsigned id);
@@ -62,10 +63,19 @@ protected:
     }
 
 private:
+    struct NarrowedControl {
+        HWND control;
+        int ownRight;
+    };
+
     void ScrollTo(int position);
+    // Controls reaching past the client area's right edge (less the template's margin), as under a shown scroll
+    // bar, end at that edge; they get their own width back when there is room again.
+    void FitControlsToWidth();
 
     bool created_;
     int contentBottom_;
     int scroll_;
     int pageHeight_;
+    std::vector<NarrowedControl> narrowed_;
 };

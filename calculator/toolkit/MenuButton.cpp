@@ -13,21 +13,22 @@ namespace {
 
 constexpr int kMarkSize = 10;
 
-// The radio mark: a black dot on white, put on the item with an invert-and-mask copy.
+// The radio mark: a black dot on white, put on the item with an invert-and-mask copy; at the screen's scale.
 HBITMAP MakeRadioMark(HDC reference, HDC* markDc, HGDIOBJ* previous)
 {
-    HBITMAP mark = CreateCompatibleBitmap(reference, kMarkSize, kMarkSize);
+    const int size = ScaleDesign(kMarkSize);
+    HBITMAP mark = CreateCompatibleBitmap(reference, size, size);
     if (!*markDc) {
         *markDc = CreateCompatibleDC(reference);
         *previous = SelectObject(*markDc, mark);
     } else {
         SelectObject(*markDc, mark);
     }
-    RECT all = {0, 0, kMarkSize, kMarkSize};
+    RECT all = {0, 0, size, size};
     FillRect(*markDc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     HGDIOBJ oldBrush = SelectObject(*markDc, GetStockObject(BLACK_BRUSH));
     HGDIOBJ oldPen = SelectObject(*markDc, GetStockObject(BLACK_PEN));
-    Ellipse(*markDc, 2, 2, 8, 8);
+    Ellipse(*markDc, ScaleDesign(2), ScaleDesign(2), ScaleDesign(8), ScaleDesign(8));
     SelectObject(*markDc, oldBrush);
     SelectObject(*markDc, oldPen);
     return mark;
@@ -95,11 +96,6 @@ int MenuButton::OnMouseDown(POINT p)
     pressed_ = 1;
     tracking_ = 0;
     Invalidate();
-    if (!mark_) {  // made when the menu first opens
-        HDC ownerDc = GetDC(owner_);
-        mark_ = MakeRadioMark(ownerDc, &markDc_, &markPrevious_);
-        ReleaseDC(owner_, ownerDc);
-    }
     menu_ = CreatePopupMenu();
     for (int i = 0; i < items_->count && i < MenuEntryList::kMaxEntries; ++i) {
         const MenuEntry* entry = items_->entries[i];
@@ -131,11 +127,19 @@ int MenuButton::MeasureItem(MEASUREITEMSTRUCT* measure)
 void MenuButton::DrawItemBackground(const DRAWITEMSTRUCT* draw, const RECT& r)
 {
     HDC dc = draw->hDC;
-    const int h = r.bottom - r.top;
+    const int h = r.bottom - r.top, w = r.right - r.left;
     if (background_ && background_->GetMemDC() && background_->Height() > 0) {
-        for (int y = 0; y < h; y += background_->Height())
-            BitBlt(dc, r.left, r.top + y, r.right - r.left, std::min(h - y, background_->Height()),
-                   background_->GetMemDC(), 0, 0, SRCCOPY);
+        // The picture is drawn in design pixels: as many of its rows as the item has design pixels, scaled up
+        // to the item, again below when the item is higher than the picture.
+        const int dpi = ScreenDpi() > 0 ? ScreenDpi() : 96;
+        const int rows = std::max(1, MulDiv(h, 96, dpi)), columns = std::max(1, MulDiv(w, 96, dpi));
+        const int pictureRows = std::min(rows, background_->Height());
+        const int stepHeight = MulDiv(pictureRows, dpi, 96);
+        const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+        for (int y = 0; y < h; y += stepHeight)
+            StretchBlt(dc, r.left, r.top + y, w, std::min(stepHeight, h - y), background_->GetMemDC(), 0, 0,
+                       std::min(columns, background_->Width()), MulDiv(std::min(stepHeight, h - y), 96, dpi), SRCCOPY);
+        SetStretchBltMode(dc, oldMode);
     } else {
         FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     }
@@ -174,14 +178,16 @@ int MenuButton::DrawItem(const DRAWITEMSTRUCT* draw)
     if (entry->kind >= 1 && entry->kind <= 3) {
         SetBkMode(dc, TRANSPARENT);
         const int height = ScaleDesign(textHeight_);
-        sys_->DrawSkinText(r.left + 20, r.top + (r.bottom - r.top - height) / 2, height, textWeight_, textFont_,
+        sys_->DrawSkinText(r.left + ScaleDesign(20), r.top + (r.bottom - r.top - height) / 2, height, textWeight_, textFont_,
                            entry->text ? entry->text : L"", dc, selected ? 0xFFFFFF : itemTextColor_, 0, 0xFF00FF);
     }
+    if (entry->kind == 3 && entry->checked && !mark_) mark_ = MakeRadioMark(dc, &markDc_, &markPrevious_);
     if (entry->kind == 3 && entry->checked && markDc_) {
-        const int mx = r.left + 5, my = r.top + (r.bottom - r.top - kMarkSize) / 2;
-        BitBlt(dc, mx, my, kMarkSize, kMarkSize, markDc_, 0, 0, SRCINVERT);
-        BitBlt(dc, mx, my, kMarkSize, kMarkSize, markDc_, 0, 0, SRCAND);
-        BitBlt(dc, mx, my, kMarkSize, kMarkSize, markDc_, 0, 0, SRCINVERT);
+        const int size = ScaleDesign(kMarkSize);
+        const int mx = r.left + ScaleDesign(5), my = r.top + (r.bottom - r.top - size) / 2;
+        BitBlt(dc, mx, my, size, size, markDc_, 0, 0, SRCINVERT);
+        BitBlt(dc, mx, my, size, size, markDc_, 0, 0, SRCAND);
+        BitBlt(dc, mx, my, size, size, markDc_, 0, 0, SRCINVERT);
     }
     if (entry->kind == 4) {
         MoveToEx(dc, r.left + ScaleDesign(4), r.top + ScaleDesign(2), nullptr);

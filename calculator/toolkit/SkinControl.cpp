@@ -1,6 +1,9 @@
 // Skinned control faces, labels and stylus handling.
 #include "SkinControl.h"
 
+#include "KeyLabelFit.h"
+#include "ScreenScale.h"
+
 #include <algorithm>
 #include <cwchar>
 #include <vector>
@@ -168,16 +171,41 @@ int SkinControl::Draw(HFONT font, HDC dc, const wchar_t* text, const wchar_t* se
     const SkinControl* owner = faceSource_ ? faceSource_ : this;
     const int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top;
     owner->keyedFace_.Draw(dc, rect_.left, rect_.top, w, h, pressed_ ? w : 0, 0);
-    const wchar_t* label = text ? text : label_;
-    if (!label) return 1;
-    HGDIOBJ oldFont = SelectObject(dc, font ? HGDIOBJ(font) : GetStockObject(DEFAULT_GUI_FONT));
-    SIZE t = {}, s = {};
-    GetTextExtentPoint32W(dc, label, int(wcslen(label)), &t);
+    const wchar_t* shown = text ? text : label_;
+    if (!shown) return 1;
+    const HGDIOBJ labelFont = font ? HGDIOBJ(font) : GetStockObject(DEFAULT_GUI_FONT);
+    const HGDIOBJ raisedFont = secondFont ? HGDIOBJ(secondFont) : GetStockObject(DEFAULT_GUI_FONT);
+    HGDIOBJ oldFont = SelectObject(dc, labelFont);
+    const std::wstring label = DrawableText(dc, shown);
     const bool hasSecond = second && *second;
-    if (hasSecond) {
-        SelectObject(dc, secondFont ? HGDIOBJ(secondFont) : GetStockObject(DEFAULT_GUI_FONT));
-        GetTextExtentPoint32W(dc, second, int(wcslen(second)), &s);
+    SelectObject(dc, raisedFont);
+    const std::wstring raised = hasSecond ? DrawableText(dc, second) : std::wstring();
+    // A label wider than its key is drawn smaller, both parts alike, so that it keeps off its neighbours.
+    HFONT fitted[2] = {};
+    SIZE t = {}, s = {};
+    const int room = w - 2 * ScaleDesign(2);
+    for (int tries = 0; tries < 4; ++tries) {
+        SelectObject(dc, fitted[0] ? HGDIOBJ(fitted[0]) : labelFont);
+        GetTextExtentPoint32W(dc, label.c_str(), int(label.size()), &t);
+        s = SIZE{};
+        if (hasSecond) {
+            SelectObject(dc, fitted[1] ? HGDIOBJ(fitted[1]) : raisedFont);
+            GetTextExtentPoint32W(dc, raised.c_str(), int(raised.size()), &s);
+        }
+        const int wide = t.cx + s.cx;
+        if (wide <= room || room <= 0) break;
+        // Each try shrinks at least a tenth, as hinted text narrows less than its height.
+        HFONT smaller[2] = {ScaledFont(HFONT(fitted[0] ? HGDIOBJ(fitted[0]) : labelFont), room * 9 / 10, wide),
+                            hasSecond ? ScaledFont(HFONT(fitted[1] ? HGDIOBJ(fitted[1]) : raisedFont), room * 9 / 10, wide)
+                                      : nullptr};
+        if (!smaller[0]) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fitted[i]) DeleteObject(fitted[i]);
+            fitted[i] = smaller[i];
+        }
     }
+    const HGDIOBJ labelDrawn = fitted[0] ? HGDIOBJ(fitted[0]) : labelFont;
+    const HGDIOBJ raisedDrawn = fitted[1] ? HGDIOBJ(fitted[1]) : raisedFont;
     const int x = rect_.left + (w - t.cx - s.cx) / 2;
     const int y = rect_.top + (h - t.cy) / 2 + (pressed_ ? 1 : 0);
     RECT tb = {x, y, x + t.cx, y + t.cy};
@@ -191,17 +219,19 @@ int SkinControl::Draw(HFONT font, HDC dc, const wchar_t* text, const wchar_t* se
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     for (int pass = 0; pass < (shadow_ ? 2 : 1); ++pass) {
         SetTextColor(dc, pass ? shadowColor_ : textColor_);
-        SelectObject(dc, font ? HGDIOBJ(font) : GetStockObject(DEFAULT_GUI_FONT));
-        DrawTextW(dc, label, -1, &tb, DT_SINGLELINE | DT_NOCLIP);
+        SelectObject(dc, labelDrawn);
+        DrawTextW(dc, label.c_str(), int(label.size()), &tb, DT_SINGLELINE | DT_NOCLIP);
         if (hasSecond) {
-            SelectObject(dc, secondFont ? HGDIOBJ(secondFont) : GetStockObject(DEFAULT_GUI_FONT));
-            DrawTextW(dc, second, -1, &sb, DT_SINGLELINE | DT_NOCLIP);
+            SelectObject(dc, raisedDrawn);
+            DrawTextW(dc, raised.c_str(), int(raised.size()), &sb, DT_SINGLELINE | DT_NOCLIP);
         }
         OffsetRect(&tb, 1, -1);
         OffsetRect(&sb, 1, -1);
     }
     SetBkMode(dc, oldMode);
     SelectObject(dc, oldFont);
+    for (HFONT f : fitted)
+        if (f) DeleteObject(f);
     return 1;
 }
 

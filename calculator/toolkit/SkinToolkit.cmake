@@ -9,6 +9,7 @@ add_library(calc_skin STATIC
   toolkit/SkinControl.cpp
   toolkit/SkinFrame.cpp
   toolkit/KeyLabels.cpp
+  toolkit/KeyLabelFit.cpp
   toolkit/SkinButton.cpp
   toolkit/SkinLimits.cpp
   toolkit/KeypadPanel.cpp
@@ -21,7 +22,7 @@ target_link_libraries(calc_skin PUBLIC calc_toolkit platform_imaging platform_wi
 add_library(calc_skin_fixture STATIC toolkit/tests/SkinFixture.cpp)
 target_include_directories(calc_skin_fixture PUBLIC toolkit/tests)
 target_link_libraries(calc_skin_fixture PUBLIC platform_testing)
-foreach(t Surface KeyedPicture SkinButton KeypadPanel SysUtil)
+foreach(t Surface KeyedPicture SkinButton MenuButton KeypadPanel SysUtil)
   fv_add_test(calc_${t}_test SOURCES toolkit/tests/${t}_test.cpp LIBS calc_skin calc_skin_fixture)
   fv_copy_imgdecmp(calc_${t}_test)
 endforeach()

@@ -1,7 +1,9 @@
-// The image decoder library: the common PNG forms decoded here, everything else by the imaging component of
-// the runtime (loaded at its first use).
+// The image decoder library: .bmp and the common PNG forms decoded here, the other PNG forms, GIF and JPEG by
+// the imaging component of the runtime (loaded at its first use).
 #include "platform/imgdecmp/ImageDecompress.h"
 
+#include "platform/imgdecmp/BmpDecoder.h"
+#include "platform/imgdecmp/DibSection.h"
 #include "platform/imgdecmp/PngDecoder.h"
 
 #include <wincodec.h>
@@ -58,20 +60,49 @@ void TargetSize(const DECOMPRESSIMAGEINFO& info, UINT width, UINT height, UINT* 
     *outHeight = std::max(1u, UINT(height * scale + 0.5));
 }
 
-bool Unscaled(const DECOMPRESSIMAGEINFO& info, UINT width, UINT height)
+bool StartsWith(const std::vector<BYTE>& data, const char* magic, size_t length)
+{
+    return data.size() >= length && std::equal(magic, magic + length, reinterpret_cast<const char*>(data.data()));
+}
+
+HRESULT MakeFactory(IWICImagingFactory** factory)
+{
+    return CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                            reinterpret_cast<void**>(factory));
+}
+
+// Pixels decoded here brought to the target size by the component's scaler; untouched at their own size.
+HRESULT ScalePixels(const DECOMPRESSIMAGEINFO& info, UINT* width, UINT* height, std::vector<BYTE>* pixels)
 {
     UINT targetWidth = 0, targetHeight = 0;
-    TargetSize(info, width, height, &targetWidth, &targetHeight);
-    return targetWidth == width && targetHeight == height;
+    TargetSize(info, *width, *height, &targetWidth, &targetHeight);
+    if (targetWidth == *width && targetHeight == *height) return S_OK;
+    ComScope com;
+    ComPtr<IWICImagingFactory> factory;
+    HRESULT hr = MakeFactory(&factory);
+    if (FAILED(hr)) return hr;
+    ComPtr<IWICBitmap> bitmap;
+    if (FAILED(hr = factory->CreateBitmapFromMemory(*width, *height, GUID_WICPixelFormat32bppBGRA, *width * 4,
+                                                    UINT(pixels->size()), pixels->data(), &bitmap)))
+        return hr;
+    ComPtr<IWICBitmapScaler> scaler;
+    if (FAILED(hr = factory->CreateBitmapScaler(&scaler))) return hr;
+    if (FAILED(hr = scaler->Initialize(bitmap.p, targetWidth, targetHeight, WICBitmapInterpolationModeFant))) return hr;
+    std::vector<BYTE> scaled(size_t(targetWidth) * targetHeight * 4);
+    if (FAILED(hr = scaler->CopyPixels(nullptr, targetWidth * 4, UINT(scaled.size()), scaled.data()))) return hr;
+    pixels->swap(scaled);
+    *width = targetWidth;
+    *height = targetHeight;
+    return S_OK;
 }
 
 // Top-down BGRA rows of the first frame at the target size.
-HRESULT DecodePixels(const DECOMPRESSIMAGEINFO& info, std::vector<BYTE>& data, UINT* width, UINT* height,
-                     std::vector<BYTE>* pixels)
+HRESULT ComponentPixels(const DECOMPRESSIMAGEINFO& info, std::vector<BYTE>& data, UINT* width, UINT* height,
+                        std::vector<BYTE>* pixels)
 {
+    ComScope com;
     ComPtr<IWICImagingFactory> factory;
-    HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                  reinterpret_cast<void**>(&factory));
+    HRESULT hr = MakeFactory(&factory);
     if (FAILED(hr)) return hr;
     ComPtr<IWICStream> stream;
     if (FAILED(hr = factory->CreateStream(&stream))) return hr;
@@ -110,45 +141,6 @@ int DibDepth(int asked)
     return 16;
 }
 
-HBITMAP MakeBitmap(const std::vector<BYTE>& bgra, UINT width, UINT height, int depth, COLORREF behind)
-{
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = LONG(width);
-    bi.bmiHeader.biHeight = LONG(height);
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = WORD(depth);
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap) return nullptr;
-    GdiFlush();
-    const int backR = GetRValue(behind), backG = GetGValue(behind), backB = GetBValue(behind);
-    const size_t stride = ((size_t(width) * depth + 31) / 32) * 4;
-    for (UINT y = 0; y < height; ++y) {
-        BYTE* row = static_cast<BYTE*>(bits) + (height - 1 - y) * stride;
-        const BYTE* src = bgra.data() + size_t(y) * width * 4;
-        for (UINT x = 0; x < width; ++x, src += 4) {
-            const int a = src[3];
-            const int b = (src[0] * a + backB * (255 - a) + 127) / 255;
-            const int g = (src[1] * a + backG * (255 - a) + 127) / 255;
-            const int r = (src[2] * a + backR * (255 - a) + 127) / 255;
-            if (depth == 16) {
-                const uint16_t v = uint16_t(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
-                row[x * 2] = BYTE(v);
-                row[x * 2 + 1] = BYTE(v >> 8);
-            } else {
-                BYTE* d = row + x * (depth / 8);
-                d[0] = BYTE(b);
-                d[1] = BYTE(g);
-                d[2] = BYTE(r);
-                if (depth == 32) d[3] = 0;
-            }
-        }
-    }
-    return bitmap;
-}
-
 } // namespace
 
 extern "C" HRESULT DecompressImageIndirect(DECOMPRESSIMAGEINFO* info)
@@ -163,15 +155,28 @@ extern "C" HRESULT DecompressImageIndirect(DECOMPRESSIMAGEINFO* info)
     if (FAILED(hr)) return hr;
     if (data.empty()) return E_FAIL;
 
+    // .bmp and PNG get one verdict here, whatever size they are made at; the component is handed only the
+    // forms it is trusted with.
     UINT width = 0, height = 0;
     std::vector<BYTE> pixels;
-    if (!DecodeCommonPng(data.data(), data.size(), &width, &height, &pixels) || !Unscaled(*info, width, height)) {
-        ComScope com;
-        if (FAILED(DecodePixels(*info, data, &width, &height, &pixels))) return E_FAIL;
+    bool decodedHere = false;
+    if (StartsWith(data, "BM", 2)) {
+        if (!DecodeBmp(data.data(), data.size(), &width, &height, &pixels)) return E_FAIL;
+        decodedHere = true;
+    } else if (StartsWith(data, "\x89PNG\r\n\x1a\n", 8)) {
+        const PngVerdict verdict = DecodePng(data.data(), data.size(), &width, &height, &pixels);
+        if (verdict == PngVerdict::kRefused) return E_FAIL;
+        decodedHere = verdict == PngVerdict::kDecoded;
+    } else if (!StartsWith(data, "GIF87a", 6) && !StartsWith(data, "GIF89a", 6) &&
+               !StartsWith(data, "\xff\xd8\xff", 3)) {
+        return E_FAIL;
     }
+    if (FAILED(decodedHere ? ScalePixels(*info, &width, &height, &pixels)
+                           : ComponentPixels(*info, data, &width, &height, &pixels)))
+        return E_FAIL;
     const COLORREF behind = info->crTransparentOverride == 0xFFFFFFFF ? RGB(255, 255, 255)
                                                                        : (info->crTransparentOverride & 0xFFFFFF);
-    HBITMAP bitmap = MakeBitmap(pixels, width, height, DibDepth(info->iBitDepth), behind);
+    HBITMAP bitmap = MakeDibSection(pixels, width, height, DibDepth(info->iBitDepth), behind);
     if (!bitmap) return E_OUTOFMEMORY;
     *info->phBM = bitmap;
     if (info->pfnImageProgress) info->pfnImageProgress(nullptr, TRUE, info->lParam);

@@ -28,8 +28,10 @@ struct DECOMPRESSIMAGEINFO {
 };
 
 // Pulls the whole picture through pfnGetData, decodes PNG, GIF, JPEG or BMP data and makes a DIB section of
-// the asked depth (top row first in the picture, bottom-up in memory). S_OK with *phBM set; E_INVALIDARG for
-// a bad record; E_FAIL (and *phBM null) for data that is no picture, is cut short or states more than
+// the asked depth (top row first in the picture, bottom-up in memory). BMP and PNG files are judged by the
+// library's own readers (BmpDecoder.h, PngDecoder.h) at every size asked; only GIF, JPEG and the PNG forms
+// those readers leave to it reach the imaging component. S_OK with *phBM set; E_INVALIDARG for a bad record;
+// E_FAIL (and *phBM null) for data that is no picture of these, is damaged or cut short or states more than
 // kImagePixelLimit pixels; E_OUTOFMEMORY beyond kImageDataLimit bytes. Initialises COM on the calling thread for
 // the call.
 extern "C" HRESULT DecompressImageIndirect(DECOMPRESSIMAGEINFO* info);

@@ -1,4 +1,4 @@
-// PNG decoding of the common forms: chunks checked, rows inflated with zlib and unfiltered, samples to BGRA.
+// PNG decoding: chunks checked against the rules; the common forms inflated with zlib, unfiltered, made BGRA.
 #include "platform/imgdecmp/PngDecoder.h"
 
 #include "platform/imgdecmp/ImageDecompress.h"
@@ -26,8 +26,10 @@ struct Header {
     UINT width = 0, height = 0;
     int depth = 0, colourType = 0;
     int channels = 0;  // samples per pixel
+    bool common = false;  // a form decoded here
 };
 
+// The header as the rules allow it and within the limits.
 bool TakesHeader(const BYTE* p, Header* h)
 {
     h->width = BigEndian32(p);
@@ -37,15 +39,20 @@ bool TakesHeader(const BYTE* p, Header* h)
     if (h->width == 0 || h->height == 0 || h->width > kMaxSide || h->height > kMaxSide ||
         UINT64(h->width) * h->height > kImagePixelLimit)
         return false;
-    if (p[10] != 0 || p[11] != 0 || p[12] != 0) return false;  // compression, filter method, interlace
+    if (p[10] != 0 || p[11] != 0 || p[12] > 1) return false;  // compression, filter method, interlace
+    const int d = h->depth;
+    const bool eightOrSixteen = d == 8 || d == 16;
+    bool allowed = false;
     switch (h->colourType) {
-    case 0: h->channels = 1; return h->depth == 8;
-    case 2: h->channels = 3; return h->depth == 8;
-    case 3: h->channels = 1; return h->depth == 1 || h->depth == 2 || h->depth == 4 || h->depth == 8;
-    case 4: h->channels = 2; return h->depth == 8;
-    case 6: h->channels = 4; return h->depth == 8;
+    case 0: h->channels = 1; allowed = d == 1 || d == 2 || d == 4 || eightOrSixteen; break;
+    case 2: h->channels = 3; allowed = eightOrSixteen; break;
+    case 3: h->channels = 1; allowed = d == 1 || d == 2 || d == 4 || d == 8; break;
+    case 4: h->channels = 2; allowed = eightOrSixteen; break;
+    case 6: h->channels = 4; allowed = eightOrSixteen; break;
     default: return false;
     }
+    h->common = p[12] == 0 && (d == 8 || h->colourType == 3);
+    return allowed;
 }
 
 int Paeth(int a, int b, int c)
@@ -96,48 +103,58 @@ bool Inflate(const std::vector<BYTE>& compressed, std::vector<BYTE>* rows)
 
 } // namespace
 
-bool DecodeCommonPng(const BYTE* data, size_t size, UINT* width, UINT* height, std::vector<BYTE>* bgra)
+PngVerdict DecodePng(const BYTE* data, size_t size, UINT* width, UINT* height, std::vector<BYTE>* bgra)
 {
-    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return false;
+    constexpr PngVerdict kRefused = PngVerdict::kRefused;
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return kRefused;
     Header h;
-    bool haveHeader = false, ended = false;
+    bool haveHeader = false, havePalette = false, haveAlpha = false, ended = false;
+    enum { kBefore, kInside, kAfter } idat = kBefore;  // the one run of IDAT chunks
     std::vector<BYTE> palette, alpha, compressed;  // RGB triples; tRNS as it stands
     for (size_t at = 8; !ended;) {
-        if (size - at < 12) return false;
+        if (size - at < 12) return kRefused;
         const uint32_t length = BigEndian32(data + at);
-        if (length > size - at - 12) return false;
+        if (length > size - at - 12) return kRefused;
         const BYTE* type = data + at + 4;
         const BYTE* body = type + 4;
-        if (crc32(0, type, length + 4) != BigEndian32(body + length)) return false;
+        if (crc32(0, type, length + 4) != BigEndian32(body + length)) return kRefused;
         at += 12 + size_t(length);
+        const bool isData = std::memcmp(type, "IDAT", 4) == 0;
+        if (!isData && idat == kInside) idat = kAfter;
         if (!haveHeader) {
-            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13 || !TakesHeader(body, &h)) return false;
+            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13 || !TakesHeader(body, &h)) return kRefused;
             haveHeader = true;
         } else if (std::memcmp(type, "PLTE", 4) == 0) {
-            if (length % 3 != 0 || length == 0 || length > 768) return false;
+            if (havePalette || idat != kBefore || length % 3 != 0 || length == 0 || length > 768) return kRefused;
+            havePalette = true;
             palette.assign(body, body + length);
         } else if (std::memcmp(type, "tRNS", 4) == 0) {
+            if (haveAlpha || idat != kBefore || (h.colourType == 3 && !havePalette)) return kRefused;
+            haveAlpha = true;
             alpha.assign(body, body + length);
-        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+        } else if (isData) {
+            if (idat == kAfter) return kRefused;
+            idat = kInside;
             compressed.insert(compressed.end(), body, body + length);
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             ended = true;
         } else if (!(type[0] & 0x20)) {
-            return false;  // a critical chunk this decoder does not know
+            return kRefused;  // a second IHDR, or a critical chunk no decoder knows
         }
     }
-    if (h.colourType == 3 && (palette.empty() || alpha.size() > palette.size() / 3)) return false;
-    if ((h.colourType == 0 && !alpha.empty() && alpha.size() != 2) ||
-        (h.colourType == 2 && !alpha.empty() && alpha.size() != 6) ||
-        ((h.colourType == 4 || h.colourType == 6) && !alpha.empty()))
-        return false;
+    if (idat == kBefore) return kRefused;
+    if (h.colourType == 3 && (palette.empty() || alpha.size() > palette.size() / 3)) return kRefused;
+    if ((h.colourType == 0 && haveAlpha && alpha.size() != 2) || (h.colourType == 2 && haveAlpha && alpha.size() != 6) ||
+        ((h.colourType == 4 || h.colourType == 6) && haveAlpha))
+        return kRefused;
+    if (!h.common) return PngVerdict::kOtherForm;
 
     const size_t rowBytes = (size_t(h.width) * h.channels * h.depth + 7) / 8;
     // A header stating more rows than the stream can hold is refused before their memory is taken.
-    if ((rowBytes + 1) * h.height > compressed.size() * kMostInflation) return false;
+    if ((rowBytes + 1) * h.height > compressed.size() * kMostInflation) return kRefused;
     std::vector<BYTE> rows((rowBytes + 1) * h.height);
-    if (!Inflate(compressed, &rows)) return false;
-    if (!Unfilter(rows, rowBytes, h.height, std::max<size_t>(1, size_t(h.channels) * h.depth / 8))) return false;
+    if (!Inflate(compressed, &rows)) return kRefused;
+    if (!Unfilter(rows, rowBytes, h.height, std::max<size_t>(1, size_t(h.channels) * h.depth / 8))) return kRefused;
 
     bgra->resize(size_t(h.width) * h.height * 4);
     BYTE* out = bgra->data();
@@ -161,7 +178,7 @@ bool DecodeCommonPng(const BYTE* data, size_t size, UINT* width, UINT* height, s
             case 3: {
                 const size_t bit = size_t(x) * h.depth;
                 const int index = (s[bit / 8] >> (8 - h.depth - bit % 8)) & ((1 << h.depth) - 1);
-                if (size_t(index) * 3 + 2 >= palette.size()) return false;
+                if (size_t(index) * 3 + 2 >= palette.size()) return kRefused;
                 r = palette[index * 3], g = palette[index * 3 + 1], b = palette[index * 3 + 2];
                 if (size_t(index) < alpha.size()) a = alpha[index];
                 break;
@@ -181,5 +198,5 @@ bool DecodeCommonPng(const BYTE* data, size_t size, UINT* width, UINT* height, s
     }
     *width = h.width;
     *height = h.height;
-    return true;
+    return PngVerdict::kDecoded;
 }

@@ -7,5 +7,6 @@
 BOOL TransparentImage(HDC target, LONG x, LONG y, LONG width, LONG height, HANDLE source, LONG srcX, LONG srcY,
                       LONG srcWidth, LONG srcHeight, COLORREF key);
 
-// Loads a .bmp file as a DIB section; null when it cannot be read or its headers state more rows than it holds.
+// Loads a .bmp file as a 24-bit DIB section with the library's own reader (BmpDecoder.h); null when the file
+// cannot be read or the reader refuses it.
 HBITMAP SHLoadDIBitmap(const wchar_t* path);

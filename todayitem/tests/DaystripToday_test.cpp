@@ -21,6 +21,12 @@ namespace {
 const wchar_t kItemKey[] = L"Software\\Microsoft\\Today\\Items\\Daystrip";
 constexpr UINT kRefreshNow = WM_APP;
 
+// The screen's size as "WIDTHxHEIGHT", for the screenshots' names.
+std::wstring ScreenSize()
+{
+    return std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" + std::to_wstring(GetSystemMetrics(SM_CYSCREEN));
+}
+
 void RegisterItem()
 {
     HKEY key;
@@ -163,27 +169,30 @@ TEST_F(DaystripToday, AgendaAndMonthOnTheTodayScreen)
     GetClientRect(host_, &screen);
     EXPECT_EQ(client.right, screen.right);  // items span the Today screen
     EXPECT_EQ(client.bottom, S(36));
-    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-agenda-240x320")));
+    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-agenda-" + ScreenSize())));
     EXPECT_EQ(RedPixels(item_), 0);
 
     TapItem(38, 26);  // next: the all-day trip
-    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-agenda-allday-240x320")));
+    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-agenda-allday-" + ScreenSize())));
     TapItem(38, 26);  // next: the long subject
-    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-agenda-long-240x320")));
+    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-agenda-long-" + ScreenSize())));
     TapItem(120, 10);
     EXPECT_EQ(Starts(), "poutlook.exe\tcalendar -va -d20261224\r\n");
     ClearStarts();
 
     TapItem(8, 26);  // the switch: month mode, nothing started
     EXPECT_TRUE(ShowsTodayMarker());
-    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-month-240x320")));
+    // The month's picture reaches as far right on a wide item as on a 240-pixel one: its row rules run to
+    // 13 design pixels from the item's right edge.
+    EXPECT_EQ(RGB(0xa9, 0xb4, 0xbf), PixelsIn(item_, RECT{client.right - S(14), S(9), client.right - S(13), S(9) + 1})[0]);
+    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-month-" + ScreenSize())));
     EXPECT_EQ(Starts(), "");
     TapItem(38, 26);  // January 2027: no today marker
     EXPECT_EQ(AwaitValue([this] { return RedPixels(item_); }, 0), 0);
-    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-month-next-240x320")));
+    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-month-next-" + ScreenSize())));
     TapItem(24, 26);
     EXPECT_TRUE(ShowsTodayMarker());
-    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-month-back-240x320")));
+    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-month-back-" + ScreenSize())));
 
     SetClock("2027-01-01 08:00");  // the date changes: the next refresh shows the new month
     SendMessageW(host_, kRefreshNow, 0, 0);

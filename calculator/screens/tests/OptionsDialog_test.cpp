@@ -197,24 +197,48 @@ HWND NavigationBarOf(DWORD process)
     return search.found;
 }
 
-TEST_F(OptionsDialog, TheNavigationBarsOkClosesTheSheet)
+// A tap on the navigation bar's right end, where its "ok" is, through the input queue as the stylus gives it,
+// while the window is in front; whether the bar showed.
+bool TapNavigationBarsOk(DWORD process, HWND window)
 {
-    ASSERT_NE(nullptr, Start(0));
-    ASSERT_NE(nullptr, Open());
-    HWND bar = NavigationBarOf(process_.dwProcessId);
-    ASSERT_NE(nullptr, bar);
-    ASSERT_TRUE(WaitUntil([bar] { return IsWindowVisible(bar) != FALSE; })) << "the navigation bar shows";
-    Shot(L"Abacor-options-ok");
-    // A tap on the bar's right end, where its "ok" is, through the input queue as the stylus gives it.
+    HWND bar = NavigationBarOf(process);
+    if (!bar || !WaitUntil([bar] { return IsWindowVisible(bar) != FALSE; })) return false;
     RECT band = {};
     GetClientRect(bar, &band);
     POINT ok = {band.right - band.bottom * 18 / 26, band.bottom / 2};
     ClientToScreen(bar, &ok);
-    ScreenToClient(sheet_, &ok);
-    StylusTap(sheet_, ok.x, ok.y);
+    ScreenToClient(window, &ok);
+    StylusTap(window, ok.x, ok.y);
+    return true;
+}
+
+TEST_F(OptionsDialog, TheNavigationBarsOkClosesTheSheet)
+{
+    ASSERT_NE(nullptr, Start(0));
+    ASSERT_NE(nullptr, Open());
+    Shot(L"Abacor-options-ok");
+    ASSERT_TRUE(TapNavigationBarsOk(process_.dwProcessId, sheet_)) << "the navigation bar shows";
     EXPECT_TRUE(WaitUntil([this] { return !IsWindow(sheet_); })) << "ok closes the sheet";
     Settle();
     EXPECT_TRUE(IsWindowEnabled(dialog_)) << "the calculator takes input again";
+}
+
+TEST_F(OptionsDialog, TheNavigationBarsOkClosesTheAboutBox)
+{
+    ASSERT_NE(nullptr, Start(0));
+    ASSERT_NE(nullptr, Open());
+    Click(Show(kGeneral), 228);
+    HWND about = WaitForWindow(L"#32770", L"Abacor", kPatientMs);
+    ASSERT_NE(nullptr, about);
+    ASSERT_TRUE(WaitUntil([about] { return IsWindowVisible(about) != FALSE; }));
+    WaitForPaint(about);
+    Shot(L"Abacor-about-ok");
+    ASSERT_TRUE(TapNavigationBarsOk(process_.dwProcessId, about)) << "the navigation bar shows";
+    EXPECT_TRUE(WaitUntil([about] { return !IsWindow(about); })) << "ok closes the About box";
+    if (IsWindow(about)) PostMessageW(about, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_TRUE(WaitUntil([this] { return IsWindowEnabled(sheet_) != FALSE; })) << "the sheet takes input again";
+    Close(IDOK);
+    EXPECT_EQ(0, Exit());
 }
 
 TEST_F(OptionsDialog, EnterKeepsAndEscapeUndoesAsOkAndCancelDo)
@@ -248,9 +272,11 @@ TEST_F(OptionsDialog, SevenTabsGeneralFirstAndEveryPageShown)
     for (int page = 0; page < kPages; ++page) {
         HWND shown = Show(Page(page));
         EXPECT_EQ(page, PageOf(shown)) << "tab " << page;
-        // Every control of the page lies inside the page, above the tabs, or the page scrolls to it.
+        // Every control of the page lies inside the page, above the tabs and clear of its scroll bar, or the page
+        // scrolls to it.
         RECT area;
-        GetWindowRect(shown, &area);
+        GetClientRect(shown, &area);
+        MapWindowPoints(shown, nullptr, reinterpret_cast<POINT*>(&area), 2);
         if (GetWindowLongPtrW(shown, GWL_STYLE) & WS_VSCROLL) area.bottom = LONG_MAX;
         for (HWND control = GetWindow(shown, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
             if (!IsWindowVisible(control)) continue;

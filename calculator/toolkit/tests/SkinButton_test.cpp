@@ -1,4 +1,5 @@
 // Calculator keys: set-up from the button file, labels and fonts, release rules, shared faces.
+#include "KeyLabelFit.h"
 #include "KeyLabels.h"
 #include "MenuButton.h"
 #include "SkinButton.h"
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -174,4 +177,79 @@ TEST_F(SkinButtonTest, MenuKeyReportsAFailedSetUpAndStaysReachable)
     EXPECT_EQ(0, half.Create(&items, 5, 6, L"HalfMenu", window_, window_, WM_USER + 3)) << "menu keys missing";
     MenuButton none;
     EXPECT_EQ(0, none.Create(nullptr, 5, 6, L"Menu", window_, window_, WM_USER + 3));
+}
+
+TEST(KeyLabelFit, EveryKeyLabelIsDrawnWithGlyphsTheDeviceFontHas)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontW(-13, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, L"Tahoma");
+    HGDIOBJ old = SelectObject(dc, font);
+    const auto missing = [dc](const std::wstring& text) {
+        std::vector<WORD> glyphs(text.size());
+        GetGlyphIndicesW(dc, text.c_str(), int(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+        return std::count(glyphs.begin(), glyphs.end(), WORD(0xFFFF));
+    };
+    struct Case {
+        const wchar_t* label;
+        const wchar_t* drawn;
+    } cases[] = {
+        {L"r\u03b8>x", L"r\u04e9>x"},          // theta: the barred o
+        {L" \u221a\u203e ", L" \u221a\u00af "},  // the root's overline: the macron
+        {L"\u00b3\u221a\u203e", L"\u00b3\u221a\u00af"},
+        {L"u\u25e6", L"u\u00b0"},              // the white bullet: the degree sign
+        {L" %\u2206 ", L" %\u2206 "},          // glyphs the font has stay
+        {L"\u00d7", L"\u00d7"},
+        {L"\u4e00", L"\u4e00"},                // no look-alike: left as it is
+        {L"", L""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(std::wstring(c.drawn), DrawableText(dc, c.label)) << c.drawn;
+    // Every label of every key group.
+    for (int group = 0; group < 16; ++group)
+        for (int code = 0; code < 100; ++code) {
+            wchar_t label[20] = {}, second[4] = {};
+            if (!KeyLabel(group, code, label, 20, second, 4)) continue;
+            EXPECT_EQ(0, missing(DrawableText(dc, label))) << group << "/" << code;
+            EXPECT_EQ(0, missing(DrawableText(dc, second))) << group << "/" << code;
+        }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+}
+
+TEST_F(SkinButtonTest, LabelsWiderThanTheirKeyAreDrawnSmallerInsideIt)
+{
+    const struct Case {
+        const wchar_t* name;  // "Exp": a three-letter label; "Pow": a label with its raised part; "One": a digit
+        int width;
+    } cases[] = {{L"Exp", 16}, {L"Ans", 18}, {L"Pow", 12}, {L"One", 8}, {L"Exp", 60}};
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 100, 60);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const COLORREF canvas = RGB(0, 0, 255);
+    for (const Case& c : cases) {
+        RECT all = {0, 0, 100, 60};
+        HBRUSH brush = CreateSolidBrush(canvas);
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        const RECT place = {40, 10, 40 + c.width, 50};
+        SkinButton key;
+        ASSERT_EQ(1, key.Create(place, c.name, window_, window_, WM_USER + 1, 0, 0));
+        key.Draw(dc, all, 1);
+        int outside = 0, inside = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const POINT p = {x, y};
+                const COLORREF pixel = GetPixel(dc, x, y);
+                if (!PtInRect(&place, p)) outside += pixel != canvas;
+                else inside += pixel == key.TextColor();
+            }
+        const std::string what(c.name, c.name + wcslen(c.name));
+        EXPECT_EQ(0, outside) << what << " in " << c.width << " pixels: pixels drawn beside the key";
+        EXPECT_GT(inside, 0) << what << " in " << c.width << " pixels: the label is drawn";
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }

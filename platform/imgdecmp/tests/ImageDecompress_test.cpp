@@ -2,12 +2,14 @@
 // the asked depth and size, COM on the decoding thread; keyed copies and .bmp loading.
 #include "platform/imgdecmp/ImageDecompress.h"
 #include "platform/imgdecmp/TransparentImage.h"
+#include "platform/testing/HostCommand.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/testing/TestDevice.h"
 
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,6 +137,56 @@ bool WriteBmp(const std::wstring& path, LONG width, LONG height, size_t length, 
     const bool done = WriteFile(file, bmp, DWORD(std::min(length, kBmpLength)), &written, nullptr) != FALSE;
     CloseHandle(file);
     return done;
+}
+
+// A picture of tests/fixtures (made by make-fixtures.py there): its device path and its bytes.
+std::wstring Fixture(const char* name)
+{
+    return testing_support::HostPathInWine(std::string(IMGDECMP_FIXTURES) + "/" + name);
+}
+
+std::string FixtureBytes(const char* name)
+{
+    return testing_support::ReadFileBytes(Fixture(name));
+}
+
+// A bitmap's pixels, rows from the top; none for no bitmap.
+using Pixels = std::vector<std::vector<COLORREF>>;
+
+Pixels PixelsOf(HBITMAP bitmap)
+{
+    Pixels rows;
+    const BITMAP bm = Describe(bitmap);
+    for (int y = 0; bitmap && y < bm.bmHeight; ++y) {
+        rows.emplace_back();
+        for (int x = 0; x < bm.bmWidth; ++x) rows.back().push_back(BitmapPixel(bitmap, x, y));
+    }
+    return rows;
+}
+
+// What a sound .bmp fixture holds: the pixels make-fixtures.py computed ("<name>.expected"), or else the
+// system loader's reading of it.
+Pixels ExpectedPixels(const char* name)
+{
+    bool written = false;
+    std::istringstream text(testing_support::ReadFileBytes(Fixture((std::string(name) + ".expected").c_str()), &written));
+    Pixels rows;
+    if (!written) {
+        HBITMAP system = static_cast<HBITMAP>(LoadImageW(nullptr, Fixture(name).c_str(), IMAGE_BITMAP, 0, 0,
+                                                         LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+        rows = PixelsOf(system);
+        if (system) DeleteObject(system);
+        return rows;
+    }
+    for (std::string line; std::getline(text, line);) {
+        std::istringstream pixels(line);
+        rows.emplace_back();
+        for (std::string rgb; pixels >> rgb;) {
+            const unsigned long v = std::stoul(rgb, nullptr, 16);
+            rows.back().push_back(RGB(v >> 16, (v >> 8) & 0xFF, v & 0xFF));
+        }
+    }
+    return rows;
 }
 
 } // namespace
@@ -346,4 +398,72 @@ TEST(SHLoadDIBitmap, HeadersStatingMoreRowsThanTheFileHoldsGiveNoBitmap)
         if (bitmap) DeleteObject(bitmap);
     }
     DeleteFileW(path.c_str());
+}
+
+// Both ways a .bmp is loaded read each form as the format defines it.
+TEST(BmpFiles, SoundFilesOfEachFormGiveTheirPixelsThroughBothLoaders)
+{
+    for (const char* name : {"good-rle8.bmp", "good-rle4.bmp", "good-24bit.bmp", "good-core-1bit.bmp",
+                             "good-16bit-fields.bmp", "good-32bit-topdown.bmp"}) {
+        const Pixels expected = ExpectedPixels(name);
+        ASSERT_FALSE(expected.empty()) << name;
+        HBITMAP loaded = SHLoadDIBitmap(Fixture(name).c_str());
+        EXPECT_EQ(expected, PixelsOf(loaded)) << name << " through SHLoadDIBitmap";
+        Decoded d = Decode(FixtureBytes(name));
+        EXPECT_EQ(S_OK, d.hr) << name;
+        EXPECT_EQ(expected, PixelsOf(d.bitmap)) << name << " through DecompressImageIndirect";
+        for (HBITMAP b : {loaded, d.bitmap})
+            if (b) DeleteObject(b);
+    }
+}
+
+TEST(BmpFiles, DamagedFilesGiveNoBitmapThroughEitherLoader)
+{
+    for (const char* name : {"bad-offset-inside-headers.bmp", "bad-offset-0-rows-after-table.bmp", "bad-rle8-cut.bmp",
+                             "bad-rle4-cut.bmp", "bad-rle8-past-row.bmp", "bad-rle8-move-past-bottom.bmp",
+                             "bad-rle8-index-past-table.bmp"}) {
+        EXPECT_EQ(nullptr, SHLoadDIBitmap(Fixture(name).c_str())) << name;
+        const std::string bytes = FixtureBytes(name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        Decoded d = Decode(bytes);
+        EXPECT_EQ(E_FAIL, d.hr) << name;
+        EXPECT_EQ(nullptr, d.bitmap) << name;
+    }
+}
+
+// A PNG gets one verdict whether it is made at its own size (a skin) or scaled (the Today item's limits).
+TEST(PngFiles, OneVerdictAtEverySize)
+{
+    const struct {
+        const char* name;
+        bool decodes;
+    } cases[] = {
+        {"bad-png-second-PLTE.png", false},
+        {"bad-png-tRNS-before-PLTE.png", false},
+        {"bad-png-tRNS-after-IDAT.png", false},
+        {"bad-png-chunk-between-IDATs.png", false},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = FixtureBytes(c.name);
+        ASSERT_GT(bytes.size(), 8u) << c.name;
+        for (int maxWidth : {20000, 2}) {
+            Decoded d = Decode(bytes, 24, 100, maxWidth, 10000);
+            EXPECT_EQ(c.decodes ? S_OK : E_FAIL, d.hr) << c.name << " at most " << maxWidth << " wide";
+            if (!d.bitmap) continue;
+            EXPECT_EQ(std::min(maxWidth, 3), Describe(d.bitmap).bmWidth) << c.name;
+            DeleteObject(d.bitmap);
+        }
+    }
+}
+
+// GIF and JPEG go to the imaging component; forms the library does not offer are not handed to it.
+TEST(ImageDecompress, OnlyTheOfferedFormsReachTheImagingComponent)
+{
+    Decoded gif = Decode(FixtureBytes("good-red.gif"));
+    ASSERT_EQ(S_OK, gif.hr);
+    EXPECT_EQ(RGB(255, 0, 0), BitmapPixel(gif.bitmap, 0, 0));
+    DeleteObject(gif.bitmap);
+    Decoded tiff = Decode(FixtureBytes("other-grey.tif"));
+    EXPECT_EQ(E_FAIL, tiff.hr);
+    EXPECT_EQ(nullptr, tiff.bitmap);
 }

@@ -1,5 +1,5 @@
 // The PNG forms the library decodes itself give the very pixels of the imaging component; the forms it does
-// not take and damaged files are left to the component.
+// not take are left to the component, and files the rules refuse are refused.
 #include "platform/imgdecmp/PngDecoder.h"
 
 #include <psapi.h>
@@ -182,7 +182,8 @@ TEST_F(PngDecoder, CommonFormsGiveTheImagingComponentsPixels)
         ASSERT_FALSE(expected.empty()) << c.what << ": the imaging component reads it";
         UINT width = 0, height = 0;
         std::vector<BYTE> pixels;
-        ASSERT_TRUE(DecodeCommonPng(reinterpret_cast<const BYTE*>(png.data()), png.size(), &width, &height, &pixels))
+        ASSERT_EQ(PngVerdict::kDecoded,
+                  DecodePng(reinterpret_cast<const BYTE*>(png.data()), png.size(), &width, &height, &pixels))
             << c.what;
         EXPECT_EQ(c.form.width, width) << c.what;
         EXPECT_EQ(c.form.height, height) << c.what;
@@ -190,7 +191,7 @@ TEST_F(PngDecoder, CommonFormsGiveTheImagingComponentsPixels)
     }
 }
 
-TEST_F(PngDecoder, OtherFormsAndDamageAreLeftToTheImagingComponent)
+TEST_F(PngDecoder, OtherFormsAreLeftToTheImagingComponentAndDamageIsRefused)
 {
     const std::string rgb = MakePng({6, 4, 8, 2, 0, "", ""});
     const size_t idat = rgb.find("IDAT");
@@ -203,21 +204,72 @@ TEST_F(PngDecoder, OtherFormsAndDamageAreLeftToTheImagingComponent)
     const struct {
         const char* what;
         std::string png;
+        PngVerdict verdict;
     } cases[] = {
-        {"16-bit RGB", MakePng({6, 4, 16, 2, 0, "", ""})},
-        {"interlaced", MakePng({6, 4, 8, 2, 1, "", ""})},
-        {"4-bit grey", MakePng({6, 4, 4, 0, 0, "", ""})},
-        {"a bad CRC", badCrc},
-        {"cut inside the rows", cut},
-        {"an unknown critical chunk", unknown},
-        {"a palette index past the palette", badIndex},
-        {"no PNG at all", "GIF89a garbage"},
+        {"16-bit RGB", MakePng({6, 4, 16, 2, 0, "", ""}), PngVerdict::kOtherForm},
+        {"interlaced", MakePng({6, 4, 8, 2, 1, "", ""}), PngVerdict::kOtherForm},
+        {"4-bit grey", MakePng({6, 4, 4, 0, 0, "", ""}), PngVerdict::kOtherForm},
+        {"a bad CRC", badCrc, PngVerdict::kRefused},
+        {"cut inside the rows", cut, PngVerdict::kRefused},
+        {"an unknown critical chunk", unknown, PngVerdict::kRefused},
+        {"a palette index past the palette", badIndex, PngVerdict::kRefused},
+        {"no PNG at all", "GIF89a garbage", PngVerdict::kRefused},
+        {"4-bit RGB, which no PNG has", MakePng({6, 4, 4, 2, 0, "", ""}), PngVerdict::kRefused},
+        {"interlace method 2", MakePng({6, 4, 8, 2, 2, "", ""}), PngVerdict::kRefused},
     };
     for (const auto& c : cases) {
         UINT width = 0, height = 0;
         std::vector<BYTE> pixels;
-        EXPECT_FALSE(DecodeCommonPng(reinterpret_cast<const BYTE*>(c.png.data()), c.png.size(), &width, &height,
-                                     &pixels))
+        EXPECT_EQ(c.verdict, DecodePng(reinterpret_cast<const BYTE*>(c.png.data()), c.png.size(), &width, &height,
+                                       &pixels))
+            << c.what;
+    }
+}
+
+// The chunks stand where the rules put them, whatever form the picture has; ancillary chunks may be many.
+TEST_F(PngDecoder, ChunksOutOfPlaceAreRefusedInEveryForm)
+{
+    // The file with `extra` put just after the header, just before IEND or between two halves of IDAT.
+    auto with = [](const Form& form, const std::string& extra, const char* where) {
+        std::string png = MakePng(form);
+        if (std::string(where) == "after the header") {
+            png.insert(png.find("IHDR") + 4 + 13 + 4, extra);
+        } else if (std::string(where) == "before IEND") {
+            png.insert(png.find("IEND") - 4, extra);
+        } else {
+            const size_t idat = png.find("IDAT") - 4;
+            const uint32_t length = uint32_t(BYTE(png[idat]) << 24 | BYTE(png[idat + 1]) << 16 |
+                                             BYTE(png[idat + 2]) << 8 | BYTE(png[idat + 3]));
+            const std::string body = png.substr(idat + 8, length);
+            png.replace(idat, 12 + length, Chunk("IDAT", body.substr(0, 4)) + extra + Chunk("IDAT", body.substr(4)));
+        }
+        return png;
+    };
+    std::string many;
+    for (int i = 0; i < 2000; ++i) many += Chunk("tEXt", "k\0v");
+    const Form palette = {6, 4, 8, 3, 0, Palette(3), ""}, rgb = {6, 4, 8, 2, 0, "", ""};
+    const Form interlaced = {6, 4, 8, 3, 1, Palette(3), ""};
+    const struct {
+        const char* what;
+        std::string png;
+        PngVerdict verdict;
+    } cases[] = {
+        {"a second PLTE", with(palette, Chunk("PLTE", Palette(3)), "before IEND"), PngVerdict::kRefused},
+        {"a second PLTE, interlaced", with(interlaced, Chunk("PLTE", Palette(3)), "after the header"),
+         PngVerdict::kRefused},
+        {"tRNS before PLTE", with(palette, Chunk("tRNS", "\x80"), "after the header"), PngVerdict::kRefused},
+        {"tRNS after IDAT", with(palette, Chunk("tRNS", "\x80"), "before IEND"), PngVerdict::kRefused},
+        {"tRNS after IDAT, RGB", with(rgb, Chunk("tRNS", std::string(6, '\0')), "before IEND"), PngVerdict::kRefused},
+        {"a chunk between two IDATs", with(palette, Chunk("tEXt", "k\0v"), "between IDATs"), PngVerdict::kRefused},
+        {"a second IHDR", with(rgb, Chunk("IHDR", std::string(13, '\1')), "before IEND"), PngVerdict::kRefused},
+        {"2000 text chunks", with(palette, many, "after the header"), PngVerdict::kDecoded},
+        {"IDAT in two halves", with(palette, "", "between IDATs"), PngVerdict::kDecoded},
+    };
+    for (const auto& c : cases) {
+        UINT width = 0, height = 0;
+        std::vector<BYTE> pixels;
+        EXPECT_EQ(c.verdict, DecodePng(reinterpret_cast<const BYTE*>(c.png.data()), c.png.size(), &width, &height,
+                                       &pixels))
             << c.what;
     }
 }
@@ -238,7 +290,8 @@ TEST_F(PngDecoder, AHeaderLargerThanItsRowsIsRefusedBeforeTheirMemoryIsTaken)
         const SIZE_T before = WorkingSet(false);
         UINT width = 0, height = 0;
         std::vector<BYTE> pixels;
-        EXPECT_FALSE(DecodeCommonPng(reinterpret_cast<const BYTE*>(png.data()), png.size(), &width, &height, &pixels))
+        EXPECT_EQ(PngVerdict::kRefused,
+                  DecodePng(reinterpret_cast<const BYTE*>(png.data()), png.size(), &width, &height, &pixels))
             << c.what;
         EXPECT_LT(WorkingSet(true), before + (SIZE_T(64) << 20)) << c.what << ": memory for rows the file cannot hold";
     }
