@@ -510,7 +510,8 @@ TEST_F(AbacorProgram, EveryDefaultLayoutOpensAWorksheetFromTheDefaultMenu)
             HWND sheet = GetDlgItem(dialog_, kTvmSheetId);
             return sheet && IsWindowVisible(sheet);
         })) << kLayouts[layout];
-        EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog_, kDisplayId))) << kLayouts[layout];
+        // The sheet shows first, the display is hidden after it.
+        EXPECT_TRUE(WaitUntil([this] { return !IsWindowVisible(GetDlgItem(dialog_, kDisplayId)); })) << kLayouts[layout];
         EXPECT_EQ(0, Exit()) << kLayouts[layout];
     }
 }
