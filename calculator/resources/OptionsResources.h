@@ -46,6 +46,7 @@
 #define IDC_CALC_DAL 249
 #define IDC_CALC_CHAIN 251
 #define IDC_CALC_RPN 250
+#define IDC_CALC_STACK_BOX 1084
 #define IDC_CALC_STACK3 201
 #define IDC_CALC_STACK4 202
 #define IDC_CALC_STACK12 203
@@ -122,3 +123,9 @@
 #define IDS_LAYOUT_RPN 527
 #define IDS_CURRENCY_PAGE_LAST 542
 #define IDS_CUSTOM_COUNT 555
+// The pages' texts that follow: "Download only when Synced", "RPN Stack Size", the Advanced page's tab title,
+// its texts and its six regression kinds, "Button Layout", "Use Skin Colors on Graph", "Square Screen".
+#define IDS_PAGE_TEXTS_FIRST 590
+#define IDS_TAB_ADVANCED 592
+#define IDS_REGRESSION_FIRST 600
+#define IDS_LAYOUT_SQUARE 608

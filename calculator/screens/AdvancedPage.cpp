@@ -11,18 +11,21 @@ const OptionsPage::Choice kAccuracies[] = {{IDC_ADV_HIGH, 0}, {IDC_ADV_MED, 1}, 
 
 }  // namespace
 
-AdvancedPage::AdvancedPage() : OptionsPage(IDD_OPTIONS_ADVANCED, 0) {}
+AdvancedPage::AdvancedPage() : OptionsPage(IDD_OPTIONS_ADVANCED, IDS_TAB_ADVANCED) {}
 
 BOOL AdvancedPage::OnInitDialog()
 {
     OptionsPage::OnInitDialog();
+    static const ControlText kTexts[] = {{IDC_ADV_TVM, 593},   {IDC_ADV_REGRESSION_BOX, 594}, {IDC_ADV_GRAPH_BOX, 595},
+                                         {IDC_ADV_POINTS, 596}, {IDC_ADV_HIGH, 597}, {IDC_ADV_MED, 598},
+                                         {IDC_ADV_LOW, 599}};
+    SetTexts(kTexts, sizeof kTexts / sizeof kTexts[0]);
     Settings* settings = Screens().settings;
     Check(IDC_ADV_TVM, settings->tvmBegin != 0);
     Check(IDC_ADV_POINTS, settings->graphPoints != 0);
     // Any stored accuracy above 1 shows Low; the value stays until a button is clicked.
     CheckChoice(kAccuracies, settings->graphAccuracy < 2 ? int(settings->graphAccuracy) : 2);
-    for (const wchar_t* type : {L"Linear", L"Natural Log", L"log Base 10", L"Exponential", L"Power", L"Single Variable"})
-        ComboAdd(IDC_ADV_REGRESSION, type);
+    for (unsigned kind = 0; kind < 6; ++kind) ComboAdd(IDC_ADV_REGRESSION, LocalText(IDS_REGRESSION_FIRST + kind));
     SendDlgItemMessage(IDC_ADV_REGRESSION, CB_SETCURSEL, WPARAM(settings->regressionMode));
     return TRUE;
 }

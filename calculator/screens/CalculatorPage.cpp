@@ -24,7 +24,8 @@ BOOL CalculatorPage::OnInitDialog()
     static const ControlText kTexts[] = {
             {IDC_CALC_NOTATION_BOX, 520}, {IDC_CALC_NORMAL, 521},    {IDC_CALC_FIXED, 522},  {IDC_CALC_SCIENTIFIC, 523},
             {IDC_CALC_ENGINEERING, 524},  {IDC_CALC_MODE_BOX, 525}, {IDC_CALC_ALGEBRAIC, 526}, {IDC_CALC_RPN, 527},
-            {IDC_CALC_DAL, 528},          {IDC_CALC_CHAIN, 529},    {IDC_CALC_REPEATED, 530}, {IDC_CALC_REGIONAL, 531}};
+            {IDC_CALC_DAL, 528},          {IDC_CALC_CHAIN, 529},    {IDC_CALC_REPEATED, 530}, {IDC_CALC_REGIONAL, 531},
+            {IDC_CALC_STACK_BOX, 591}};
     SetTexts(kTexts, sizeof kTexts / sizeof kTexts[0]);
     CalculatorCore* core = Screens().core;
     CheckChoice(kNotations, core->GetNotation());

@@ -55,7 +55,8 @@ BOOL GeneralPage::OnInitDialog()
             {IDC_GENERAL_LANGUAGE_LABEL, 560}, {IDC_GENERAL_DOWNLOAD_BOX, 561}, {IDC_GENERAL_SCROLLING_BOX, 563},
             {IDC_GENERAL_NORMAL, 564},         {IDC_GENERAL_SLOW, 565},         {IDC_GENERAL_FAST, 566},
             {IDC_GENERAL_OFF, 567},            {IDC_GENERAL_REGIONAL_CURRENCY, 568}, {IDC_GENERAL_CLEARTYPE, 569},
-            {IDC_GENERAL_SOUNDS, 570},         {IDC_GENERAL_ABOUT, 571},        {IDC_GENERAL_MEMORY, 572}};
+            {IDC_GENERAL_SOUNDS, 570},         {IDC_GENERAL_ABOUT, 571},        {IDC_GENERAL_MEMORY, 572},
+            {IDC_GENERAL_WHEN_SYNCED, 590}};
     SetTexts(kTexts, sizeof kTexts / sizeof kTexts[0]);
     Settings* settings = Screens().settings;
     for (const CheckSetting& c : kChecks) Check(c.control, settings->*c.value != 0);

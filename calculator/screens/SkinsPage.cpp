@@ -16,11 +16,12 @@ BOOL SkinsPage::OnInitDialog()
     OptionsPage::OnInitDialog();
     Settings* settings = Screens().settings;
     Check(IDC_SKINS_GRAPH, settings->skinGraph != 0);
-    SetDlgItemText(IDC_SKINS_LABEL, LocalText(585).c_str());
+    static const ControlText kTexts[] = {{IDC_SKINS_LABEL, 585}, {IDC_SKINS_LAYOUT_LABEL, 606}, {IDC_SKINS_GRAPH, 607}};
+    SetTexts(kTexts, sizeof kTexts / sizeof kTexts[0]);
     FillSkinList();
     for (unsigned id : {unsigned(IDS_LAYOUT_NORMAL), unsigned(IDS_LAYOUT_SCIENTIFIC), unsigned(IDS_LAYOUT_RPN)})
         ComboAdd(IDC_SKINS_LAYOUT, LocalText(id));
-    ComboAdd(IDC_SKINS_LAYOUT, L"Square Screen");
+    ComboAdd(IDC_SKINS_LAYOUT, LocalText(IDS_LAYOUT_SQUARE));
     SendDlgItemMessage(IDC_SKINS_LAYOUT, CB_SETCURSEL, WPARAM(settings->buttonLayout));
     return TRUE;
 }

@@ -10,7 +10,7 @@ struct LookAlike {
     wchar_t wanted;
     wchar_t drawn;
 };
-const LookAlike kLookAlikes[] = {{L'\u03b8', L'\u04e9'}, {L'\u203e', L'\u00af'}, {L'\u25e6', L'\u00b0'}};
+const LookAlike kLookAlikes[] = {{L'\u03b8', L'\u04e9'}, {L'\u203e', L'\u02c9'}, {L'\u25e6', L'\u00b0'}};
 
 } // namespace
 

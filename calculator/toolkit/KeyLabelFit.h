@@ -5,7 +5,7 @@
 #include <string>
 
 // The text with each character that the font selected into the DC has no glyph for replaced by a look-alike
-// that it has (theta by the barred o, the overline by the macron, the white bullet by the degree sign); a
+// that it has (theta by the barred o, the overline by the modifier letter macron, the white bullet by the degree sign); a
 // character without a look-alike stays as it is.
 std::wstring DrawableText(HDC dc, const std::wstring& text);
 

@@ -329,6 +329,30 @@ TEST_F(AbacorProgram, MenuPicksAndUpDownSwitchGroupsAndWrap)
     EXPECT_EQ(L"Abacor - Basic", WindowText(dialog_));
 }
 
+TEST_F(AbacorProgram, ScientificAndFortyKeyGroupsAndTheMenuAtTheScreensSize)
+{
+    // Keys with theta, the root and a constant's degree sign; the 40-key Custom 3 group of narrow keys.
+    WriteMenu({6, 7, 5});
+    exitPosition_ = 3 + 4;
+    ASSERT_NE(nullptr, Start());
+    const struct {
+        int position;
+        const wchar_t* title;
+        const wchar_t* shot;
+    } groups[] = {{1, L"Abacor - Scientific", L"Abacor-scientific"}, {2, L"Abacor - Custom 3", L"Abacor-custom3"}};
+    for (const auto& g : groups) {
+        SendAndAwait(dialog_, kMenuPick, WPARAM(g.position), 0, dialog_);
+        EXPECT_EQ(g.title, WindowText(dialog_));
+        EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(SizedName(g.shot))));
+    }
+    PostMessageW(GetDlgItem(dialog_, kDisplayId), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Px(20), Px(20)));
+    PumpMessagesFor(500);
+    EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(SizedName(L"Abacor-menu-open"))));
+    HardwareKey(dialog_, VK_ESCAPE);
+    EXPECT_EQ(L"Abacor - Custom 3", WindowText(dialog_)) << "Escape closes the menu without a pick";
+    EXPECT_EQ(0, Exit());
+}
+
 TEST_F(AbacorProgram, SettingsSurviveARestart)
 {
     ASSERT_NE(nullptr, Start());
@@ -486,7 +510,8 @@ TEST_F(AbacorProgram, EveryDefaultLayoutOpensAWorksheetFromTheDefaultMenu)
             HWND sheet = GetDlgItem(dialog_, kTvmSheetId);
             return sheet && IsWindowVisible(sheet);
         })) << kLayouts[layout];
-        EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog_, kDisplayId))) << kLayouts[layout];
+        // The sheet shows first, the display is hidden after it.
+        EXPECT_TRUE(WaitUntil([this] { return !IsWindowVisible(GetDlgItem(dialog_, kDisplayId)); })) << kLayouts[layout];
         EXPECT_EQ(0, Exit()) << kLayouts[layout];
     }
 }

@@ -521,6 +521,87 @@ TEST_F(OptionsDialog, DeutschShowsTheRestartTextInGermanAndStoresTheLocale)
     Close(IDOK);
 }
 
+// The controls of a page whose text does not fit them: single-line texts measured in the pages' font (Tahoma 8
+// at the screen's dpi) against the control's width less its check box or frame.
+std::vector<std::wstring> CutTexts(HWND page, const std::wstring& where)
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    HFONT font = CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, L"Tahoma");
+    HGDIOBJ old = SelectObject(screen, font);
+    std::vector<std::wstring> cut;
+    for (HWND control = GetWindow(page, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+        wchar_t name[32] = {};
+        GetClassNameW(control, name, 32);
+        std::wstring text = WindowText(control);
+        text.erase(std::remove(text.begin(), text.end(), L'&'), text.end());
+        if (!IsWindowVisible(control) || text.empty() || text.find(L'\n') != std::wstring::npos) continue;
+        const LONG_PTR type = GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
+        int frame;
+        if (_wcsicmp(name, L"Button") != 0) continue;
+        if (type == BS_GROUPBOX) frame = MulDiv(12, dpi, 96);
+        else if (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX || type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON)
+            frame = MulDiv(17, dpi, 96);
+        else frame = MulDiv(6, dpi, 96);
+        SIZE extent = {};
+        GetTextExtentPoint32W(screen, text.c_str(), int(text.size()), &extent);
+        RECT r;
+        GetClientRect(control, &r);
+        if (extent.cx + frame > r.right)
+            cut.push_back(where + L" \"" + text + L"\" needs " + std::to_wstring(extent.cx + frame) + L" of " +
+                          std::to_wstring(r.right));
+    }
+    SelectObject(screen, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    return cut;
+}
+
+TEST_F(OptionsDialog, EveryLanguageTranslatesThePagesAndTheirTextsFit)
+{
+    // Texts that are the same word in a language and in English.
+    const std::vector<std::wstring> sameWords = {L"3",      L"4",       L"12",     L"TVM",   L"R.P.N.", L"D.A.L.",
+                                                 L"Normal", L"General", L"Notation", L"Skins", L"Symbol", L"Linear",
+                                                 L"Algebraic"};
+    const struct {
+        DWORD language;
+        const wchar_t* name;
+    } languages[] = {{9, L"en"}, {12, L"fr"}, {3, L"ca"}, {22, L"pt"}, {7, L"de"}, {10, L"es"}, {16, L"it"}, {4, L"zh"}};
+    std::vector<std::vector<std::wstring>> english(kPages);
+    for (const auto& l : languages) {
+        WriteLocale(l.language);
+        ASSERT_NE(nullptr, Start(0)) << l.name;
+        ASSERT_NE(nullptr, Open()) << l.name;
+        std::vector<std::wstring> cut, untranslated;
+        for (int page = 0; page < kPages; ++page) {
+            HWND shown = Show(Page(page));
+            const std::wstring where = std::wstring(l.name) + L" " + kPageNames[page];
+            for (const std::wstring& c : CutTexts(shown, where)) cut.push_back(c);
+            std::vector<std::wstring> texts;
+            for (HWND control = GetWindow(shown, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+                wchar_t name[32] = {};
+                GetClassNameW(control, name, 32);
+                const bool labelled = (_wcsicmp(name, L"Button") == 0 || _wcsicmp(name, L"Static") == 0) &&
+                                      GetDlgCtrlID(control) != kCustomPreviewId;
+                texts.push_back(labelled ? WindowText(control) : L"");
+            }
+            if (l.language == 9) english[page] = texts;
+            for (size_t i = 0; l.language != 9 && i < texts.size() && i < english[page].size(); ++i)
+                if (!texts[i].empty() && texts[i] == english[page][i] &&
+                    std::find(sameWords.begin(), sameWords.end(), texts[i]) == sameWords.end())
+                    untranslated.push_back(where + L" \"" + texts[i] + L"\"");
+        }
+        Show(kCurrency);
+        Shot(std::wstring(L"Abacor-options-currency-") + l.name);
+        Show(kCalculator);
+        Shot(std::wstring(L"Abacor-options-calculator-") + l.name);
+        EXPECT_EQ(std::vector<std::wstring>(), cut) << "texts cut by their controls";
+        EXPECT_EQ(std::vector<std::wstring>(), untranslated) << "texts left in English";
+        Close(IDOK);
+        EXPECT_EQ(0, Exit());
+    }
+}
+
 TEST_F(OptionsDialog, CancelLeavesTheRegistryAsItWas)
 {
     ASSERT_NE(nullptr, Start(0));

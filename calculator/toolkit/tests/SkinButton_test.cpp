@@ -182,37 +182,39 @@ TEST_F(SkinButtonTest, MenuKeyReportsAFailedSetUpAndStaysReachable)
 TEST(KeyLabelFit, EveryKeyLabelIsDrawnWithGlyphsTheDeviceFontHas)
 {
     HDC dc = CreateCompatibleDC(nullptr);
-    HFONT font = CreateFontW(-13, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, L"Tahoma");
-    HGDIOBJ old = SelectObject(dc, font);
-    const auto missing = [dc](const std::wstring& text) {
-        std::vector<WORD> glyphs(text.size());
-        GetGlyphIndicesW(dc, text.c_str(), int(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
-        return std::count(glyphs.begin(), glyphs.end(), WORD(0xFFFF));
-    };
-    struct Case {
-        const wchar_t* label;
-        const wchar_t* drawn;
-    } cases[] = {
-        {L"r\u03b8>x", L"r\u04e9>x"},          // theta: the barred o
-        {L" \u221a\u203e ", L" \u221a\u00af "},  // the root's overline: the macron
-        {L"\u00b3\u221a\u203e", L"\u00b3\u221a\u00af"},
-        {L"u\u25e6", L"u\u00b0"},              // the white bullet: the degree sign
-        {L" %\u2206 ", L" %\u2206 "},          // glyphs the font has stay
-        {L"\u00d7", L"\u00d7"},
-        {L"\u4e00", L"\u4e00"},                // no look-alike: left as it is
-        {L"", L""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(std::wstring(c.drawn), DrawableText(dc, c.label)) << c.drawn;
-    // Every label of every key group.
-    for (int group = 0; group < 16; ++group)
-        for (int code = 0; code < 100; ++code) {
-            wchar_t label[20] = {}, second[4] = {};
-            if (!KeyLabel(group, code, label, 20, second, 4)) continue;
-            EXPECT_EQ(0, missing(DrawableText(dc, label))) << group << "/" << code;
-            EXPECT_EQ(0, missing(DrawableText(dc, second))) << group << "/" << code;
-        }
-    SelectObject(dc, old);
-    DeleteObject(font);
+    for (int weight : {400, 700}) {  // the skins' key fonts are Tahoma, regular or bold
+        HFONT font = CreateFontW(-13, 0, 0, 0, weight, 0, 0, 0, 0, 0, 0, 0, 0, L"Tahoma");
+        HGDIOBJ old = SelectObject(dc, font);
+        const auto missing = [dc](const std::wstring& text) {
+            std::vector<WORD> glyphs(text.size());
+            GetGlyphIndicesW(dc, text.c_str(), int(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+            return std::count(glyphs.begin(), glyphs.end(), WORD(0xFFFF));
+        };
+        struct Case {
+            const wchar_t* label;
+            const wchar_t* drawn;
+        } cases[] = {
+            {L"r\u03b8>x", L"r\u04e9>x"},          // theta: the barred o
+            {L" \u221a\u203e ", L" \u221a\u02c9 "},  // the root's overline: the modifier letter macron
+            {L"\u00b3\u221a\u203e", L"\u00b3\u221a\u02c9"},
+            {L"u\u25e6", L"u\u00b0"},              // the white bullet: the degree sign
+            {L" %\u2206 ", L" %\u2206 "},          // glyphs the font has stay
+            {L"\u00d7", L"\u00d7"},
+            {L"\u4e00", L"\u4e00"},                // no look-alike: left as it is
+            {L"", L""},
+        };
+        for (const Case& c : cases) EXPECT_EQ(std::wstring(c.drawn), DrawableText(dc, c.label)) << weight;
+        // Every label of every key group.
+        for (int group = 0; group < 16; ++group)
+            for (int code = 0; code < 100; ++code) {
+                wchar_t label[20] = {}, second[4] = {};
+                if (!KeyLabel(group, code, label, 20, second, 4)) continue;
+                EXPECT_EQ(0, missing(DrawableText(dc, label))) << weight << " " << group << "/" << code;
+                EXPECT_EQ(0, missing(DrawableText(dc, second))) << weight << " " << group << "/" << code;
+            }
+        SelectObject(dc, old);
+        DeleteObject(font);
+    }
     DeleteDC(dc);
 }
 
