@@ -509,6 +509,22 @@ TEST_F(CalculatorCoreTest, TinyDifferencesKeepTheirDigitsInEveryMode)
     CheckScriptsInModes(kScripts);
 }
 
+// A typed exponent shows its value in Fixed notation in the step-by-step modes ("2 e 5" is 200000).
+TEST_F(CalculatorCoreTest, TypedExponentsShowTheirValueInFixedNotation)
+{
+    const ModeScript kScripts[] = {
+        {kModeAlgebraic, {"1 . 5 e 3", L"1500.", 0}},
+        {kModeDal, {"1 . 5 e 3", L"1500.", 0}},
+        {kModeChain, {"1 . 5 e 3", L"1500.", 0}},
+        {kModeRpn, {"1 . 5 e 3", L"1500.", 0}},
+        {kModeRpn, {"2 e 5 =", L"200000.", 0}},
+        {kModeAlgebraic, {"2 e - 3", L"0.002", 0}},
+    };
+    ASSERT_EQ(core.SetNotation(kNotationFixed), 1);
+    CheckScriptsInModes(kScripts);
+    core.SetNotation(kNotationNormal);
+}
+
 // Expression entry: memory keys and angle conversion after equals, sign change of powers, percent
 // terms and exponent groups, backspace over a function key or a constant, errors, minus infinity,
 // dms and dc.
