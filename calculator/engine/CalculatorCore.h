@@ -96,7 +96,7 @@ private:
     void StoreMemory(int index);
     // Accepted when the mode takes the recalled text into its entry.
     int RecallMemory(int index);
-    void AddToMemory(int index, const std::wstring& display, const wchar_t* sign, bool markValue);
+    void AddToMemory(int index, const std::wstring& display, const wchar_t* sign);
     std::wstring RecallText(int index) const;
     void MarkValuePlaced();
 

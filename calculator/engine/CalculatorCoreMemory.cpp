@@ -27,6 +27,7 @@ int CalculatorCore::PressMemory(int code)
         return RecallMemory(code - 8);
     if (code == 16) {
         memories_[0].clear();
+        MarkValuePlaced();
         return 1;
     }
     if (code == 24) {
@@ -36,25 +37,25 @@ int CalculatorCore::PressMemory(int code)
             formatter_->LimitLength(display.c_str(), limited, nullptr, nullptr, kOtherBaseLimit);
             display = limited;
         }
-        AddToMemory(0, display, L"+", true);
+        AddToMemory(0, display, L"+");
         return 1;
     }
     if (code >= 25 && code <= 32) {
         int index = code - 25;
         switch (prefix_) {
-        case kPrefixSecond: AddToMemory(index, DisplayText(), L"-", false); return 1;
+        case kPrefixSecond: AddToMemory(index, DisplayText(), L"-"); return 1;
         case kPrefixRecall: return RecallMemory(index);
         case kPrefixStore: StoreMemory(index); return 1;
-        case kPrefixNone: AddToMemory(index, DisplayText(), L"+", true); return 1;
+        case kPrefixNone: AddToMemory(index, DisplayText(), L"+"); return 1;
         default: return 0;
         }
     }
     if (code == 33) {
-        AddToMemory(0, DisplayText(), L"+", true);
+        AddToMemory(0, DisplayText(), L"+");
         return 1;
     }
     if (code == 34) {
-        AddToMemory(0, DisplayText(), L"-", false);
+        AddToMemory(0, DisplayText(), L"-");
         return 1;
     }
     return 0;
@@ -106,7 +107,7 @@ int CalculatorCore::RecallMemory(int index)
     return SetDisplayText(RecallText(index).c_str());
 }
 
-void CalculatorCore::AddToMemory(int index, const std::wstring& display, const wchar_t* sign, bool markValue)
+void CalculatorCore::AddToMemory(int index, const std::wstring& display, const wchar_t* sign)
 {
     prefix_ = kPrefixNone;
     std::wstring& stored = memories_[index];
@@ -118,8 +119,7 @@ void CalculatorCore::AddToMemory(int index, const std::wstring& display, const w
         GetExpressionEngine()->EvaluateInBase(text.c_str(), result, GetNumberBase(), 10);
         stored = result;
     }
-    if (markValue)
-        MarkValuePlaced();
+    MarkValuePlaced();
 }
 
 int CalculatorCore::ReadMemory(int index, wchar_t* text)

@@ -25,6 +25,14 @@ void Put(wchar_t* out, const std::wstring& text)
     out[n] = 0;
 }
 
+int MantissaDigits(const std::wstring& text)
+{
+    int digits = 0;
+    for (size_t i = 0; i < text.size() && text[i] != L'e'; ++i)
+        digits += text[i] >= L'0' && text[i] <= L'9';
+    return digits;
+}
+
 std::wstring JoinExponent(const std::wstring& mantissa, const std::wstring& exponent)
 {
     if (exponent.empty())
@@ -116,6 +124,13 @@ int DisplayFormatter::FormatNumber(const wchar_t* text, wchar_t* full, wchar_t* 
         // An exponent still being typed is shown as it stands.
         Emit(value, value, L"", full, mantissa, exponent);
         return 1;
+    }
+    // A mantissa with more digits than the display keeps beside an exponent ("1234567890123e-2")
+    // would be cut to a different number: it is shown as the value it stands for.
+    if (maxLength && value.find(L'e') != std::wstring::npos && MantissaDigits(value) > maxLength - 2) {
+        wchar_t general[kTextSize];
+        strings_->DoubleToText(general, strings_->TextToDouble(value.c_str()), 15);
+        value = general;
     }
     std::wstring work;
     if (!ApplyNotation(value, notation_, kSignificantLength, &work))

@@ -117,9 +117,15 @@ std::wstring DisplayFormatter::FormatFixed(const std::wstring& text, double x, i
         point = value.size();
     else
         value.erase(point, 1);
-    if (k < 0)
-        value.insert(0, size_t(-k), L'0');
-    value.insert(point, 1, L'.');
+    // The exponent moves the point either way ("1.5e+003" is 1500., "2.e-007" 0.0000002).
+    long shifted = long(point) + k;
+    if (shifted < 1) {
+        value.insert(0, size_t(1 - shifted), L'0');
+        shifted = 1;
+    }
+    if (size_t(shifted) > value.size())
+        value.append(size_t(shifted) - value.size(), L'0');
+    value.insert(size_t(shifted), 1, L'.');
     if (value.size() > size_t(d))
         value.resize(size_t(d));
     return negative ? L"-" + value : value;

@@ -1,7 +1,8 @@
 // The evaluator's numeric operations that go beyond the C run-time's mathematics.
 #pragma once
 
-// Subtraction rounded to the decimals both operands show (so 0.3 - 0.1 is exactly 0.2).
+// Subtraction rounded one digit below the last significant digit either operand shows (so 0.3 - 0.1
+// is exactly 0.2, and differences of tiny numbers keep their digits).
 double RoundedDifference(double a, double b);
 double Combinations(double a, double b);   // aCb over the integer parts
 double Permutations(double a, double b);   // aPb over the integer parts

@@ -172,6 +172,7 @@ int EntryMode::SetBase(int base)
     if (GetBase() == oldBase)
         return 1;
     // Whatever was typed would read differently in the new base: only the value shown goes on.
+    keyStarts_.clear();
     if (result_.empty()) {
         expression_.clear();
         return 1;
@@ -211,9 +212,25 @@ bool EntryMode::Commit(const std::wstring& expression, int state)
 {
     if (expression.size() > kMaxExpression)
         return false;
+    RecordKeyText(expression);
     expression_ = expression;
     state_ = state;
     return true;
+}
+
+// The key's text is what follows the start of the expression it left as it was; pieces of earlier
+// keys that it rewrote (a sign change) go into it. After equals the answer it may go on from is no
+// key's text.
+void EntryMode::RecordKeyText(const std::wstring& expression)
+{
+    const std::wstring& before = state_ == kStateAfterEquals ? lastAnswer_ : expression_;
+    size_t kept = 0;
+    while (kept < before.size() && kept < expression.size() && before[kept] == expression[kept])
+        ++kept;
+    while (!keyStarts_.empty() && keyStarts_.back() >= kept)
+        keyStarts_.pop_back();
+    if (expression.size() > kept)
+        keyStarts_.push_back(kept);
 }
 
 // The expression a key works on: after equals either empty or the last answer.
@@ -311,6 +328,7 @@ int EntryMode::OnFunction(int code)
                 // Right after equals the converted value is the answer the calculation goes on from.
                 if (state_ == kStateAfterEquals && !result_.empty()) {
                     lastAnswer_ = result_;
+                    keyStarts_.clear();
                     expression_ = result_;
                 }
             }
@@ -375,6 +393,7 @@ int EntryMode::OnEquals(int code)
     wchar_t closed[2 * kMaxExpression + 1];
     strings_->Copy(closed, expression_.c_str());
     textUtils_->CloseParentheses(closed);
+    keyStarts_.clear();
     expression_ = closed;
     result_ = Evaluate(expression_);
     lastAnswer_ = result_;
@@ -393,7 +412,13 @@ int EntryMode::OnEdit(int code)
     case 2:
         return 1;
     case 3:
-        expression_.erase(LastKeyTextStart(expression_));
+        // The last key's text; text no key wrote here (an answer) by what a key would have written.
+        if (!keyStarts_.empty()) {
+            expression_.erase(keyStarts_.back());
+            keyStarts_.pop_back();
+        } else {
+            expression_.erase(LastKeyTextStart(expression_));
+        }
         return 1;
     default:
         return 0;
@@ -402,6 +427,7 @@ int EntryMode::OnEdit(int code)
 
 void EntryMode::Reset()
 {
+    keyStarts_.clear();
     expression_.clear();
     result_.clear();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class ExpressionEngine;
 class ExpressionTextUtils;
@@ -74,6 +75,7 @@ protected:
 
 private:
     bool Commit(const std::wstring& expression, int state);
+    void RecordKeyText(const std::wstring& expression);
     std::wstring ExpressionAfterEquals(bool continueWithAnswer) const;
     int ChangeSign();
     int AppendPower(int code);
@@ -81,4 +83,5 @@ private:
     std::wstring result_;
     std::wstring expression_;
     std::wstring lastAnswer_;
+    std::vector<size_t> keyStarts_;  // where the text of each key typed into the expression starts
 };

@@ -111,7 +111,8 @@ void DestroyExpressionEngine()
 ExpressionEngine::ExpressionEngine()
     : strings_(GetStringUtil()), textUtils_(GetExpressionTextUtils()), angleMode_(kAngleDeg), slots_{},
       text_{}, position_(text_), tokens_{}, stack_{}, top_(0), tokenCount_(0), numberCount_(0),
-      textLength_(0), resultDigits_(15), parseError_(false), undefined_(false), base_(10)
+      textLength_(0), resultDigits_(15), parseError_(false), undefined_(false), base_(10),
+      hasVariable_(false), variable_(0)
 {
     // Two clocks at their finest resolution, folded to the 32 bits the seed takes, and a count of the engines
     // made: under load Wine's clocks can read the same for two engines made one after the other.
@@ -148,6 +149,15 @@ int ExpressionEngine::SetBase(int base)
 double ExpressionEngine::Evaluate(const wchar_t* text, wchar_t* result)
 {
     return EvaluateInBase(text, result, base_, base_);
+}
+
+double ExpressionEngine::EvaluateFunction(const wchar_t* text, wchar_t* result, double x)
+{
+    hasVariable_ = true;
+    variable_ = x;
+    const double value = EvaluateInBase(text, result, 10, 10);
+    hasVariable_ = false;
+    return value;
 }
 
 int ExpressionEngine::ConvertAngle(const wchar_t* value, wchar_t* result)
@@ -309,7 +319,7 @@ void ExpressionEngine::ParseProduct()
 void ExpressionEngine::ParseBinary()
 {
     ParseFactor();
-    while (!parseError_ && *position_ && BinaryCode(*position_)) {
+    while (!parseError_ && *position_ && BinaryCode(*position_) && !(hasVariable_ && *position_ == 'X')) {
         AddToken(int16_t(BinaryCode(*position_)));
         ++position_;
         ParseFactor();
@@ -325,6 +335,11 @@ void ExpressionEngine::ParseFactor()
         AddToken(kNegate);
         ++position_;
         ParseFactor();
+        return;
+    }
+    if (hasVariable_ && c == 'X') {
+        ++position_;
+        AddNumber(variable_);
         return;
     }
     if (c == '(') {

@@ -26,6 +26,9 @@ public:
     // number); "undefined" is arithmetic without a result (0/0, a remainder of division by 0).
     double Evaluate(const wchar_t* text, wchar_t* result);
     double EvaluateInBase(const wchar_t* text, wchar_t* result, int inputBase, int outputBase);
+    // A function of X at x, in base 10: every "X" of the text is the number x (never the polar
+    // operator), so the text stays as short as it was typed.
+    double EvaluateFunction(const wchar_t* text, wchar_t* result, double x);
 
     int SetAngleMode(int mode);  // 0..2, or 3 to cycle DEG, RAD, GRAD
     int GetAngleMode() const { return angleMode_; }
@@ -74,6 +77,8 @@ private:
     bool parseError_;
     bool undefined_;  // an arithmetic operator on numbers gave no number
     int base_;
+    bool hasVariable_;  // while EvaluateFunction runs: "X" reads as variable_
+    double variable_;
 };
 
 ExpressionEngine* GetExpressionEngine();

@@ -1,19 +1,10 @@
 // Interest conversion worksheet: nominal and effective annual rates for C/Y compoundings a year.
+// (1 + r)^c - 1 is taken through log1p and expm1, so rates near zero keep their digits.
 #include "InterestConversionModel.h"
 
 #include "SolveResult.h"
 
 #include <cmath>
-
-namespace {
-
-// Powers of e are taken with this constant.
-double PowerOfE(double exponent)
-{
-    return std::pow(2.718281828459045, exponent);
-}
-
-}  // namespace
 
 InterestConversionModel::InterestConversionModel()
 {
@@ -32,7 +23,7 @@ int InterestConversionModel::SolveEffective()
     if (compoundings < 1)
         return 0;
     const double c = compoundings;
-    return StoreIfFinite((PowerOfE(c * std::log(nominal * 0.01 / c + 1)) - 1) * 100, &effective);
+    return StoreIfFinite(std::expm1(c * std::log1p(nominal * 0.01 / c)) * 100, &effective);
 }
 
 int InterestConversionModel::SolveNominal()
@@ -40,5 +31,5 @@ int InterestConversionModel::SolveNominal()
     if (compoundings < 1)
         return 0;
     const double c = compoundings;
-    return StoreIfFinite((PowerOfE(std::log(effective * 0.01 + 1) / c) - 1) * c * 100, &nominal);
+    return StoreIfFinite(std::expm1(std::log1p(effective * 0.01) / c) * c * 100, &nominal);
 }

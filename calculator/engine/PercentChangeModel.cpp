@@ -53,13 +53,19 @@ int PercentChangeModel::SolveOldValue()
     return StoreIfFinite(newValue_ / std::pow(1 + percent_ * 0.01, double(periods_)), &oldValue_);
 }
 
+// The growth ln(new / old) is taken as log1p of the relative change and a rate back through expm1,
+// so a change near zero keeps its digits.
+double PercentChangeModel::Growth() const
+{
+    return std::log1p((newValue_ - oldValue_) / oldValue_);
+}
+
 int PercentChangeModel::SolvePercent()
 {
-    const double factor = std::pow(10.0, std::log10(newValue_ / oldValue_) / periods_);
-    return StoreIfFinite((factor - 1) * 100, &percent_);
+    return StoreIfFinite(std::expm1(Growth() / periods_) * 100, &percent_);
 }
 
 int PercentChangeModel::SolvePeriods()
 {
-    return StoreCount(std::log(newValue_ / oldValue_) / std::log(1 + percent_ * 0.01), &periods_);
+    return StoreCount(Growth() / std::log1p(percent_ * 0.01), &periods_);
 }

@@ -30,6 +30,7 @@ public:
     int SolvePeriods();
 
 private:
+    double Growth() const;  // ln(new / old)
     double oldValue_;
     double newValue_;
     double percent_;  // per period

@@ -5,14 +5,29 @@
 
 namespace {
 
-// Population and sample deviations from the sums; a cancellation below zero counts as zero spread.
-void Deviations(double sum, double sum2, int n, double* population, double* sample)
+// An updating mean: values that are all equal give exactly that value, so their spread is exactly 0.
+double Mean(const double* values, int n)
 {
-    double spread = sum2 - sum * sum / n;
-    if (spread < 0)
-        spread = 0;
-    *population = std::pow(spread / n, 0.5);
-    *sample = n > 1 ? std::pow(spread / (n - 1), 0.5) : 0;
+    double mean = 0;
+    for (int j = 0; j < n; ++j)
+        mean += (values[j] - mean) / (j + 1);
+    return mean;
+}
+
+// The sum of products of the deviations from the means. Taken about the means instead of as
+// sum of squares - (sum)^2 / n, which cancels on data far from zero (100000.01, 100000.02, ...).
+double CentredProducts(const double* a, double meanA, const double* b, double meanB, int n)
+{
+    double sum = 0;
+    for (int j = 0; j < n; ++j)
+        sum += (a[j] - meanA) * (b[j] - meanB);
+    return sum;
+}
+
+void Deviations(double centredSquares, int n, double* population, double* sample)
+{
+    *population = std::pow(centredSquares / n, 0.5);
+    *sample = n > 1 ? std::pow(centredSquares / (n - 1), 0.5) : 0;
 }
 
 }  // namespace
@@ -101,50 +116,43 @@ double RegressionModel::TransformY(double y) const
     return kind_ == kRegressionExponential || kind_ == kRegressionPower ? std::log(y) : y;
 }
 
-bool RegressionModel::AllTransformsEqual(const double* values, bool ofX) const
-{
-    auto transform = [&](double v) { return ofX ? TransformX(v) : TransformY(v); };
-    for (int j = 1; j < countX_; ++j)
-        if (transform(values[j]) != transform(values[0]))
-            return false;
-    return true;
-}
-
 int RegressionModel::Compute()
 {
     const int nx = countX_;
     const int ny = countY_;
+    double t[kMaxValues], u[kMaxValues];
 
     sumX_ = sumX2_ = 0;
     xDefined_ = true;
     for (int j = 0; j < nx; ++j) {
-        double t = TransformX(x_[j]);
-        xDefined_ = xDefined_ && std::isfinite(t);
-        sumX_ += t;
-        sumX2_ += t * t;
+        t[j] = TransformX(x_[j]);
+        xDefined_ = xDefined_ && std::isfinite(t[j]);
+        sumX_ += t[j];
+        sumX2_ += t[j] * t[j];
     }
-    meanX_ = nx > 0 ? sumX_ / nx : 0;
+    meanX_ = nx > 0 ? Mean(t, nx) : 0;
+    const double centredXX = CentredProducts(t, meanX_, t, meanX_, nx);
     popDevX_ = sampleDevX_ = 0;
     if (nx > 0)
-        Deviations(sumX_, sumX2_, nx, &popDevX_, &sampleDevX_);
+        Deviations(centredXX, nx, &popDevX_, &sampleDevX_);
 
     sumY_ = sumY2_ = sumXY_ = 0;
     meanY_ = popDevY_ = sampleDevY_ = 0;
     yDefined_ = true;
     if (UsesY()) {
         for (int j = 0; j < ny; ++j) {
-            double u = TransformY(y_[j]);
-            yDefined_ = yDefined_ && std::isfinite(u);
-            sumY_ += u;
-            sumY2_ += u * u;
+            u[j] = TransformY(y_[j]);
+            yDefined_ = yDefined_ && std::isfinite(u[j]);
+            sumY_ += u[j];
+            sumY2_ += u[j] * u[j];
         }
         if (ny > 0) {
-            meanY_ = sumY_ / ny;
-            Deviations(sumY_, sumY2_, ny, &popDevY_, &sampleDevY_);
+            meanY_ = Mean(u, ny);
+            Deviations(CentredProducts(u, meanY_, u, meanY_, ny), ny, &popDevY_, &sampleDevY_);
         }
         if (nx == ny)
             for (int j = 0; j < nx; ++j)
-                sumXY_ += TransformX(x_[j]) * TransformY(y_[j]);
+                sumXY_ += t[j] * u[j];
     }
 
     intercept_ = slope_ = correlation_ = 0;
@@ -153,14 +161,13 @@ int RegressionModel::Compute()
     if (!ready || !UsesY() || nx < 2)
         return ready ? 1 : 0;
 
-    const int n = nx;
-    double denominator = n * sumX2_ - sumX_ * sumX_;
-    if (AllTransformsEqual(x_, true) || !(denominator > 0))
+    // Equal x values (no spread) have no fit; a spread that overflows has none either.
+    if (!(centredXX > 0 && std::isfinite(centredXX)))
         return 1;
-    slope_ = (n * sumXY_ - sumX_ * sumY_) / denominator;
-    intercept_ = (sumY_ - slope_ * sumX_) / n;
+    slope_ = CentredProducts(t, meanX_, u, meanY_, nx) / centredXX;
+    intercept_ = meanY_ - slope_ * meanX_;
     fitDefined_ = true;
-    if (!AllTransformsEqual(y_, false) && sampleDevY_ > 0) {
+    if (sampleDevY_ > 0) {
         correlation_ = slope_ * sampleDevX_ / sampleDevY_;
         correlationDefined_ = true;
     }

@@ -58,8 +58,6 @@ public:
 private:
     double TransformX(double x) const;
     double TransformY(double y) const;
-    // Over the first x count of `values` (the pairs of a fit).
-    bool AllTransformsEqual(const double* values, bool ofX) const;
     bool UsesY() const { return kind_ != kRegressionSingleVariable; }
     // Writes value and gives 1 when it is finite and at least `least` x values are held, else 0.
     int ReportX(double value, int least, double* out);

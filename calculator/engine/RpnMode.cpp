@@ -143,8 +143,11 @@ int RpnMode::OnFunction(int code)
     if (code == kKeyDrgConvert || code == kKeyDrg)
         return AngleKey(code, true);
     if (code == kKeyPercent) {
-        if (!entry_.empty())
+        // Like every other function it ends the entry: the next digit lifts the stack.
+        if (!entry_.empty()) {
+            state_ = kStateFunction;
             SetEntry(Evaluate(entry_ + L"*0.01"));
+        }
         return 1;
     }
     const wchar_t* text = FunctionText(code);

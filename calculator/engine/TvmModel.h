@@ -42,6 +42,8 @@ public:
     int begin;  // payments at the beginning of each period when nonzero
 
 private:
+    static constexpr int kMaxRateSteps = 200;  // bisection steps; 1e-10..1e6 needs about 60
+
     void ComputePeriodicRate();
     // The periodic rate that makes ValueAtRate zero, by bisection; 0 when zero itself does; a
     // negative result when there is none.

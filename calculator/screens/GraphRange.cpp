@@ -76,11 +76,14 @@ int GraphRange::ZoomToRectangle(int x1, int y1, int x2, int y2, int w, int h)
 {
     const int dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
     if (dx <= 50 || dy <= 50) return 0;
+    const double newWidth = width * dx / w, newHeight = height * dy / h;
+    // The same limits as the zoom steps: below them the labels and the curves lose their digits.
+    if (newWidth < kMinExtent || newHeight < kMinExtent || newWidth > kMaxExtent || newHeight > kMaxExtent) return 0;
     const int left = std::min(x1, x2), bottom = std::max(y1, y2);
     originX -= double(left) / w * width;
     originY -= double(h - bottom) / h * height;
-    width = width * dx / w;
-    height = height * dy / h;
+    width = newWidth;
+    height = newHeight;
     return 1;
 }
 

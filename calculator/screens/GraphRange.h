@@ -20,7 +20,8 @@ struct GraphRange {
     void Fit(double xmin, double xmax, double ymin, double ymax);
     // A release within a tenth of an edge pans a tenth of the view that way; 1 when it moved.
     int AutoScroll(int x, int y, int w, int h);
-    // Zooms to the dragged rectangle when it is more than 50 pixels both ways; 1 when it did.
+    // Zooms to the dragged rectangle when it is more than 50 pixels both ways and the new extents stay
+    // within kMinExtent..kMaxExtent; 1 when it did.
     int ZoomToRectangle(int x1, int y1, int x2, int y2, int w, int h);
     // Moves the tapped point to the middle.
     void Recentre(int x, int y, int w, int h);

@@ -128,13 +128,8 @@ void GraphViewDialog::SelectGraph(int index)
 
 double GraphViewDialog::Evaluate(int function, double x) const
 {
-    const std::wstring value = L"(" + NumberText(x) + L")";
-    std::wstring text = functions_[function];
-    for (size_t at = text.find(L'X'); at != std::wstring::npos; at = text.find(L'X', at + value.size()))
-        text.replace(at, 1, value);
-    if (text.size() > size_t(ExpressionEngine::kMaxTextLength)) return std::numeric_limits<double>::quiet_NaN();
-    wchar_t result[ExpressionEngine::kResultSize + 8] = {};
-    const double y = GetExpressionEngine()->Evaluate(text.c_str(), result);
+    wchar_t result[ExpressionEngine::kResultSize] = {};
+    const double y = GetExpressionEngine()->EvaluateFunction(functions_[function].c_str(), result, x);
     if (ExpressionEngine::IsErrorText(result)) return std::numeric_limits<double>::quiet_NaN();
     return y;
 }

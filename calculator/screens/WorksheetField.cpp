@@ -3,6 +3,7 @@
 
 #include "StringUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -17,6 +18,11 @@ std::wstring DrawnFieldText(const std::wstring& value, int type)
         break;
     case kFieldPercent:
         if (!text.empty() && text.back() == L'.') text.pop_back();
+        // A number with an exponent keeps it: the mantissa is cut to make room ("1.5688e-006%").
+        if (const size_t e = text.find(L'e'); e != std::wstring::npos && text.size() > 11) {
+            const size_t room = 11 > text.size() - e ? 11 - (text.size() - e) : 0;
+            text = text.substr(0, std::min(e, room)) + text.substr(e);
+        }
         text = text.substr(0, 11) + L"%";
         break;
     case kFieldMoney:

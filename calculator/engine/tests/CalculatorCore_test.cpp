@@ -99,6 +99,21 @@ protected:
         }
     }
 
+    // Scripts of several modes, each from a fresh start.
+    struct ModeScript {
+        int mode;
+        Script script;
+    };
+    template <size_t N>
+    void CheckScriptsInModes(const ModeScript (&scripts)[N])
+    {
+        for (const ModeScript& s : scripts) {
+            Fresh(s.mode, 1);
+            EXPECT_EQ(Press(core, s.script.keys), s.script.refused) << s.mode << ": " << s.script.keys;
+            EXPECT_EQ(Shown(), s.script.shown) << s.mode << ": " << s.script.keys;
+        }
+    }
+
     CalculatorCore core;
 };
 
@@ -452,6 +467,62 @@ TEST_F(CalculatorCoreTest, FormatsTheDisplay)
     EXPECT_EQ(core.EvaluateInBase(L"", result, 10, 10), 0);
     ASSERT_EQ(core.EvaluateInBase(L"FF", result, 16, 10), 1);
     EXPECT_STREQ(result, L"255");
+}
+
+// In the step-by-step modes every memory key ends the number being typed, so the next digit starts
+// a new one; R.P.N. percent ends it like every other function.
+TEST_F(CalculatorCoreTest, MemoryKeysAndRpnPercentEndTheNumberBeingTyped)
+{
+    const ModeScript kScripts[] = {
+        {kModeAlgebraic, {"5 M- 3 M- clr MR", L"-8.", 0}},
+        {kModeAlgebraic, {"5 M+ 3 M+ clr MR", L"8.", 0}},
+        {kModeAlgebraic, {"1 0 M- 2 * 3 =", L"6.", 0}},
+        {kModeAlgebraic, {"7 MC 2 =", L"2.", 0}},
+        {kModeDal, {"5 M- 3 M- clr MR", L"-8.", 0}},
+        {kModeDal, {"1 0 M- 2 * 3 =", L"6.", 0}},
+        {kModeChain, {"5 M- 3 M- clr MR", L"-8.", 0}},
+        {kModeChain, {"1 0 M- 2 * 3 =", L"6.", 0}},
+        {kModeRpn, {"5 M- 3 M- clr MR", L"-8.", 0}},
+        {kModeRpn, {"1 0 M- 2 *", L"20.", 0}},
+        {kModeRpn, {"7 MC 2 +", L"9.", 0}},
+        {kModeRpn, {"2 0 0 = 1 0 pct 5 +", L"5.1", 0}},
+        {kModeRpn, {"2 0 0 = 1 0 pct +", L"200.1", 0}},
+        {kModeRpn, {"2 0 0 = 1 0 pct 5", L"5.", 0}},
+    };
+    CheckScriptsInModes(kScripts);
+}
+
+// Differences of tiny numbers keep their digits in every entry mode and through the memory.
+TEST_F(CalculatorCoreTest, TinyDifferencesKeepTheirDigitsInEveryMode)
+{
+    const ModeScript kScripts[] = {
+        {kModeExpression, {"1 . 3 8 0 6 5 0 5 e - 2 3 - 1 e - 2 3 =", L"3.806505e-024", 0}},
+        {kModeAlgebraic, {"1 . 3 8 0 6 5 0 5 e - 2 3 - 1 e - 2 3 =", L"3.806505e-024", 0}},
+        {kModeDal, {"1 . 3 8 0 6 5 0 5 e - 2 3 - 1 e - 2 3 =", L"3.806505e-024", 0}},
+        {kModeChain, {"1 . 3 8 0 6 5 0 5 e - 2 3 - 1 e - 2 3 =", L"3.806505e-024", 0}},
+        {kModeRpn, {"1 . 3 8 0 6 5 0 5 e - 2 3 = 1 e - 2 3 -", L"3.806505e-024", 0}},
+        {kModeAlgebraic, {"1 . 2 3 4 5 6 7 8 9 e - 1 2 - 0 =", L"1.23456789e-012", 0}},
+        {kModeAlgebraic, {"1 . 3 8 0 6 5 0 5 e - 2 3 MS 1 e - 2 3 M- clr MR", L"3.806505e-024", 0}},
+        {kModeRpn, {"1 . 3 8 0 6 5 0 5 e - 2 3 MS 1 e - 2 3 M- clr MR", L"3.806505e-024", 0}},
+        {kModeAlgebraic, {". 3 - . 1 =", L"0.2", 0}},
+    };
+    CheckScriptsInModes(kScripts);
+}
+
+// A typed exponent shows its value in Fixed notation in the step-by-step modes ("2 e 5" is 200000).
+TEST_F(CalculatorCoreTest, TypedExponentsShowTheirValueInFixedNotation)
+{
+    const ModeScript kScripts[] = {
+        {kModeAlgebraic, {"1 . 5 e 3", L"1500.", 0}},
+        {kModeDal, {"1 . 5 e 3", L"1500.", 0}},
+        {kModeChain, {"1 . 5 e 3", L"1500.", 0}},
+        {kModeRpn, {"1 . 5 e 3", L"1500.", 0}},
+        {kModeRpn, {"2 e 5 =", L"200000.", 0}},
+        {kModeAlgebraic, {"2 e - 3", L"0.002", 0}},
+    };
+    ASSERT_EQ(core.SetNotation(kNotationFixed), 1);
+    CheckScriptsInModes(kScripts);
+    core.SetNotation(kNotationNormal);
 }
 
 // Expression entry: memory keys and angle conversion after equals, sign change of powers, percent

@@ -100,6 +100,21 @@ TEST_F(DisplayFormatterTest, FormatsInTheFourNotations)
         {L"1.e+015", kNotationFixed, L"1.e+015", L"1.", L"015"},
         {L"1.5e3", kNotationNormal, L"1.5e+003", L"1.5", L"003"},
         {L"1.5e", kNotationNormal, L"1.5e", L"1.5e", L""},
+        // A typed exponent shows the value that will be used: fixed notation moves the point by it, and
+        // a mantissa too long to stand beside the exponent is shown as the number it stands for.
+        {L"2e5", kNotationFixed, L"200000.", L"200000.", L""},
+        {L"1.5e3", kNotationFixed, L"1500.", L"1500.", L""},
+        {L"-1.5e3", kNotationFixed, L"-1500.", L"-1500.", L""},
+        {L"12.5e2", kNotationFixed, L"1250.", L"1250.", L""},
+        {L"1.5e-3", kNotationFixed, L"0.0015", L"0.0015", L""},
+        {L"125e-1", kNotationFixed, L"12.5", L"12.5", L""},
+        {L"1234567890123e-2", kNotationNormal, L"12345678901.23", L"12345678901.23", L""},
+        {L"-1234567890123e-2", kNotationNormal, L"-12345678901.23", L"-12345678901.23", L""},
+        {L"1234567890123e-2", kNotationFixed, L"12345678901.2", L"12345678901.2", L""},
+        {L"1234567890123e5", kNotationNormal, L"1.2345678901e+017", L"1.2345678901", L"017"},
+        {L"123456789012e-20", kNotationNormal, L"1.2345678901e-009", L"1.2345678901", L"-009"},
+        {L"12345678901e3", kNotationNormal, L"12345678901.e+003", L"12345678901.", L"003"},
+        {L"2e5", kNotationNormal, L"2.e+005", L"2.", L"005"},
         {L"", kNotationNormal, L"", L"", L""},
     };
     for (const Case& c : kCases) {

@@ -109,6 +109,36 @@ TEST_F(EntryModeTest, BackspaceTakesAFunctionKeysWholeText)
     }
 }
 
+// Backspace takes back what the last key wrote, also where typed keys spell a function key's text
+// ("1 0 ^ (" reads like the 10^x key's "10^(").
+TEST_F(EntryModeTest, BackspaceTakesTheLastKeysTextOnly)
+{
+    struct Case {
+        const char* keys;
+        const wchar_t* expression;
+        const wchar_t* result;  // after "=", null when not pressed
+    };
+    const Case kCases[] = {
+        {"1 0 ^ ( bs", L"10^", nullptr},
+        {"1 0 ^ ( bs 3 =", L"10^3", L"1000"},
+        {"2 * 1 0 ^ ( bs 2 =", L"2\x00D7" L"10^2", L"200"},
+        {"1 0 ^ ( bs bs", L"10", nullptr},
+        {"1 0 ^ ( 2 bs", L"10^(", nullptr},
+        {"10^x bs 3 =", L"3", L"3"},
+        {"2 + 5 pm bs", L"2+", nullptr},
+        {"2 + 3 = + 4 bs bs", L"5", nullptr},
+        {"2 + 3 = + 4 bs bs bs", L"", nullptr},
+    };
+    for (const Case& c : kCases) {
+        mode.OnEdit(0);
+        EXPECT_EQ(Press(mode, c.keys), 0) << c.keys;
+        EXPECT_EQ(mode.GetExpressionLine(), c.expression) << c.keys;
+        if (c.result) {
+            EXPECT_EQ(mode.GetDisplayText(), c.result) << c.keys;
+        }
+    }
+}
+
 TEST_F(EntryModeTest, EditsTheExpression)
 {
     EXPECT_EQ(Press(mode, "1 2 + 3 bs bs"), 0);

@@ -161,6 +161,70 @@ TEST_F(ExpressionEngineTest, EvaluatesTableOfExpressions)
     }
 }
 
+// A difference is rounded one digit below the operands' last digits: the binary noise goes
+// (0.3 - 0.1 is 0.2) and differences of tiny numbers keep their digits. Expected: the double nearest
+// to the exact difference of the decimal operands (Python fractions).
+TEST_F(ExpressionEngineTest, SubtractionRoundsRelativeToItsOperands)
+{
+    const struct {
+        const wchar_t* text;
+        double value;
+    } kCases[] = {
+        {L"1.3806505e-23-1e-23", 3.806505e-24},
+        {L"6.6260693e-34-3.31303465e-34", 3.31303465e-34},
+        {L"1.23456789e-12-0", 1.23456789e-12},
+        {L"0-1.23456789e-12", -1.23456789e-12},
+        {L"-1e-23-1.3806505e-23", -2.3806505e-23},
+        {L"1.1e-5-1e-5", 1e-06},
+        {L"1.5e-300-1e-300", 5e-301},
+        {L"2.5e-8-2.4999e-8", 1e-12},
+        {L"1e-15-1e-16", 9e-16},
+        {L"0.3-0.1", 0.2},
+        {L"1-0.9", 0.1},
+        {L"0.05-0.01", 0.04},
+        {L"123.456-123.455", 0.001},
+        {L"0.1+0.2-0.3", 0},
+        {L"300000-100000", 200000},
+        {L"1e20-1", 1e20},
+    };
+    for (const auto& c : kCases) {
+        double value = -7;
+        Eval(c.text, &value);
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+// A function of X evaluated at x: as long as the text typed, whatever digits x has.
+TEST_F(ExpressionEngineTest, EvaluatesFunctionsOfX)
+{
+    const std::wstring fourteen = L"X*X*X*X*X*X*X*X*X*X*X*X*X*X/X^15";
+    const struct {
+        const wchar_t* text;
+        double x;
+        double value;  // Python
+    } kCases[] = {
+        {fourteen.c_str(), -4.95833333333, -0.20168067226904315},
+        {fourteen.c_str(), -4.958333333333333, -0.20168067226890757},
+        {fourteen.c_str(), 0.1, 10},
+        {L"X^3-X^2", -1.5, -5.625},
+        {L"-X^2", 3, 9},  // the sign binds tighter than "^", as with "(3)" in its place
+        {L"sin(X*57.3)", 0, 0},
+        {L"2*X+1", 1e-300, 1},
+        {L"(X)", 1.0 / 3, 1.0 / 3},
+    };
+    for (const auto& c : kCases) {
+        wchar_t result[ExpressionEngine::kResultSize] = {};
+        const double value = GetExpressionEngine()->EvaluateFunction(c.text, result, c.x);
+        EXPECT_FALSE(ExpressionEngine::IsErrorText(result)) << c.x;
+        EXPECT_NEAR(value, c.value, 1e-12 * std::fabs(c.value) + 1e-300) << c.x;
+    }
+    // "X" is the number there, never the polar operator; without a variable it still is.
+    wchar_t result[ExpressionEngine::kResultSize] = {};
+    GetExpressionEngine()->EvaluateFunction(L"2X", result, 3);
+    EXPECT_STREQ(result, L"syntax error");
+    EXPECT_EQ(Eval(L"2X0"), L"2");
+}
+
 TEST_F(ExpressionEngineTest, SnapsTrigonometricResultsToExactZero)
 {
     const std::pair<int, const wchar_t*> kZeros[] = {{kAngleDeg, L"cos(90)"}, {kAngleGrad, L"sin(200)"}};

@@ -30,6 +30,36 @@ TEST(InterestConversionModelTest, ConvertsBothWays)
     }
 }
 
+// Rates near zero keep their digits (Python's decimal over the doubles, 60 digits; relative 1e-13).
+TEST(InterestConversionModelTest, TinyRatesKeepTheirDigits)
+{
+    const struct {
+        int compoundings;
+        double given;
+        bool nominalGiven;
+        double expected;
+    } kCases[] = {
+        {12, 0.00001, true, 1.0000000458333347e-05},
+        {365, 1e-9, true, 1.0000000000049863e-09},
+        {1, 0.00001, true, 1e-05},
+        {12, 0.00001, false, 9.999999541666697e-06},
+        {365, 1e-9, false, 9.999999999950138e-10},
+    };
+    for (const auto& c : kCases) {
+        InterestConversionModel m;
+        m.compoundings = c.compoundings;
+        if (c.nominalGiven) {
+            m.nominal = c.given;
+            EXPECT_EQ(m.SolveEffective(), 1);
+            EXPECT_NEAR(m.effective, c.expected, 1e-13 * c.expected) << c.given << " nominal";
+        } else {
+            m.effective = c.given;
+            EXPECT_EQ(m.SolveNominal(), 1);
+            EXPECT_NEAR(m.nominal, c.expected, 1e-13 * c.expected) << c.given << " effective";
+        }
+    }
+}
+
 TEST(InterestConversionModelTest, RefusesCompoundingsBelowOneAndUndefinedRates)
 {
     InterestConversionModel m;

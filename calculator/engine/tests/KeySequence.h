@@ -13,7 +13,7 @@
 // Tokens: "0".."9", "A".."F", "." and "e" digits; "+", "-", "*", "/", "^", "EE", "&", "|", "%"
 // (remainder) operators; "=", "(", ")"; function names "cos", "sin", "tan", "asin", "log", "ln", "sqrt",
 // "pm", "dc", "dms", "inv", "x2", "x3", "e^x", "10^x", "pct", "drg", "drg>", "!"; "pi" constant;
-// "clr", "ce", "bs" edit keys; "MS", "MR", "M+" memory keys (core only).
+// "clr", "ce", "bs" edit keys; "MS", "MR", "M+", "M-", "MC" memory keys (core only).
 struct ScriptKey {
     int group;
     int code;
@@ -39,6 +39,7 @@ inline bool FindScriptKey(const std::string& token, ScriptKey* key)
         {"10^x", {kGroupFunction, 27}}, {"!", {kGroupFunction, 28}}, {"pct", {kGroupFunction, 30}},
         {"(", {kGroupParenthesis, 0}}, {")", {kGroupParenthesis, 1}},
         {"MS", {kGroupMemory, 0}}, {"MR", {kGroupMemory, 8}}, {"M+", {kGroupMemory, 33}},
+        {"M-", {kGroupMemory, 34}}, {"MC", {kGroupMemory, 16}},
         {"=", {kGroupEquals, 0}}, {"pi", {kGroupConstant, 0}},
         {"clr", {kGroupEdit, 0}}, {"ce", {kGroupEdit, 2}}, {"bs", {kGroupEdit, 3}}};
     auto found = kKeys.find(token);

@@ -34,6 +34,11 @@ TEST(PercentChangeModelTest, SolvesValuesAndPercent)
         {0, 500, 4.25, 12, &M::SolveOldValue, &M::GetOldValue, 303.4291081413445, 1e-12, "old value of 500 at 4.25% over 12"},
         {100, 121, 0, 2, &M::SolvePercent, &M::GetPercent, 10.000000000000009, 1e-12, "percent from 100 to 121 over 2"},
         {250, 80, 0, 5, &M::SolvePercent, &M::GetPercent, -20.37856588930055, 1e-12, "percent from 250 to 80 over 5"},
+        // Changes near zero keep their digits (Python's decimal over the doubles, 60 digits).
+        {100, 100.00001, 0, 1, &M::SolvePercent, &M::GetPercent, 1.0000000003174137e-05, 1e-20, "100 to 100.00001"},
+        {100, 100.00001, 0, 12, &M::SolvePercent, &M::GetPercent, 8.333332954034027e-07, 1e-21, "the same over 12"},
+        {100, 99.99999, 0, 1, &M::SolvePercent, &M::GetPercent, -1.0000000003174137e-05, 1e-20, "100 to 99.99999"},
+        {1000, 1000.000001, 0, 4, &M::SolvePercent, &M::GetPercent, 2.499999992750607e-08, 1e-23, "1000 to 1000.000001 over 4"},
     };
     for (const auto& c : kCases) {
         PercentChangeModel m = Make(c.oldValue, c.newValue, c.percent, c.periods);

@@ -75,6 +75,68 @@ TEST(RegressionModelTest, EveryKindMatchesTheExactStatistics)
     }
 }
 
+// Data far from zero: the statistics are taken about the means, so they agree with an exact
+// computation (Python fractions over the doubles, square roots in decimal at 50 digits).
+TEST(RegressionModelTest, OffsetDataKeepTheirDigits)
+{
+    struct Case {
+        double xs[4], ys[4];
+        int n;
+        double expected[kGetterCount];  // in the order of kGetters
+    };
+    const Case kCases[] = {
+        {{100000.01, 100000.02, 100000.04}, {1, 2, 3}, 3,
+         {100000.02333333333, 0.012472191287898228, 0.015275252314868213, 300000.07, 30000014000.002098, 2.0,
+          0.816496580927726, 1.0, 6.0, 14.0, 600000.1699999999, -6428570.929711823, 64.28571429711823,
+          0.9819805061300119}},
+        {{100000001, 100000002, 100000003}, {1, 2, 3}, 3,
+         {100000002.0, 0.816496580927726, 1.0, 300000006.0, 3.0000001200000016e+16, 2.0, 0.816496580927726, 1.0,
+          6.0, 14.0, 600000014.0, -100000000.0, 1.0, 1.0}},
+        {{1000000000.5, 1000000001.5, 1000000002.5, 1000000004.5}, {100000001, 100000002, 100000004, 100000003}, 4,
+         {1000000002.25, 1.479019945774904, 1.707825127659933, 4000000009.0, 4.000000018e+18, 100000002.5,
+          1.118033988749895, 1.2909944487358056, 400000010.0, 4.000000200000003e+16, 4.000000109e+17,
+          -414285712.94285715, 0.5142857142857142, 0.680336051416609}},
+    };
+    for (const Case& c : kCases) {
+        RegressionModel model;
+        Fill(model, c.xs, c.n, c.ys, c.n);
+        for (int g = 0; g < kGetterCount; ++g) {
+            double value = -12345;
+            const std::string what = "x0 " + std::to_string(c.xs[0]) + " getter " + std::to_string(g);
+            EXPECT_EQ((model.*kGetters[g])(&value), 1) << what;
+            EXPECT_NEAR(value, c.expected[g], 1e-9 * std::fabs(c.expected[g])) << what;
+        }
+    }
+}
+
+// Equal values have a spread of exactly 0 in every kind: no fit through equal x values, a slope of
+// exactly 0 through equal y values.
+TEST(RegressionModelTest, EqualValuesHaveNoSpread)
+{
+    const double same[] = {0.7, 0.7, 0.7};
+    const double rising[] = {1, 2, 3};
+    for (int kind = kRegressionLinear; kind <= kRegressionPower; ++kind) {
+        RegressionModel model;
+        ASSERT_EQ(model.SetKind(kind), 1);
+        Fill(model, same, 3, same, 3);
+        const Getter kSpreads[] = {&RM::GetPopStdDevX, &RM::GetStdDevX, &RM::GetPopStdDevY, &RM::GetStdDevY};
+        for (Getter g : kSpreads) {
+            double v = -7;
+            EXPECT_EQ((model.*g)(&v), 1) << "kind " << kind;
+            EXPECT_EQ(v, 0) << "kind " << kind;
+        }
+        double v = -7;
+        EXPECT_EQ(model.GetSlope(&v), 0) << "kind " << kind;
+
+        RegressionModel flat;
+        ASSERT_EQ(flat.SetKind(kind), 1);
+        Fill(flat, rising, 3, same, 3);
+        EXPECT_EQ(flat.GetSlope(&v), 1) << "kind " << kind;
+        EXPECT_EQ(v, 0) << "kind " << kind;
+        EXPECT_EQ(flat.GetCorrelation(&v), 0) << "kind " << kind;
+    }
+}
+
 TEST(RegressionModelTest, StraightLineThroughThreePoints)
 {
     const double xs[] = {1, 2, 3};

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 struct Inputs {
@@ -70,6 +72,43 @@ TEST(TvmModelTest, SolvesFutureAndPresentValue)
     EXPECT_EQ(m.GetFutureValue(), 140);
 }
 
+// At tiny rates the solves keep their digits (expected: Python's decimal at 60 digits, relative
+// 1e-13); ordinary rates are exact as well.
+TEST(TvmModelTest, TinyRatesKeepTheirDigits)
+{
+    struct Case {
+        Inputs in;
+        int target;
+        double value;
+    };
+    const Case kCases[] = {
+        {{360, 1e-7, 100000, 0, 0, 12, 12, 0}, kTvmPayment, -277.77778195601854},
+        {{12, 0.00001, 0, -100, 0, 12, 12, 0}, kTvmFutureValue, 1200.0000550000016},
+        {{12, 0.00001, 0, -100, 0, 12, 12, 1}, kTvmFutureValue, 1200.000065000002},
+        {{12, 1e-9, -1000, -100, 0, 12, 4, 0}, kTvmFutureValue, 2200.0000000155},
+        {{360, 0.00001, 0, -500, 0, 12, 12, 0}, kTvmPresentValue, 179999.72925027224},
+        {{360, 0.00001, 0, -500, 0, 12, 12, 1}, kTvmPresentValue, 179999.73075026998},
+        {{360, 6, 100000, 0, 0, 12, 12, 0}, kTvmPayment, -599.5505251527524},
+        {{60, 7.25, -15000, -200, 0, 12, 4, 0}, kTvmFutureValue, 35879.330524970326},
+    };
+    for (const Case& c : kCases) {
+        TvmModel m;
+        Load(m, c.in);
+        double value = 0;
+        if (c.target == kTvmPayment) {
+            EXPECT_EQ(m.SolvePayment(), 1);
+            value = m.GetPayment();
+        } else if (c.target == kTvmFutureValue) {
+            EXPECT_EQ(m.SolveFutureValue(), 1);
+            value = m.GetFutureValue();
+        } else {
+            EXPECT_EQ(m.SolvePresentValue(), 1);
+            value = m.GetPresentValue();
+        }
+        EXPECT_NEAR(value, c.value, 1e-13 * std::fabs(c.value)) << c.in.rate << " target " << c.target;
+    }
+}
+
 TEST(TvmModelTest, SolvesWholePeriods)
 {
     TvmModel m;
@@ -97,6 +136,7 @@ TEST(TvmModelTest, SolvesWholePeriods)
     EXPECT_EQ(m.GetPeriods(), 9);
 }
 
+// Expected rates from Python's decimal at 60 digits; a rate of 0 must come out exactly.
 TEST(TvmModelTest, FindsTheRate)
 {
     struct Case {
@@ -108,13 +148,44 @@ TEST(TvmModelTest, FindsTheRate)
         {{120, 0, 20000, -221.39519997843328, -5000, 12, 12, 0}, 8.5},
         {{30, 0, -250000, 13901.466137899364, 0, 1, 1, 1}, 4},
         {{5, 0, -1000, 0, 1000, 1, 1, 0}, 0},  // zero balances the equation
+        // Zero balances these too, in end and begin mode; rounding just above zero changes nothing.
+        {{12, 0, 1200, -100, 0, 12, 12, 0}, 0},
+        {{12, 0, 1200, -100, 0, 12, 12, 1}, 0},
+        {{24, 0, -2400, 50, 1200, 12, 12, 0}, 0},
+        {{24, 0, -2400, 50, 1200, 12, 12, 1}, 0},
+        {{5, 0, 1000, -200, 0, 1, 1, 0}, 0},
+        {{5, 0, 1000, -200, 0, 1, 1, 1}, 0},
+        {{360, 0, 180000, -500, 0, 12, 12, 0}, 0},
+        {{360, 0, 180000, -500, 0, 12, 12, 1}, 0},
+        {{7, 0, 0, -10, 70, 4, 4, 0}, 0},
+        {{7, 0, 0, -10, 70, 4, 4, 1}, 0},
+        {{1, 0, -0.3, 0.1, 0.2, 1, 1, 0}, 0},
+        {{1, 0, -0.3, 0.1, 0.2, 1, 1, 1}, 0},
+        // Tiny positive rates next to them.
+        {{12, 0, 1200, -100.01, 0, 12, 12, 0}, 0.0184610177848557608},
+        {{12, 0, 1200, -100.01, 0, 12, 12, 1}, 0.0218177190441247573},
+        {{360, 0, 100000, -599.55, 0, 12, 12, 0}, 5.99999183174306045},
+        // Rates per period of 2^18 and more, where doubles lie farther apart than 5e-11.
+        {{1, 0, -1, 0, 262000, 1, 1, 0}, 26199900},
+        {{1, 0, -1, 0, 300000, 1, 1, 0}, 29999900},
+        {{1, 0, -1, 0, 300000, 1, 1, 1}, 29999900},
+        {{2, 0, -1, 0, 90000600001, 1, 1, 0}, 30000000},
+        {{2, 0, -1, 0, 90000600001, 1, 1, 1}, 30000000},
+        {{1, 0, -1, 300000, 0, 1, 1, 0}, 29999900},
+        {{2, 0, -1, 300000, 0, 1, 1, 0}, 29999999.9996666688888703705},
+        {{1, 0, -1, 0, 1000000, 1, 1, 0}, 99999900},
     };
     for (const Case& c : kCases) {
         TvmModel m;
         Load(m, c.in);
         m.SetRate(99);
-        EXPECT_EQ(m.SolveRate(), 1);
-        EXPECT_NEAR(m.GetRate(), c.rate, 1e-6) << c.in.periods;
+        EXPECT_EQ(m.SolveRate(), 1) << c.in.periods << " " << c.in.payment << " " << c.in.futureValue;
+        if (c.rate == 0) {
+            EXPECT_EQ(m.GetRate(), 0) << c.in.periods << " " << c.in.payment << " begin " << c.in.begin;
+        } else {
+            EXPECT_NEAR(m.GetRate(), c.rate, std::fmax(1e-6, 1e-12 * c.rate))
+                << c.in.periods << " " << c.in.payment << " " << c.in.futureValue;
+        }
     }
 
     // Nothing but a negative rate would do: refused.

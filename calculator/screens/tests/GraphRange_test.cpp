@@ -50,6 +50,36 @@ TEST(GraphRange, TapsDragsAndEdges)
     EXPECT_EQ(L"2.5 -2.5 -2.5 2.5", Labels(r));
 }
 
+// Rectangle zooms stop at the smallest extent like the zoom steps, on either axis.
+TEST(GraphRange, RectangleZoomStopsAtTheSmallestExtent)
+{
+    const struct {
+        int x1, y1, x2, y2;  // on a 240 x 300 plot
+        int zooms;           // the drags that zoom before the next would go below 1e-5
+    } kCases[] = {
+        {60, 75, 180, 225, 19},   // halves both extents: 10 / 2^19 = 1.9e-5
+        {0, 0, 240, 60, 8},       // a fifth of the height: 10 / 5^8 = 2.56e-5
+        {0, 0, 51, 300, 8},       // 51 / 240 of the width: 10 x 0.2125^8 = 4.2e-5
+    };
+    for (const auto& c : kCases) {
+        GraphRange r;
+        int zooms = 0;
+        for (int i = 0; i < 40; ++i) {
+            const GraphRange before = r;
+            if (!r.ZoomToRectangle(c.x1, c.y1, c.x2, c.y2, 240, 300)) {
+                EXPECT_EQ(before.width, r.width);
+                EXPECT_EQ(before.originX, r.originX);
+                EXPECT_EQ(before.height, r.height);
+                break;
+            }
+            ++zooms;
+        }
+        EXPECT_EQ(c.zooms, zooms) << c.x2 << " x " << c.y2;
+        EXPECT_GE(r.width, GraphRange::kMinExtent);
+        EXPECT_GE(r.height, GraphRange::kMinExtent);
+    }
+}
+
 TEST(GraphRange, FitPutsTheMinimaInsideAndNeverMakesAnEmptyExtent)
 {
     GraphRange r;
