@@ -4,7 +4,6 @@
 #include "CurrencyTable.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -33,32 +32,6 @@ bool IsWebAddress(const wchar_t* text)
         if (HasPrefixNoCase(text, scheme) && text[std::wcslen(scheme)] != 0)
             return true;
     return false;
-}
-
-// Whether a line of a rates file reads whole: section is the name of the section it stands in.
-bool IsWholeLine(std::string line, std::string* section)
-{
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
-        line.pop_back();
-    const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == ';')
-        return true;
-    line.erase(0, first);
-    if (line.front() == '[' && line.back() == ']') {
-        *section = line.substr(1, line.size() - 2);
-        return true;
-    }
-    const size_t equals = line.find('=');
-    if (equals == 0 || equals == std::string::npos || section->empty())
-        return false;
-    if (_stricmp(section->c_str(), "Conversions") != 0)
-        return true;
-    std::string value = line.substr(equals + 1);
-    value.erase(0, value.find_first_not_of(" \t"));
-    char* end = nullptr;
-    const double rate = std::strtod(value.c_str(), &end);
-    return !value.empty() && value.find_first_not_of("0123456789.eE+-") == std::string::npos &&
-           end == value.c_str() + value.size() && std::isfinite(rate);
 }
 
 }  // namespace
@@ -112,23 +85,15 @@ bool CurrencyConverter::IsWholeRatesFile(const wchar_t* path)
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    std::string text(kMaxRatesFileBytes + 1, '\0');
+    LARGE_INTEGER size = {}, last = {};
+    char end = 0;
     DWORD read = 0;
-    const bool readable = ReadFile(file, &text[0], kMaxRatesFileBytes + 1, &read, nullptr) != FALSE;
+    const bool sized = GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= kMaxRatesFileBytes;
+    last.QuadPart = size.QuadPart - 1;
+    const bool ended = sized && SetFilePointerEx(file, last, nullptr, FILE_BEGIN) &&
+                       ReadFile(file, &end, 1, &read, nullptr) && read == 1 && end == '\n';
     CloseHandle(file);
-    if (!readable || read == 0 || read > kMaxRatesFileBytes || text[read - 1] != '\n')
-        return false;
-    text.resize(read - 1);
-    std::string section;
-    for (size_t start = 0; start <= text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        if (!IsWholeLine(text.substr(start, end - start), &section))
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return ended;
 }
 
 void CurrencyConverter::FillBuiltIn()

@@ -42,10 +42,9 @@ public:
     // Whether a file would be read by LoadCurrencies: readable, with a section "Conversions". A
     // downloaded file is checked with it before it replaces the rates file.
     static bool IsRatesFile(const wchar_t* path);
-    // Whether a file is a rates file that reads whole: at most kMaxRatesFileBytes, every line ended,
-    // every line a section name, a comment, an empty line or "key=value" within a section, and every
-    // pair of "Conversions" a rate (a number and nothing else). A body whose length the server did not
-    // state is checked with it, as a connection broken off mid-line looks like a shorter file.
+    // Whether a file is a rates file (IsRatesFile) of at most kMaxRatesFileBytes whose last line is ended. A
+    // body whose length the server did not state is checked with it: its content by the same rule as one of
+    // stated length, and a connection broken off mid-line leaves a last line without its end.
     static bool IsWholeRatesFile(const wchar_t* path);
 
     int GetListCount() const { return listCount_; }

@@ -344,10 +344,12 @@ void HttpClient::Transfer::Run()
         WaitFor(kDone, Scaled(kBodyTimeoutMs));
     bool timedOut = Signal(kFailed);
     if (timedOut) {
-        // Reported at once; the worker sees the stop flag when its call returns and ends by itself
-        // (it is never killed), posting nothing more.
+        // Reported at once, and the client takes a new transfer from then on; the worker sees the stop
+        // flag when its call returns and ends by itself (it is never killed), posting nothing more.
         std::lock_guard<std::mutex> guard(postLock_);
         stop_ = true;
+        received_ = 0;
+        busy_ = false;
         PostMessageIfWanted(answered_ ? kHttpBodyFailed : kHttpNoAnswer, 0);
     }
     worker.join();

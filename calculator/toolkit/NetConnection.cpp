@@ -15,10 +15,41 @@ T Ordinal(HMODULE library, WORD ordinal)
     return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(ordinal))));
 }
 
+// The manager's calls, bound once for the process: the library stays loaded until the process ends. Loaded
+// and freed by each client, it left something behind at every unload, and the process was aborted after about
+// a thousand clients.
+struct ManagerCalls {
+    ConnMgrEstablishFn establish = nullptr;
+    ConnMgrStatusFn status = nullptr;
+    ConnMgrReleaseFn release = nullptr;
+    ConnMgrProviderMessageFn providerMessage = nullptr;
+    ConnMgrMapUrlFn mapUrl = nullptr;
+};
+
+const ManagerCalls* BoundCalls()
+{
+    static const ManagerCalls* const calls = []() -> const ManagerCalls* {
+        HMODULE library = LoadLibraryW(L"cellcore.dll");
+        if (!library)
+            return nullptr;
+        static ManagerCalls found;
+        found.establish = Ordinal<ConnMgrEstablishFn>(library, kOrdinalEstablish);
+        found.status = Ordinal<ConnMgrStatusFn>(library, kOrdinalStatus);
+        found.release = Ordinal<ConnMgrReleaseFn>(library, kOrdinalRelease);
+        found.providerMessage = Ordinal<ConnMgrProviderMessageFn>(library, kOrdinalProviderMessage);
+        found.mapUrl = Ordinal<ConnMgrMapUrlFn>(library, kOrdinalMapUrl);
+        if (found.establish && found.status && found.release && found.providerMessage && found.mapUrl)
+            return &found;
+        FreeLibrary(library);
+        return nullptr;
+    }();
+    return calls;
+}
+
 }  // namespace
 
 NetConnection::NetConnection()
-    : library_(nullptr), establish_(nullptr), status_(nullptr), release_(nullptr), providerMessage_(nullptr),
+    : establish_(nullptr), status_(nullptr), release_(nullptr), providerMessage_(nullptr),
       mapUrl_(nullptr), window_(nullptr), message_(0), proxyFlag_(1), connection_(nullptr), releaseCache_(0),
       network_(), lastStatus_(0), stopEvent_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       proxyAvailable_(false), proxy_()
@@ -30,8 +61,6 @@ NetConnection::~NetConnection()
     StopWatch();
     if (stopEvent_)
         CloseHandle(stopEvent_);
-    if (library_)
-        FreeLibrary(library_);
 }
 
 void NetConnection::SetErrorReportStarter(ErrorReportStarter starter)
@@ -52,24 +81,17 @@ void NetConnection::Post(WPARAM code)
         PostMessageW(window, message_, code, 0);
 }
 
-// The manager's calls, by ordinal; without the library there is no managed path.
+// The manager's calls; without the library there is no managed path.
 bool NetConnection::Bind()
 {
-    if (library_)
-        return true;
-    HMODULE library = LoadLibraryW(L"cellcore.dll");
-    if (!library)
+    const ManagerCalls* calls = BoundCalls();
+    if (!calls)
         return false;
-    establish_ = Ordinal<ConnMgrEstablishFn>(library, kOrdinalEstablish);
-    status_ = Ordinal<ConnMgrStatusFn>(library, kOrdinalStatus);
-    release_ = Ordinal<ConnMgrReleaseFn>(library, kOrdinalRelease);
-    providerMessage_ = Ordinal<ConnMgrProviderMessageFn>(library, kOrdinalProviderMessage);
-    mapUrl_ = Ordinal<ConnMgrMapUrlFn>(library, kOrdinalMapUrl);
-    if (!establish_ || !status_ || !release_ || !providerMessage_ || !mapUrl_) {
-        FreeLibrary(library);
-        return false;
-    }
-    library_ = library;
+    establish_ = calls->establish;
+    status_ = calls->status;
+    release_ = calls->release;
+    providerMessage_ = calls->providerMessage;
+    mapUrl_ = calls->mapUrl;
     return true;
 }
 

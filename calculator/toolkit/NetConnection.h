@@ -57,7 +57,6 @@ private:
     void RunWatcher();
     void Post(WPARAM code);
 
-    HMODULE library_;
     ConnMgrEstablishFn establish_;
     ConnMgrStatusFn status_;
     ConnMgrReleaseFn release_;

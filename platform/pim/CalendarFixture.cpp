@@ -6,21 +6,29 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
-#include <set>
 #include <sstream>
 
 namespace {
 
+// Exactly "YYYY-MM-DD hh:mm" of a valid date and time; nothing before or after it.
 bool ParseStamp(const std::string& text, double* date)
 {
-    int y, mo, d, h = 0, mi = 0;
-    if (sscanf(text.c_str(), "%d-%d-%d %d:%d", &y, &mo, &d, &h, &mi) < 3) return false;
-    // Every field is checked before it is narrowed to the 16 bits of a system time.
-    const bool inRange = y >= 1 && y <= 9999 && mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h <= 23 &&
-                         mi >= 0 && mi <= 59;
-    SYSTEMTIME t = {WORD(y), WORD(mo), 0, WORD(d), WORD(h), WORD(mi), 0, 0};
-    return inRange && CivilTimeToOleDate(t, date);
+    static const char kPicture[] = "dddd-dd-dd dd:dd";
+    if (text.size() != sizeof kPicture - 1) return false;
+    int fields[5] = {};
+    for (size_t i = 0, field = 0; i < text.size(); ++i) {
+        if (kPicture[i] != 'd') {
+            if (text[i] != kPicture[i]) return false;
+            ++field;
+        } else if (text[i] < '0' || text[i] > '9') {
+            return false;
+        } else {
+            fields[field] = fields[field] * 10 + (text[i] - '0');
+        }
+    }
+    // At most four digits each: every field fits the 16 bits of a system time, which the check then ranges.
+    SYSTEMTIME t = {WORD(fields[0]), WORD(fields[1]), 0, WORD(fields[2]), WORD(fields[3]), WORD(fields[4]), 0, 0};
+    return CivilTimeToOleDate(t, date);
 }
 
 // How many occurrences every `everyDays` days from an appointment ending at `end` still end within year 9999.
@@ -80,7 +88,13 @@ CalendarFixture ParseCalendarFixture(const std::string& utf8)
         const std::vector<std::string> f = SplitTabs(line);
         if (f.size() < 5) continue;
         StoredAppointment a;
-        if (!ParseStamp(f[0], &a.start) || !ParseStamp(f[1], &a.end)) continue;
+        const bool startRead = ParseStamp(f[0], &a.start);
+        if (!startRead || !ParseStamp(f[1], &a.end)) {
+            fixture.repairs.push_back(L"Calendar.txt line " + std::to_wstring(number) +
+                                      (startRead ? L": end (" : L": start (") + Widen(f[startRead ? 1 : 0]) +
+                                      L") is no time \"YYYY-MM-DD hh:mm\"; skipped");
+            continue;
+        }
         if (OleDateToDayCount(a.end) < OleDateToDayCount(a.start)) {
             // No appointment of the calendar ends before it starts: the line is read as ending at its start.
             fixture.repairs.push_back(L"Calendar.txt line " + std::to_wstring(number) + L": ends (" + Widen(f[1]) +
@@ -194,33 +208,4 @@ bool ParseRestriction(const std::wstring& text, double* from, double* to)
     const std::wstring first = text.substr(head.size(), split - head.size());
     const size_t second = split + middle.size();
     return ParseShortDate(first, from) && ParseShortDate(text.substr(second, text.size() - 1 - second), to);
-}
-
-void LogCalendarRepairs(const std::vector<std::wstring>& repairs)
-{
-    // The store reads the file at every log-on (the Today item's every ten seconds): each text goes in once.
-    static std::mutex guard;
-    static std::set<std::wstring> logged;
-    const std::lock_guard<std::mutex> lock(guard);
-    SYSTEMTIME now = {};
-    GetLocalTime(&now);
-    wchar_t stamp[32];
-    swprintf(stamp, 32, L"[%04u-%02u-%02u %02u:%02u:%02u] ", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
-             now.wSecond);
-    std::wstring records;
-    for (const std::wstring& text : repairs)
-        if (logged.insert(text).second) records += stamp + text + L"\r\n";
-    if (records.empty()) return;
-    // One append for all of them: a file of many repaired lines costs one open, not one a line.
-    const int bytes =
-        WideCharToMultiByte(CP_UTF8, 0, records.data(), int(records.size()), nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) return;
-    std::string utf8(size_t(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, records.data(), int(records.size()), &utf8[0], bytes, nullptr, nullptr);
-    HANDLE file = CreateFileW(kCalendarLog, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    DWORD written = 0;
-    WriteFile(file, utf8.data(), DWORD(utf8.size()), &written, nullptr);
-    CloseHandle(file);
 }

@@ -25,12 +25,13 @@ struct CalendarFixture {
     bool failLogon = false;
     bool failFolder = false;
     bool failItems = false;
-    std::vector<std::wstring> repairs;  // one text per line read otherwise than it stands, for the log
+    std::vector<std::wstring> repairs;  // one text per damaged line (skipped or read otherwise), for the log
 };
 
-// Reads the file; a missing file is an empty calendar. Lines that cannot be read are skipped, and so are
-// lines whose date fields lie outside their ranges. A line that ends before it starts is taken to end at its
-// start (noted in repairs). A recurrence count is cut to the occurrences that end within year 9999.
+// Reads the file; a missing file is an empty calendar. Lines of fewer than five fields are skipped, and so are
+// lines whose start or end is not exactly "YYYY-MM-DD hh:mm" of a valid date and time (noted in repairs). A
+// line that ends before it starts is taken to end at its start (noted in repairs). A recurrence count is cut
+// to the occurrences that end within year 9999.
 CalendarFixture ReadCalendarFixture(const std::wstring& path);
 CalendarFixture ParseCalendarFixture(const std::string& utf8);
 
@@ -43,10 +44,6 @@ std::vector<StoredAppointment> OccurrencesBetween(const std::vector<StoredAppoin
 // Orders items by start time (stable), earliest first unless descending; OLE dates before 1900 included.
 void SortByStart(std::vector<StoredAppointment>& items, bool descending);
 
-// "\Windows\Calendar.log": one record a line, "[YYYY-MM-DD hh:mm:ss] <text>\r\n" in UTF-8.
-constexpr wchar_t kCalendarLog[] = L"\\Windows\\Calendar.log";
-// Appends each text this process has not logged before; a record that cannot be written is dropped.
-void LogCalendarRepairs(const std::vector<std::wstring>& repairs);
 
 // Reads a date in the user locale's short-date picture (d, dd, M, MM, yy, yyyy and separators) as an OLE date
 // at midnight; false for anything else.

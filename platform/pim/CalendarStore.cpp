@@ -1,6 +1,7 @@
 #include "platform/pim/CalendarStore.h"
 
 #include "platform/pim/CalendarFixture.h"
+#include "platform/pim/CalendarLog.h"
 #include "platform/pim/CivilDate.h"
 
 #include <algorithm>

@@ -240,9 +240,9 @@ TEST_F(CurrencyConverterTest, OnlyFilesItWouldReadAreRatesFiles)
     EXPECT_FALSE(CurrencyConverter::IsRatesFile(nullptr));
 }
 
-// A body without a stated length is taken only when it reads whole: a connection broken off mid-line
-// leaves a line that is no rate or a last line without its end.
-TEST_F(CurrencyConverterTest, OnlyRatesFilesWhoseEveryLineIsWholeReadWhole)
+// A body without a stated length is judged as one with it (what the rates reader takes), and taken only when
+// its last line is ended: a connection broken off mid-line leaves a last line without its end.
+TEST_F(CurrencyConverterTest, ABodyWithoutALengthIsJudgedAsOneWithItAndNeedsItsLastLineEnded)
 {
     const std::string kServed =
         "[Init]\r\nDownload=http://127.0.0.1/rates.ini\r\n\r\n[Conversions]\r\nEUR=1.25\r\nGBP=1.875\r\n";
@@ -252,22 +252,27 @@ TEST_F(CurrencyConverterTest, OnlyRatesFilesWhoseEveryLineIsWholeReadWhole)
     } kCases[] = {
         {kServed, true},
         {"; rates\n[Conversions]\nEUR = 2\n\n[Other]\nNote=anything\n", true},
-        {"[Conversions]\nEUR=2\nGBP=3", false},          // the last line without its end
-        {kServed.substr(0, kServed.find("EUR") + 2), false},  // "[Conversions]\r\nEU"
-        {kServed.substr(0, kServed.find("GBP=") + 4) + "\r\n", false},
+        {"\xef\xbb\xbf" + kServed, true},                                  // a byte-order mark
+        {"# rates of the day\r\n" + kServed + "# end\r\n", true},         // comment lines
+        {"[Conversions]\nEUR=\nGBP=3\n", true},                          // an empty rate
+        {"[Conversions]\nEUR=n/a\nGBP=1.2.3x\nJPY=0x10\n", true},       // rates that are no numbers
+        {kServed.substr(0, kServed.find("GBP=") + 4) + "\r\n", true},    // an empty last rate
+        {"[Conversions]\nEUR=2\nGBP\n", true},                           // a line the reader passes over
+        {"EUR=2\n[Conversions]\nGBP=3\n", true},                         // a pair before any section
+        {"[Conversions]\nEUR=2\nGBP=3", false},                          // the last line without its end
+        {kServed.substr(0, kServed.find("EUR") + 2), false},             // "[Conversions]\r\nEU"
         {kServed.substr(0, kServed.find("GBP=1.8") + 7), false},
-        {"[Conversions]\nEUR=2\nGBP\n", false},
-        {"[Conversions]\nEUR=1.2.3x\n", false},
-        {"[Conversions]\nEUR=0x10\n", false},
-        {"EUR=2\n[Conversions]\nGBP=3\n", false},           // a pair before any section
-        {"[Conversions]\nEUR=2\n<html>\n", false},
-        {"[Init]\nDownload=http://rates.example/currency.ini\n", false},
-        {std::string("[Conversions]\nEUR=2\0\n", 21), false},
+        {kServed.substr(0, kServed.size() - 1), false},                  // cut between CR and LF
+        {"[Init]\nDownload=http://rates.example/currency.ini\n", false},  // no rates file at all
         {"[Conversions]\nEUR=2\n" + std::string(CurrencyConverter::kMaxRatesFileBytes, '\n'), false},
     };
     for (const auto& c : kCases) {
         WriteRates(c.bytes);
         EXPECT_EQ(CurrencyConverter::IsWholeRatesFile(kRatesPath), c.whole) << c.bytes.substr(0, 120);
+        const bool ended = !c.bytes.empty() && c.bytes.back() == '\n';
+        if (ended && c.bytes.size() <= CurrencyConverter::kMaxRatesFileBytes) {
+            EXPECT_EQ(CurrencyConverter::IsRatesFile(kRatesPath), c.whole) << "with a length: " << c.bytes.substr(0, 120);
+        }
     }
     DeleteFileW(kRatesPath);
     EXPECT_FALSE(CurrencyConverter::IsWholeRatesFile(kRatesPath));

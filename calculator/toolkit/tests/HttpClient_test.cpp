@@ -305,6 +305,50 @@ TEST_F(HttpClientTest, WorksAgainAfterAFailureAndCloseEndsARunningTransfer)
     EXPECT_FALSE(PartFileLeft());
 }
 
+// A server that takes the request and stays silent past the time-out: once the time-out is reported, a new
+// download starts at once and completes, while the first one's worker still waits inside its request.
+TEST_F(HttpClientTest, ANewDownloadStartsAtOnceAfterAStalledServersTimeOut)
+{
+    MakeClient();
+    HttpClient::SetWaitHook(ShortWaits);
+    ASSERT_EQ(client->Download(TestServer()->Url(L"/slow.ini?delay=8").c_str(), target.c_str()), 1);
+    EXPECT_EQ(Codes(), (std::vector<int>{0, 2}));
+    const DWORD timedOut = GetTickCount();
+    HttpClient::SetWaitHook(nullptr);
+    EXPECT_FALSE(client->IsBusy());
+    ASSERT_EQ(client->Download(TestServer()->Url(L"/rates.ini").c_str(), target.c_str()), 1);
+    EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 9}));
+    EXPECT_LT(GetTickCount() - timedOut, 5000u) << "the new download waited for the stalled one";
+    EXPECT_EQ(ReadAll(target), kServedRates);
+    // The stalled one's answer, when it comes, changes nothing and reports nothing.
+    EXPECT_EQ(Codes(9000), std::vector<int>{});
+    EXPECT_EQ(ReadAll(target), kServedRates);
+    EXPECT_FALSE(PartFileLeft());
+}
+
+// A long session of the currency screen: 2,000 clients one after another in one process, each made, opened
+// and destroyed, every tenth downloading the rates file and the last one too. The test lets go of its own hold
+// on the connection manager's library first, so nothing but the clients keeps it loaded. (Each download takes
+// over 50 ms under Wine's WinINet, so all 2,000 downloading would take minutes.)
+TEST_F(HttpClientTest, TwoThousandClientsOneAfterAnotherInOneProcess)
+{
+    FreeLibrary(connmgr);
+    connmgr = nullptr;
+    const int kClients = 2000;
+    int downloads = 0;
+    for (int i = 1; i <= kClients; ++i) {
+        MakeClient();
+        if (i % 10 == 0) {
+            ASSERT_EQ(client->Download(TestServer()->Url(L"/rates.ini").c_str(), target.c_str()), 1) << "client " << i;
+            ASSERT_EQ(Codes(), (std::vector<int>{0, 8, 9})) << "client " << i;
+            ++downloads;
+        }
+        client.reset();
+    }
+    EXPECT_EQ(downloads, kClients / 10);
+    EXPECT_EQ(ReadAll(target), kServedRates);
+}
+
 TEST_F(HttpClientTest, DirectPathsRequestNoConnectionAndReportNoWatcherCodes)
 {
     const int kScenarios[] = {kConnMgrDirect, kConnMgrNeverSignals};

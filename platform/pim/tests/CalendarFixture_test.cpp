@@ -1,5 +1,6 @@
 // The calendar store's fixture lines and restriction texts.
 #include "platform/pim/CalendarFixture.h"
+#include "platform/pim/CalendarLog.h"
 
 #include "platform/pim/CivilDate.h"
 #include "platform/testing/TestDevice.h"
@@ -84,6 +85,41 @@ TEST(CalendarFixture, SkipsLinesWithDateFieldsOutOfRange)
     };
     for (const char* line : lines)
         EXPECT_TRUE(ParseCalendarFixture(line).appointments.empty()) << line;
+}
+
+// A start or end that is not exactly "YYYY-MM-DD hh:mm" skips its line with a note for the log: no time is
+// read from a part of it.
+TEST(CalendarFixture, StartsAndEndsNotExactlyDateAndTimeSkipTheirLineWithANote)
+{
+    const struct {
+        const char* start;
+        const char* end;
+        const wchar_t* noted;
+    } cases[] = {
+        {"2024-03-10T10:00", "2024-03-10 11:00", L"start (2024-03-10T10:00)"},
+        {"2024-03-11 14", "2024-03-11 15:00", L"start (2024-03-11 14)"},
+        {"2024-03-11 15:30junk", "2024-03-11 16:00", L"start (2024-03-11 15:30junk)"},
+        {"2024-03-11", "2024-03-11 16:00", L"start (2024-03-11)"},
+        {" 2024-03-11 15:30", "2024-03-11 16:00", L"start ( 2024-03-11 15:30)"},
+        {"2024-3-11 15:30", "2024-03-11 16:00", L"start (2024-3-11 15:30)"},
+        {"+024-03-11 15:30", "2024-03-11 16:00", L"start (+024-03-11 15:30)"},
+        {"2024-02-30 15:30", "2024-03-11 16:00", L"start (2024-02-30 15:30)"},
+        {"2024-03-11 24:00", "2024-03-11 16:00", L"start (2024-03-11 24:00)"},
+        {"2024-03-11 15:30", "2024-03-11T16:00", L"end (2024-03-11T16:00)"},
+        {"2024-03-11 15:30", "2024-03-11 16", L"end (2024-03-11 16)"},
+        {"2024-03-11 15:30", "2024-03-11 16:00junk", L"end (2024-03-11 16:00junk)"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("2024-03-11 09:00\t2024-03-11 09:30\t0\tGood\t\n") + c.start + "\t" +
+                                 c.end + "\t0\tDamaged\t\n";
+        const CalendarFixture f = ParseCalendarFixture(text);
+        ASSERT_EQ(f.appointments.size(), 1u) << text;
+        EXPECT_EQ(f.appointments[0].subject, L"Good") << text;
+        ASSERT_EQ(f.repairs.size(), 1u) << text;
+        EXPECT_EQ(f.repairs[0], std::wstring(L"Calendar.txt line 2: ") + c.noted +
+                                    L" is no time \"YYYY-MM-DD hh:mm\"; skipped")
+            << text;
+    }
 }
 
 TEST(CalendarFixture, ListsOnlyTheOccurrencesInTheRangeOfAnyLongSeries)
