@@ -4,7 +4,6 @@
 #include "platform/wince/DeviceFiles.h"
 
 #include "platform/device/DeviceConfig.h"
-#include "platform/wince/CardImageSync.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DevicePaths.h"
@@ -234,11 +233,6 @@ BOOL CeMoveFile(const wchar_t* from, const wchar_t* to, DWORD flags)
 {
     if (!from || !to) {
         SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    const std::wstring fromCard = CeCardFolderOf(from), toCard = CeCardFolderOf(to);
-    if (CompareStringOrdinal(fromCard.c_str(), -1, toCard.c_str(), -1, TRUE) != CSTR_EQUAL) {
-        SetLastError(ERROR_NOT_SAME_DEVICE);
         return FALSE;
     }
     if (!CeCardRoomForName(to, false, from)) return FALSE;

@@ -19,9 +19,7 @@ BOOL CeDeleteFile(const wchar_t* path);
 // CreateDirectory that keeps to a storage card's room: a folder takes its directory entries and a cluster;
 // ERROR_DISK_FULL when the card's image cannot hold it (ERROR_ALREADY_EXISTS when the path exists).
 BOOL CeCreateDirectory(const wchar_t* path, LPSECURITY_ATTRIBUTES security = nullptr);
-// MoveFileEx within one volume: a new name on a storage card must fit its folder (ERROR_DISK_FULL), and an
-// item never moves between a card and another volume by a rename (ERROR_NOT_SAME_DEVICE), which would
-// bring data onto the card past its accounting.
+// MoveFileEx for a rename: the new name on a storage card must find room in its folder (ERROR_DISK_FULL).
 BOOL CeMoveFile(const wchar_t* from, const wchar_t* to, DWORD flags = 0);
 // Removes an empty folder; while another search holds it open (ERROR_SHARING_VIOLATION), tries again every
 // kSharedFolderRetryMs for up to kSharedFolderPatienceMs.
