@@ -223,27 +223,28 @@ TEST_F(RecycleBinTest, AMissingBinIsCreatedByTheListing)
     EXPECT_TRUE(GetFSGUI()->RecycleFile(Work(L"a.txt").c_str()));
 }
 
-// Cancel pressed while the first file's item is written is heeded before its data and before any later
-// file: the empty file after it is not moved, the file with data keeps it, and no item stays in the bin.
+// Cancel pressed while the first file's last chunk is written is heeded before any later file: that file
+// goes whole, the empty file after it is not moved, the file with data keeps it.
 TEST_F(RecycleBinTest, CancelMovesNoFileAfterIt)
 {
     const std::string b = Pattern(1000, 5);
-    PutFile(Work(L"a.dat"), "a");
+    PutFile(Work(L"a.dat"), Pattern(1000, 6));
     PutFile(Work(L"c.dat"), "");
     PutFile(Work(L"b.dat"), b);
     CArrayClip items;
     for (const wchar_t* name : {L"a.dat", L"c.dat", L"b.dat"}) items.Add(ClipItem{eClipFile, Work(name).c_str()});
     bool pressed = false;
-    CeRunAfterWrites(0, [&] { pressed = PressCancel(); });
+    // Past the item's header and descriptor (1,124 bytes), in the data.
+    CeRunAfterWrites(1124 + 500, [&] { pressed = PressCancel(); });
     GetRecycleBin()->RecycleSelection(items);
     CeClearFileFaults();
     EXPECT_TRUE(pressed);
-    EXPECT_EQ("a", FileBytes(Work(L"a.dat")));
+    EXPECT_FALSE(Exists(Work(L"a.dat")));
+    EXPECT_EQ(1u, Listing(kBin).size()) << "a.dat's item";
     bool exists = false;
     EXPECT_EQ("", FileBytes(Work(L"c.dat"), &exists));
     EXPECT_TRUE(exists) << "the empty file stays";
     EXPECT_EQ(b, FileBytes(Work(L"b.dat")));
-    EXPECT_TRUE(Listing(kBin).empty());
 }
 
 TEST_F(RecycleBinTest, RefusalsAndFailuresAreReportedAndKeepTheSource)
