@@ -413,7 +413,8 @@ UINT CRecycleBin::Restore(const wchar_t* itemPath, const wchar_t* destination)
     CString target = JoinPath(destination, name);
     auto reportNotRestored = [&] {
         CString text;
-        FormatResourceString(text, IDS_RB_NOT_RESTORED, (const wchar_t*)name, (const wchar_t*)FormatErrorText(m_lastError));
+        FormatResourceString(text, IDS_RB_NOT_RESTORED, (const wchar_t*)name,
+                             (const wchar_t*)FormatErrorText(m_lastError));
         MsgBoxError(text, LoadResourceString(IDS_RB_RESTORE), LoadResourceString(IDS_RB_RESTORE_SUBTITLE), 0);
     };
     if (FileExists(target)) {

@@ -450,10 +450,12 @@ TEST_F(CopyMove, FoldersSpelledInAnotherCaseOfAnyLetterAreTheSameFolder)
         // Wine runs under a UTF-8 locale: the host holds the name as spelled, not a stand-in.
         EXPECT_EQ(0, Host("test -f " + ShellQuote(HostPath(c.folder + L"\\a.txt")))) << what;
         ScriptBoxes({}, IDYESTOALL);
-        EXPECT_EQ((UINT)eFileOpDone, GetFSGUI()->CopyOneFile((c.folder + L"\\a.txt").c_str(), c.otherCase.c_str(), TRUE))
+        EXPECT_EQ((UINT)eFileOpDone,
+                  GetFSGUI()->CopyOneFile((c.folder + L"\\a.txt").c_str(), c.otherCase.c_str(), TRUE))
             << what;
-        GetFSGUI()->CopySelectionResult(Selection({{eClipFile, c.folder + L"\\a.txt"}, {eClipFile, c.folder + L"\\b.txt"}}),
-                                        c.otherCase.c_str(), TRUE);
+        GetFSGUI()->CopySelectionResult(
+            Selection({{eClipFile, c.folder + L"\\a.txt"}, {eClipFile, c.folder + L"\\b.txt"}}), c.otherCase.c_str(),
+            TRUE);
         GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, c.folder + L"\\F"}}), c.otherCase.c_str(), TRUE);
         EXPECT_TRUE(Boxes().empty()) << what;
         EXPECT_EQ("alpha", FileBytes(c.folder + L"\\a.txt")) << what;
@@ -463,7 +465,8 @@ TEST_F(CopyMove, FoldersSpelledInAnotherCaseOfAnyLetterAreTheSameFolder)
         for (BOOL move : {FALSE, TRUE}) {
             ScriptBoxes({}, IDCANCEL);
             GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, c.folder}}), (c.otherCase + L"\\F").c_str(), move);
-            EXPECT_TRUE(BoxSaid(L"The destination folder is the same as the source folder")) << what << " move " << move;
+            EXPECT_TRUE(BoxSaid(L"The destination folder is the same as the source folder"))
+                << what << " move " << move;
         }
         EXPECT_EQ((std::vector<std::wstring>{L"F", L"a.txt", L"b.txt"}), Listing(c.folder)) << what;
         EXPECT_EQ((std::vector<std::wstring>{L"x.txt"}), Listing(c.folder + L"\\F")) << what;
@@ -475,7 +478,8 @@ TEST_F(CopyMove, FoldersSpelledInAnotherCaseOfAnyLetterAreTheSameFolder)
 // it keeps its source and so does its folder.
 TEST_F(CopyMove, AFileThatCannotGoIsNamedAndTheRestGoes)
 {
-    const std::vector<std::wstring> names = {L"a.txt", L"b.txt", L"c.txt", L"d.txt", L"e.txt", L"f.txt", L"g.txt", L"h.txt"};
+    const std::vector<std::wstring> names = {L"a.txt", L"b.txt", L"c.txt", L"d.txt",
+                                             L"e.txt", L"f.txt", L"g.txt", L"h.txt"};
     const std::wstring src = Work(L"S"), dest = Work(L"dest");
     const struct {
         const char* what;

@@ -158,7 +158,7 @@ TEST_F(RecycleBinTest, RestoreOverAReadOnlyFileIsRefused)
     EXPECT_EQ((UINT)eRestoreNoTarget, GetRecycleBin()->Restore(item.c_str(), Work().c_str()));
     EXPECT_TRUE(BoxSaid(L"M\u00fcll.txt"));
     EXPECT_EQ("newer, read-only", FileBytes(Work(L"M\u00fcll.txt")));
-    EXPECT_EQ((DWORD)FILE_ATTRIBUTE_READONLY, CeGetFileAttributes(Work(L"M\u00fcll.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(CeGetFileAttributes(Work(L"M\u00fcll.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ((std::vector<std::wstring>{L"M\u00fcll.txt"}), Listing(Work()));
     EXPECT_TRUE(Exists(item));
     CeSetFileAttributes(Work(L"M\u00fcll.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
