@@ -8,7 +8,7 @@ set(FV_TEST_ENV
     "DEVICE_HOME=${FV_TEST_DEVICE}"
     "FV_PREFIX_TEMPLATE=${CMAKE_BINARY_DIR}/wineprefix-template"
     "FV_BUILD_DIR=${CMAKE_BINARY_DIR}"
-    "LANG=en_US.UTF-8" "LC_ALL=en_US.UTF-8" "TZ=UTC")
+    "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "TZ=UTC")
 # A GoogleTest program passes only when it exits 0 and its report shows that it ran to its end with every
 # test passed: a program that dies before its summary fails.
 set(FV_RUN_GTEST ${CMAKE_SOURCE_DIR}/scripts/run-gtest)

@@ -66,6 +66,12 @@ void CDlg_ProgressBase::Pump()
     if (m_hWnd) PumpWaitingMessages(m_hWnd);
 }
 
+BOOL CDlg_ProgressBase::GoOn()
+{
+    if (!m_bCancel) Pump();
+    return !m_bCancel;
+}
+
 // The lines have no background of their own: a changed line has the window painted again under it, and
 // only there; an unchanged line is not drawn again.
 void CDlg_ProgressBase::ShowData()

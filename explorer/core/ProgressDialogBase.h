@@ -18,8 +18,11 @@ public:
     void SetTitle(const CString& title);
     void SetSubtitle(const CString& subtitle);
 
-    // Set once by Cancel, Enter, Escape or closing; the operation reads it between units of work and
-    // destroys the window itself.
+    // The one question every walk asks before each item and between chunks: dispatches the waiting messages
+    // (a tap on Cancel among them), then FALSE once the user asked to stop, so nothing more is touched.
+    BOOL GoOn();
+
+    // Set once by Cancel, Enter, Escape or closing (GoOn reads it); the operation destroys the window itself.
     BOOL m_bCancel = FALSE;
 
 protected:

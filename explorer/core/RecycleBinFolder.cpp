@@ -2,8 +2,9 @@
 #include "explorer/core/RecycleBinFolder.h"
 
 #include "explorer/core/Settings.h"
+#include "platform/wince/DevicePaths.h"
 
 BOOL IsNotRecycleBinFolder(const wchar_t* path)
 {
-    return GetProfileSettings().m_strRecycleBinPath.CompareNoCase(path) != 0;
+    return !CeSameDevicePath(GetProfileSettings().m_strRecycleBinPath, path);
 }

@@ -6,6 +6,7 @@
 #include "explorer/core/SysInfo.h"
 #include "platform/shell/Shortcut.h"
 #include "platform/wince/DeviceFind.h"
+#include "platform/wince/DevicePaths.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ BOOL FolderHasShortcutTo(const CString& folder, const CString& exe)
     do {
         wchar_t target[MAX_PATH];
         if (CeSHGetShortcutTarget(folder + L"\\" + entry.cFileName, target, MAX_PATH) &&
-            TargetProgramPath(target).CompareNoCase(exe) == 0)
+            CeSameDevicePath(TargetProgramPath(target), exe))
             found = TRUE;
     } while (!found && CeFindNextFile(search, &entry));
     CeFindClose(search);

@@ -48,7 +48,7 @@ DWORD Progress(DWORD stage, DWORD value, DWORD rangeStage)
     }
     if (!window) return 0;
     if (window->m_hWnd) window->Invalidate(TRUE);
-    return window->m_bCancel ? 1 : 0;
+    return window->GoOn() ? 0 : 1;
 }
 
 // Keys the cipher, runs one file with the log, releases.
@@ -95,11 +95,20 @@ DWORD RunWithProgress(bool encrypt, const wchar_t* source, const wchar_t* destin
     return result;
 }
 
-// After a successful run: the new file is announced and, when asked, the source goes.
-void Finish(const CString& source, const CString& destination, BOOL deleteSource)
+// After a successful run: the new file is announced and, when asked, the source goes; a source that stays
+// (read-only, held open) is named to the user.
+void Finish(const CString& source, const CString& destination, BOOL deleteSource, UINT titleId)
 {
     NotifyFileCreated(destination);
-    if (deleteSource && CeDeleteFile(source)) NotifyFileDeleted(source);
+    if (!deleteSource) return;
+    if (CeDeleteFile(source)) {
+        NotifyFileDeleted(source);
+        return;
+    }
+    const CString error = FormatErrorText(GetLastError());
+    CString text;
+    FormatResourceString(text, IDS_CRYPT_SOURCE_KEPT, destination.GetString(), source.GetString(), error.GetString());
+    MsgBoxWarning(text, LoadResourceString(titleId), CString(), 0);
 }
 
 // A run that could not make its output names the platform's reason (a full card: "Disk full").
@@ -148,7 +157,7 @@ BOOL CCryptCommands::Encrypt(const wchar_t* path)
     DWORD result = RunWithProgress(true, source, destination, dialog.m_strPassword, NamePart(source));
     const DWORD writeError = CFileCrypt::GetWriteError();
     if (result == eCryptoErrNone) {
-        Finish(source, destination, dialog.m_bDeleteSource);
+        Finish(source, destination, dialog.m_bDeleteSource, IDS_CRYPT_ENCRYPT_TITLE);
         return TRUE;
     }
     if (result != eCryptoErrStopped)
@@ -171,7 +180,7 @@ BOOL CCryptCommands::Decrypt(const wchar_t* path)
         writeError = CFileCrypt::GetWriteError();
     }
     if (result == eCryptoErrNone) {
-        Finish(source, destination, dialog.m_bDeleteSource);
+        Finish(source, destination, dialog.m_bDeleteSource, IDS_CRYPT_DECRYPT_TITLE);
         return TRUE;
     }
     CString title = LoadResourceString(IDS_CRYPT_DECRYPT_TITLE);

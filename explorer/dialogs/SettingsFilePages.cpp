@@ -3,6 +3,7 @@
 #include "explorer/dialogs/SettingsPages.h"
 #include "explorer/resources/SettingsIds.h"
 #include "platform/shell/AygShell.h"
+#include "platform/wince/DevicePaths.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ CDlg_Sett_Debug::CDlg_Sett_Debug() : CDlg_Sett_FolderPage(kDebug, LogFolder, eCh
 void CDlg_Sett_Debug::CommitFolder()
 {
     CString text = ReadFolder();
-    if (text.CompareNoCase(m_folder()) == 0) return;
+    if (CeSameDevicePath(text, m_folder())) return;
     m_folder() = text;
     GetGlobalSettings().m_dwSettingsChangeFlags |= m_dwFolderBits;
 }

@@ -4,12 +4,13 @@
 #include "explorer/core/ClipboardStore.h"
 #include "explorer/storage/FSUtil.h"
 #include "platform/wince/DeviceFind.h"
+#include "platform/wince/DevicePaths.h"
 
 #include <cwchar>
 
 BOOL CanCopyItem(const wchar_t* path)
 {
-    return _wcsicmp(path, L"\\") != 0 && _wcsicmp(path, L"\\Windows") != 0;
+    return !CeSameDevicePath(path, L"\\") && !CeSameDevicePath(path, L"\\Windows");
 }
 
 BOOL CanModifyItem(const wchar_t* path)
@@ -18,9 +19,9 @@ BOOL CanModifyItem(const wchar_t* path)
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM)))
         return FALSE;
     for (const wchar_t* fixed : {L"\\", L"\\Windows", L"\\Program Files"})
-        if (_wcsicmp(path, fixed) == 0) return FALSE;
+        if (CeSameDevicePath(path, fixed)) return FALSE;
     // A volume root is its own first path component.
-    if (CFSUtil::GetRootFolder(path).CompareNoCase(path) == 0 && CFSUtil::IsOnStorageVolume(path)) return FALSE;
+    if (CeSameDevicePath(CFSUtil::GetRootFolder(path), path) && CFSUtil::IsOnStorageVolume(path)) return FALSE;
     return TRUE;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/shell/Shortcut.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
+#include "platform/wince/DevicePaths.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ BOOL MoveCaseOnly(const wchar_t* oldPath, const wchar_t* newPath)
 BOOL Rename(const wchar_t* oldPath, const wchar_t* newPath, UINT textId, UINT subtitleId, bool folder)
 {
     if (!wcscmp(oldPath, newPath)) return TRUE;
-    BOOL caseOnly = !_wcsicmp(oldPath, newPath);
+    BOOL caseOnly = CeSameDevicePath(oldPath, newPath);
     if (caseOnly ? MoveCaseOnly(oldPath, newPath) : MoveFileItem(oldPath, newPath)) {
         if (folder) NotifyFolderRenamed(oldPath, newPath);
         else NotifyFileRenamed(oldPath, newPath);
@@ -295,7 +296,7 @@ BOOL CFSGUI::DeleteSelection(const CArrayClip& items)
 
 UINT CFSGUI::_deleteFile(const wchar_t* path, CDlg_Progress* window)
 {
-    if (window && window->m_bCancel) return eFileOpCancelled;
+    if (window && !window->GoOn()) return eFileOpCancelled;
     if (window) {
         window->SetFile(GetFileNamePart(path));
         window->SetFrom(FolderOfPath(path));

@@ -6,6 +6,7 @@
 // partial target.
 #pragma once
 #include "explorer/core/ClipboardStore.h"
+#include "platform/classlib/CArray.h"
 #include "platform/classlib/CString.h"
 
 #include <functional>
@@ -13,8 +14,9 @@
 class CDlg_Progress;
 class CDlg_DualProgress;
 
-// Results of the per-item helpers. A copy's walk goes on after a skip (13, 14, 15, the user's answer) and stops
-// at any other result that is not 0; other walks stop at the first result that is not 0.
+// Results of the per-item helpers. A copy's walk stops at a cancel (12) and goes on after any other result:
+// after a skip (13, 14, 15, the user's answer) as after an item that could not go, which the end of the
+// operation names; other walks stop at the first result that is not 0.
 enum FileOpResult : UINT {
     eFileOpDone = 0,
     eFileOpNoSource = 2,
@@ -117,6 +119,8 @@ private:
     UINT CopyFailed(const wchar_t* source, BOOL cancelled, BOOL notCreated, DWORD error);
     // Deletes a moved file's source; a failure is reported (the copy is complete).
     BOOL RemoveMovedSource(const wchar_t* source);
+    // Names what did not go in one box (nothing when everything went).
+    void ReportNotCopied();
     // Overwrites the file in place with the shredder's passes; FALSE when it could not be opened or written.
     BOOL OverwriteFile(const wchar_t* path, class CTransferProgress* progress, DWORD* error);
     // Scrubs the name (when asked) and deletes the file; the name it last had is left in path.
@@ -124,6 +128,8 @@ private:
 
     CryptCommand m_encrypt = nullptr;
     CryptCommand m_decrypt = nullptr;
+    // The sources that did not go in the running copy or move (a failure, not the user's answer).
+    CStringArray m_notCopied;
 };
 
 CFSGUI* GetFSGUI();

@@ -25,6 +25,7 @@
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"
+#include "platform/wince/DevicePaths.h"
 
 namespace {
 
@@ -36,17 +37,6 @@ BOOL IsDirectory(const wchar_t* path)
 {
     DWORD attributes = CeGetFileAttributes(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// TRUE when path is folder or lies anywhere below it.
-BOOL IsSameOrInside(const wchar_t* path, const wchar_t* folder)
-{
-    CString p = path, f = folder;
-    RemoveTrailingBackslash(p);
-    RemoveTrailingBackslash(f);
-    if (!p.CompareNoCase(f)) return TRUE;
-    AddTrailingBackslash(f);
-    return p.GetLength() > f.GetLength() && !p.Left(f.GetLength()).CompareNoCase(f);
 }
 
 CString FilesWord(DWORD count)
@@ -64,6 +54,12 @@ int AskReplaceFile(const wchar_t* folder, const wchar_t* name, BOOL withAll)
 BOOL IsSkip(UINT result)
 {
     return result == eFileOpSkippedFile || result == eFileOpSkippedFolder || result == eFileOpSkippedAll;
+}
+
+// A result that leaves the item where it was because it could not go (not the user's answer, not a cancel).
+BOOL DidNotGo(UINT result)
+{
+    return result != eFileOpDone && result != eFileOpCancelled && result != eFileOpReplaceDeclined && !IsSkip(result);
 }
 
 // A moved source that stays although its copy is complete.
@@ -155,6 +151,16 @@ BOOL CFSGUI::RemoveMovedSource(const wchar_t* source)
     return FALSE;
 }
 
+void CFSGUI::ReportNotCopied()
+{
+    if (m_notCopied.IsEmpty()) return;
+    CString list;
+    for (const CString& path : m_notCopied) list += path + L"\r\n";
+    MsgBoxWarning(FileOpText(IDS_FO_NOT_COPIED, m_notCopied.GetSize(), (const wchar_t*)list),
+                  LoadResourceString(IDS_FO_FILE_COPY), LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
+    m_notCopied.RemoveAll();
+}
+
 BOOL CFSGUI::CopySelection(const CArrayClip& items, const CString& destination, BOOL move)
 {
     CopySelectionResult(items, destination, move);
@@ -167,11 +173,11 @@ UINT CFSGUI::CopySelectionResult(const CArrayClip& selection, const wchar_t* des
     // Compared as the items they name: a move onto itself spelled with "." or ".." steps or a short name
     // would otherwise replace each file with its copy and then delete it.
     CArrayClip items;
-    for (const ClipItem& item : selection) items.Add(ClipItem{item.kind, ResolvedPath(item.path)});
-    CString destination = ResolvedPath(destinationPath);
+    for (const ClipItem& item : selection) items.Add(ClipItem{item.kind, CeResolveDevicePath(item.path.str())});
+    CString destination = CeResolveDevicePath(destinationPath);
     if (items.GetSize() == 1 && items[0].kind == eClipFile) return CopyOneFile(items[0].path, destination, move);
     for (const ClipItem& item : items) {
-        if (item.kind == eClipFolder && IsSameOrInside(destination, item.path)) {
+        if (item.kind == eClipFolder && CeIsSameOrInsideDevicePath(destination, item.path)) {
             MsgBoxError(FileOpText(IDS_FO_COPY_INTO_ITSELF, (const wchar_t*)item.path),
                         LoadResourceString(IDS_FO_COPY_FOLDER_TITLE), LoadResourceString(IDS_FO_COPY_FOLDER_SUB), 0);
             return 0;
@@ -202,6 +208,7 @@ UINT CFSGUI::CopySelectionResult(const CArrayClip& selection, const wchar_t* des
     window.EnableCancel(TRUE);
     UINT state = eCopyAsk;
     DWORD bytes = 0, number = 0, done = 0;
+    m_notCopied.RemoveAll();
     CCopyTargets targets(destination);
     for (const ClipItem& item : items) {
         if (item.kind != eClipFile && item.kind != eClipFolder) continue;
@@ -215,9 +222,13 @@ UINT CFSGUI::CopySelectionResult(const CArrayClip& selection, const wchar_t* des
         if (item.kind == eClipFile) {
             ++number;
             ULONGLONG size = 0;
-            r = GetFileSize64(item.path, &size) ? _copyFile(targets, item.path, destination, name, (DWORD)size, bytes,
-                                                            total, move, state, &window, number, files)
-                                                : eFileOpSourceNotOpened;
+            if (GetFileSize64(item.path, &size)) {
+                r = _copyFile(targets, item.path, destination, name, (DWORD)size, bytes, total, move, state, &window,
+                              number, files);
+            } else {
+                r = eFileOpSourceNotOpened;
+                m_notCopied.Add(item.path);
+            }
             failed = r == eFileOpSourceNotOpened || r == eFileOpTargetNotCreated;
         } else {
             r = _copyFolder(targets, item.path, destination, name, bytes, total, move, state, &window, number, files);
@@ -234,16 +245,17 @@ UINT CFSGUI::CopySelectionResult(const CArrayClip& selection, const wchar_t* des
     }
     window.ShowNow();
     window.DestroyWindow();
+    ReportNotCopied();
     return 0;
 }
 
 UINT CFSGUI::CopyOneFile(const wchar_t* sourcePath, const wchar_t* destination, BOOL move)
 {
-    CString source = ResolvedPath(sourcePath), dest = ResolvedPath(destination);
+    CString source = CeResolveDevicePath(sourcePath), dest = CeResolveDevicePath(destination);
     CString name = GetFileNamePart(source), folder = FolderOfPath(source);
     RemoveTrailingBackslash(dest);
     if (dest.IsEmpty()) dest = L"\\";
-    if (!folder.CompareNoCase(dest)) {
+    if (CeSameDevicePath(folder, dest)) {
         if (move) return eFileOpDone;
         name = MakeCopyName(name, folder);
     }
@@ -278,7 +290,7 @@ UINT CFSGUI::_copyFile(CCopyTargets& targets, const wchar_t* source, const wchar
                        DWORD number, DWORD count)
 {
     // A Cancel seen while the last file's chunks were shown: an empty file has no chunk to look at it.
-    if (window && window->m_bCancel) return eFileOpCancelled;
+    if (window && !window->GoOn()) return eFileOpCancelled;
     auto ask = [&]() -> UINT {
         if (state == eCopyNoToAll) return eFileOpSkippedAll;
         if (state == eCopyYesToAll) return eFileOpDone;
@@ -301,38 +313,49 @@ UINT CFSGUI::_copyFile(CCopyTargets& targets, const wchar_t* source, const wchar
     CTwoBarProgress progress(window, bytes, total, size, IDS_FO_COPIED_BYTES_TOTAL, IDS_FO_COPIED_BYTES, TRUE);
     CString target = JoinPath(destination, name);
     UINT r = CopyData(source, target, targets, replace, ask, &progress);
-    if (r != eFileOpDone) return r;
-    NotifyFileCreated(target);
-    return !move || RemoveMovedSource(source) ? eFileOpDone : eFileOpNotDeleted;
+    if (r == eFileOpDone) {
+        NotifyFileCreated(target);
+        if (!move || RemoveMovedSource(source)) return eFileOpDone;
+        r = eFileOpNotDeleted;
+    }
+    if (DidNotGo(r)) m_notCopied.Add(source);
+    return r;
 }
 
 UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const wchar_t* destinationPath,
                          const wchar_t* name, DWORD& bytes, DWORD total, BOOL move, UINT& state,
                          CDlg_DualProgress* window, DWORD& number, DWORD count)
 {
-    if (window && window->m_bCancel) return eFileOpCancelled;
+    if (window && !window->GoOn()) return eFileOpCancelled;
     if (!sourcePath || !*sourcePath) return eFileOpNoSource;
     if (!destinationPath || !*destinationPath) return eFileOpNoDestination;
     CString source = sourcePath, destination = destinationPath;
     RemoveTrailingBackslash(source);
     RemoveTrailingBackslash(destination);
-    if (!IsDirectory(source)) return eFileOpNoSource;
-    if (!destination.IsEmpty() && !IsDirectory(destination)) return eFileOpNoDestination;
+    // The folder itself did not go (what it holds is named by the walk below).
+    auto notGone = [&](UINT r) {
+        m_notCopied.Add(source);
+        return r;
+    };
+    if (!IsDirectory(source)) return notGone(eFileOpNoSource);
+    if (!destination.IsEmpty() && !IsDirectory(destination)) return notGone(eFileOpNoDestination);
     if (destination.IsEmpty()) destination = L"\\";
     CString target = JoinPath(destination, name);
     DWORD existing = targets.Existing(destination, name);
     BOOL merge = existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY);
     if (!merge) {
-        if (CeCreateDirectory(target)) {
+        const BOOL freed = targets.FreeName(destination, name);
+        if (freed && CeCreateDirectory(target)) {
             targets.NoteNewFolder(target);
         } else {
-            // A folder made by another program since the listing is merged like a listed one.
-            DWORD now = CeGetFileAttributes(target);
+            // A folder made by another program since the listing is merged like a listed one; the work
+            // folder never is.
+            DWORD now = freed ? CeGetFileAttributes(target) : INVALID_FILE_ATTRIBUTES;
             merge = now != INVALID_FILE_ATTRIBUTES && (now & FILE_ATTRIBUTE_DIRECTORY);
             if (!merge) {
                 MsgBoxError(FileOpText(IDS_FO_CREATE_FOLDER_FAILED, (const wchar_t*)target),
                             LoadResourceString(IDS_FO_ERROR), LoadResourceString(IDS_FO_COPY_FOLDER_SUB), 0);
-                return eFileOpFolderNotCreated;
+                return notGone(eFileOpFolderNotCreated);
             }
             targets.NoteFolder(target);
         }
@@ -348,8 +371,9 @@ UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const
     }
     NotifyFolderCreated(target);
     bytes += kFolderBytes;
-    // A skipped entry is the user's answer: the walk goes on, and a moved folder stays with what it holds.
-    UINT skipped = eFileOpDone;
+    // A skipped entry (the user's answer) and an entry that could not go (named at the end) stay, and so does
+    // a moved folder that holds them; the walk goes on with the next entry.
+    UINT kept = eFileOpDone;
     WIN32_FIND_DATAW data;
     HANDLE search = CeFindFirstFile(JoinPath(source, L"*.*"), &data);
     if (search != INVALID_HANDLE_VALUE) {
@@ -365,19 +389,18 @@ UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const
                 r = _copyFile(targets, entry, target, data.cFileName, data.nFileSizeLow, bytes, total, move, state,
                               window, number, count);
             }
-            if (IsSkip(r)) {
-                if (skipped == eFileOpDone) skipped = r;
-            } else if (r != eFileOpDone) {
+            if (r == eFileOpCancelled) {
                 CeFindClose(search);
                 return r;
             }
+            if (kept == eFileOpDone) kept = r;
         } while (CeFindNextFile(search, &data));
         CeFindClose(search);
     }
-    if (!move || skipped != eFileOpDone) return skipped;
+    if (!move || kept != eFileOpDone) return kept;
     if (!RemoveFolder(source)) {
         ReportSourceKept(source, GetLastError());
-        return eFileOpFolderNotRemoved;
+        return notGone(eFileOpFolderNotRemoved);
     }
     NotifyFolderDeleted(source);
     return eFileOpDone;

@@ -59,6 +59,7 @@ UINT CFSGUI::_applyAttributesRecursive(const wchar_t* folderPath, DWORD& count, 
 {
     CString folder;
     return WalkFolder(folderPath, folder, [&](const CString& entry, BOOL isFolder) {
+        if (window && !window->GoOn()) return (UINT)eFileOpCancelled;
         if (isFolder) return _applyAttributesRecursive(entry, count, total, window);
         UINT result = _applyItemAttributes(entry);
         if (result != eFileOpDone) {

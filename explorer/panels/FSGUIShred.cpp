@@ -1,7 +1,7 @@
 // The shredder: every byte of a file overwritten in place (at least one pass, whatever the settings say),
 // the name optionally scrubbed by 26 renames, then the file deleted. A file that cannot be opened or
-// written is reported, never counted as shredded. Cancel stops the shred after the chunk being written: the
-// file stays, partly overwritten, and nothing after it is shredded.
+// written is reported, never counted as shredded. Cancel is heeded before each file and each chunk: the
+// file being shredded stays, partly overwritten, and no byte of a file after it is touched.
 #include "explorer/panels/FSGUI.h"
 
 #include "explorer/core/AppLog.h"
@@ -207,7 +207,7 @@ UINT CFSGUI::ShredSelection(const CArrayClip& items)
     window.SetItemRange(0);
     LogNotice(L"Begin shredding the items: %d", items.GetSize());
     DWORD bytes = 0, done = 0;
-    for (int i = 0; i < items.GetSize(); ++i) {
+    for (int i = 0; i < items.GetSize() && window.GoOn(); ++i) {
         const ClipItem& item = items[i];
         LogNotice(L"Shredding item: %d", i);
         UINT r;
@@ -240,6 +240,7 @@ UINT CFSGUI::ShredSelection(const CArrayClip& items)
 UINT CFSGUI::_shredFile(const wchar_t* path, DWORD& bytes, DWORD total, CDlg_DualProgress* window)
 {
     LogTrace(L"CFSGUI::_shredFile: %s ...", path);
+    if (window && !window->GoOn()) return eFileOpCancelled;
     ULONGLONG size = 0;
     if (!GetFileSize64(path, &size)) {
         LogNotice(L"Error opening file: %s", path);
@@ -269,6 +270,7 @@ UINT CFSGUI::_shredFile(const wchar_t* path, DWORD& bytes, DWORD total, CDlg_Dua
 UINT CFSGUI::_shredFolder(const wchar_t* folderPath, DWORD& bytes, DWORD total, CDlg_DualProgress* window, DWORD& done)
 {
     LogTrace(L"CFSGUI::_shredFolder: %s", folderPath);
+    if (window && !window->GoOn()) return eFileOpCancelled;
     CString folder;
     UINT r = WalkFolder(folderPath, folder, [&](const CString& entry, BOOL isFolder) {
         if (isFolder) return _shredFolder(entry, bytes, total, window, done);

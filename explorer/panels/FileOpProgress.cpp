@@ -72,6 +72,16 @@ CTwoBarProgress::CTwoBarProgress(CDlg_DualProgress* window, DWORD& bytes, DWORD 
 {
 }
 
+BOOL COneBarProgress::GoOn()
+{
+    return !m_bCancellable || m_window.GoOn();
+}
+
+BOOL CTwoBarProgress::GoOn()
+{
+    return !m_window || !m_bCancellable || m_window->GoOn();
+}
+
 BOOL CTwoBarProgress::OnChunk(DWORD n)
 {
     if (m_window && m_bCancellable && m_window->m_bCancel) return FALSE;

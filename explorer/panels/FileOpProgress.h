@@ -29,6 +29,7 @@ void PrepareFileProgress(CDlg_Progress& window, UINT thirdLabelId, UINT iconId, 
 class COneBarProgress : public CTransferProgress {
 public:
     COneBarProgress(CDlg_Progress& window, DWORD range, UINT statusId, BOOL cancellable);
+    BOOL GoOn() override;
     BOOL OnChunk(DWORD bytes) override;
 
     static constexpr DWORD kOpenAfter = 300;
@@ -49,6 +50,7 @@ class CTwoBarProgress : public CTransferProgress {
 public:
     CTwoBarProgress(CDlg_DualProgress* window, DWORD& bytes, DWORD total, DWORD size, UINT totalStatusId,
                     UINT itemStatusId, BOOL cancellable);
+    BOOL GoOn() override;
     BOOL OnChunk(DWORD bytes) override;
 
 private:

@@ -8,6 +8,7 @@
 #include "explorer/panels/IconProvider.h"
 #include "platform/classlib/CImageList.h"
 #include "platform/classlib/CWaitCursor.h"
+#include "platform/wince/DevicePaths.h"
 
 #include <algorithm>
 
@@ -195,7 +196,7 @@ HTREEITEM CFolderTreePopup::SelectPath(const wchar_t* path)
             HTREEITEM found = nullptr;
             for (HTREEITEM child = GetChildItem(current); child && !found; child = GetNextSiblingItem(child)) {
                 const Record* record = RecordOf(child);
-                if (record && record->kind == eEntryFolder && record->name.CompareNoCase(pieces[i]) == 0)
+                if (record && record->kind == eEntryFolder && CeSameDevicePath(record->name, pieces[i]))
                     found = child;
             }
             current = found;

@@ -6,6 +6,7 @@
 #include "explorer/resources/ListPaneIds.h"
 #include "explorer/storage/ByteSize.h"
 #include "explorer/storage/FSUtil.h"
+#include "platform/wince/DevicePaths.h"
 
 #include <cwchar>
 
@@ -65,8 +66,7 @@ BOOL IsDirectChildOf(const wchar_t* path, const wchar_t* folder)
     const wchar_t* last = wcsrchr(path, L'\\');
     if (!last) return FALSE;
     if (wcscmp(folder, L"\\") == 0) return last == path;
-    const size_t length = wcslen(folder);
-    return _wcsnicmp(path, folder, length) == 0 && last == path + length;
+    return last == path + wcslen(folder) && CeIsSameOrInsideDevicePath(path, folder);
 }
 
 BOOL IsDirectChildOfFolder(const wchar_t* path, const wchar_t* folder)
@@ -93,7 +93,7 @@ CString GetStorageTypeName(const wchar_t* path)
 
 BOOL IsNetworkVolumeRoot(const wchar_t* path)
 {
-    return CFSUtil::GetRootFolder(path).CompareNoCase(path) == 0 && CFSUtil::GetVolumeType(path) == eVolumeNetwork;
+    return CeSameDevicePath(CFSUtil::GetRootFolder(path), path) && CFSUtil::GetVolumeType(path) == eVolumeNetwork;
 }
 
 void LoadFormatStrings()

@@ -20,6 +20,7 @@
 #include "platform/wince/DeviceFind.h"
 
 #include "explorer/storage/FatFindData.h"
+#include "platform/wince/DevicePaths.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -163,7 +164,7 @@ void CListPanel::AddParentRow()
 void CListPanel::FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHistory)
 {
     if (!path || !*path) return;
-    if (!force && m_eState == eListFS && m_strFolder.CompareNoCase(path) == 0) {
+    if (!force && m_eState == eListFS && CeSameDevicePath(m_strFolder, path)) {
         m_pendingLocation = NAVRECORD();
         return;
     }
@@ -399,14 +400,14 @@ void CListPanel::RefreshRow(int row)
 int CListPanel::FindFileRow(const wchar_t* name) const
 {
     for (int row = 0; row < m_rows.GetCount(); ++row)
-        if (IsFileKind(m_rows[row]->kind) && m_rows[row]->name.CompareNoCase(name) == 0) return row;
+        if (IsFileKind(m_rows[row]->kind) && CeSameDevicePath(m_rows[row]->name, name)) return row;
     return -1;
 }
 
 int CListPanel::FindFolderRow(const wchar_t* name) const
 {
     for (int row = 0; row < m_rows.GetCount(); ++row)
-        if (m_rows[row]->kind == eItemFolder && m_rows[row]->name.CompareNoCase(name) == 0) return row;
+        if (m_rows[row]->kind == eItemFolder && CeSameDevicePath(m_rows[row]->name, name)) return row;
     return -1;
 }
 

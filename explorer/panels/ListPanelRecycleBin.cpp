@@ -24,6 +24,7 @@
 #include "explorer/resources/MainWindowIds.h"
 #include "explorer/resources/RecycleBinPaneIds.h"
 #include "explorer/storage/StorageErrors.h"
+#include "platform/wince/DevicePaths.h"
 
 #include <algorithm>
 #include <vector>
@@ -58,7 +59,7 @@ int FindItemRow(const CListPanel& pane, const CString& itemPath)
 {
     for (int row = 0; row < pane.GetRowCount(); ++row) {
         const RBITEMINFO* detail = Detail(pane.GetListItem(row));
-        if (detail && detail->itemPath.CompareNoCase(itemPath) == 0) return row;
+        if (detail && CeSameDevicePath(detail->itemPath, itemPath)) return row;
     }
     return -1;
 }
@@ -331,8 +332,7 @@ void CListPanel::RecycleBinChanged(const wchar_t* path, BOOL deleted)
     // bin again once the changes have settled.
     if (m_eState != eListRecycle || !m_hWnd) return;
     const CString& bin = GetProfileSettings().m_strRecycleBinPath;
-    const int length = bin.GetLength();
-    const BOOL inBin = path && _wcsnicmp(path, bin, length) == 0 && (path[length] == L'\\' || path[length] == 0);
+    const BOOL inBin = path && CeIsSameOrInsideDevicePath(path, bin);
     if (!deleted && !inBin) return;
     ::SetTimer(m_hWnd, kRelistTimer, kRelistDelayMs, RelistTimerProc);
 }

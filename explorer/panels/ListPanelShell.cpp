@@ -10,6 +10,7 @@
 #include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/PanelPaths.h"
 #include "platform/wince/DeviceFind.h"
+#include "platform/wince/DevicePaths.h"
 
 #include <string>
 
@@ -32,7 +33,7 @@ BOOL FindEntry(const wchar_t* path, WIN32_FIND_DATAW& entry)
 
 void CListPanel::WatchFolder(const CString& folder)
 {
-    if (!m_hWnd || folder.CompareNoCase(m_strWatched) == 0) return;
+    if (!m_hWnd || CeSameDevicePath(folder, m_strWatched)) return;
     if (folder.IsEmpty()) {
         CeSHChangeNotifyDeregister(m_hWnd);
         m_strWatched.Empty();

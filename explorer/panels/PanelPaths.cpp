@@ -58,15 +58,9 @@ void GetParentFolder(const wchar_t* path, CString& out)
 
 BOOL IsInFolder(const wchar_t* path, const wchar_t* folder)
 {
-    CString holder, f(folder);
+    CString holder;
     GetFolderOfPath(path, holder);
-    RemoveTrailingBackslash(f);
-    return holder.CompareNoCase(f) == 0;
-}
-
-CString ResolvedPath(const wchar_t* path)
-{
-    return path ? CString(CeResolveDevicePath(path).c_str()) : CString();
+    return CeSameDevicePath(holder, folder);
 }
 
 void ReplaceExtension(CString& path, const wchar_t* extension)

@@ -16,11 +16,7 @@ void GetFolderOfPath(const wchar_t* path, CString& out);
 // path without any backslash unchanged.
 void GetParentFolder(const wchar_t* path, CString& out);
 // TRUE when the path lies directly in the folder (one trailing backslash of the folder ignored), compared
-// without case as the device's file system does.
+// as the device's file system compares paths (CeSameDevicePath).
 BOOL IsInFolder(const wchar_t* path, const wchar_t* folder);
-// The path with "." and ".." steps resolved and short names made long (as far as the path exists), spelled as
-// the device spells paths, so two spellings of one item compare equal; the path unchanged when it does not
-// start at the root or cannot be resolved.
-CString ResolvedPath(const wchar_t* path);
 // The path up to its last "." (the whole path without one) followed by the extension, which brings its dot.
 void ReplaceExtension(CString& path, const wchar_t* extension);

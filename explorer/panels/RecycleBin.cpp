@@ -245,6 +245,7 @@ UINT CRecycleBin::MoveFileToBin(const wchar_t* path, const wchar_t* destination,
                                 CDlg_DualProgress* window, DWORD& filesMoved, DWORD filesTotal)
 {
     m_lastError = 0;
+    if (window && !window->GoOn()) return eRecycleMoveCancelled;
     UINT check = CheckSource(path, TRUE, TRUE, TRUE);
     if (check != eRecycleDone) return check;
     if (!PrepareFileItem(path)) return eRecycleIsFolder;
@@ -277,6 +278,7 @@ void CRecycleBin::Refuse(const wchar_t* path, UINT code)
 UINT CRecycleBin::MoveFolderToBin(const wchar_t* folder, const wchar_t* destination, DWORD& bytesMoved,
                                   CDlg_DualProgress* window, DWORD& filesMoved, DWORD filesTotal)
 {
+    if (window && !window->GoOn()) return eRecycleMoveCancelled;
     if (!DescribeSource(folder, &m_folderDescriptor)) return eRecycleIsFolder;
     WIN32_FIND_DATAW data;
     CString recycled;
@@ -409,12 +411,26 @@ UINT CRecycleBin::Restore(const wchar_t* itemPath, const wchar_t* destination)
     }
     CString name = descriptor.findData.cFileName;
     CString target = JoinPath(destination, name);
+    auto reportNotRestored = [&] {
+        CString text;
+        FormatResourceString(text, IDS_RB_NOT_RESTORED, (const wchar_t*)name,
+                             (const wchar_t*)FormatErrorText(m_lastError));
+        MsgBoxError(text, LoadResourceString(IDS_RB_RESTORE), LoadResourceString(IDS_RB_RESTORE_SUBTITLE), 0);
+    };
     if (FileExists(target)) {
         CString title;
         FormatResourceString(title, IDS_RB_LAST_MODIFIED, (const wchar_t*)FormatFileTime(descriptor.findData.ftLastWriteTime));
         if (MsgBoxQuestionYesNo(LoadResourceString(IDS_RB_OVERWRITE), title, CString(), 0) != IDYES) {
             CeCloseHandle(item);
             return eRestoreDeclined;
+        }
+        // A read-only file is refused as the copy refuses it: the device does not replace it.
+        const DWORD attributes = CeGetFileAttributes(target);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+            CeCloseHandle(item);
+            m_lastError = ERROR_ACCESS_DENIED;
+            reportNotRestored();
+            return eRestoreNoTarget;
         }
     }
     // The data goes to a new file beside the target; the target is replaced only by a whole copy.
@@ -447,12 +463,7 @@ UINT CRecycleBin::Restore(const wchar_t* itemPath, const wchar_t* destination)
     }
     if (code != eRestoreDone) {
         DeleteFileW(temporary);
-        if (code != eRestoreCancelled) {
-            CString text;
-            FormatResourceString(text, IDS_RB_NOT_RESTORED, (const wchar_t*)name,
-                                 (const wchar_t*)FormatErrorText(m_lastError));
-            MsgBoxError(text, LoadResourceString(IDS_RB_RESTORE), LoadResourceString(IDS_RB_RESTORE_SUBTITLE), 0);
-        }
+        if (code != eRestoreCancelled) reportNotRestored();
         return code;
     }
     NotifyFileCreated(target);

@@ -94,10 +94,10 @@ int CShellIconProvider::GetFolderIcon(const wchar_t* path, BOOL open, DWORD flag
     if (!(flags & eFolderIconSpecial)) return plain;
     RemoveTrailingBackslash(folder);
     for (int i = 0; i < 5; ++i)
-        if (!m_special[i].IsEmpty() && folder.CompareNoCase(m_special[i]) == 0) return kSpecial[i].icon;
+        if (!m_special[i].IsEmpty() && CeSameDevicePath(folder, m_special[i])) return kSpecial[i].icon;
     if (m_special[0].IsEmpty()) return plain;
     for (const auto& child : kDocumentsChildren)
-        if (folder.CompareNoCase(m_special[0] + child.name) == 0) return child.icon;
+        if (CeSameDevicePath(folder, m_special[0] + child.name)) return child.icon;
     return plain;
 }
 

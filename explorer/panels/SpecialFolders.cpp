@@ -83,7 +83,7 @@ FolderIconKind GetSpecialFolderKind(CString path, BOOL open)
                   {p.myMusic, eFolderIconMyMusic},
                   {p.appData, eFolderIconAppData}};
     for (const auto& d : device)
-        if (!d.folder.IsEmpty() && path.CompareNoCase(d.folder) == 0) return d.kind;
+        if (!d.folder.IsEmpty() && CeSameDevicePath(path, d.folder)) return d.kind;
 
     int volumes = CFSUtil::GetVolumeCount();
     for (int i = 0; i <= volumes; ++i) {
@@ -97,7 +97,7 @@ FolderIconKind GetSpecialFolderKind(CString path, BOOL open)
             if (child.cardOnly && i == 0) continue;
             CString candidate = base;
             if (*child.name) AppendPathComponent(candidate, child.name);
-            if (path.CompareNoCase(candidate) == 0) return child.kind;
+            if (CeSameDevicePath(path, candidate)) return child.kind;
         }
     }
 

@@ -13,6 +13,7 @@
 #include "explorer/panels/IconProvider.h"
 #include "explorer/panels/PanelPaths.h"
 #include "explorer/panels/PropertiesHook.h"
+#include "platform/wince/DevicePaths.h"
 
 namespace {
 // Once per run: the first folder any tree records replaces its start-up entry.
@@ -431,7 +432,7 @@ HTREEITEM CTreePanel::FindFolderChild(HTREEITEM node, const wchar_t* name) const
     for (HTREEITEM child = GetChildItem(node); child; child = GetNextSiblingItem(child)) {
         TREEITEMDATA* record = GetNodeRecord(child);
         if (record && record->kind == eItemFolder && record->data &&
-            static_cast<TREEFOLDERINFO*>(record->data)->name.CompareNoCase(name) == 0)
+            CeSameDevicePath(static_cast<TREEFOLDERINFO*>(record->data)->name, name))
             return child;
     }
     return nullptr;
@@ -442,7 +443,7 @@ HTREEITEM CTreePanel::FindFileChild(HTREEITEM node, const wchar_t* name) const
     for (HTREEITEM child = GetChildItem(node); child; child = GetNextSiblingItem(child)) {
         TREEITEMDATA* record = GetNodeRecord(child);
         if (record && (record->kind == eItemFile || record->kind == eItemZip) && record->data &&
-            static_cast<TREEFILEINFO*>(record->data)->name.CompareNoCase(name) == 0)
+            CeSameDevicePath(static_cast<TREEFILEINFO*>(record->data)->name, name))
             return child;
     }
     return nullptr;

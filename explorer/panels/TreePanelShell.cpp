@@ -8,6 +8,7 @@
 #include "explorer/panels/IconProvider.h"
 #include "explorer/panels/ItemFilters.h"
 #include "explorer/panels/PanelPaths.h"
+#include "platform/wince/DevicePaths.h"
 
 #include <algorithm>
 
@@ -66,7 +67,7 @@ void CTreePanel::FileRenamed(const wchar_t* oldPath, const wchar_t* newPath)
     GetFolderOfPath(newPath, newFolder);
     GetLastPathComponent(newPath, newName);
     auto* file = static_cast<TREEFILEINFO*>(record->data);
-    if (newFolder.CompareNoCase(file->folder) != 0 || record->kind == eItemZip || GetExtensionClass(newName) == 2) {
+    if (!CeSameDevicePath(newFolder, file->folder) || record->kind == eItemZip || GetExtensionClass(newName) == 2) {
         FileDeleted(oldPath);
         FileCreated(newPath);
         return;

@@ -3,6 +3,7 @@
 
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/FSUtil.h"
+#include "platform/wince/DevicePaths.h"
 
 #include <memory>
 #include <vector>
@@ -24,7 +25,7 @@ std::vector<CachedVolume>& Cache()
 CachedVolume* FindCached(const wchar_t* name)
 {
     for (CachedVolume& entry : Cache())
-        if (entry.name.CompareNoCase(name) == 0) return &entry;
+        if (CeSameDevicePath(entry.name, name)) return &entry;
     return nullptr;
 }
 

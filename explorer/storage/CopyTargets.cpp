@@ -7,6 +7,7 @@
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"
+#include "platform/wince/DevicePaths.h"
 
 #include <vector>
 
@@ -84,23 +85,45 @@ std::map<std::wstring, DWORD>& CCopyTargets::NamesOf(const wchar_t* folder)
     return names;
 }
 
+const std::wstring* CCopyTargets::WorkFolderNamed(const wchar_t* folder, const wchar_t* name)
+{
+    if (m_workFolders.empty()) return nullptr;
+    CString parent = folder;
+    RemoveTrailingBackslash(parent);
+    auto work = m_workFolders.find(Upper(parent.IsEmpty() ? L"\\" : (const wchar_t*)parent));
+    return work != m_workFolders.end() && CeSameDevicePath(work->second.name, name) ? &work->first : nullptr;
+}
+
 DWORD CCopyTargets::Existing(const wchar_t* folder, const wchar_t* name)
 {
     std::map<std::wstring, DWORD>& names = NamesOf(folder);
-    std::wstring key = Upper(name);
-    auto found = names.find(key);
-    if (found == names.end()) return INVALID_FILE_ATTRIBUTES;
-    if (!m_workFolders.empty()) {
-        CString parent = folder;
-        RemoveTrailingBackslash(parent);
-        auto work = m_workFolders.find(Upper(parent.IsEmpty() ? L"\\" : (const wchar_t*)parent));
-        if (work != m_workFolders.end() && !work->second.name.CompareNoCase(name)) {
-            RemoveWorkFolder(work->first);
-            found = names.find(key);
-            if (found == names.end()) return INVALID_FILE_ATTRIBUTES;
-        }
-    }
+    auto found = names.find(Upper(name));
+    if (found == names.end() || WorkFolderNamed(folder, name)) return INVALID_FILE_ATTRIBUTES;
     return found->second;
+}
+
+BOOL CCopyTargets::FreeName(const wchar_t* folder, const wchar_t* name)
+{
+    const std::wstring* parent = WorkFolderNamed(folder, name);
+    if (!parent || RemoveWorkFolder(*parent)) return TRUE;
+    // Something was left in it: it moves to a work name of its own.
+    WorkFolder& work = m_workFolders[*parent];
+    std::map<std::wstring, DWORD>& names = NamesOf(parent->c_str());
+    while (m_nextWorkFolder < 1000) {
+        CString renamed;
+        renamed.Format(L"fvc%lu.tmp", ++m_nextWorkFolder);
+        if (names.count(Upper(renamed))) continue;
+        CString to = Join(parent->c_str(), renamed);
+        if (MoveFileW(work.path, to)) {
+            names.erase(Upper(work.name));
+            names[Upper(renamed)] = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN;
+            work = WorkFolder{to, renamed};
+            return TRUE;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    SetLastError(ERROR_ALREADY_EXISTS);
+    return FALSE;
 }
 
 void CCopyTargets::NoteNewFolder(const wchar_t* folder)
@@ -127,6 +150,7 @@ BOOL CCopyTargets::MakeFolderPath(const wchar_t* folder)
     DWORD attributes = Existing(parent, name);
     if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (!MakeFolderPath(parent)) return FALSE;
+    if (!FreeName(parent, name)) return FALSE;
     if (CeCreateDirectory(path)) {
         NoteNewFolder(path);
         return TRUE;
@@ -148,7 +172,7 @@ const CString& CCopyTargets::WorkParentOf(const wchar_t* folder)
     // Up from the folder while the parent lies on the same volume, not above the destination.
     CString at = start, parent, name;
     bool card = CeIsCardPath(at);
-    while (at.CompareNoCase(m_destination)) {
+    while (!CeSameDevicePath(at, m_destination)) {
         SplitPath(at, parent, name);
         if (parent.IsEmpty() || CeIsCardPath(parent) != card) break;
         at = parent;
@@ -164,7 +188,7 @@ BOOL CCopyTargets::MakeWorkFolder(const CString& parent, const wchar_t* targetNa
     while (m_nextWorkFolder < 1000) {
         CString name;
         name.Format(L"fvc%lu.tmp", ++m_nextWorkFolder);
-        if (names.count(Upper(name)) || !name.CompareNoCase(targetName)) continue;
+        if (names.count(Upper(name)) || CeSameDevicePath(name, targetName)) continue;
         CString folder = Join(parent, name);
         if (CeCreateDirectory(folder)) {
             SetFileAttributesW(folder, FILE_ATTRIBUTE_HIDDEN);
@@ -177,16 +201,18 @@ BOOL CCopyTargets::MakeWorkFolder(const CString& parent, const wchar_t* targetNa
     return FALSE;
 }
 
-void CCopyTargets::RemoveWorkFolder(const std::wstring& parent)
+BOOL CCopyTargets::RemoveWorkFolder(const std::wstring& parent)
 {
     auto work = m_workFolders.find(parent);
-    if (!CeRemoveDirectory(work->second.path)) return;
+    if (!CeRemoveDirectory(work->second.path)) return FALSE;
     NamesOf(parent.c_str()).erase(Upper(work->second.name));
     m_workFolders.erase(work);
+    return TRUE;
 }
 
 HANDLE CCopyTargets::CreateWorkFile(const wchar_t* folder, const wchar_t* name, CString& workPath)
 {
+    if (!FreeName(folder, name)) return INVALID_HANDLE_VALUE;
     const CString& parent = WorkParentOf(folder);
     auto work = m_workFolders.find(Upper(parent));
     if (work == m_workFolders.end()) {
@@ -205,6 +231,10 @@ HANDLE CCopyTargets::CreateWorkFile(const wchar_t* folder, const wchar_t* name, 
 
 HANDLE CCopyTargets::CreateNew(const wchar_t* folder, const wchar_t* name)
 {
+    if (!FreeName(folder, name)) {
+        SetLastError(ERROR_FILE_EXISTS);
+        return INVALID_HANDLE_VALUE;
+    }
     return CeCreateFile(Join(folder, name), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                         nullptr);
 }

@@ -7,8 +7,9 @@
 // writes; removed when the operation ends), so creating it reads no large folder, and the complete work
 // file takes the target's name by one rename of its own handle. A target that turned up after the listing
 // makes that rename fail with ERROR_ALREADY_EXISTS instead of being replaced unasked. A work folder is in
-// its folder's listing; a target of its name makes it go (it is empty between targets) and the next work
-// file gets a work folder of a new name, so a user's item of that name is copied like any other.
+// its folder's listing but is no target: a target of its name makes it go before the target is made (it is
+// removed when empty, as it is between targets, else renamed) and the next work file gets a work folder of a
+// new name, so a user's item of that name is copied like any other and never merged into it.
 #pragma once
 #include "platform/classlib/CString.h"
 
@@ -24,9 +25,11 @@ public:
     CCopyTargets& operator=(const CCopyTargets&) = delete;
 
     // The device attributes of folder\name as the folder's listing gave them (the listing made now if this
-    // is the folder's first use); INVALID_FILE_ATTRIBUTES when it holds no such name. A work folder of the
-    // name is removed first: the name is the target's.
+    // is the folder's first use); INVALID_FILE_ATTRIBUTES when it holds no such name or only the work folder.
     DWORD Existing(const wchar_t* folder, const wchar_t* name);
+    // Called before folder\name is made: a work folder of the name gives it up (removed when empty, else
+    // renamed). FALSE with ERROR_ALREADY_EXISTS when it can do neither; the name is then not to be used.
+    BOOL FreeName(const wchar_t* folder, const wchar_t* name);
     // The operation made this folder: it holds nothing, no listing is needed; its parent's listing gets it.
     void NoteNewFolder(const wchar_t* folder);
     // folder exists (found by a failed create): its parent's listing gets it; it is listed at its first use.
@@ -40,7 +43,8 @@ public:
     // made.
     HANDLE CreateWorkFile(const wchar_t* folder, const wchar_t* name, CString& workPath);
     // Makes folder\name itself, opened for writing and deleting with CeCreateFile (close it with
-    // CeCloseHandle); fails with ERROR_FILE_EXISTS on a file or folder of the name, whoever made it.
+    // CeCloseHandle); fails with ERROR_FILE_EXISTS on a file or folder of the name, whoever made it (a work
+    // folder of the name gives it up first).
     HANDLE CreateNew(const wchar_t* folder, const wchar_t* name);
     // folder\name is a file now (made new and kept).
     void NoteFile(const wchar_t* folder, const wchar_t* name);
@@ -54,7 +58,9 @@ private:
     // the storage card that holds folder.
     const CString& WorkParentOf(const wchar_t* folder);
     BOOL MakeWorkFolder(const CString& parent, const wchar_t* targetName);
-    void RemoveWorkFolder(const std::wstring& parent);
+    BOOL RemoveWorkFolder(const std::wstring& parent);
+    // The work folder in folder when its name is name; nullptr otherwise.
+    const std::wstring* WorkFolderNamed(const wchar_t* folder, const wchar_t* name);
 
     struct WorkFolder {
         CString path, name;

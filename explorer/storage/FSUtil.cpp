@@ -6,6 +6,7 @@
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/RecordList.h"
 #include "platform/wince/DeviceFind.h"
+#include "platform/wince/DevicePaths.h"
 
 namespace {
 CArray<FATINFO*> g_volumes;
@@ -113,7 +114,7 @@ FATINFO* CFSUtil::FindVolumeFI(const wchar_t* volumeName)
 DSKINFO* CFSUtil::GetVolumeRawDevice(const wchar_t* folderName)
 {
     for (FATINFO* record : g_volumes) {
-        if (record->strFolderName.CompareNoCase(folderName ? folderName : L"") != 0) continue;
+        if (!CeSameDevicePath(record->strFolderName, folderName)) continue;
         if (DSKINFO* device = CDsk::GetCardDI(record->nRawDeviceIndex)) return device;
         break;
     }
@@ -137,7 +138,7 @@ int CFSUtil::GetVolumeType(const wchar_t* path)
     if (p.IsEmpty()) return eVolumeNone;
     if (p[p.GetLength() - 1] == L'\\') p = p.Left(p.GetLength() - 1);
     for (FATINFO* record : g_volumes) {
-        if (p.CompareNoCase(VolumeFolderPath(record)) != 0) continue;
+        if (!CeSameDevicePath(p, VolumeFolderPath(record))) continue;
         if (record->nRawDeviceIndex >= 0) {
             switch (record->dwFATType) {
             case 12: return eVolumeFAT12;

@@ -1,7 +1,9 @@
 // CFSUtil's path tests and the one-pass wildcard matcher.
 #include "explorer/storage/FSUtil.h"
 
-#include <cwctype>
+#include "platform/wince/DevicePaths.h"
+
+#include <cwchar>
 
 CString CFSUtil::GetRootFolder(const wchar_t* path)
 {
@@ -13,11 +15,9 @@ CString CFSUtil::GetRootFolder(const wchar_t* path)
 
 BOOL CFSUtil::IsPathUnder(const wchar_t* path, const wchar_t* folder, BOOL prefix)
 {
-    CString p(path), f(folder);
-    if (!prefix) return p.CompareNoCase(f) == 0;
-    if (f == L"\\") return TRUE;
-    if (p.GetLength() < f.GetLength() || p.Left(f.GetLength()).CompareNoCase(f) != 0) return FALSE;
-    return p.GetLength() == f.GetLength() || p[f.GetLength()] == L'\\';
+    if (!prefix) return CeSameDevicePath(path, folder);
+    if (folder && !wcscmp(folder, L"\\")) return TRUE;
+    return CeIsSameOrInsideDevicePath(path, folder);
 }
 
 BOOL CFSUtil::MatchWildcard(const wchar_t* name, const wchar_t* mask)
@@ -33,7 +33,7 @@ BOOL CFSUtil::MatchWildcard(const wchar_t* name, const wchar_t* mask)
             ++m;
             if (!*m) return TRUE;
             while (*n && (*m == L'?' || *n != *m)) ++n;
-        } else if (towlower(*m) == towlower(*n)) {
+        } else if (CompareStringOrdinal(m, 1, n, 1, TRUE) == CSTR_EQUAL) {  // every letter's case folded
             ++m;
             ++n;
         } else {

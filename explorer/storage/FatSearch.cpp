@@ -5,6 +5,7 @@
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/FSUtil.h"
 #include "explorer/storage/FatDirEntry.h"
+#include "platform/wince/DevicePaths.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ bool FindFolder(FATFINDDATA* s, const CString& name)
 {
     s->strMask = name;
     while (CFATHelper::FindNext(s))
-        if ((s->dwAttributes & kAttrDirectory) && s->strLongName.CompareNoCase(name) == 0) return EnterFolder(s);
+        if ((s->dwAttributes & kAttrDirectory) && CeSameDevicePath(s->strLongName, name)) return EnterFolder(s);
     return false;
 }
 

@@ -29,6 +29,7 @@ TransferResult TransferFileData(HANDLE source, HANDLE target, CTransferProgress*
             return TransferResult::ReadFailed;
         }
         if (got == 0) return TransferResult::Done;
+        if (progress && !progress->GoOn()) return TransferResult::Cancelled;
         TransferResult written = WriteChunk(target, got, error);
         if (written != TransferResult::Done) return written;
         if (progress && !progress->OnChunk(got)) return TransferResult::Cancelled;
@@ -42,6 +43,7 @@ TransferResult WriteFilledData(HANDLE target, ULONGLONG count, int fill, CTransf
     else
         for (DWORD i = 0; i < kTransferBufferSize; ++i) TransferBuffer[i] = (BYTE)rand();
     for (ULONGLONG done = 0; done < count;) {
+        if (progress && !progress->GoOn()) return TransferResult::Cancelled;
         DWORD chunk = count - done < kTransferBufferSize ? (DWORD)(count - done) : kTransferBufferSize;
         TransferResult written = WriteChunk(target, chunk, error);
         if (written != TransferResult::Done) return written;

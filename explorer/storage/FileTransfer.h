@@ -11,10 +11,12 @@ enum class TransferResult {
     WriteFailed,  // the target took fewer bytes than given or refused them (error kept)
 };
 
-// Told after every chunk; FALSE stops the transfer (Cancelled).
+// Asked before every chunk is written and told after it; FALSE from either stops the transfer (Cancelled),
+// from GoOn before a byte of the chunk is written.
 class CTransferProgress {
 public:
     virtual ~CTransferProgress() = default;
+    virtual BOOL GoOn() { return TRUE; }
     virtual BOOL OnChunk(DWORD bytes) = 0;
 };
 

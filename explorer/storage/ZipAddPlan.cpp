@@ -35,27 +35,21 @@ CString ProposeArchiveName(const wchar_t* sourceName, BOOL isFolder)
     int dot = isFolder ? -1 : name.ReverseFind(L'.');
     CString base = dot > 0 ? name.Left(dot) : name;
     CString proposal = base + L".zip";
-    if (proposal.CompareNoCase(name) == 0) proposal = base + L" (2).zip";
+    if (CeSameDevicePath(proposal, name)) proposal = base + L" (2).zip";
     return proposal;
 }
 
-namespace {
-
-CString ResolvedPath(const wchar_t* path) { return CString(CeResolveDevicePath(path).c_str()); }
-
-}  // namespace
-
-CZipAddPlan::CZipAddPlan(const wchar_t* archivePath) : m_strArchive(ResolvedPath(archivePath)) {}
+CZipAddPlan::CZipAddPlan(const wchar_t* archivePath) : m_strArchive(CeResolveDevicePath(archivePath)) {}
 
 void CZipAddPlan::AddFolder(const wchar_t* folderPath, const wchar_t* prefix)
 {
-    Walk(folderPath, ResolvedPath(folderPath), prefix);
+    Walk(folderPath, CeResolveDevicePath(folderPath), prefix);
 }
 
 void CZipAddPlan::Walk(const wchar_t* folderPath, const CString& resolved, const wchar_t* prefix)
 {
     // The walk finds names as they are; only its start is spelled by the caller.
-    BOOL holdsArchive = ZipFolderOf(m_strArchive).CompareNoCase(resolved) == 0;
+    BOOL holdsArchive = CeSameDevicePath(ZipFolderOf(m_strArchive), resolved);
     CString archiveName = ZipNameOf(m_strArchive);
     CString entryFolder = prefix && *prefix ? CString(prefix) + L"\\" + ZipNameOf(resolved) : ZipNameOf(resolved);
     ZipPlanItem folder;
@@ -69,7 +63,7 @@ void CZipAddPlan::Walk(const wchar_t* folderPath, const CString& resolved, const
         CString path = ZipJoinPath(folderPath, found.cFileName);
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             Walk(path, ZipJoinPath(resolved, found.cFileName), entryFolder);
-        else if (!holdsArchive || archiveName.CompareNoCase(found.cFileName))
+        else if (!holdsArchive || !CeSameDevicePath(archiveName, found.cFileName))
             AddFound(entryFolder + L"\\" + found.cFileName, path,
                      WIN32_FILE_ATTRIBUTE_DATA{found.dwFileAttributes, found.ftCreationTime, found.ftLastAccessTime,
                                                found.ftLastWriteTime, found.nFileSizeHigh, found.nFileSizeLow});
@@ -79,7 +73,7 @@ void CZipAddPlan::Walk(const wchar_t* folderPath, const CString& resolved, const
 
 void CZipAddPlan::AddFile(const wchar_t* entryName, const wchar_t* path)
 {
-    if (!m_strArchive.CompareNoCase(ResolvedPath(path))) {
+    if (CeSameDevicePath(m_strArchive, CeResolveDevicePath(path).c_str())) {
         m_bIntoItself = TRUE;
         return;
     }

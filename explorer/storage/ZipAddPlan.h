@@ -33,7 +33,7 @@ public:
     ULONGLONG GetTotalBytes() const { return m_nBytes; }
 
 private:
-    // folderPath as given and resolved (ResolvedPath).
+    // folderPath as given and resolved (CeResolveDevicePath).
     void Walk(const wchar_t* folderPath, const CString& resolved, const wchar_t* prefix);
     void Push(const ZipPlanItem& item);
     void AddFound(const wchar_t* entryName, const wchar_t* path, const WIN32_FILE_ATTRIBUTE_DATA& facts);

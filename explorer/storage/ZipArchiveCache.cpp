@@ -1,5 +1,6 @@
 // One CZipFile per archive path for the whole run.
 #include "explorer/storage/ZipArchiveCache.h"
+#include "platform/wince/DevicePaths.h"
 
 namespace {
 CZipArchiveCache* g_cache = nullptr;
@@ -15,7 +16,7 @@ CZipArchiveCache::~CZipArchiveCache()
 CZipFile* CZipArchiveCache::FindArchive(const wchar_t* path) const
 {
     for (const Entry& entry : m_entries)
-        if (entry.path.CompareNoCase(path) == 0) return entry.archive.get();
+        if (CeSameDevicePath(entry.path, path)) return entry.archive.get();
     return nullptr;
 }
 

@@ -28,18 +28,6 @@ CString Slashed(const wchar_t* name)
     return path;
 }
 
-// The full form of a path, whatever its length; false when it has none.
-bool FullPath(const wchar_t* path, std::wstring* full)
-{
-    DWORD size = GetFullPathNameW(path, 0, nullptr, nullptr);
-    if (!size) return false;
-    full->assign(size, L'\0');
-    const DWORD length = GetFullPathNameW(path, size, &(*full)[0], nullptr);
-    if (!length || length >= size) return false;
-    full->resize(length);
-    return true;
-}
-
 // A node's child of one name: the key holds the component alone, so a deep name costs its length once, not
 // the length of every folder path above it.
 struct ChildKey {
@@ -246,14 +234,13 @@ CString CZipFile::TargetPath(const wchar_t* target, const CString& relativePath)
     while (base.GetLength() > 1 && base[base.GetLength() - 1] == L'\\') base = base.Left(base.GetLength() - 1);
     if (relativePath.IsEmpty() || IsUnsafeZipEntryName(relativePath)) return CString();
     CString path = base == L"\\" ? base + relativePath : base + L"\\" + relativePath;
-    // A last check on the full paths: nothing lands outside the target.
-    std::wstring fullBase, fullPath;
-    if (!FullPath(base, &fullBase) || !FullPath(path, &fullPath)) return CString();
-    CString prefix(fullBase.c_str());
-    if (prefix.IsEmpty() || prefix[prefix.GetLength() - 1] != L'\\') prefix += L"\\";
-    if (_wcsnicmp(fullPath.c_str(), prefix, prefix.GetLength()) != 0) return CString();
-    // A folder (the storage card above all) named by its short name is written as the folder it is.
-    return CString(CeResolveDevicePath(std::wstring(path)).c_str());
+    // A last check on the resolved paths: nothing lands outside the target. A folder (the storage card above
+    // all) named by its short name is written as the folder it is.
+    const std::wstring resolvedBase = CeResolveDevicePath(base.str()), resolved = CeResolveDevicePath(path.str());
+    if (!CeIsSameOrInsideDevicePath(resolved.c_str(), resolvedBase.c_str()) ||
+        CeSameDevicePath(resolved.c_str(), resolvedBase.c_str()))
+        return CString();
+    return resolved;
 }
 
 void CZipFile::MakeFolder(CUnzipCallback* callback, CCopyTargets& targets, const wchar_t* name,

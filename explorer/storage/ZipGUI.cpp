@@ -61,8 +61,8 @@ void CZipGUI::CloseProgress()
 
 int CZipGUI::GoOn() const
 {
-    if (m_pDualProgress) return !m_pDualProgress->m_bCancel;
-    if (m_pProgress) return !m_pProgress->m_bCancel;
+    if (m_pDualProgress) return m_pDualProgress->GoOn();
+    if (m_pProgress) return m_pProgress->GoOn();
     return 1;
 }
 

@@ -78,13 +78,16 @@ int RunHostCommand(const std::string& command, std::string* output)
     const std::string base = rcFile.substr(0, rcFile.size() - 3);
     const std::wstring basePath = HostPathInWine(base);
     std::string script = "(" + command + ") >" + base + ".out 2>&1; echo $? >" + base + ".rc";
-    // The script goes to sh as one argument in double quotes, as Wine's command-line parser takes them.
+    // The script goes to sh as one argument in double quotes, as Wine's command-line parser takes them; Wine
+    // hands it on in the locale's UTF-8, so names outside ASCII reach the host as spelled.
+    std::wstring wide(script.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_UTF8, 0, script.data(), (int)script.size(), &wide[0], (int)wide.size()));
     std::wstring commandLine = L"Z:\\bin\\sh -c \"";
     size_t backslashes = 0;
-    for (char c : script) {
-        if (c == '"') commandLine.append(backslashes + 1, L'\\');
-        backslashes = c == '\\' ? backslashes + 1 : 0;
-        commandLine += (wchar_t)(unsigned char)c;
+    for (wchar_t c : wide) {
+        if (c == L'"') commandLine.append(backslashes + 1, L'\\');
+        backslashes = c == L'\\' ? backslashes + 1 : 0;
+        commandLine += c;
     }
     commandLine.append(backslashes, L'\\');
     commandLine += L"\"";

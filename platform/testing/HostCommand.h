@@ -16,8 +16,8 @@ std::string ClaimHostFile(const std::string& stem, const std::string& suffix);
 // could not be started. Nothing tells when it ends: it writes its own status file if one is wanted.
 bool StartHostProgram(const std::wstring& commandLine);
 
-// Runs a command line in the host's /bin/sh; returns its exit status (-1 when it could not run) and puts
-// what it wrote to standard output and standard error into output.
+// Runs a command line (UTF-8) in the host's /bin/sh; returns its exit status (-1 when it could not run) and
+// puts what it wrote to standard output and standard error into output.
 int RunHostCommand(const std::string& command, std::string* output = nullptr);
 
 // Unix path of the device data folder (DEVICE_HOME) and of the device's root folder.

@@ -3,8 +3,8 @@
 
 #include "platform/device/DeviceConfig.h"
 #include "platform/wince/DeviceFiles.h"
+#include "platform/wince/DevicePaths.h"
 
-#include <cwctype>
 #include <map>
 #include <mutex>
 #include <string>
@@ -37,7 +37,7 @@ bool PatternIsAtRoot(const wchar_t* pattern)
 bool IsCardFolder(const wchar_t* name)
 {
     for (const device::CardConfig& card : device::GetDeviceConfig().cards)
-        if (_wcsicmp(card.folder.c_str(), name) == 0) return true;
+        if (CeSameDevicePath(card.folder.c_str(), name)) return true;
     return false;
 }
 
@@ -75,7 +75,8 @@ bool Matches(const wchar_t* pattern, const wchar_t* name)
             }
         }
         if (!*name) return pattern[0] == L'.' && pattern[1] == L'*' && pattern[2] == L'\0';
-        if (*pattern != L'?' && towupper(*pattern) != towupper(*name)) return false;
+        // Every letter's case folded, as the file system folds it (the runtime's towupper folds ASCII only).
+        if (*pattern != L'?' && CompareStringOrdinal(pattern, 1, name, 1, TRUE) != CSTR_EQUAL) return false;
     }
     return *name == L'\0';
 }

@@ -67,6 +67,41 @@ std::wstring CeResolveDevicePath(const std::wstring& path)
     return full;
 }
 
+namespace {
+
+// The length without one trailing backslash (the root "\\" keeps its own).
+int TrimmedLength(const wchar_t* path)
+{
+    size_t length = wcslen(path);
+    if (length > 1 && path[length - 1] == L'\\') --length;
+    return (int)length;
+}
+
+bool SameText(const wchar_t* a, int aLength, const wchar_t* b, int bLength)
+{
+    return CompareStringOrdinal(a, aLength, b, bLength, TRUE) == CSTR_EQUAL;
+}
+
+} // namespace
+
+bool CeSameDevicePath(const wchar_t* a, const wchar_t* b)
+{
+    a = a ? a : L"";
+    b = b ? b : L"";
+    return SameText(a, TrimmedLength(a), b, TrimmedLength(b));
+}
+
+bool CeIsSameOrInsideDevicePath(const wchar_t* path, const wchar_t* folder)
+{
+    path = path ? path : L"";
+    folder = folder ? folder : L"";
+    const int pathLength = TrimmedLength(path), folderLength = TrimmedLength(folder);
+    if (folderLength == 0 || pathLength < folderLength) return false;
+    if (folderLength == 1 && folder[0] == L'\\') return path[0] == L'\\';
+    return SameText(path, folderLength, folder, folderLength) &&
+           (pathLength == folderLength || path[folderLength] == L'\\');
+}
+
 DWORD CeGetModuleFileName(HMODULE module, wchar_t* buffer, DWORD size)
 {
     if (!buffer || size == 0) return 0;

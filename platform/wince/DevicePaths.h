@@ -22,6 +22,13 @@ std::wstring CeToDevicePath(const std::wstring& path);
 // and files that exist made long, no drive letter; a path of any length. Any other path comes back unchanged.
 std::wstring CeResolveDevicePath(const std::wstring& path);
 
+// TRUE when two device paths (or two names) are one as the device's file system compares them: the case
+// of every letter folded, not only of ASCII ones ("Müll" is "MÜLL"), one trailing backslash ignored.
+// Neither path is resolved: callers compare resolved paths.
+bool CeSameDevicePath(const wchar_t* a, const wchar_t* b);
+// TRUE when path is folder or lies anywhere below it, compared as CeSameDevicePath compares.
+bool CeIsSameOrInsideDevicePath(const wchar_t* path, const wchar_t* folder);
+
 // GetModuleFileName with the device drive letter removed; returns the length copied, 0 on failure.
 DWORD CeGetModuleFileName(HMODULE module, wchar_t* buffer, DWORD size);
 

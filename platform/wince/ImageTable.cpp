@@ -1,5 +1,6 @@
 // Image files by name: the names set by tests first, then the cards of the device configuration.
 #include "platform/wince/ImageTable.h"
+#include "platform/wince/DevicePaths.h"
 
 void CImageTable::Set(const wchar_t* name, const wchar_t* imagePath)
 {
@@ -16,7 +17,7 @@ std::wstring CImageTable::Get(const wchar_t* name)
         if (it != m_images.end()) return it->second;
     }
     for (const device::CardConfig& card : device::GetDeviceConfig().cards)
-        if (_wcsicmp((card.*m_field).c_str(), name) == 0) return card.imagePath;
+        if (CeSameDevicePath((card.*m_field).c_str(), name)) return card.imagePath;
     return std::wstring();
 }
 

@@ -162,6 +162,40 @@ TEST_F(CryptCommandsTest, ExistingFileIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_EQ("plain", ReadFileBytes(PathOf(L"r.txt")));
 }
 
+// A source that cannot be deleted after the run (read-only) stays whole, and the user is told it was kept,
+// by its name; the new file is made all the same.
+TEST_F(CryptCommandsTest, AReadOnlySourceIsKeptAndNamed)
+{
+    WriteBytes(PathOf(L"\u00c4rger.txt"), "plain");
+    const struct {
+        const wchar_t* dialog;
+        const wchar_t* source;
+        const wchar_t* made;
+    } cases[] = {
+        {L"Encrypt File", L"\u00c4rger.txt", L"\u00c4rger.txt.enc"},
+        {L"Decrypt File", L"\u00c4rger.txt.enc", L"\u00c4rger.txt"},
+    };
+    for (const auto& c : cases) {
+        bool encrypt = c.dialog[0] == L'E';
+        SCOPED_TRACE(encrypt ? "encryption" : "decryption");
+        if (!encrypt) DeleteFileW(PathOf(c.made).c_str());
+        const std::string bytes = ReadFileBytes(PathOf(c.source));
+        ASSERT_TRUE(SetFileAttributesW(PathOf(c.source).c_str(), FILE_ATTRIBUTE_READONLY));
+        RecordBoxes(IDOK);
+        Script script;
+        Answer(script, c.dialog, L"readonly1", true);
+        EXPECT_TRUE(encrypt ? CCryptCommands::Encrypt(PathOf(c.source).c_str())
+                            : CCryptCommands::Decrypt(PathOf(c.source).c_str()));
+        EXPECT_EQ(bytes, ReadFileBytes(PathOf(c.source)));
+        EXPECT_TRUE(Exists(PathOf(c.made)));
+        ASSERT_EQ(1u, Boxes().size());
+        EXPECT_EQ(2, Boxes()[0].type) << "a warning";
+        EXPECT_NE(std::wstring::npos, Boxes()[0].text.find(PathOf(c.source) + L" could not be deleted and was kept"))
+            << Boxes()[0].text;
+        SetFileAttributesW(PathOf(c.source).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
 TEST_F(CryptCommandsTest, DecryptionErrorsNameTheFileAndCode)
 {
     WriteBytes(PathOf(L"x.bin"), "not encrypted");

@@ -10,11 +10,14 @@
 #include "explorer/resources/FileOpsIds.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/wince/DeviceFileData.h"
+#include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"
 
 #include <algorithm>
 #include <commctrl.h>
+#include <map>
+#include <memory>
 
 using namespace fileops_test;
 using testing_support::ShellQuote;
@@ -351,6 +354,101 @@ TEST_F(CopyMove, AMoveIntoItsOwnFolderSpelledOtherwiseKeepsEveryItem)
     }
 }
 
+// The file system folds the case of every letter, not only of ASCII ones: a move into the items' own folder
+// spelled in another case moves and deletes nothing (one file, a selection with Yes to all, a sub-folder
+// into its own parent), and a folder is not copied or moved into its own sub-folder so spelled.
+TEST_F(CopyMove, FoldersSpelledInAnotherCaseOfAnyLetterAreTheSameFolder)
+{
+    const struct {
+        std::wstring folder, otherCase;
+    } cases[] = {
+        {Work(L"M\u00fcll"), Work(L"M\u00dcLL")},
+        {Work(L"\u00e4rger"), Work(L"\u00c4RGER")},
+    };
+    for (const auto& c : cases) {
+        const std::string what(c.otherCase.begin(), c.otherCase.end());
+        RemoveTree(c.folder);
+        ASSERT_TRUE(CreateDirectoryW(c.folder.c_str(), nullptr)) << what;
+        CreateDirectoryW((c.folder + L"\\F").c_str(), nullptr);
+        PutFile(c.folder + L"\\a.txt", "alpha");
+        PutFile(c.folder + L"\\b.txt", "beta");
+        PutFile(c.folder + L"\\F\\x.txt", "x");
+        ASSERT_EQ("alpha", FileBytes(c.otherCase + L"\\a.txt")) << what << ": the device folds the case";
+        // Wine runs under a UTF-8 locale: the host holds the name as spelled, not a stand-in.
+        EXPECT_EQ(0, Host("test -f " + ShellQuote(HostPath(c.folder + L"\\a.txt")))) << what;
+        ScriptBoxes({}, IDYESTOALL);
+        EXPECT_EQ((UINT)eFileOpDone,
+                  GetFSGUI()->CopyOneFile((c.folder + L"\\a.txt").c_str(), c.otherCase.c_str(), TRUE))
+            << what;
+        GetFSGUI()->CopySelectionResult(
+            Selection({{eClipFile, c.folder + L"\\a.txt"}, {eClipFile, c.folder + L"\\b.txt"}}), c.otherCase.c_str(),
+            TRUE);
+        GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, c.folder + L"\\F"}}), c.otherCase.c_str(), TRUE);
+        EXPECT_TRUE(Boxes().empty()) << what;
+        EXPECT_EQ("alpha", FileBytes(c.folder + L"\\a.txt")) << what;
+        EXPECT_EQ("beta", FileBytes(c.folder + L"\\b.txt")) << what;
+        EXPECT_EQ("x", FileBytes(c.folder + L"\\F\\x.txt")) << what;
+
+        for (BOOL move : {FALSE, TRUE}) {
+            ScriptBoxes({}, IDCANCEL);
+            GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, c.folder}}), (c.otherCase + L"\\F").c_str(), move);
+            EXPECT_TRUE(BoxSaid(L"The destination folder is the same as the source folder"))
+                << what << " move " << move;
+        }
+        EXPECT_EQ((std::vector<std::wstring>{L"F", L"a.txt", L"b.txt"}), Listing(c.folder)) << what;
+        EXPECT_EQ((std::vector<std::wstring>{L"x.txt"}), Listing(c.folder + L"\\F")) << what;
+    }
+}
+
+// A file that cannot go (read-only on a move: its source cannot be deleted; held open by another program)
+// does not stop the folder's walk: the files after it go, the end of the operation names it, and on a move
+// it keeps its source and so does its folder.
+TEST_F(CopyMove, AFileThatCannotGoIsNamedAndTheRestGoes)
+{
+    const std::vector<std::wstring> names = {L"a.txt", L"b.txt", L"c.txt", L"d.txt",
+                                             L"e.txt", L"f.txt", L"g.txt", L"h.txt"};
+    const std::wstring src = Work(L"S"), dest = Work(L"dest");
+    const struct {
+        const char* what;
+        BOOL move, readOnly;
+    } cases[] = {
+        {"read-only, moved", TRUE, TRUE},
+        {"held, copied", FALSE, FALSE},
+        {"held, moved", TRUE, FALSE},
+    };
+    for (const auto& c : cases) {
+        RemoveTree(src);
+        RemoveTree(dest);
+        CreateDirectoryW(src.c_str(), nullptr);
+        CreateDirectoryW(dest.c_str(), nullptr);
+        for (const std::wstring& name : names) PutFile(src + L"\\" + name, std::string(name.begin(), name.end()));
+        if (c.readOnly) ASSERT_TRUE(CeSetFileAttributes((src + L"\\d.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+        std::unique_ptr<HeldFile> held;
+        if (!c.readOnly) {
+            held = std::make_unique<HeldFile>(src + L"\\d.txt");
+            ASSERT_TRUE(held->Held()) << c.what;
+        }
+        ScriptBoxes({});
+        GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, src}}), dest.c_str(), c.move);
+        held.reset();
+        ASSERT_FALSE(Boxes().empty()) << c.what;
+        const ShownBox& last = Boxes().back();
+        EXPECT_NE(std::wstring::npos, last.text.find(L"1 items were not copied or moved")) << c.what;
+        EXPECT_NE(std::wstring::npos, last.text.find(src + L"\\d.txt")) << c.what;
+        for (const std::wstring& name : names) {
+            const std::string bytes(name.begin(), name.end());
+            if (name == L"d.txt") {
+                EXPECT_EQ(bytes, FileBytes(src + L"\\d.txt")) << c.what << ": it keeps its source";
+                continue;
+            }
+            EXPECT_EQ(bytes, FileBytes(dest + L"\\S\\" + name)) << c.what;
+            EXPECT_EQ(!c.move, Exists(src + L"\\" + name)) << c.what << " " << bytes;
+        }
+        EXPECT_TRUE(NoTemporaryFiles(dest + L"\\S")) << c.what;
+        CeSetFileAttributes((src + L"\\d.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
 TEST_F(CopyMove, CopyIntoItsOwnFolderMakesCopyNames)
 {
     PutFile(Work(L"a.txt"), "alpha");
@@ -516,41 +614,56 @@ TEST_F(CopyMove, AFolderMissingFromTheListingIsMergedNotSkipped)
 }
 
 // The work folder's name is no user's name: a file, a folder or a single file of that name is copied and
-// moved like any other, and lands visible.
+// moved like any other, and lands visible. So too when the work folder cannot be removed (another program
+// left a file in it): it gives the name up all the same, renamed, and nothing is merged into it.
 TEST_F(CopyMove, ItemsNamedLikeTheWorkFolderAreCopiedLikeAnyOther)
 {
     const std::wstring src = Work(L"src"), dest = Work(L"dest");
-    for (BOOL move : {FALSE, TRUE}) {
-        RemoveTree(src);
-        RemoveTree(dest);
-        CreateDirectoryW(src.c_str(), nullptr);
-        CreateDirectoryW(dest.c_str(), nullptr);
-        CreateDirectoryW((src + L"\\fvc1.tmp").c_str(), nullptr);
-        PutFile(src + L"\\a.txt", "a");
-        PutFile(src + L"\\fvc1.tmp\\x.txt", "x");
-        PutFile(src + L"\\fvc2.tmp", "file");
-        ScriptBoxes({}, IDCANCEL);
-        GetFSGUI()->CopySelectionResult(Selection({{eClipFile, src + L"\\a.txt"},
-                                                   {eClipFolder, src + L"\\fvc1.tmp"},
-                                                   {eClipFile, src + L"\\fvc2.tmp"}}),
-                                        dest.c_str(), move);
-        EXPECT_TRUE(Boxes().empty()) << "move " << move;
-        EXPECT_EQ((std::vector<std::wstring>{L"a.txt", L"fvc1.tmp", L"fvc2.tmp"}), Listing(dest)) << "move " << move;
-        EXPECT_EQ("x", FileBytes(dest + L"\\fvc1.tmp\\x.txt"));
-        EXPECT_EQ("file", FileBytes(dest + L"\\fvc2.tmp"));
-        EXPECT_FALSE(CeGetFileAttributes((dest + L"\\fvc1.tmp").c_str()) & FILE_ATTRIBUTE_HIDDEN);
-        EXPECT_EQ((move ? std::vector<std::wstring>{} : std::vector<std::wstring>{L"a.txt", L"fvc1.tmp", L"fvc2.tmp"}),
-                  Listing(src))
-            << "move " << move;
+    const struct {
+        bool intruder;
+        std::vector<std::wstring> destination;
+    } cases[] = {
+        {false, {L"a.txt", L"fvc1.tmp", L"fvc2.tmp"}},
+        {true, {L"a.txt", L"fvc1.tmp", L"fvc2.tmp", L"fvc3.tmp"}},
+    };
+    for (const auto& c : cases) {
+        for (BOOL move : {FALSE, TRUE}) {
+            RemoveTree(src);
+            RemoveTree(dest);
+            CreateDirectoryW(src.c_str(), nullptr);
+            CreateDirectoryW(dest.c_str(), nullptr);
+            CreateDirectoryW((src + L"\\fvc1.tmp").c_str(), nullptr);
+            PutFile(src + L"\\a.txt", "a");
+            PutFile(src + L"\\fvc1.tmp\\x.txt", "x");
+            PutFile(src + L"\\fvc2.tmp", "file");
+            ScriptBoxes({}, IDCANCEL);
+            if (c.intruder) CeRunAfterWrites(0, [&] { PutFile(dest + L"\\fvc1.tmp\\intruder.txt", "intruder"); });
+            GetFSGUI()->CopySelectionResult(Selection({{eClipFile, src + L"\\a.txt"},
+                                                       {eClipFolder, src + L"\\fvc1.tmp"},
+                                                       {eClipFile, src + L"\\fvc2.tmp"}}),
+                                            dest.c_str(), move);
+            CeClearFileFaults();
+            EXPECT_TRUE(Boxes().empty()) << "move " << move;
+            EXPECT_EQ(c.destination, Listing(dest)) << "move " << move;
+            EXPECT_EQ((std::vector<std::wstring>{L"x.txt"}), Listing(dest + L"\\fvc1.tmp")) << "move " << move;
+            EXPECT_EQ("x", FileBytes(dest + L"\\fvc1.tmp\\x.txt"));
+            EXPECT_EQ("file", FileBytes(dest + L"\\fvc2.tmp"));
+            EXPECT_FALSE(CeGetFileAttributes((dest + L"\\fvc1.tmp").c_str()) & FILE_ATTRIBUTE_HIDDEN);
+            EXPECT_EQ((move ? std::vector<std::wstring>{}
+                            : std::vector<std::wstring>{L"a.txt", L"fvc1.tmp", L"fvc2.tmp"}),
+                      Listing(src))
+                << "move " << move;
 
-        RemoveTree(dest);
-        CreateDirectoryW(dest.c_str(), nullptr);
-        CreateDirectoryW((src + L"\\one").c_str(), nullptr);
-        PutFile(src + L"\\one\\fvc1.tmp", "one");
-        EXPECT_EQ((UINT)eFileOpDone, GetFSGUI()->CopyOneFile((src + L"\\one\\fvc1.tmp").c_str(), dest.c_str(), move));
-        EXPECT_TRUE(Boxes().empty());
-        EXPECT_EQ((std::vector<std::wstring>{L"fvc1.tmp"}), Listing(dest));
-        EXPECT_EQ("one", FileBytes(dest + L"\\fvc1.tmp"));
+            RemoveTree(dest);
+            CreateDirectoryW(dest.c_str(), nullptr);
+            CreateDirectoryW((src + L"\\one").c_str(), nullptr);
+            PutFile(src + L"\\one\\fvc1.tmp", "one");
+            EXPECT_EQ((UINT)eFileOpDone,
+                      GetFSGUI()->CopyOneFile((src + L"\\one\\fvc1.tmp").c_str(), dest.c_str(), move));
+            EXPECT_TRUE(Boxes().empty());
+            EXPECT_EQ((std::vector<std::wstring>{L"fvc1.tmp"}), Listing(dest));
+            EXPECT_EQ("one", FileBytes(dest + L"\\fvc1.tmp"));
+        }
     }
 }
 
@@ -567,8 +680,10 @@ TEST_F(CopyMove, AFolderOntoAFileOfItsNameIsReported)
         ScriptBoxes({});
         GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, Work(L"src")}, {eClipFile, Work(L"y.txt")}}),
                                         Work(L"dest").c_str(), move);
-        ASSERT_EQ(1u, Boxes().size()) << "move " << move;
+        ASSERT_EQ(2u, Boxes().size()) << "move " << move;
         EXPECT_EQ(L"Error creating folder " + Work(L"dest\\src"), Boxes()[0].text);
+        EXPECT_NE(std::wstring::npos, Boxes()[1].text.find(L"not copied or moved")) << "the operation's end names it";
+        EXPECT_NE(std::wstring::npos, Boxes()[1].text.find(Work(L"src"))) << "the operation's end names it";
         EXPECT_EQ("a", FileBytes(Work(L"src\\a.txt")));
         EXPECT_EQ("file", FileBytes(Work(L"dest\\src")));
         EXPECT_EQ("y", FileBytes(Work(L"dest\\y.txt")));

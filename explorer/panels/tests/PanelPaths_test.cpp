@@ -67,21 +67,9 @@ TEST(PanelPaths, InFolderIgnoresCaseAndOneTrailingBackslash)
         {L"\\My Documents\\a.txt", L"\\my documents", TRUE}, {L"\\My Documents\\a.txt", L"\\My Documents\\", TRUE},
         {L"\\a", L"\\", TRUE},                               {L"\\a\\b\\c", L"\\a", FALSE},
         {L"\\ab\\c", L"\\a", FALSE},                         {L"name", L"\\", FALSE},
+        {L"\\M\u00fcll\\a.txt", L"\\M\u00dcLL", TRUE},             {L"\\M\u00fcller\\a.txt", L"\\M\u00dcLL", FALSE},
     };
     for (const auto& c : cases) EXPECT_EQ(c.in, IsInFolder(c.path, c.folder)) << Text(c.path) << " in " << Text(c.folder);
-}
-
-TEST(PanelPaths, ResolvedPathsAreSpelledAsTheDeviceSpellsThem)
-{
-    const struct {
-        const wchar_t* path;
-        const wchar_t* out;
-    } cases[] = {
-        {L"\\a\\b\\.", L"\\a\\b"},       {L"\\a\\.\\b\\", L"\\a\\b\\"}, {L"\\a\\b\\..\\c", L"\\a\\c"},
-        {L"\\Storage Card\\..", L"\\"}, {L"\\", L"\\"},             {L"", L""},
-        {L"name\\..\\x", L"name\\..\\x"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(Text(c.out), Text(ResolvedPath(c.path))) << Text(c.path);
 }
 
 TEST(PanelPaths, ReplaceExtensionCutsAtTheLastDotAnywhere)

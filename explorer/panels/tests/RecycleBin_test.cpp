@@ -5,6 +5,7 @@
 
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
+#include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"
 
 #include <algorithm>
@@ -144,6 +145,25 @@ TEST_F(RecycleBinTest, RestoreBringsBackIdenticalBytesAndAsksBeforeReplacing)
     EXPECT_TRUE(Exists(item)) << "the caller removes the item";
 }
 
+// Restore over a read-only file of the item's name is refused, as the copy refuses a read-only target: the
+// file keeps its bytes and its read-only attribute, the item stays, the box names the file.
+TEST_F(RecycleBinTest, RestoreOverAReadOnlyFileIsRefused)
+{
+    PutFile(Work(L"M\u00fcll.txt"), "recycled");
+    ASSERT_TRUE(GetFSGUI()->RecycleFile(Work(L"M\u00fcll.txt").c_str()));
+    std::wstring item = kBin + L"\\" + Listing(kBin)[0];
+    PutFile(Work(L"M\u00fcll.txt"), "newer, read-only");
+    ASSERT_TRUE(CeSetFileAttributes(Work(L"M\u00fcll.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    ScriptBoxes({IDYES});
+    EXPECT_EQ((UINT)eRestoreNoTarget, GetRecycleBin()->Restore(item.c_str(), Work().c_str()));
+    EXPECT_TRUE(BoxSaid(L"M\u00fcll.txt"));
+    EXPECT_EQ("newer, read-only", FileBytes(Work(L"M\u00fcll.txt")));
+    EXPECT_TRUE(CeGetFileAttributes(Work(L"M\u00fcll.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ((std::vector<std::wstring>{L"M\u00fcll.txt"}), Listing(Work()));
+    EXPECT_TRUE(Exists(item));
+    CeSetFileAttributes(Work(L"M\u00fcll.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(RecycleBinTest, DamagedItemsAreNeitherListedNorRestored)
 {
     std::string data = Pattern(100, 7);
@@ -201,6 +221,30 @@ TEST_F(RecycleBinTest, AMissingBinIsCreatedByTheListing)
     EXPECT_TRUE(Exists(kBin));
     ScriptBoxes({IDYES});
     EXPECT_TRUE(GetFSGUI()->RecycleFile(Work(L"a.txt").c_str()));
+}
+
+// Cancel pressed while the first file's last chunk is written is heeded before any later file: that file
+// goes whole, the empty file after it is not moved, the file with data keeps it.
+TEST_F(RecycleBinTest, CancelMovesNoFileAfterIt)
+{
+    const std::string b = Pattern(1000, 5);
+    PutFile(Work(L"a.dat"), Pattern(1000, 6));
+    PutFile(Work(L"c.dat"), "");
+    PutFile(Work(L"b.dat"), b);
+    CArrayClip items;
+    for (const wchar_t* name : {L"a.dat", L"c.dat", L"b.dat"}) items.Add(ClipItem{eClipFile, Work(name).c_str()});
+    bool pressed = false;
+    // Past the item's header and descriptor (1,124 bytes), in the data.
+    CeRunAfterWrites(1124 + 500, [&] { pressed = PressCancel(); });
+    GetRecycleBin()->RecycleSelection(items);
+    CeClearFileFaults();
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(Exists(Work(L"a.dat")));
+    EXPECT_EQ(1u, Listing(kBin).size()) << "a.dat's item";
+    bool exists = false;
+    EXPECT_EQ("", FileBytes(Work(L"c.dat"), &exists));
+    EXPECT_TRUE(exists) << "the empty file stays";
+    EXPECT_EQ(b, FileBytes(Work(L"b.dat")));
 }
 
 TEST_F(RecycleBinTest, RefusalsAndFailuresAreReportedAndKeepTheSource)

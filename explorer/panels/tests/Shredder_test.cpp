@@ -7,6 +7,7 @@
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 
+#include <cwchar>
 #include <functional>
 
 using namespace fileops_test;
@@ -101,6 +102,34 @@ TEST_F(Shredder, CancelStopsTheShredBetweenPasses)
         EXPECT_TRUE(pressed) << c.what;
         EXPECT_EQ(c.boxes, Boxes().size()) << c.what;
         EXPECT_EQ((std::vector<std::wstring>{L"one.dat", L"two.dat"}), Listing(Work(L"folder"))) << c.what;
+    }
+}
+
+// Cancel pressed while a file's only chunk is written is heeded before any byte of a later file is touched:
+// an empty file is not deleted, a file with data keeps it, in either order.
+TEST_F(Shredder, CancelTouchesNoFileAfterTheOneBeingShredded)
+{
+    const std::vector<std::vector<const wchar_t*>> orders = {{L"a.dat", L"c.dat", L"b.dat"},
+                                                             {L"a.dat", L"b.dat", L"c.dat"}};
+    const std::string b = Pattern(1000, 4);
+    for (const auto& order : orders) {
+        const std::string what(order[1], order[1] + wcslen(order[1]));
+        PutFile(Work(L"a.dat"), "a");
+        PutFile(Work(L"b.dat"), b);
+        PutFile(Work(L"c.dat"), "");
+        CArrayClip items;
+        for (const wchar_t* name : order) items.Add(ClipItem{eClipFile, Work(name).c_str()});
+        ScriptBoxes({});
+        bool pressed = false;
+        CeRunAfterWrites(0, [&] { pressed = PressCancel(); });
+        GetFSGUI()->ShredSelection(items);
+        CeClearFileFaults();
+        EXPECT_TRUE(pressed) << what;
+        EXPECT_TRUE(Boxes().empty()) << what;
+        bool exists = false;
+        EXPECT_EQ("", FileBytes(Work(L"c.dat"), &exists)) << what;
+        EXPECT_TRUE(exists) << what << ": the empty file stays";
+        EXPECT_EQ(b, FileBytes(Work(L"b.dat"))) << what << ": the file with data keeps it";
     }
 }
 

@@ -160,7 +160,9 @@ TEST(FSUtilPaths, RootFolderAndPathUnder)
         BOOL under;
     } cases[] = {{L"\\A\\b", L"\\a", TRUE, TRUE},  {L"\\a", L"\\A", TRUE, TRUE},   {L"\\ab", L"\\a", TRUE, FALSE},
                  {L"\\x", L"\\", TRUE, TRUE},      {L"\\", L"\\a", TRUE, FALSE},   {L"\\a\\b", L"\\a", FALSE, FALSE},
-                 {L"\\A", L"\\a", FALSE, TRUE}};
+                 {L"\\A", L"\\a", FALSE, TRUE},
+                 {L"\\M\u00dcLL\\x", L"\\M\u00fcll", TRUE, TRUE}, {L"\\\u00c4rger", L"\\\u00e4rger", FALSE, TRUE},
+                 {L"\\M\u00fcller", L"\\M\u00dcLL", TRUE, FALSE}};
     for (const auto& c : cases)
         EXPECT_EQ(c.under, CFSUtil::IsPathUnder(c.path, c.folder, c.prefix)) << Narrow(c.path) << " " << Narrow(c.folder);
 }
@@ -176,6 +178,7 @@ TEST(FSUtilPaths, WildcardMatchingInOnePass)
         {L"anything", L"*", TRUE},   {L"", L"*", FALSE},         {L"noext", L"*.*", FALSE}, {L"a.b", L"*.*", TRUE},
         {L"banana", L"*a", FALSE},   {L"abc", L"*?", FALSE},     {L"a.c", L"*.?", TRUE}, {L"abc", L"a?c", TRUE},
         {L"abc", L"a?d", FALSE},     {L"ABC", L"abc", TRUE},     {L"ab", L"abc", FALSE},
+        {L"M\u00fcll.txt", L"M\u00dcLL.*", TRUE}, {L"\u00e4rger", L"\u00c4RGER", TRUE},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.match, CFSUtil::MatchWildcard(c.name, c.mask)) << Narrow(c.name) << " / " << Narrow(c.mask);

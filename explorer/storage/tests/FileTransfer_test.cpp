@@ -112,6 +112,40 @@ TEST(FileTransfer, StopsWhenTheCallbackCancels)
     EXPECT_EQ(1u, outcome.chunks.size());
 }
 
+// Stands for a Cancel tapped while the first chunk was shown: the question before the next chunk says stop.
+class CancelledWhileShown : public CTransferProgress {
+public:
+    BOOL GoOn() override { return chunks.empty(); }
+    BOOL OnChunk(DWORD bytes) override
+    {
+        chunks.push_back(bytes);
+        return TRUE;
+    }
+    std::vector<DWORD> chunks;
+};
+
+// Such a Cancel is heeded before any byte of the next chunk is written, by an overwrite in place and a copy.
+TEST(FileTransfer, ACancelSeenAfterAChunkWritesNothingMore)
+{
+    const std::string source = Pattern(700000);
+    WriteSource(source);
+    HANDLE h = CeCreateFile(kSource, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    DWORD error = 0;
+    CancelledWhileShown fill;
+    EXPECT_EQ(TransferResult::Cancelled, WriteFilledData(h, source.size(), 0, &fill, &error));
+    CeCloseHandle(h);
+    EXPECT_EQ(std::string(kTransferBufferSize, '\0') + source.substr(kTransferBufferSize),
+              testing_support::ReadFileBytes(kSource));
+
+    HANDLE from = CeCreateFile(kSource, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE to = CeCreateFile(kTarget, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CancelledWhileShown copy;
+    EXPECT_EQ(TransferResult::Cancelled, TransferFileData(from, to, &copy, &error));
+    CeCloseHandle(from);
+    CeCloseHandle(to);
+    EXPECT_EQ(kTransferBufferSize, testing_support::ReadFileBytes(kTarget).size());
+}
+
 TEST(FileTransfer, FillWritesTheCountInPlace)
 {
     WriteSource(Pattern(300000));

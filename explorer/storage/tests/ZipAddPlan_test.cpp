@@ -76,6 +76,16 @@ TEST(ZipAddPlan, RefusalsBeforeWriting)
         EXPECT_EQ(0, inside.GetFileCount()) << "left out of its folder";
     }
 
+    // Another case of a letter outside ASCII names the same archive and folder, as the file system folds it.
+    CreateDirectoryW((folder + L"\\\u00e4rger").c_str(), nullptr);
+    WriteFileBytes(folder + L"\\\u00e4rger\\M\u00fcll.zip", "an archive");
+    CZipAddPlan folded((folder + L"\\\u00c4RGER\\M\u00dcLL.ZIP").c_str());
+    folded.AddFile(L"m.zip", (folder + L"\\\u00e4rger\\M\u00fcll.zip").c_str());
+    EXPECT_EQ(eZipPlanIntoItself, folded.Check());
+    CZipAddPlan foldedInside((folder + L"\\\u00c4RGER\\M\u00dcLL.ZIP").c_str());
+    foldedInside.AddFolder((folder + L"\\\u00e4rger").c_str(), L"");
+    EXPECT_EQ(0, foldedInside.GetFileCount()) << "left out of its folder";
+
     // A short name of the archive is its long one.
     std::wstring longName = folder + L"\\archive with a long name.zip";
     WriteFileBytes(longName, "an archive");

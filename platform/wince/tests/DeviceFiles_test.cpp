@@ -192,6 +192,17 @@ TEST_F(DeviceFiles, SearchesMatchLongNamesOnly)
     EXPECT_EQ(INVALID_HANDLE_VALUE, CeFindFirstFile(L"\\Temp\\long\\*.tex", &data));
 }
 
+// A name is found in any case of any of its letters, as the file system finds it.
+TEST_F(DeviceFiles, SearchesFoldTheCaseOfEveryLetter)
+{
+    CreateDirectoryW(L"\\Temp\\fold", nullptr);
+    WriteText(L"\\Temp\\fold\\M\u00fcll.txt", "x");
+    for (const wchar_t* pattern :
+         {L"\\Temp\\fold\\M\u00dcLL.TXT", L"\\Temp\\fold\\m\u00fcll.*", L"\\Temp\\fold\\?\u00dc*"})
+        EXPECT_EQ((std::set<std::wstring>{L"M\u00fcll.txt"}), Names(pattern)) << pattern;
+    EXPECT_EQ((std::set<std::wstring>{}), Names(L"\\Temp\\fold\\Mull.txt"));
+}
+
 TEST_F(DeviceFiles, BadInputIsRefused)
 {
     SetLastError(0);

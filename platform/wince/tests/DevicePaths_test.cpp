@@ -55,3 +55,46 @@ TEST(DevicePaths, ModuleNameOfAProgramOnTheDeviceHasNoDrive)
     EXPECT_EQ(0u, CeGetModuleFileName(nullptr, name, 3)) << "too small a buffer fails";
     EXPECT_EQ(L"\\Windows\\coredll.dll", CeGetCoreLibraryPath());
 }
+
+// "." and ".." steps taken, a path not from the root kept as spelled.
+TEST(DevicePaths, ResolvedPathsAreSpelledAsTheDeviceSpellsThem)
+{
+    const struct {
+        const wchar_t* path;
+        const wchar_t* out;
+    } cases[] = {
+        {L"\\a\\b\\.", L"\\a\\b"},       {L"\\a\\.\\b\\", L"\\a\\b\\"}, {L"\\a\\b\\..\\c", L"\\a\\c"},
+        {L"\\Storage Card\\..", L"\\"}, {L"\\", L"\\"},             {L"", L""},
+        {L"name\\..\\x", L"name\\..\\x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(std::wstring(c.out), CeResolveDevicePath(c.path)) << c.path;
+}
+
+// Paths are one, or one lies in the other, exactly when the file system says so: it folds the case of every
+// letter, so "Müll" and "MÜLL" are one folder.
+TEST(DevicePaths, PathsCompareAsTheFileSystemFoldsCase)
+{
+    const struct {
+        const wchar_t* path;
+        const wchar_t* folder;
+        bool same, inside;
+    } cases[] = {
+        {L"\\M\u00fcll", L"\\M\u00dcLL", true, true},
+        {L"\\M\u00fcll\\", L"\\M\u00dcLL", true, true},
+        {L"\\M\u00fcll\\sub", L"\\M\u00dcLL", false, true},
+        {L"\\M\u00dcLL\\sub\\deeper", L"\\M\u00fcll\\", false, true},
+        {L"\\\u00c4rger\\a.txt", L"\\\u00e4rger", false, true},
+        {L"\\M\u00fcller", L"\\M\u00dcLL", false, false},
+        {L"\\Mull", L"\\M\u00fcll", false, false},
+        {L"\\a", L"\\", false, true},
+        {L"\\", L"\\", true, true},
+        {L"\\ab\\c", L"\\a", false, false},
+        {L"\\a", L"\\a\\b", false, false},
+        {L"", L"", true, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.same, CeSameDevicePath(c.path, c.folder)) << c.path << " and " << c.folder;
+        EXPECT_EQ(c.same, CeSameDevicePath(c.folder, c.path)) << c.folder << " and " << c.path;
+        EXPECT_EQ(c.inside, CeIsSameOrInsideDevicePath(c.path, c.folder)) << c.path << " in " << c.folder;
+    }
+}
