@@ -22,5 +22,8 @@ BOOL IsInFolder(const wchar_t* path, const wchar_t* folder);
 // the device spells paths, so two spellings of one item compare equal; the path unchanged when it does not
 // start at the root or cannot be resolved.
 CString ResolvedPath(const wchar_t* path);
+// The folder of a device path when it exists, else its nearest parent that does ("\" at the last), so a folder
+// removed or renamed meanwhile gives way to what is left of it; a path not from the root comes back unchanged.
+CString NearestExistingFolder(const wchar_t* path);
 // The path up to its last "." (the whole path without one) followed by the extension, which brings its dot.
 void ReplaceExtension(CString& path, const wchar_t* extension);
