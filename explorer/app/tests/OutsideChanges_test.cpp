@@ -3,6 +3,9 @@
 // listed again when replaced and left when deleted, typed addresses listed as the device spells them (and
 // said when they open nothing), and the address bar showing the active pane's folder.
 #include "explorer/app/tests/FerrovaneProgramTest.h"
+#include "explorer/core/ClipboardStore.h"
+#include "explorer/core/Settings.h"
+#include "explorer/panels/RecycleBin.h"
 #include "explorer/storage/tests/ZipHostTools.h"
 #include "platform/testing/Printers.h"
 
@@ -18,7 +21,7 @@ using namespace testing_support;
 const wchar_t* const kProfileKey = FerrovaneProgramTest::kFerrovaneProfile;
 const std::wstring kWork = L"\\Temp\\outside";
 constexpr UINT kViewId = 0xE900;
-constexpr UINT kListA = 1003, kListB = 1004;
+constexpr UINT kTreeA = 1001, kListA = 1003, kListB = 1004;
 constexpr UINT kAddressBarId = 1007, kComboId = 6001, kGoId = 6002;
 constexpr UINT kRefresh = 45014, kUp = 45017;
 
@@ -229,5 +232,31 @@ TEST_F(OutsideChanges, TheAddressBarShowsTheActivePanesFolder)
     ASSERT_TRUE(MoveFileW(Work(L"d\\inner").c_str(), Work(L"d\\inner2").c_str()));
     PumpMessagesFor(1500);
     EXPECT_EQ(Work(L"d\\alpha"), Address());
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(OutsideChanges, AShownRecycleBinLosesItsItemsWithItsFolder)
+{
+    SetProfileDefaults();
+    const std::wstring bin = GetProfileSettings().m_strRecycleBinPath.GetString();
+    MakeFile(Work(L"trash.txt"));
+    CRecycleBin recycler;
+    CArrayClip items;
+    items.Add({eClipFile, Work(L"trash.txt").c_str()});
+    recycler.RecycleSelection(items);
+    ASSERT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(Work(L"trash.txt").c_str())) << "recycled";
+    StartInWork();
+    // The tree's last top node is the Recycle Bin; its list shows the bin.
+    const HWND tree = Pane(kTreeA);
+    HTREEITEM node = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    for (HTREEITEM next = node; next; next = reinterpret_cast<HTREEITEM>(
+                                          SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(next))))
+        node = next;
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(node));
+    ASSERT_TRUE(WaitUntil([&] { return HasRow(kListA, L"trash.txt"); })) << testing::PrintToString(Rows(kListA));
+
+    DeleteTree(bin);
+    EXPECT_TRUE(WaitUntil([&] { return Rows(kListA).empty(); }))
+        << "the bin's folder went with its items: " << testing::PrintToString(Rows(kListA));
     EXPECT_EQ(0, Exit());
 }
