@@ -3,6 +3,7 @@
 // listed again when replaced and left when deleted, typed addresses listed as the device spells them (and
 // said when they open nothing), and the address bar showing the active pane's folder.
 #include "explorer/app/tests/FerrovaneProgramTest.h"
+#include "explorer/core/Cfg.h"
 #include "explorer/core/ClipboardStore.h"
 #include "explorer/core/Settings.h"
 #include "explorer/panels/RecycleBin.h"

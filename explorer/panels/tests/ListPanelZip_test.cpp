@@ -310,7 +310,7 @@ TEST_F(ListPanelZip, AnArchiveReplacedWhileShownIsListedAgainAndARowThatIsGoneSa
     g_boxes.clear();
     Activate(L"docs");
     ASSERT_EQ(1u, g_boxes.size()) << "the row that is gone says so";
-    EXPECT_NE(std::wstring::npos, g_boxes[0].text.find(L"docs")) << g_boxes[0].text;
+    EXPECT_GE(g_boxes[0].text.Find(L"docs"), 0) << (const wchar_t*)g_boxes[0].text;
     EXPECT_EQ(-1, RowOf(L"docs"));
     EXPECT_GE(RowOf(L"new.txt"), 0) << "the archive is listed again";
     // Deleted: the pane goes to the folder that held it, once the device's notice arrives.

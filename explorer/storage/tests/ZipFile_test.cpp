@@ -729,7 +729,7 @@ TEST_F(ZipFileTest, AnEntryOfAnArchiveReplacedSinceItWasReadIsNotExtracted)
     StopInFile callback(1000);
     EXPECT_EQ(0, archive->ExtractItemTo(&callback, node, (folder + L"\\out").c_str()));
     ASSERT_EQ(1u, g_boxes.size()) << "the user is told";
-    EXPECT_NE(std::wstring::npos, g_boxes[0].text.find(L"one.txt")) << g_boxes[0].text;
+    EXPECT_GE(g_boxes[0].text.Find(L"one.txt"), 0) << (const wchar_t*)g_boxes[0].text;
     EXPECT_EQ(1, callback.ends);
     EXPECT_FALSE(Exists(folder + L"\\out\\one.txt"));
     EXPECT_FALSE(Exists(folder + L"\\out\\two.txt"));
