@@ -3,10 +3,15 @@
 
 #include "explorer/app/MainView.h"
 #include "explorer/core/FontCache.h"
+#include "explorer/core/PathHelpers.h"
+#include "explorer/core/RememberedMessage.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/panels/ItemFilters.h"
+#include "explorer/panels/PanelPaths.h"
+#include "explorer/panels/ZipPaneActions.h"
 #include "explorer/resources/MainWindowIds.h"
+#include "platform/wince/DevicePaths.h"
 
 namespace {
 
@@ -150,18 +155,39 @@ void CAddressBar::ApplyButtonStyle()
     m_go.SetFlat(TRUE);
 }
 
+CString AddressToDevicePath(const wchar_t* text)
+{
+    CString path = text;
+    path.Trim();
+    path.Replace(L"/", L"\\");
+    path = CeResolveDevicePath(static_cast<const wchar_t*>(path)).c_str();
+    RemoveTrailingBackslash(path);
+    return path;
+}
+
 void CAddressBar::OnGo()
 {
-    CString text = GetAddress();
-    // The text is opened as it was classified: trimmed, so " \Windows" opens "\Windows".
-    text.Trim();
     CMainView* view = GetMainView();
-    if (!view) return;
-    switch (ClassifyAddress(text)) {
-    case 2: view->NavigateTo(text, TRUE); break;
-    case 4: view->OpenFile(text); break;
+    const CString text = GetAddress().Trim();
+    if (!view || text.IsEmpty()) return;
+    // Opened as the device spells it, so the pane lists, watches and goes up from the folder itself.
+    const CString path = AddressToDevicePath(text);
+    UINT problem = IDS_ADDRESS_NOT_FOUND;
+    switch (ClassifyAddress(path)) {
+    case 2: view->NavigateTo(path, TRUE); return;
+    case 4: view->OpenFile(path); return;
+    case 5:
+        if (OpenBrowsableArchive(path)) {
+            view->NavigateTo(path, TRUE);
+            return;
+        }
+        problem = IDS_ADDRESS_NO_ARCHIVE;
+        break;
     default: break;
     }
+    CString message;
+    FormatResourceString(message, problem, text.GetString());
+    MsgBoxWarning(message, LoadResourceString(IDS_ADDRESS_TITLE), LoadResourceString(IDS_ADDRESS_NOT_FOUND_SUB), 0);
 }
 
 void CAddressBar::OnSize(UINT type, int cx, int cy)

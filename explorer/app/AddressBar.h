@@ -12,6 +12,9 @@ constexpr UINT_PTR kAddressTimer = 21792;
 // What Go does with a text: 0 nothing, 2 open the folder, 4 open the file, 5 a ".zip" file and 17 a
 // "\\" path do nothing either.
 int ClassifyAddress(const wchar_t* text);
+// The device path of a typed address: trimmed, "/" taken as "\\", "." and ".." steps, doubled and trailing
+// backslashes and short names as the device spells the path.
+CString AddressToDevicePath(const wchar_t* text);
 
 class CAddressBar : public CWnd {
 public:
@@ -29,7 +32,8 @@ public:
     void ApplyFonts();
     // Go takes the global button settings again; it stays flat.
     void ApplyButtonStyle();
-    // Opens what the combo box holds, by ClassifyAddress of its trimmed text.
+    // Opens what the combo box holds, by ClassifyAddress of its device path: a folder or an archive in the active
+    // pane, a file with its program; anything else is said.
     void OnGo();
     int GetBarHeight() const { return BarHeight(); }
     HWND GetComboWindow() const { return m_combo.m_hWnd; }

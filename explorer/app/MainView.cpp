@@ -257,7 +257,16 @@ void CMainView::SetActivePanel(int pane)
     m_nActivePane = pane;
     for (int p = ePaneTreeA; p <= ePaneListB; ++p) m_panes->SetActiveLook(p, p == pane);
     Profile().m_dwActivePane = static_cast<DWORD>(pane);
+    if (pane >= ePaneTreeA && pane <= ePaneListB) m_addressBar.SetAddress(m_paneAddress[pane - ePaneTreeA]);
     UpdateNavButtons();
+}
+
+void CMainView::SetPaneAddress(int pane, const CString& address)
+{
+    if (pane < ePaneTreeA || pane > ePaneListB) return;
+    m_paneAddress[pane - ePaneTreeA] = address;
+    // The bar shows the active pane's place; the others' are shown when they become active.
+    if (pane == m_nActivePane) m_addressBar.SetAddress(address);
 }
 
 BOOL CMainView::IsPaneActive(CPanel* pane) const
@@ -321,7 +330,7 @@ void CMainView::OnTreeSelectionChanged(int tree, TREEITEMDATA* item)
 {
     int list = tree == ePaneTreeA ? ePaneListA : ePaneListB;
     m_bListingDeferred[tree - ePaneTreeA] = m_bRestorePending;
-    if (Profile().m_bLinkTreeToList && !m_bRestorePending) m_panes->ShowTreeNode(list, item);
+    const BOOL listFollows = Profile().m_bLinkTreeToList && !m_bRestorePending;
     CString address;
     if (item && item->kind == eItemFolder && item->data) {
         address = static_cast<TREEFOLDERINFO*>(item->data)->path;
@@ -330,7 +339,12 @@ void CMainView::OnTreeSelectionChanged(int tree, TREEITEMDATA* item)
         const TREEFILEINFO* file = static_cast<TREEFILEINFO*>(item->data);
         address = file->folder;
     }
-    m_addressBar.SetAddress(address);
+    // Before the list follows: a list that finds the folder gone tells of the place it shows instead.
+    SetPaneAddress(tree, address);
+    if (listFollows) {
+        SetPaneAddress(list, address);
+        m_panes->ShowTreeNode(list, item);
+    }
 }
 
 void CMainView::OnListLocationChanged(int list, NAVRECORD* location)
@@ -338,7 +352,7 @@ void CMainView::OnListLocationChanged(int list, NAVRECORD* location)
     int tree = list == ePaneListA ? ePaneTreeA : ePaneTreeB;
     if (Profile().m_bLinkListToTree) m_panes->ShowLocation(tree, location);
     BOOL hasPath = location && (location->kind == eItemFolder || location->kind == eItemFile);
-    m_addressBar.SetAddress(hasPath ? location->path : CString());
+    SetPaneAddress(list, hasPath ? location->path : CString());
 }
 
 void CMainView::OnSize(UINT type, int cx, int cy)

@@ -109,6 +109,8 @@ private:
     BOOL ForwardToActive(UINT id);
     void TrackHeaderMenu(HMENU popup, int x);
     void OnNavigateButton();
+    // Keeps the pane's place for the address bar, which shows the active pane's.
+    void SetPaneAddress(int pane, const CString& address);
 
     int m_nCycleIndex[kLayoutGroupCount] = {};
     CPanelOwner* m_pOwner = nullptr;
@@ -127,6 +129,7 @@ private:
     BOOL m_bRestorePending = FALSE;
     BOOL m_bListingDeferred[2] = {FALSE, FALSE};
     CHeaderBarCtrl m_headerBar;
+    CString m_paneAddress[4];  // tree A, tree B, list A, list B
 };
 
 // The one main view while it exists, else null.

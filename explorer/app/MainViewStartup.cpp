@@ -75,7 +75,9 @@ void CMainView::RestoreFolders()
     for (int tree = ePaneTreeA; tree <= ePaneTreeB; ++tree) {
         if (!m_bListingDeferred[tree - ePaneTreeA]) continue;
         m_bListingDeferred[tree - ePaneTreeA] = FALSE;
-        if (GetProfileSettings().m_bLinkTreeToList) m_panes->ShowSelectedNode(tree);
+        if (!GetProfileSettings().m_bLinkTreeToList) continue;
+        m_panes->ShowSelectedNode(tree);
+        SetPaneAddress(tree == ePaneTreeA ? ePaneListA : ePaneListB, m_paneAddress[tree - ePaneTreeA]);
     }
 }
 

@@ -218,7 +218,10 @@ void CListPanel::ShowEntry(const NAVRECORD& record)
     if (ShowRegistryEntry(record)) return;
     if (record.kind != eItemFolder) return;
     FillFromFolder(record.path, FALSE, FALSE);
-    NotifyLocation(record);
+    // What is shown: for a folder gone since, its nearest existing parent.
+    NAVRECORD shown = record;
+    shown.path = m_strFolder;
+    NotifyLocation(shown);
 }
 
 void CListPanel::GoBack()

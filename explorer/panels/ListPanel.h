@@ -79,6 +79,7 @@ public:
     void FolderCreated(const wchar_t* path) override;
     void FolderDeleted(const wchar_t* path) override;
     void FolderChanged(const wchar_t* path) override;
+    void DriveRemoved(const wchar_t* path) override;
 
     // CRegEnumSink: the registry mode's key and value rows.
     BOOL EnumRegKey(REGENUMITEM* item) override;
@@ -151,16 +152,25 @@ public:
     void FillFromZipParentOf(CZipNode* node);
     // FALSE when the archive does not open or holds nothing: the pane is left as it was.
     BOOL OpenArchiveRow(int row);
+    BOOL OpenArchivePath(const wchar_t* path);
     void ActivateZipParentRow(int row);
     void ActivateZipFolderRow(int row);
     void OpenZipFileRow(int row);
     void SortZip();
     void GetZipDispInfo(NMLVDISPINFOW* info);
     void RefreshZip();
+    // A change notice of a file: when it is the shown archive, the archive is listed again (or, gone, the
+    // folder that held it).
+    void ZipArchiveChanged(const wchar_t* path);
+    // The entry of a folder or file row as the archive on disk has it now; null, after a message and a new
+    // listing, when it is no longer there.
+    CZipNode* ZipEntryOfRow(int row);
     CZipNode* GetZipNode() const { return m_pZipNode; }
 
     // File-system mode.
     void FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHistory);
+    // A forced fill that the owner is told of: a place the list took of its own (a folder typed or followed).
+    void FillFolderAndNotify(const wchar_t* path, BOOL recordHistory);
     void ResetFS(BOOL newColumns);
     void GoUpFolder();
     void OpenFolderRow(int row);
@@ -184,6 +194,9 @@ public:
     int FindChangedFolderRow(const wchar_t* path) const;
     // The full path of a row: the current folder joined with the row's name.
     CString GetRowPath(int row) const;
+    // The shown folder, or one above it, was renamed (newPath) or removed (newPath null): the listing follows
+    // it, or falls back to its nearest existing parent; FALSE when oldPath is not the shown folder or above it.
+    BOOL FollowShownFolder(const wchar_t* oldPath, const wchar_t* newPath);
 
     ListState GetState() const { return m_eState; }
     const CString& GetFolder() const { return m_strFolder; }
@@ -291,6 +304,7 @@ private:
     CZipFile* m_pZipArchive = nullptr;
     CZipNode* m_pZipNode = nullptr;
     DWORD m_dwZipGeneration = 0;
+    CString m_strZipLevel;  // the shown level's path in the archive, "" for its root
 
     // Worker queue and results (ListPanelWork.cpp).
     void StartWorker();

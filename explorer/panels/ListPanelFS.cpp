@@ -164,17 +164,21 @@ void CListPanel::AddParentRow()
 void CListPanel::FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHistory)
 {
     if (!path || !*path) return;
-    if (!force && m_eState == eListFS && CeSameDevicePath(m_strFolder, path)) {
+    // A folder removed or renamed since it was named (a refresh, Back, a favourite) gives way to its nearest
+    // existing parent: an empty listing of a path that is not there would follow nothing. The copy also keeps
+    // the path when it is one of our own strings, which the reset empties.
+    CString folder = path;
+    NormalizePath(folder);
+    const CString asked = folder;
+    folder = NearestExistingFolder(asked);
+    if (!force && m_eState == eListFS && CeSameDevicePath(m_strFolder, folder)) {
         m_pendingLocation = NAVRECORD();
         return;
     }
-    LogNotice(L"CListPanel::FillFromFolder: %s", path);
+    LogNotice(L"CListPanel::FillFromFolder: %s", folder.GetString());
     SetRedraw(FALSE);
-    // The path may be one of our own strings, which the reset empties.
-    CString folder = path;
     Reset(eListFS);
     PushPaneWaitCursor();
-    NormalizePath(folder);
     m_strFolder = folder;
     // Watched before it is read, so no change by another program falls between the listing and the watch.
     WatchFolder(m_strFolder);
@@ -201,7 +205,12 @@ void CListPanel::FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHist
     record.kind = eItemFolder;
     record.path = m_strFolder;
     if (recordHistory) PushHistory(record);
+    // A place other than the one asked for is told even while the list mirrors the tree: the tree's node names
+    // a folder that is gone.
+    const BOOL notify = m_bNotify;
+    if (!CeSameDevicePath(folder, asked)) m_bNotify = TRUE;
     NotifyLocation(record);
+    m_bNotify = notify;
     if (m_pOwner) m_pOwner->UpdateNavButtons();
     QueueVisibleIcons(settings.m_bShowFolderTotalSizes);
 }
@@ -310,7 +319,19 @@ void CListPanel::ShowFileFolder(TREEITEMDATA* fileNode)
 
 void CListPanel::OpenFolder(const wchar_t* path)
 {
-    FillFromFolder(path, TRUE, TRUE);
+    // An archive opens as its row does, when it can be browsed.
+    if (GetPathKind(path) == eItemZip && OpenArchivePath(path)) return;
+    FillFolderAndNotify(path, TRUE);
+}
+
+void CListPanel::FillFolderAndNotify(const wchar_t* path, BOOL recordHistory)
+{
+    // Told to the owner whatever the last navigation left the flag at, so the linked tree and the address bar
+    // show the folder listed.
+    const BOOL notify = m_bNotify;
+    m_bNotify = TRUE;
+    FillFromFolder(path, TRUE, recordHistory);
+    m_bNotify = notify;
 }
 
 int CListPanel::GetRowIcon(int row) const

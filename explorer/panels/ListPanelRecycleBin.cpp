@@ -95,7 +95,13 @@ void CListPanel::FillRecycle()
 {
     SetRedraw(FALSE);
     PushPaneWaitCursor();
+    // Watched before it is read, as a folder listing is: items other programs add or remove, and the bin
+    // folder's own removal, list the bin again (RecycleBinChanged). A bin folder that was missing is made by
+    // the read and watched after it.
+    const CString binFolder = GetProfileSettings().m_strRecycleBinPath;
+    WatchFolder(binFolder);
     if (CRecycleBin* bin = GetRecycleBin()) bin->Enumerate(this);
+    if (m_strWatched.IsEmpty()) WatchFolder(binFolder);
     SetItemCountFromRows();
     SortRecycleRows();
     PopPaneWaitCursor();

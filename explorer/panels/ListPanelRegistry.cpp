@@ -188,8 +188,9 @@ void CListPanel::ShowRegistryKey(HKEY root, const wchar_t* keyPath)
 
 void CListPanel::ShowRegistryKeyAt(HKEY root, const wchar_t* keyPath, BOOL recordHistory)
 {
-    // The path may be our own string, which the reset empties.
-    const CString path = keyPath;
+    // A copy: the path may be our own string, which the reset empties. A key deleted since it was named (Back,
+    // Up, a refresh, the tree) gives way to its nearest existing parent.
+    const CString path = NearestExistingKey(root, keyPath);
     LogNotice(L"CListPanel::ShowRegistryKey: %s%s", GetRootKeyName(root), path.GetString());
     SetRedraw(FALSE);
     Reset(eListREG);

@@ -1,7 +1,8 @@
 // The list pane's shell-change handling: single rows of a folder listing follow the changes announced by
 // the hub, without a new fill. Only paths directly in the shown folder count, compared without case. A
-// shown recycle bin is listed again (RecycleBinChanged). The listed folder is watched for changes by other
-// programs, which reach the hub through this window.
+// shown recycle bin is listed again (RecycleBinChanged), a shown archive when it changed (ZipArchiveChanged),
+// the shown folder renamed or removed is followed (FollowShownFolder). The listed folder is watched for changes
+// by other programs, which reach the hub through this window.
 #include "explorer/panels/ListPanel.h"
 
 #include "explorer/core/AppLog.h"
@@ -27,6 +28,17 @@ BOOL FindEntry(const wchar_t* path, WIN32_FIND_DATAW& entry)
     if (search == INVALID_HANDLE_VALUE) return FALSE;
     CeFindClose(search);
     return TRUE;
+}
+
+// The length of the folder part of path when it is the folder or lies below it, compared without case; -1
+// otherwise. The root counts for nothing: it is never renamed or removed.
+int MatchedFolderLength(const CString& path, const wchar_t* folder)
+{
+    CString f = folder ? folder : L"";
+    RemoveTrailingBackslash(f);
+    const int length = f.GetLength();
+    if (length < 2 || path.GetLength() < length || _wcsnicmp(path, f, length) != 0) return -1;
+    return path.GetLength() == length || path[length] == L'\\' ? length : -1;
 }
 
 } // namespace
@@ -60,6 +72,11 @@ void CListPanel::OnDeviceChange(FILECHANGENOTIFY* notify)
 void CListPanel::FileRenamed(const wchar_t* oldPath, const wchar_t* newPath)
 {
     if (m_eState == eListRecycle) return RecycleBinChanged(newPath, FALSE);
+    if (m_eState == eListZIP) {
+        // Renamed away, or another file renamed over it.
+        ZipArchiveChanged(oldPath);
+        return ZipArchiveChanged(newPath);
+    }
     if (m_eState != eListFS) return;
     const BOOL fromHere = IsDirectChildOf(oldPath, m_strFolder);
     const BOOL toHere = IsDirectChildOf(newPath, m_strFolder);
@@ -83,6 +100,7 @@ void CListPanel::FileRenamed(const wchar_t* oldPath, const wchar_t* newPath)
 void CListPanel::FileCreated(const wchar_t* path)
 {
     if (m_eState == eListRecycle) return RecycleBinChanged(path, FALSE);
+    if (m_eState == eListZIP) return ZipArchiveChanged(path);
     if (m_eState != eListFS || !IsDirectChildOf(path, m_strFolder)) return;
     const CString name = GetFileNamePart(path);
     if (name.IsEmpty() || FindFileRow(name) >= 0 || FindFolderRow(name) >= 0) return;
@@ -115,6 +133,7 @@ int CListPanel::FindChangedFileRow(const wchar_t* path) const
 void CListPanel::FileDeleted(const wchar_t* path)
 {
     if (m_eState == eListRecycle) return RecycleBinChanged(path, TRUE);
+    if (m_eState == eListZIP) return ZipArchiveChanged(path);
     const int row = FindChangedFileRow(path);
     if (row >= 0) RemoveRow(row);
 }
@@ -122,13 +141,36 @@ void CListPanel::FileDeleted(const wchar_t* path)
 void CListPanel::FileChanged(const wchar_t* path)
 {
     if (m_eState == eListRecycle) return RecycleBinChanged(path, FALSE);
+    if (m_eState == eListZIP) return ZipArchiveChanged(path);
     const int row = FindChangedFileRow(path);
     if (row >= 0) RefreshRow(row);
+}
+
+BOOL CListPanel::FollowShownFolder(const wchar_t* oldPath, const wchar_t* newPath)
+{
+    if (m_eState != eListFS) return FALSE;
+    const int length = MatchedFolderLength(m_strFolder, oldPath);
+    if (length < 0) return FALSE;
+    CString folder = m_strFolder;
+    if (newPath) {
+        CString renamed = newPath;
+        RemoveTrailingBackslash(renamed);
+        folder = renamed + m_strFolder.Mid(length);
+        // Back and Forward follow the rename too.
+        for (int i = 0; i < m_history.GetCount(); ++i) {
+            NAVRECORD& record = m_history[i];
+            const int at = record.kind == eItemFolder ? MatchedFolderLength(record.path, oldPath) : -1;
+            if (at >= 0) record.path = renamed + record.path.Mid(at);
+        }
+    }
+    FillFolderAndNotify(folder, FALSE);
+    return TRUE;
 }
 
 void CListPanel::FolderRenamed(const wchar_t* oldPath, const wchar_t* newPath)
 {
     if (m_eState == eListRecycle) return RecycleBinChanged(newPath, FALSE);
+    if (FollowShownFolder(oldPath, newPath)) return;
     if (m_eState != eListFS) return;
     const BOOL fromHere = IsDirectChildOfFolder(oldPath, m_strFolder);
     const BOOL toHere = IsDirectChildOfFolder(newPath, m_strFolder);
@@ -178,8 +220,14 @@ int CListPanel::FindChangedFolderRow(const wchar_t* path) const
 void CListPanel::FolderDeleted(const wchar_t* path)
 {
     if (m_eState == eListRecycle) return RecycleBinChanged(path, TRUE);
+    if (FollowShownFolder(path, nullptr)) return;
     const int row = FindChangedFolderRow(path);
     if (row >= 0) RemoveRow(row);
+}
+
+void CListPanel::DriveRemoved(const wchar_t* path)
+{
+    FollowShownFolder(path, nullptr);
 }
 
 void CListPanel::FolderChanged(const wchar_t* path)

@@ -5,6 +5,7 @@
 #include "explorer/core/AppLog.h"
 #include "explorer/core/Cfg.h"
 #include "explorer/core/PathHelpers.h"
+#include "explorer/core/RememberedMessage.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
@@ -14,10 +15,12 @@
 #include "explorer/panels/TimeText.h"
 #include "explorer/panels/ZipPaneActions.h"
 #include "explorer/resources/ListPaneIds.h"
+#include "explorer/resources/ZipIds.h"
 #include "explorer/resources/ZipPaneIds.h"
 #include "explorer/storage/ZipArchiveCache.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
+#include "platform/wince/DevicePaths.h"
 
 #include <algorithm>
 #include <vector>
@@ -50,12 +53,6 @@ ZIPNODEINFO* ZipDetail(const LISTITEM* item)
     return item ? static_cast<ZIPNODEINFO*>(item->detail) : nullptr;
 }
 
-CZipNode* ZipNodeOf(const LISTITEM* item)
-{
-    if (!item || (item->kind != eItemZipFolder && item->kind != eItemZipFile)) return nullptr;
-    return static_cast<CZipNode*>(item->detail);
-}
-
 // ".." first, then folders, then files.
 int ZipGroupOf(int kind)
 {
@@ -65,6 +62,26 @@ int ZipGroupOf(int kind)
 BOOL IsZeroTime(const FILETIME& time)
 {
     return time.dwLowDateTime == 0 && time.dwHighDateTime == 0;
+}
+
+// The node of a path below the root ("a\b", "" for the root itself). With deepest, the walk stops at the last
+// folder found on the way; else a name not found gives null.
+CZipNode* FindZipNode(CZipNode* root, const CString& path, BOOL deepest)
+{
+    CZipNode* node = root;
+    int start = 0;
+    while (node && start < path.GetLength()) {
+        int end = path.Find(L'\\', start);
+        if (end < 0) end = path.GetLength();
+        const CString name = path.Mid(start, end - start);
+        start = end + 1;
+        if (name.IsEmpty()) continue;
+        auto found = std::find_if(node->children.begin(), node->children.end(),
+                                  [&](const CZipNode* child) { return child->name == name; });
+        if (found == node->children.end() || (deepest && !(*found)->folder)) return deepest ? node : nullptr;
+        node = *found;
+    }
+    return node;
 }
 
 } // namespace
@@ -88,6 +105,8 @@ void CListPanel::ResetZIP(BOOL newColumns)
     }
     m_strFolder.Empty();
     m_pZipNode = nullptr;
+    m_pZipArchive = nullptr;
+    m_strZipLevel.Empty();
 }
 
 void CListPanel::FillZipLevel(CZipNode* node, BOOL parentRow)
@@ -96,6 +115,11 @@ void CListPanel::FillZipLevel(CZipNode* node, BOOL parentRow)
     PushPaneWaitCursor();
     m_pZipArchive = node->owner;
     m_dwZipGeneration = node->owner ? node->owner->GetGeneration() : 0;
+    // Kept as a path: the nodes go when the archive is replaced, the level's place does not.
+    m_strZipLevel = node->GetPath();
+    // The folder holding the archive is watched, so a change of the archive by another program lists it
+    // again (ZipArchiveChanged).
+    WatchFolder(GetArchiveFolder(node->owner));
     const ProfileSettings& settings = GetProfileSettings();
     if (settings.m_bListShowParent && parentRow) {
         auto* detail = new ZIPNODEINFO;
@@ -156,8 +180,12 @@ void CListPanel::ShowZipLevel(CZipNode* node)
 
 BOOL CListPanel::OpenArchiveRow(int row)
 {
-    if (!GetListItem(row)) return FALSE;
-    CZipFile* archive = OpenBrowsableArchive(GetRowPath(row));
+    return GetListItem(row) && OpenArchivePath(GetRowPath(row));
+}
+
+BOOL CListPanel::OpenArchivePath(const wchar_t* path)
+{
+    CZipFile* archive = OpenBrowsableArchive(path);
     if (!archive) return FALSE;
     ShowZipLevel(archive->GetRoot());
     return TRUE;
@@ -171,7 +199,7 @@ BOOL CListPanel::IsZipListingCurrent() const
 
 void CListPanel::ActivateZipParentRow(int /*row*/)
 {
-    if (!IsZipListingCurrent()) return;
+    if (!IsZipListingCurrent()) return RefreshZip();
     if (m_pZipNode->parent) {
         ShowZipLevel(m_pZipNode->parent);
         return;
@@ -182,14 +210,14 @@ void CListPanel::ActivateZipParentRow(int /*row*/)
 
 void CListPanel::ActivateZipFolderRow(int row)
 {
-    CZipNode* node = ZipNodeOf(GetListItem(row));
-    if (node && IsZipListingCurrent()) ShowZipLevel(node);
+    CZipNode* node = ZipEntryOfRow(row);
+    if (node) ShowZipLevel(node);
 }
 
 void CListPanel::OpenZipFileRow(int row)
 {
-    CZipNode* node = IsZipListingCurrent() ? ZipNodeOf(GetListItem(row)) : nullptr;
-    if (!node || node->folder || !m_pOwner) return;
+    CZipNode* node = m_pOwner ? ZipEntryOfRow(row) : nullptr;
+    if (!node || node->folder) return;
     // A file inside an archive opens from its copy in "\Temp\<archive name>"; the copy is made anew each time.
     CString target = L"\\Temp";
     AppendPathComponent(target, StripExtension(GetFileNamePart(m_pZipArchive->GetPath())));
@@ -357,7 +385,7 @@ BOOL CListPanel::OnZipCommand(UINT id)
     case ID_LIST_ZIP_FILE_EXTRACT_HERE:
     case ID_LIST_ZIP_FOLDER_EXTRACT_TO:
     case ID_LIST_ZIP_FILE_EXTRACT_TO: {
-        CZipNode* node = IsZipListingCurrent() ? ZipNodeOf(tapped) : nullptr;
+        CZipNode* node = ZipEntryOfRow(m_nTappedRow);
         if (!node) return TRUE;
         if (id == ID_LIST_ZIP_FOLDER_EXTRACT_HERE || id == ID_LIST_ZIP_FILE_EXTRACT_HERE)
             PaneExtractItem(node, GetArchiveFolderOfNode(node));
@@ -374,31 +402,50 @@ BOOL CListPanel::OnZipCommand(UINT id)
     }
 }
 
+CZipNode* CListPanel::ZipEntryOfRow(int row)
+{
+    LISTITEM* item = GetListItem(row);
+    if (m_eState != eListZIP || !m_pZipArchive || !item ||
+        (item->kind != eItemZipFolder && item->kind != eItemZipFile))
+        return nullptr;
+    // The archive is read again: one replaced since the rows were made gets a new tree, where the row's entry
+    // is looked up by its path.
+    CString path = m_strZipLevel;
+    if (!path.IsEmpty()) path += L"\\";
+    path += item->name;
+    const BOOL opened = m_pZipArchive->Open();
+    m_pZipArchive->Close();
+    CZipNode* node = opened ? FindZipNode(m_pZipArchive->GetRoot(), path, FALSE) : nullptr;
+    if (node) {
+        // Still there: the rows are made anew from the archive as it is, which keeps its tree and the node.
+        if (!IsZipListingCurrent()) RefreshZip();
+        return node;
+    }
+    CString text;
+    FormatResourceString(text, IDS_ZIP_ENTRY_GONE, item->name.GetString());
+    MsgBoxWarning(text, LoadResourceString(IDS_ZIP_ENTRY_GONE_TITLE), LoadResourceString(IDS_ZIP_ENTRY_GONE_SUB), 0);
+    RefreshZip();
+    return nullptr;
+}
+
+void CListPanel::ZipArchiveChanged(const wchar_t* path)
+{
+    if (m_eState == eListZIP && m_pZipArchive && path && CeSameDevicePath(m_pZipArchive->GetPath(), path))
+        RefreshZip();
+}
+
 void CListPanel::RefreshZip()
 {
     if (!m_pZipArchive) return;
     // The level shown is found again by its path: a changed archive gets a new tree.
-    const CString path = m_pZipNode && m_dwZipGeneration == m_pZipArchive->GetGeneration() ? m_pZipNode->GetPath()
-                                                                                           : CString();
+    const CString path = m_strZipLevel;
     CZipFile* archive = m_pZipArchive;
     const BOOL opened = archive->Open();
     archive->Close();
     if (!opened || !archive->GetRoot() || archive->IsEmpty()) {
-        FillFromFolder(GetArchiveFolder(archive), TRUE, FALSE);
+        // Gone or unreadable: the folder that held it.
+        FillFolderAndNotify(GetArchiveFolder(archive), FALSE);
         return;
     }
-    CZipNode* node = archive->GetRoot();
-    int start = 0;
-    while (start < path.GetLength()) {
-        int end = path.Find(L'\\', start);
-        if (end < 0) end = path.GetLength();
-        const CString name = path.Mid(start, end - start);
-        start = end + 1;
-        if (name.IsEmpty()) continue;
-        auto found = std::find_if(node->children.begin(), node->children.end(),
-                                  [&](const CZipNode* child) { return child->folder && child->name == name; });
-        if (found == node->children.end()) break;
-        node = *found;
-    }
-    ShowZipLevel(node);
+    ShowZipLevel(FindZipNode(archive->GetRoot(), path, TRUE));
 }

@@ -2,6 +2,7 @@
 #include "explorer/panels/PanelPaths.h"
 
 #include "explorer/core/PathHelpers.h"
+#include "platform/wince/DeviceFind.h"
 #include "platform/wince/DevicePaths.h"
 
 void GetLastPathComponent(const wchar_t* path, CString& out)
@@ -61,6 +62,21 @@ BOOL IsInFolder(const wchar_t* path, const wchar_t* folder)
     CString holder;
     GetFolderOfPath(path, holder);
     return CeSameDevicePath(holder, folder);
+}
+
+CString NearestExistingFolder(const wchar_t* path)
+{
+    CString folder = path ? path : L"";
+    if (folder.GetLength() < 2 || folder[0] != L'\\' || folder[1] == L'\\') return folder;
+    RemoveTrailingBackslash(folder);
+    while (folder.GetLength() > 1) {
+        const DWORD attributes = CeGetFileAttributes(folder);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) break;
+        CString parent;
+        GetParentFolder(folder, parent);
+        folder = parent.IsEmpty() ? CString(L"\\") : parent;
+    }
+    return folder;
 }
 
 void ReplaceExtension(CString& path, const wchar_t* extension)

@@ -18,5 +18,8 @@ void GetParentFolder(const wchar_t* path, CString& out);
 // TRUE when the path lies directly in the folder (one trailing backslash of the folder ignored), compared
 // as the device's file system compares paths (CeSameDevicePath).
 BOOL IsInFolder(const wchar_t* path, const wchar_t* folder);
+// The folder of a device path when it exists, else its nearest parent that does ("\" at the last), so a folder
+// removed or renamed meanwhile gives way to what is left of it; a path not from the root comes back unchanged.
+CString NearestExistingFolder(const wchar_t* path);
 // The path up to its last "." (the whole path without one) followed by the extension, which brings its dot.
 void ReplaceExtension(CString& path, const wchar_t* extension);

@@ -42,3 +42,7 @@ inline int RootKeyToParam(HKEY root)
 // Appends "\" and the name, or only the name when the path already ends in a backslash; an empty path becomes
 // "\" followed by the name.
 void AppendKeyComponent(CString& path, const wchar_t* name);
+
+// The key path itself when the key can be opened, else its nearest parent that can ("" for the root key
+// itself), so a key another program deleted gives way to what is left of it.
+CString NearestExistingKey(HKEY root, const wchar_t* path);

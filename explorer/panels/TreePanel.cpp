@@ -11,6 +11,8 @@
 #include "explorer/panels/FSGUI.h"
 #include "explorer/panels/FileWrappers.h"
 #include "explorer/panels/IconProvider.h"
+#include "explorer/panels/ItemFilters.h"
+#include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/PanelPaths.h"
 #include "explorer/panels/PropertiesHook.h"
 #include "platform/wince/DevicePaths.h"
@@ -99,7 +101,14 @@ void CTreePanel::OpenFolder(const wchar_t* path)
         m_pending.path = path;
         return;
     }
-    if (HTREEITEM node = GetFolderNode(path)) SelectAndOpen(node);
+    HTREEITEM node = GetFolderNode(path);
+    // An archive is a node below its folder.
+    if (!node && GetPathKind(path) == eItemZip) {
+        CString folder;
+        GetFolderOfPath(path, folder);
+        if (HTREEITEM parent = GetFolderNode(folder)) node = FindFileChild(parent, GetFileNamePart(path));
+    }
+    if (node) SelectAndOpen(node);
 }
 
 void CTreePanel::SelectAndOpen(HTREEITEM node)

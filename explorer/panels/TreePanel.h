@@ -98,6 +98,8 @@ public:
     HTREEITEM GetRootKeyNode(HKEY root) const;
     // The key node below the root-key node by its path; fills the nodes on the way. Zero when not found.
     HTREEITEM OpenKeyPath(HTREEITEM rootNode, const wchar_t* path);
+    // Removes the key nodes below a filled key node whose keys no longer exist.
+    void DropGoneKeys(HTREEITEM node);
     HTREEITEM GetCurrentNode() const { return m_hCurrentNode; }
     // The full path of a folder or file node; empty for other kinds.
     CString GetNodePath(HTREEITEM node) const;

@@ -119,14 +119,41 @@ HTREEITEM CTreePanel::OpenKeyPath(HTREEITEM rootNode, const wchar_t* path)
     for (int i = 0; node && i < parts.GetCount(); ++i) {
         if (parts[i].IsEmpty()) continue;  // the empty piece before the leading backslash
         FillNode(node);
+        DropGoneKeys(node);
         node = FindKeyChild(node, parts[i]);
     }
     return node;
 }
 
+void CTreePanel::DropGoneKeys(HTREEITEM node)
+{
+    TREEITEMDATA* record = GetNodeRecord(node);
+    TREEKEYINFO* key = KeyInfo(record);
+    if (!key || !record->filled || record->kind == eItemRegRoot) return;
+    int shown = 0;
+    for (HTREEITEM child = GetChildItem(node); child; child = GetNextSiblingItem(child))
+        if (KeyInfo(GetNodeRecord(child))) ++shown;
+    // Each child is looked at only when the key holds fewer subkeys than the node shows.
+    if (shown <= CountRegSubKeys(key->path, key->root)) return;
+    HTREEITEM child = GetChildItem(node);
+    while (child) {
+        const HTREEITEM next = GetNextSiblingItem(child);
+        TREEKEYINFO* childKey = KeyInfo(GetNodeRecord(child));
+        if (childKey && CountRegSubKeys(childKey->path, childKey->root) < 0) {
+            // Its record stays in the registry node list, which frees it with the pane.
+            for (HTREEITEM at = m_hCurrentNode; at; at = GetParentItem(at))
+                if (at == child) m_hCurrentNode = node;
+            if (m_hCurrentKeyNode == child) m_hCurrentKeyNode = nullptr;
+            DeleteItem(child);
+        }
+        child = next;
+    }
+}
+
 void CTreePanel::SelectAndExpand(HTREEITEM node)
 {
     if (!node) return;
+    DropGoneKeys(node);
     SelectItem(node);
     FillNode(node);
     Expand(node, TVE_EXPAND);
@@ -162,8 +189,9 @@ void CTreePanel::SelectRegistryPath(const wchar_t* keyPath)
         m_pending = NAVRECORD{eItemRegKey, RootKeyToParam(m_hCurrentRoot), keyPath ? keyPath : L""};
         return;
     }
-    const CString path = keyPath ? keyPath : L"";
     const HKEY root = m_hCurrentRoot;
+    // A key deleted by another program: its nearest existing parent, whose node drops the deleted ones.
+    const CString path = NearestExistingKey(root, keyPath);
     HTREEITEM rootNode = GetRootKeyNode(root);
     if (!rootNode) return;
     if (path.IsEmpty() || path == L"\\") {

@@ -93,3 +93,8 @@
 #define IDS_ROTATE_FAILED_TEXT 55253
 #define IDS_ROTATE_FAILED_TITLE 55254
 #define IDS_ROTATE_FAILED_SUBTITLE 55255
+// Go on an address that names no folder, file or archive that opens.
+#define IDS_ADDRESS_NOT_FOUND 61374
+#define IDS_ADDRESS_NO_ARCHIVE 61375
+#define IDS_ADDRESS_TITLE 61376
+#define IDS_ADDRESS_NOT_FOUND_SUB 61377

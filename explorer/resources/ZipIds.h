@@ -53,6 +53,10 @@
 #define IDS_ZIP_ENCRYPTED 61265
 #define IDS_ZIP_ENCRYPTED_TITLE 61266
 #define IDS_ZIP_ENCRYPTED_SUB 61267
+// An entry looked for in an archive that changed or went since it was listed.
+#define IDS_ZIP_ENTRY_GONE 61370
+#define IDS_ZIP_ENTRY_GONE_TITLE 61371
+#define IDS_ZIP_ENTRY_GONE_SUB 61372
 // Texts of the checks this system adds before writing an archive and while extracting.
 #define IDS_ZIP_REPLACE 61280
 #define IDS_ZIP_REPLACE_SUB 61281

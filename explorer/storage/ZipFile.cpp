@@ -296,8 +296,19 @@ int CZipFile::ExtractItemTo(CUnzipCallback* callback, CZipNode* node, const wcha
 {
     LogNotice(L"Begin CZipFile::ExtractItemTo: %s ...", target);
     m_strFailedEntry.Empty();
+    const DWORD generation = m_dwGeneration;
+    const CString name = node ? node->name : CString();
     if (!node || node->owner != this || (!IsOpen() && !Open())) {
         ReportUnsupported();
+        if (callback) callback->OnExtractEnd();
+        return 0;
+    }
+    if (m_dwGeneration != generation) {
+        // Replaced since the node was read: the node went with the old tree.
+        m_strFailedEntry = name;
+        CString text;
+        FormatResourceString(text, IDS_ZIP_ENTRY_GONE, name.GetString());
+        MsgBoxWarning(text, LoadResourceString(IDS_ZIP_ENTRY_GONE_TITLE), LoadResourceString(IDS_ZIP_ENTRY_GONE_SUB), 0);
         if (callback) callback->OnExtractEnd();
         return 0;
     }

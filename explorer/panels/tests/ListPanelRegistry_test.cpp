@@ -506,10 +506,40 @@ TEST_F(ListPanelRegistry, BadDataIsShownOrRefusedClearly)
     Pane().EditValueRow(RowOf(L"NoEnd"));
     EXPECT_EQ(1u, Boxes().size());
     EXPECT_EQ(-1, RowOf(L"NoEnd"));
-    // The key itself deleted while shown: only "..".
+    // The key itself deleted while shown: the nearest key left, not an empty listing of a key that is gone.
     CeRegDeleteKey(kRoot, kKey);
     Pane().Refresh();
-    EXPECT_EQ((std::vector<std::wstring>{L".."}), Names());
+    EXPECT_EQ(L"\\Software", std::wstring(Pane().GetRegistryPath()));
+    EXPECT_EQ(-1, RowOf(kKey + 10)) << "the deleted key is not listed";
+}
+
+TEST_F(ListPanelRegistry, KeysDeletedByAnotherProgramGiveWayToTheNearestKeyLeft)
+{
+    FillKey();
+    const std::wstring key = kKey, b = key + L"\\B", deeper = b + L"\\Deeper";
+    Pane().ShowRegistryKey(kRoot, kKey);
+    TapRow(RowOf(L"B"));
+    TapRow(RowOf(L"Deeper"));
+    ASSERT_EQ(deeper, std::wstring(Pane().GetRegistryPath()));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::wstring shown;
+    };
+    const Step steps[] = {
+        {"refresh after B went", [&] { CeRegDeleteKey(kRoot, b.c_str()); Pane().Refresh(); }, key},
+        {"back to B", [&] { Pane().GoBack(); }, key},
+        {"forward to Deeper", [&] { Pane().GoForward(); }, key},
+        {"a key shown by the tree, gone", [&] { Pane().ShowRegistryKey(kRoot, (key + L"\\a\\x\\y").c_str()); }, key + L"\\a"},
+        {"up after the whole key went", [&] { CeRegDeleteKey(kRoot, kKey); Pane().GoUp(); }, L"\\Software"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(step.shown, std::wstring(Pane().GetRegistryPath()));
+        EXPECT_EQ(-1, RowOf(L"B"));
+        EXPECT_EQ(-1, RowOf(L"Deeper"));
+    }
 }
 
 // Numbers of other sizes than four bytes show no number, and Modify says why it does not edit them and leaves

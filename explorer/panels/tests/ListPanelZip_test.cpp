@@ -298,6 +298,28 @@ TEST_F(ListPanelZip, ExtractHereAndToGiveWhatUnzipGives)
     EXPECT_TRUE(g_boxes.empty());
 }
 
+TEST_F(ListPanelZip, AnArchiveReplacedWhileShownIsListedAgainAndARowThatIsGoneSaysSo)
+{
+    const std::wstring folder = MakeTreeArchive(L"PaneReplaced");
+    Pane().OpenFolder(folder.c_str());
+    Activate(L"tree.zip");
+    ASSERT_GE(RowOf(L"docs"), 0);
+    // Another program saves a new archive over it, without "docs"; the rows are used before its notice comes.
+    InFolder(folder, "mkdir other && printf x > other/new.txt && cd other && zip -q ../next.zip new.txt && cd .. && "
+                     "mv next.zip tree.zip");
+    g_boxes.clear();
+    Activate(L"docs");
+    ASSERT_EQ(1u, g_boxes.size()) << "the row that is gone says so";
+    EXPECT_GE(g_boxes[0].text.Find(L"docs"), 0) << (const wchar_t*)g_boxes[0].text;
+    EXPECT_EQ(-1, RowOf(L"docs"));
+    EXPECT_GE(RowOf(L"new.txt"), 0) << "the archive is listed again";
+    // Deleted: the pane goes to the folder that held it, once the device's notice arrives.
+    ASSERT_TRUE(DeleteFileW((folder + L"\\tree.zip").c_str()));
+    EXPECT_TRUE(WaitUntil([&] { return Pane().GetState() == eListFS; })) << "the pane leaves the archive";
+    EXPECT_EQ(CString(folder.c_str()), Pane().GetFolder());
+    EXPECT_EQ(1u, g_boxes.size()) << "a change nobody acted on asks nothing";
+}
+
 TEST_F(ListPanelZip, EntryMenusOfferOnlyExtractAndTheArchiveMenuItsCommands)
 {
     const std::wstring folder = MakeTreeArchive(L"PaneMenus");

@@ -434,12 +434,15 @@ TEST_F(ListPanel, BadInputGivesAnEmptyListNotACrash)
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((folder + L"\\odd;name,[1]=+%s%n.txt").c_str()));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((std::wstring(kWork) + L"\\escaped.txt").c_str()));
 
-    // A folder that vanishes while listed, and one that never was.
+    // A folder that vanishes while listed, and one that never was: the nearest folder left is listed, not an
+    // empty listing of a path that is not there.
     DeleteTree(folder);
     Pane().Refresh();
-    EXPECT_EQ((std::vector<std::wstring>{L".."}), Names());
-    Pane().OpenFolder(L"\\No Such Folder");
-    EXPECT_EQ((std::vector<std::wstring>{L".."}), Names());
+    EXPECT_EQ(CString(kWork), Pane().GetFolder());
+    EXPECT_EQ(-1, RowOf(L"bad"));
+    Pane().OpenFolder(L"\\No Such Folder\\Below");
+    EXPECT_EQ(CString(L"\\"), Pane().GetFolder());
+    EXPECT_GE(RowOf(L"Temp"), 0);
 }
 
 TEST_F(ListPanel, HistoryKeepsOrDropsForwardEntries)

@@ -67,4 +67,21 @@ TEST_F(TreePanelRegistry, KeysAreFilledOnExpandAndFoundByPathAtAnyDepth)
     EXPECT_EQ(nullptr, Tree().OpenKeyPath(Tree().GetRootKeyNode(HKEY_CURRENT_USER), L"\\Software\\NoSuchKeyHere"));
 }
 
+TEST_F(TreePanelRegistry, KeysDeletedByAnotherProgramLeaveTheTree)
+{
+    const std::wstring alpha = std::wstring(kKey) + L"\\Alpha";
+    Tree().ShowRegistryKey(HKEY_CURRENT_USER, (alpha + L"\\Inner\\Deepest").c_str());
+    ASSERT_EQ(L"Deepest", std::wstring(Tree().GetItemText(Tree().GetSelectedItem())));
+    ASSERT_EQ(0, CeRegDeleteKey(HKEY_CURRENT_USER, (alpha + L"\\Inner").c_str()));
+    // Shown again (Back, or the list's place): the nearest key left, which no longer holds the deleted one.
+    Tree().ShowRegistryKey(HKEY_CURRENT_USER, (alpha + L"\\Inner\\Deepest").c_str());
+    HTREEITEM selected = Tree().GetSelectedItem();
+    ASSERT_NE(nullptr, selected);
+    EXPECT_EQ(alpha, (const wchar_t*)Key(selected)->path);
+    EXPECT_EQ(std::vector<std::wstring>{}, Children(selected));
+    ASSERT_EQ(0, CeRegDeleteKey(HKEY_CURRENT_USER, alpha.c_str()));
+    Tree().ShowRegistryKey(HKEY_CURRENT_USER, kKey);
+    EXPECT_EQ((std::vector<std::wstring>{L"beta"}), Children(Tree().GetSelectedItem()));
+}
+
 } // namespace

@@ -714,6 +714,28 @@ TEST_F(ZipFileTest, EntriesWhoseFileCannotBeMadeAreNamedAndTheRestExtract)
     EXPECT_EQ("./d/ok.txt\n", FilesBelow(part));
 }
 
+TEST_F(ZipFileTest, AnEntryOfAnArchiveReplacedSinceItWasReadIsNotExtracted)
+{
+    const std::wstring folder = FreshFolder(L"ZipReplacedEntry");
+    CZipArchiveCache cache;
+    CZipFile* archive = PythonArchive(cache, folder, L"a.zip",
+                                      "z=zipfile.ZipFile('a.zip','w'); z.writestr('one.txt','1'*100); z.close()");
+    ASSERT_NE(nullptr, archive);
+    CZipNode* node = Child(archive->GetRoot(), L"one.txt");
+    ASSERT_NE(nullptr, node);
+    archive->Close();
+    // Another program saves a new archive over it; the node was read from the old one.
+    Python(folder, "z=zipfile.ZipFile('b.zip','w'); z.writestr('two.txt','22'); z.close(); os.replace('b.zip','a.zip')");
+    StopInFile callback(1000);
+    EXPECT_EQ(0, archive->ExtractItemTo(&callback, node, (folder + L"\\out").c_str()));
+    ASSERT_EQ(1u, g_boxes.size()) << "the user is told";
+    EXPECT_GE(g_boxes[0].text.Find(L"one.txt"), 0) << (const wchar_t*)g_boxes[0].text;
+    EXPECT_EQ(1, callback.ends);
+    EXPECT_FALSE(Exists(folder + L"\\out\\one.txt"));
+    EXPECT_FALSE(Exists(folder + L"\\out\\two.txt"));
+    EXPECT_NE(nullptr, Child(archive->GetRoot(), L"two.txt")) << "the new tree stands";
+}
+
 TEST_F(ZipFileTest, AnArchiveWhoseEntriesOverlapIsRefused)
 {
     std::wstring folder = FreshFolder(L"ModelOverlap");

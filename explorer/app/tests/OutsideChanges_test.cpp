@@ -1,0 +1,263 @@
+// End to end: the real Ferrovane.exe while this program, another process, renames, removes and replaces what
+// it shows: the listed folder followed through a rename and left for its parent when removed, a shown archive
+// listed again when replaced and left when deleted, typed addresses listed as the device spells them (and
+// said when they open nothing), and the address bar showing the active pane's folder.
+#include "explorer/app/tests/FerrovaneProgramTest.h"
+#include "explorer/core/Cfg.h"
+#include "explorer/core/ClipboardStore.h"
+#include "explorer/core/Settings.h"
+#include "explorer/panels/RecycleBin.h"
+#include "explorer/storage/tests/ZipHostTools.h"
+#include "platform/testing/Printers.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testing_support;
+
+const wchar_t* const kProfileKey = FerrovaneProgramTest::kFerrovaneProfile;
+const std::wstring kWork = L"\\Temp\\outside";
+constexpr UINT kViewId = 0xE900;
+constexpr UINT kTreeA = 1001, kListA = 1003, kListB = 1004;
+constexpr UINT kAddressBarId = 1007, kComboId = 6001, kGoId = 6002;
+constexpr UINT kRefresh = 45014, kUp = 45017;
+
+std::wstring Work(const std::wstring& name)
+{
+    return kWork + L"\\" + name;
+}
+
+void MakeFile(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
+
+// A shell command run in the work folder by the host; the test fails with its output when it fails.
+::testing::AssertionResult InWork(const std::string& command)
+{
+    std::string out;
+    if (zip_test::RunHost("cd " + zip_test::Quote(zip_test::UnixPath(kWork)) + " && " + command, &out) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << command << "\n" << out;
+}
+
+class OutsideChanges : public FerrovaneProgramTest {
+protected:
+    void SetUp() override
+    {
+        FerrovaneProgramTest::SetUp();
+        DeleteTree(kWork);
+        CreateDirectoryW(kWork.c_str(), nullptr);
+        // List A starts in the work folder, whose few rows leave free space below them to tap.
+        for (const wchar_t* name : {L"d", L"d\\alpha", L"d\\inner", L"d\\A long folder name"})
+            CreateDirectoryW(Work(name).c_str(), nullptr);
+        MakeFile(Work(L"keep.txt"));
+        MakeFile(Work(L"d\\inner\\a.txt"));
+        RememberFolder(kWork.c_str());
+    }
+    void TearDown() override
+    {
+        FerrovaneProgramTest::TearDown();
+        DeleteTree(kWork);
+    }
+
+    HWND Pane(UINT id) const { return GetDlgItem(GetDlgItem(m_frame, kViewId), id); }
+    HWND Bar() const { return Pane(kAddressBarId); }
+    std::wstring Address() const { return WindowText(GetDlgItem(Bar(), kComboId)); }
+    std::vector<std::wstring> Rows(UINT list) const
+    {
+        std::vector<std::wstring> rows;
+        const int count = static_cast<int>(SendMessageW(Pane(list), LVM_GETITEMCOUNT, 0, 0));
+        for (int row = 0; row < count; ++row) rows.push_back(RowText(Pane(list), row));
+        return rows;
+    }
+    bool HasRow(UINT list, const std::wstring& name) const
+    {
+        for (const std::wstring& row : Rows(list))
+            if (row == name) return true;
+        return false;
+    }
+    // Waits until the address bar shows the folder and the list holds the row.
+    ::testing::AssertionResult Shows(UINT list, const std::wstring& folder, const std::wstring& row) const
+    {
+        if (WaitUntil([&] { return Address() == folder && HasRow(list, row); })) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the address is " << testing::PrintToString(Address()) << ", not "
+                                             << testing::PrintToString(folder) << "; rows "
+                                             << testing::PrintToString(Rows(list));
+    }
+    // The text typed into the address bar and Go tapped; the active pane opens it.
+    void Go(const std::wstring& text)
+    {
+        SendMessageW(GetDlgItem(Bar(), kComboId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        PostMessageW(GetDlgItem(Bar(), kGoId), BM_CLICK, 0, 0);
+        SyncWithProgram();
+    }
+    void Command(UINT id)
+    {
+        PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        SyncWithProgram();
+    }
+    void StartInWork()
+    {
+        WriteRegDword(1, kProfileKey, L"MainViewAddressbar", HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(Shows(kListA, kWork, L"keep.txt"));
+        ASSERT_TRUE(ActivateList(Pane(kListA)));
+    }
+};
+
+} // namespace
+
+TEST_F(OutsideChanges, TheListFollowsItsFolderRenamedAndLeavesItRemoved)
+{
+    StartInWork();
+    Go(Work(L"d\\inner"));
+    ASSERT_TRUE(Shows(kListA, Work(L"d\\inner"), L"a.txt"));
+
+    ASSERT_TRUE(MoveFileW(Work(L"d\\inner").c_str(), Work(L"d\\moved").c_str()));
+    EXPECT_TRUE(Shows(kListA, Work(L"d\\moved"), L"a.txt")) << "the list follows its folder's new name";
+    MakeFile(Work(L"d\\moved\\fresh.txt"));
+    EXPECT_TRUE(Shows(kListA, Work(L"d\\moved"), L"fresh.txt")) << "and watches it under that name";
+
+    DeleteTree(Work(L"d\\moved"));
+    EXPECT_TRUE(Shows(kListA, Work(L"d"), L"alpha")) << "a removed folder gives way to its parent";
+    EXPECT_FALSE(HasRow(kListA, L"a.txt"));
+    MakeFile(Work(L"d\\later.txt"));
+    EXPECT_TRUE(Shows(kListA, Work(L"d"), L"later.txt")) << "which is watched";
+    // A folder gone above the shown one: the nearest one left.
+    Go(Work(L"d\\alpha"));
+    ASSERT_TRUE(Shows(kListA, Work(L"d\\alpha"), L".."));
+    DeleteTree(Work(L"d"));
+    EXPECT_TRUE(Shows(kListA, kWork, L"keep.txt"));
+    Command(kRefresh);
+    EXPECT_TRUE(Shows(kListA, kWork, L"keep.txt"));
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(OutsideChanges, TypedAddressesAreListedAsTheDeviceSpellsThem)
+{
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_NE(0u, GetShortPathNameW(Work(L"d\\A long folder name").c_str(), shortName, MAX_PATH));
+    ASSERT_NE(std::wstring::npos, std::wstring(shortName).find(L'~')) << "a short name: " << shortName;
+    const std::wstring shortPath = Work(L"d\\" + std::wstring(shortName).substr(std::wstring(shortName).rfind(L'\\') + 1));
+    struct Case {
+        std::wstring typed, folder, parent;
+    };
+    const Case cases[] = {
+        {Work(L"d\\alpha\\.."), Work(L"d"), kWork},
+        {L"\\Temp\\\\outside\\d\\\\alpha\\", Work(L"d\\alpha"), Work(L"d")},
+        {L"/Temp/outside/d/alpha", Work(L"d\\alpha"), Work(L"d")},
+        {Work(L"d\\.\\alpha\\."), Work(L"d\\alpha"), Work(L"d")},
+        {L"  " + Work(L"d\\alpha") + L"  ", Work(L"d\\alpha"), Work(L"d")},
+        {shortPath, Work(L"d\\A long folder name"), Work(L"d")},
+    };
+    StartInWork();
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.typed));
+        Go(c.typed);
+        // A file another program makes shows up: the list watches the folder itself.
+        const std::wstring name = L"made" + std::to_wstring(++made) + L".txt";
+        MakeFile(c.folder + L"\\" + name);
+        EXPECT_TRUE(Shows(kListA, c.folder, name));
+        Command(kUp);
+        EXPECT_TRUE(WaitUntil([&] { return Address() == c.parent; })) << "Up goes to " << testing::PrintToString(Address());
+    }
+    Go(L"\\..");
+    EXPECT_TRUE(Shows(kListA, L"\\", L"Temp"));
+    EXPECT_FALSE(HasRow(kListA, L"..")) << "the root has no parent row";
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(OutsideChanges, AnAddressThatOpensNothingSaysSo)
+{
+    ASSERT_TRUE(InWork("printf 'not an archive' > d/junk.zip && : > d/empty.zip"));
+    StartInWork();
+    for (const std::wstring& typed :
+         {Work(L"nothing here"), Work(L"d\\alpha\\..\\nothing"), std::wstring(L"\\\\server\\share"),
+          Work(L"d\\junk.zip"), Work(L"d\\empty.zip"), std::wstring(L"Temp")}) {
+        SCOPED_TRACE(testing::PrintToString(typed));
+        Go(typed);
+        EXPECT_TRUE(AnswerMessageBox(L"Close", 10000)) << "a message says so";
+        SyncWithProgram();
+        EXPECT_TRUE(HasRow(kListA, L"keep.txt") && HasRow(kListA, L"d"))
+            << "and the list stays where it was: " << testing::PrintToString(Rows(kListA));
+        EXPECT_EQ(typed, Address()) << "the address keeps what was typed, to be mended";
+    }
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(OutsideChanges, AShownArchiveIsListedAgainWhenReplacedAndLeftWhenDeleted)
+{
+    ASSERT_TRUE(InWork("mkdir -p src/dir && printf 1 > src/one.txt && printf 2 > src/dir/two.txt && "
+                       "cd src && zip -q -r ../pack.zip . && cd .. && rm -r src"));
+    StartInWork();
+    Go(Work(L"pack.zip"));
+    EXPECT_TRUE(WaitUntil([&] { return HasRow(kListA, L"one.txt") && HasRow(kListA, L"dir"); }))
+        << "an archive's path opens the archive: " << testing::PrintToString(Rows(kListA));
+
+    // Replaced the way programs save: a new file renamed over the old one.
+    ASSERT_TRUE(InWork("mkdir src && printf 33 > src/three.txt && cd src && zip -q ../next.zip three.txt && cd .. && "
+                       "rm -r src && mv next.zip pack.zip"));
+    EXPECT_TRUE(WaitUntil([&] { return HasRow(kListA, L"three.txt") && !HasRow(kListA, L"one.txt"); }))
+        << "the replaced archive is listed again: " << testing::PrintToString(Rows(kListA));
+
+    ASSERT_TRUE(DeleteFileW(Work(L"pack.zip").c_str()));
+    EXPECT_TRUE(Shows(kListA, kWork, L"keep.txt")) << "a deleted archive leaves the pane in its folder";
+    EXPECT_FALSE(HasRow(kListA, L"three.txt"));
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(OutsideChanges, TheAddressBarShowsTheActivePanesFolder)
+{
+    WriteRegDword(9, kProfileKey, L"MainViewConfig", HKEY_LOCAL_MACHINE);  // quadro: both trees, both lists
+    WriteRegDword(2, kProfileKey, L"MainTreeBCacheType", HKEY_LOCAL_MACHINE);
+    WriteRegString(Work(L"d\\alpha").c_str(), kProfileKey, L"MainTreeBCacheStr1", HKEY_LOCAL_MACHINE);
+    RememberFolder(Work(L"d\\inner").c_str());
+    WriteRegDword(1, kProfileKey, L"MainViewAddressbar", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitUntil([&] { return HasRow(kListA, L"a.txt") && HasRow(kListB, L".."); }))
+        << testing::PrintToString(Rows(kListA)) << " " << testing::PrintToString(Rows(kListB));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(ActivateList(Pane(kListA)));
+        EXPECT_TRUE(WaitUntil([&] { return Address() == Work(L"d\\inner"); })) << testing::PrintToString(Address());
+        ASSERT_TRUE(ActivateList(Pane(kListB)));
+        EXPECT_TRUE(WaitUntil([&] { return Address() == Work(L"d\\alpha"); })) << testing::PrintToString(Address());
+    }
+    // A change in a pane that is not active leaves the address alone.
+    ASSERT_TRUE(MoveFileW(Work(L"d\\inner").c_str(), Work(L"d\\inner2").c_str()));
+    PumpMessagesFor(1500);
+    EXPECT_EQ(Work(L"d\\alpha"), Address());
+    EXPECT_EQ(0, Exit());
+}
+
+TEST_F(OutsideChanges, AShownRecycleBinLosesItsItemsWithItsFolder)
+{
+    SetProfileDefaults();
+    const std::wstring bin = GetProfileSettings().m_strRecycleBinPath.GetString();
+    MakeFile(Work(L"trash.txt"));
+    CRecycleBin recycler;
+    CArrayClip items;
+    items.Add({eClipFile, Work(L"trash.txt").c_str()});
+    recycler.RecycleSelection(items);
+    ASSERT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(Work(L"trash.txt").c_str())) << "recycled";
+    StartInWork();
+    // The tree's last top node is the Recycle Bin; its list shows the bin.
+    const HWND tree = Pane(kTreeA);
+    HTREEITEM node = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    for (HTREEITEM next = node; next; next = reinterpret_cast<HTREEITEM>(
+                                          SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(next))))
+        node = next;
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(node));
+    ASSERT_TRUE(WaitUntil([&] { return HasRow(kListA, L"trash.txt"); })) << testing::PrintToString(Rows(kListA));
+
+    DeleteTree(bin);
+    EXPECT_TRUE(WaitUntil([&] { return Rows(kListA).empty(); }))
+        << "the bin's folder went with its items: " << testing::PrintToString(Rows(kListA));
+    EXPECT_EQ(0, Exit());
+}
