@@ -196,6 +196,13 @@ void LoadProfileSettings()
     CreateDirectoryW(p.m_strRecycleBinPath, nullptr);
 }
 
+void LoadProfile(const wchar_t* name)
+{
+    SetCurrentProfile(name);
+    SetProfileDefaults();
+    LoadProfileSettings();
+}
+
 void SaveProfileSettings()
 {
     CRegFlushBatch batch;
@@ -227,6 +234,14 @@ CString CutExtension(const wchar_t* name, BOOL show, int maxPartLength)
     return text.Left(dot);
 }
 
+// The typed name followed by what the display cut from the name (the shown name is the name's start).
+CString KeepHiddenPart(const wchar_t* name, const CString& shown, const wchar_t* typed)
+{
+    CString edited = typed;
+    edited += name + shown.GetLength();
+    return edited;
+}
+
 } // namespace
 
 CString GetListDisplayName(const wchar_t* name)
@@ -237,4 +252,14 @@ CString GetListDisplayName(const wchar_t* name)
 CString GetTreeDisplayName(const wchar_t* name)
 {
     return CutExtension(name, GetProfileSettings().m_bTreeShowExt, 0);
+}
+
+CString GetListEditedName(const wchar_t* name, const wchar_t* typed)
+{
+    return KeepHiddenPart(name, GetListDisplayName(name), typed);
+}
+
+CString GetTreeEditedName(const wchar_t* name, const wchar_t* typed)
+{
+    return KeepHiddenPart(name, GetTreeDisplayName(name), typed);
 }

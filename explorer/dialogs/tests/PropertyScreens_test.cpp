@@ -110,7 +110,7 @@ TEST(PropertyScreens, FileFolderAndClusterPages)
     CFATHelper::Initialize();
     CreateIconProvider();
     LoadFormatStrings();
-    const bool turn = GetSystemMetrics(SM_CXSCREEN) == 240;
+    const bool turn = GetSystemMetrics(SM_CXSCREEN) == 240 && GetSystemMetrics(SM_CYSCREEN) == 320;
     CreateDirectoryW(L"\\Storage Card\\Pictures", nullptr);
     HANDLE file = CreateFileW(L"\\Storage Card\\Pictures\\holiday.jpg", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
                               nullptr);
