@@ -308,7 +308,7 @@ TEST_F(FileCommands, SelectAllAndDeleteEmptyTheBin)
     WriteRegDword(1, kProfileKey, L"MainListMultiSelectA", HKEY_LOCAL_MACHINE);
     ASSERT_NO_FATAL_FAILURE(StartIn(folder, 3));
     ASSERT_TRUE(PickMenuItem(m_frame, L"Edit", L"Select all"));
-    EXPECT_EQ(3, SelectedRowsOnceThere(3));
+    EXPECT_EQ(2, SelectedRowsOnceThere(2)) << "the two files, not \"..\"";
     EXPECT_FALSE(GetMenuItemState(m_frame, L"Edit", L"Copy").greyed) << "the selection enables Copy";
     PickRowMenu(2, kFileMenuDelete);
     ASSERT_TRUE(AnswerMessageBox(L"Yes", 10000)) << "the delete asks first";
@@ -541,7 +541,9 @@ TEST_F(FileCommands, ARenameInPlaceKeepsTheHiddenExtensionAndListsTheStoredName)
         Key(edit, VK_RETURN);
         EXPECT_TRUE(WaitUntil([&] { return rowOf(c.shownAfter) >= 0; })) << ListedRows(m_list);
         EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((folder + L"\\" + c.stored).c_str()));
-        EXPECT_EQ(-1, rowOf(c.typed)) << ListedRows(m_list);
+        if (wcscmp(c.typed, c.shownAfter) != 0) {
+            EXPECT_EQ(-1, rowOf(c.typed)) << ListedRows(m_list);
+        }
         EXPECT_EQ(4, Rows()) << ListedRows(m_list);
         EXPECT_EQ(4, CountEntries(folder) + 1) << "renamed, nothing added";
     }

@@ -431,7 +431,7 @@ TEST_F(SettingsCommand, ANewProfileStartsFromTheDefaults)
         const wchar_t* name;
         DWORD inDefault, fresh;
     } values[] = {{L"SDelNumPasses", 5, 1},      {L"SDelFileNames", 1, 0},      {L"UseRecycleBin", 0, 1},
-                  {L"RecycleBinCompress", 0, 1}, {L"MainViewConfig", 7, 0},     {L"MainViewActive", 2, 1}};
+                  {L"RecycleBinCompress", 0, 1}, {L"MainViewConfig", 7, 0},     {L"MainViewActive", 3, 1}};
     for (const auto& v : values) WriteRegDword(v.inDefault, kProfileKey, v.name, HKEY_LOCAL_MACHINE);
     WriteRegString(L"\\Temp\\binD", kProfileKey, L"RecycleBinPath", HKEY_LOCAL_MACHINE);
     ASSERT_TRUE(Start());
