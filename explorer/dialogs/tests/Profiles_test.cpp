@@ -88,9 +88,10 @@ TEST_F(ProfilesTest, ANameTooLongForItsKeyIsRefusedByTheDialog)
         SetDlgItemTextW(d, IDC_PROF_NAME, std::wstring(300, L'x').c_str());
         PostMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_PROF_OK, BN_CLICKED), 0);
     });
+    // Once the edit dialog is gone: refused with a message, or (wrongly) added.
     script.Add([&]() {
         HWND d = FindOwnWindow(L"Profiles");
-        if (!d || Boxes().empty()) return false;
+        if (!d || FindOwnWindow(L"Edit profile") || (Boxes().empty() && CProfileStore::Load().empty())) return false;
         PostMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_PROF_OK, BN_CLICKED), 0);
         return true;
     });
