@@ -11,13 +11,15 @@ namespace {
 constexpr DWORD kTextFont = 8;
 constexpr DWORD kNameFont = 138;
 
-// Portrait and square screens: texts above the credits, OK at the bottom.
+// The texts at the top of the portrait and square screens.
+#define ABOUT_TEXT_ROWS                                                                                            \
+    {IDC_ABOUT_NAME, 7, 21, 125, 10, 0, 0, kNameFont}, {IDC_ABOUT_VERSION, 7, 31, 125, 8, 0, 0, kTextFont},          \
+        {IDC_ABOUT_BUILD1, 7, 40, 125, 8, 0, 0, kTextFont}, {IDC_ABOUT_BUILD2, 7, 49, 125, 8, 0, 0, kTextFont},     \
+        {IDC_ABOUT_LINE3, 7, 58, 125, 8, 0, 0, kTextFont}
+
+// Portrait screens: texts above the credits, OK at the bottom.
 const DlgLayoutEntry kPortrait[] = {
-    {IDC_ABOUT_NAME, 7, 21, 125, 10, 0, 0, kNameFont},
-    {IDC_ABOUT_VERSION, 7, 31, 125, 8, 0, 0, kTextFont},
-    {IDC_ABOUT_BUILD1, 7, 40, 125, 8, 0, 0, kTextFont},
-    {IDC_ABOUT_BUILD2, 7, 49, 125, 8, 0, 0, kTextFont},
-    {IDC_ABOUT_LINE3, 7, 58, 125, 8, 0, 0, kTextFont},
+    ABOUT_TEXT_ROWS,
     {IDC_ABOUT_GROUP, 0, 68, 139, 66, 0, 0, 0},
     {IDC_ABOUT_CREDITS, 7, 77, 125, 52, 0, 0, 0},
     {IDC_ABOUT_OK, 48, 139, 43, 13, 0, 0, kTextFont},
@@ -37,6 +39,15 @@ const DlgLayoutEntry kLandscape[] = {
     {0, 0, 0, 0, 0, 0, 0, 0},
 };
 
+// Square screens: as portrait, with the credits shorter so that OK stays above the menu bar.
+const DlgLayoutEntry kSquare[] = {
+    ABOUT_TEXT_ROWS,
+    {IDC_ABOUT_GROUP, 0, 68, 139, 28, 0, 0, 0},
+    {IDC_ABOUT_CREDITS, 7, 76, 125, 17, 0, 0, 0},
+    {IDC_ABOUT_OK, 48, 98, 43, 13, 0, 0, kTextFont},
+    {0, 0, 0, 0, 0, 0, 0, 0},
+};
+
 } // namespace
 
 CDlg_About::CDlg_About(CWnd* parent) : CDialog(IDD_ABOUT, parent) {}
@@ -47,7 +58,7 @@ BOOL CDlg_About::OnInitDialog()
     m_credits.SubclassDlgItem(IDC_ABOUT_CREDITS, this);
     m_ok.Attach(IDC_ABOUT_OK, this);
     m_layout.Init(m_hWnd, eLayoutExplorerDialog | eTable240x320 | eTable320x240 | eTable240x240, IDI_ABOUT,
-                  IDI_ABOUT_HR, kPortrait, kLandscape, nullptr, nullptr, kPortrait);
+                  IDI_ABOUT_HR, kPortrait, kLandscape, nullptr, nullptr, kSquare);
     m_strName = GetProductName();
     m_strVersion = GetProductVersion();
     m_strLine3 = L"Build " + FormatProductVersion(FALSE);

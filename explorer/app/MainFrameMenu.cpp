@@ -7,6 +7,7 @@
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/ScreenRotation.h"
 #include "explorer/core/Settings.h"
+#include "explorer/dialogs/ProfileStore.h"
 #include "explorer/dialogs/ProfilesDialog.h"
 #include "explorer/resources/ExplorerIds.h"
 #include "platform/classlib/CCmdUI.h"
@@ -133,9 +134,7 @@ void CMainFrame::UpdateRotateMenu(HMENU view)
 void CMainFrame::SwitchProfile(int index)
 {
     CString name = index == 0 ? LoadResourceString(IDS_PROFILE_DEFAULT) : StoredProfileName(index - 1);
-    SaveProfileSettings();
-    SetCurrentProfile(name);
-    LoadProfileSettings();
+    CProfileStore::SwitchTo(name);
     ApplyBars();
     m_mainView.ApplyProfile();
     UpdateMenu();
@@ -145,8 +144,8 @@ void CMainFrame::ManageProfiles()
 {
     CDlg_Profiles dialog(this);
     dialog.DoModal();
+    // The dialog's switches and deletes have loaded the current profile's settings already.
     if (dialog.IsProfileChanged()) {
-        LoadProfileSettings();
         ApplyBars();
         m_mainView.ApplyProfile();
     }

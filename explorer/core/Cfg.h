@@ -24,8 +24,14 @@ CString GetPlatformNameForVersion(DWORD version, const CString& platformType);
 BOOL LoadCurrentProfile();
 void SetProfileDefaults();
 void LoadProfileSettings();
+// Makes `name` the current profile and loads its settings over the defaults, so a value its key lacks is the
+// default and never the previous profile's.
+void LoadProfile(const wchar_t* name);
 void SaveProfileSettings();
 void SaveSplitterPosition();
 
 CString GetListDisplayName(const wchar_t* name);
 CString GetTreeDisplayName(const wchar_t* name);
+// The name a file takes when its shown name is edited to `typed`: the extension the display hides is kept.
+CString GetListEditedName(const wchar_t* name, const wchar_t* typed);
+CString GetTreeEditedName(const wchar_t* name, const wchar_t* typed);

@@ -9,6 +9,8 @@
 #include "platform/shell/AygShell.h"
 #include "platform/shell/DeviceScreen.h"
 
+#include <algorithm>
+
 namespace {
 
 int (*g_screenClassSource)() = ::GetScreenClass;
@@ -184,20 +186,38 @@ void DlgLayoutTables::PlaceControls(int screenClass, const RECT& frame)
     // A top-level dialog shorter than its frame keeps its standard buttons as far from its bottom edge as the
     // table places them from the frame's, so that the input panel covers none of them.
     const int frameHeight = frame.bottom - frame.top;
-    const int buttonRise = IsTopLevel(m_hDialog) && m_nLaidHeight < frameHeight ? frameHeight - m_nLaidHeight : 0;
+    int buttonRise = IsTopLevel(m_hDialog) && m_nLaidHeight < frameHeight ? frameHeight - m_nLaidHeight : 0;
+    if (buttonRise) {
+        // They never rise over the fields above them: a field the panel leaves free stays reachable.
+        LONG buttonsTop = LONG_MAX, fieldsBottom = 0;
+        for (const DlgLayoutEntry& entry : *table)
+            if (entry.button) buttonsTop = std::min(buttonsTop, EntryRect(entry, units).top);
+        for (const DlgLayoutEntry& entry : *table) {
+            const RECT r = EntryRect(entry, units);
+            if (!entry.button && !(entry.flags & eLayoutHide) && r.top < buttonsTop)
+                fieldsBottom = std::max(fieldsBottom, r.bottom);
+        }
+        if (buttonsTop != LONG_MAX) buttonRise = std::max(0, std::min<int>(buttonRise, buttonsTop - fieldsBottom));
+    }
     for (const DlgLayoutEntry& entry : *table) ApplyEntry(entry, units, entry.button ? buttonRise : 0);
 }
 
-void DlgLayoutTables::ApplyEntry(const DlgLayoutEntry& entry, SIZE units, int rise)
+RECT DlgLayoutTables::EntryRect(const DlgLayoutEntry& entry, SIZE units) const
 {
-    HWND control = GetDlgItem(m_hDialog, (int)entry.id);
-    if (!control) return;
     RECT r = {(LONG)entry.x, (LONG)entry.y, (LONG)(entry.x + entry.cx), (LONG)(entry.y + entry.cy)};
     if (units.cx && units.cy)
         r = {MulDiv(r.left, units.cx, 4), MulDiv(r.top, units.cy, 8), MulDiv(r.right, units.cx, 4),
              MulDiv(r.bottom, units.cy, 8)};
     else
         MapDialogRect(m_hDialog, &r);
+    return r;
+}
+
+void DlgLayoutTables::ApplyEntry(const DlgLayoutEntry& entry, SIZE units, int rise)
+{
+    HWND control = GetDlgItem(m_hDialog, (int)entry.id);
+    if (!control) return;
+    RECT r = EntryRect(entry, units);
     OffsetRect(&r, 0, -rise);
     if (entry.flags & eLayoutHide) {
         ShowWindow(control, SW_HIDE);

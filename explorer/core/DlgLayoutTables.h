@@ -72,6 +72,8 @@ private:
     // units: the base units to place by, or zero for the dialog's own (MapDialogRect); rise: pixels the control
     // goes up from its place.
     void ApplyEntry(const DlgLayoutEntry& entry, SIZE units, int rise);
+    // The entry's place in pixels of the dialog's client area.
+    RECT EntryRect(const DlgLayoutEntry& entry, SIZE units) const;
 
     DWORD m_dwMagic = 0;
     BOOL m_bButtonsInitialised = FALSE;

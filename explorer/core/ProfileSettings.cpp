@@ -197,6 +197,13 @@ void LoadProfileSettings()
     CeCreateDirectory(p.m_strRecycleBinPath);
 }
 
+void LoadProfile(const wchar_t* name)
+{
+    SetCurrentProfile(name);
+    SetProfileDefaults();
+    LoadProfileSettings();
+}
+
 void SaveProfileSettings()
 {
     CRegFlushBatch batch;
@@ -228,6 +235,14 @@ CString CutExtension(const wchar_t* name, BOOL show, int maxPartLength)
     return text.Left(dot);
 }
 
+// The typed name followed by what the display cut from the name (the shown name is the name's start).
+CString KeepHiddenPart(const wchar_t* name, const CString& shown, const wchar_t* typed)
+{
+    CString edited = typed;
+    edited += name + shown.GetLength();
+    return edited;
+}
+
 } // namespace
 
 CString GetListDisplayName(const wchar_t* name)
@@ -238,4 +253,14 @@ CString GetListDisplayName(const wchar_t* name)
 CString GetTreeDisplayName(const wchar_t* name)
 {
     return CutExtension(name, GetProfileSettings().m_bTreeShowExt, 0);
+}
+
+CString GetListEditedName(const wchar_t* name, const wchar_t* typed)
+{
+    return KeepHiddenPart(name, GetListDisplayName(name), typed);
+}
+
+CString GetTreeEditedName(const wchar_t* name, const wchar_t* typed)
+{
+    return KeepHiddenPart(name, GetTreeDisplayName(name), typed);
 }

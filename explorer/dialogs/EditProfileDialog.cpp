@@ -1,6 +1,7 @@
 // The Edit profile dialog.
 #include "explorer/dialogs/EditProfileDialog.h"
 
+#include "explorer/dialogs/ProfileStore.h"
 #include "explorer/resources/ProfileIds.h"
 #include "platform/classlib/DataExchange.h"
 #include "platform/shell/AygShell.h"
@@ -61,6 +62,8 @@ void CDlg_EditProfile::DoDataExchange(CDataExchange* dx)
 BOOL CDlg_EditProfile::OnInitDialog()
 {
     CDlg_LayoutDialog::OnInitDialog();
+    // A longer name cannot name the profile's settings key.
+    ::SendMessageW(::GetDlgItem(m_hWnd, IDC_PROF_NAME), EM_LIMITTEXT, CProfileStore::kMaxProfileName, 0);
     UpdateData(FALSE);
     return TRUE;
 }

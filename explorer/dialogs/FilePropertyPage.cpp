@@ -19,8 +19,8 @@ const std::vector<PropertyRow>& CDlg_Prop_File_General::GetRows() const
         {IDC_PROP_TYPE_LABEL, IDC_PROP_TYPE, 33, 31, 33},
         {IDC_PROP_EXTRA_LABEL, IDC_PROP_EXTRA, 39, 37, 0},
         {IDC_PROP_LOCATION_LABEL, IDC_PROP_LOCATION, 45, 43, 0},
-        {IDC_PROP_SIZE_LABEL, IDC_PROP_SIZE, 51, 49, 39},
-        {IDC_PROP_DISK_LABEL, IDC_PROP_DISK, 57, 55, 45},
+        {IDC_PROP_SIZE_LABEL, IDC_PROP_SIZE, 51, 49, 40},
+        {IDC_PROP_DISK_LABEL, IDC_PROP_DISK, 57, 55, 47},
     });
     return rows;
 }

@@ -55,8 +55,8 @@ const std::vector<PropertyRow>& CDlg_Prop_Folder_General::GetRows() const
         {IDC_PROP_TYPE_LABEL, IDC_PROP_TYPE, 33, 31, 0},
         {IDC_PROP_LOCATION_LABEL, IDC_PROP_LOCATION, 39, 37, 0},
         {IDC_PROP_SIZE_LABEL, IDC_PROP_SIZE, 45, 43, 33},
-        {IDC_PROP_DISK_LABEL, IDC_PROP_DISK, 51, 49, 39},
-        {IDC_PROP_EXTRA_LABEL, IDC_PROP_EXTRA, 57, 55, 45},
+        {IDC_PROP_DISK_LABEL, IDC_PROP_DISK, 51, 49, 40},
+        {IDC_PROP_EXTRA_LABEL, IDC_PROP_EXTRA, 57, 55, 47},
     });
     return rows;
 }

@@ -91,6 +91,7 @@ UINT CProfileStore::CheckName(const std::vector<ProfileEntry>& profiles, const C
 {
     if (name.IsEmpty()) return IDS_PROF_EMPTY_NAME;
     if (name.Find(L'\\') >= 0) return IDS_PROF_BAD_NAME;
+    if (name.GetLength() > kMaxProfileName) return IDS_PROF_LONG_NAME;
     if (name.CompareNoCase(kDefaultProfile) == 0) return IDS_PROF_EXISTS;
     for (size_t i = 0; i < profiles.size(); ++i)
         if ((int)i != self && profiles[i].name.CompareNoCase(name) == 0) return IDS_PROF_EXISTS;
@@ -130,9 +131,8 @@ BOOL CProfileStore::Delete(int index, BOOL& wasCurrent)
     CString name = profiles[index].name;
     if (IsCurrent(name)) {
         wasCurrent = TRUE;
-        SetCurrentProfile(kDefaultProfile);
         // The settings in memory are Default's from now on, so a later switch saves them into Default.
-        LoadProfileSettings();
+        LoadProfile(kDefaultProfile);
     }
     profiles.erase(profiles.begin() + index);
     Save(profiles);
@@ -143,6 +143,5 @@ BOOL CProfileStore::Delete(int index, BOOL& wasCurrent)
 void CProfileStore::SwitchTo(const CString& name)
 {
     SaveProfileSettings();
-    SetCurrentProfile(name);
-    LoadProfileSettings();
+    LoadProfile(name);
 }

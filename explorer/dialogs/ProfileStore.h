@@ -13,14 +13,17 @@ struct ProfileEntry {
 
 class CProfileStore {
 public:
+    // The longest name a registry key, and so a profile's settings key, can have.
+    static constexpr int kMaxProfileName = 255;
+
     // The list as stored, at most 100 profiles; names and details that cannot be read are "N/A".
     static std::vector<ProfileEntry> Load();
     // Writes the list (values of indices beyond it are removed).
     static void Save(const std::vector<ProfileEntry>& profiles);
 
     // 0 when the name may be given to the profile at `self` (-1: a new profile), else the string id of the
-    // refusal: empty, a backslash in it (it names a registry key), or the name of another profile or of the
-    // default profile in any letter case.
+    // refusal: empty, a backslash in it or longer than kMaxProfileName (it names a registry key), or the name of
+    // another profile or of the default profile in any letter case.
     static UINT CheckName(const std::vector<ProfileEntry>& profiles, const CString& name, int self);
 
     // Each checks the name first and returns its refusal (0 when done); Add also refuses a profile beyond the

@@ -96,8 +96,8 @@ CDlg_Prop_General::CDlg_Prop_General(UINT templateId, UINT titleId) : CDlg_Prop_
 
 std::vector<PropertyRow> CDlg_Prop_General::GeneralRows(std::initializer_list<Line> lines)
 {
-    // On the square screen the dates go; on the landscape screen the lines are closer and the boxes share one
-    // row with the gauge below them.
+    // On the square screen the dates go and the three lines left are 7 units apart, as high as their text; on
+    // the landscape screen the lines are closer and the boxes share one row with the gauge below them.
     std::vector<PropertyRow> rows = {
         {IDC_PROP_NAME_LABEL, {15, 22, 25, 8}, {21, 21, 25, 8}, {15, 22, 25, 8}, ePropFontLabel},
         {IDC_PROP_NAME, {41, 20, 95, 10}, {48, 19, 162, 10}, {41, 20, 95, 10}, ePropFontValue},
@@ -114,11 +114,11 @@ std::vector<PropertyRow> CDlg_Prop_General::GeneralRows(std::initializer_list<Li
                         {41, s, valueWidth, 7}, ePropFontValue});
     }
     rows.insert(rows.end(), {
-        {IDC_PROP_ARCHIVE, {7, 86, 55, 10}, {2, 80, 50, 9}, {7, 50, 55, 10}, ePropFontLabel},
-        {IDC_PROP_SYSTEM, {67, 86, 55, 10}, {54, 80, 50, 9}, {67, 50, 55, 10}, ePropFontLabel},
-        {IDC_PROP_HIDDEN, {7, 96, 55, 10}, {106, 80, 50, 9}, {7, 59, 55, 10}, ePropFontLabel},
-        {IDC_PROP_READONLY, {67, 96, 55, 10}, {158, 80, 50, 9}, {67, 59, 55, 10}, ePropFontLabel},
-        {IDC_PROP_GAUGE, {1, 111, 135, 10}, {1, 91, 110, 10}, {1, 69, 135, 10}, ePropFontValue},
+        {IDC_PROP_ARCHIVE, {7, 86, 55, 10}, {2, 80, 50, 9}, {7, 55, 55, 9}, ePropFontLabel},
+        {IDC_PROP_SYSTEM, {67, 86, 55, 10}, {54, 80, 50, 9}, {67, 55, 55, 9}, ePropFontLabel},
+        {IDC_PROP_HIDDEN, {7, 96, 55, 10}, {106, 80, 50, 9}, {7, 64, 55, 9}, ePropFontLabel},
+        {IDC_PROP_READONLY, {67, 96, 55, 10}, {158, 80, 50, 9}, {67, 64, 55, 9}, ePropFontLabel},
+        {IDC_PROP_GAUGE, {1, 111, 135, 10}, {1, 91, 110, 10}, {1, 73, 135, 9}, ePropFontValue},
     });
     return rows;
 }

@@ -16,8 +16,10 @@ CDlg_Sett_Container::CDlg_Sett_Container(UINT captionId, CWnd* parent, UINT sele
 
 INT_PTR RunSettingsSheet(CWnd* parent, DWORD& changes)
 {
-    // The profile reload does not read the log values: Cancel puts them back from this copy.
-    const GlobalSettings before = GetGlobalSettings();
+    // Cancel puts the settings back as they are now: the layout, the active pane and the trees' places live only
+    // in memory until they are saved, so the stored profile is not what the sheet opened on.
+    const GlobalSettings globalBefore = GetGlobalSettings();
+    const ProfileSettings profileBefore = GetProfileSettings();
     CDlg_Sett_Container sheet(IDS_SETT_CAPTION, parent, 0);
     std::vector<std::unique_ptr<CPropertyPage>> pages;
     // The pages in the sheet's tab order.
@@ -44,15 +46,8 @@ INT_PTR RunSettingsSheet(CWnd* parent, DWORD& changes)
     } else {
         // Everything goes back as it was, so nothing is to be applied (no notice, no redraw).
         changes = 0;
-        LoadProfileSettings();
-        GlobalSettings& global = GetGlobalSettings();
-        global.m_strAppLogFolder = before.m_strAppLogFolder;
-        global.m_bAppLogTruncate = before.m_bAppLogTruncate;
-        for (DWORD GlobalSettings::*field : {&GlobalSettings::m_bLogEmerg, &GlobalSettings::m_bLogAlert,
-                                             &GlobalSettings::m_bLogCrit, &GlobalSettings::m_bLogErr,
-                                             &GlobalSettings::m_bLogWarn, &GlobalSettings::m_bLogNotice,
-                                             &GlobalSettings::m_bLogInfo, &GlobalSettings::m_bLogDebug})
-            global.*field = before.*field;
+        GetGlobalSettings() = globalBefore;
+        GetProfileSettings() = profileBefore;
     }
     flags = changes;
     return result;

@@ -7,7 +7,7 @@ public:
     CDlg_Sett_Container(UINT captionId, CWnd* parent, UINT selectPage);
 };
 
-// Runs the sheet over the current profile: OK saves the settings, Cancel puts back every value a page
-// changed, the log switches and folder included. Returns the sheet's result; `changes` gets the change bits
+// Runs the sheet over the current profile: OK saves the settings, Cancel puts back all settings as they were
+// when the sheet opened (the log switches and folder, and the layout and places not stored yet, included). Returns the sheet's result; `changes` gets the change bits
 // the pages set for the caller to apply to the running program (none after Cancel).
 INT_PTR RunSettingsSheet(CWnd* parent, DWORD& changes);

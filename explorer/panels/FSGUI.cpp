@@ -50,17 +50,29 @@ BOOL MoveCaseOnly(const wchar_t* oldPath, const wchar_t* newPath)
     return FALSE;
 }
 
-BOOL Rename(const wchar_t* oldPath, const wchar_t* newPath, UINT textId, UINT subtitleId, bool folder)
+BOOL Rename(const wchar_t* oldPath, const wchar_t* typedPath, UINT textId, UINT subtitleId, bool folder)
 {
-    if (!wcscmp(oldPath, newPath)) return TRUE;
-    BOOL caseOnly = CeSameDevicePath(oldPath, newPath);
-    if (caseOnly ? MoveCaseOnly(oldPath, newPath) : MoveFileItem(oldPath, newPath)) {
+    // The file system drops a name's trailing dots and spaces: the item is renamed to, and announced by, the name
+    // it stores. A name of dots and spaces only would name the folder itself and is refused.
+    const CString newPath = CeResolveDevicePath(typedPath).c_str();
+    CString typedFolder, storedFolder;
+    GetFolderOfPath(typedPath, typedFolder);
+    GetFolderOfPath(newPath, storedFolder);
+    BOOL renamed = FALSE;
+    if (!CeSameDevicePath(storedFolder, typedFolder) || GetFileNamePart(newPath).IsEmpty()) {
+        SetLastError(ERROR_INVALID_NAME);
+    } else {
+        if (!wcscmp(oldPath, newPath)) return TRUE;
+        BOOL caseOnly = CeSameDevicePath(oldPath, newPath);
+        renamed = caseOnly ? MoveCaseOnly(oldPath, newPath) : MoveFileItem(oldPath, newPath);
+    }
+    if (renamed) {
         if (folder) NotifyFolderRenamed(oldPath, newPath);
         else NotifyFileRenamed(oldPath, newPath);
         return TRUE;
     }
     CString error = FormatErrorText(GetLastError());
-    MsgBoxError(FileOpText(textId, oldPath, newPath, (const wchar_t*)error), LoadResourceString(IDS_FO_RENAME_ERROR),
+    MsgBoxError(FileOpText(textId, oldPath, typedPath, (const wchar_t*)error), LoadResourceString(IDS_FO_RENAME_ERROR),
                 LoadResourceString(subtitleId), 0);
     return FALSE;
 }

@@ -151,7 +151,11 @@ int FileIconIndex(const wchar_t* path, int depth)
     if (IsExtension(extension, L".lnk")) {
         wchar_t target[MAX_PATH] = L"";
         if (depth >= kMaxShortcutDepth || !CeSHGetShortcutTarget(path, target, MAX_PATH)) return eIconZip;
-        return FileIconIndex(UnquotedTarget(target), depth + 1);
+        const CString targetPath = UnquotedTarget(target);
+        // A shortcut to a folder shows the folder's image, whatever its name looks like.
+        const DWORD attributes = GetFileAttributesW(targetPath);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return eIconFolder;
+        return FileIconIndex(targetPath, depth + 1);
     }
     auto cached = g_state->iconByExtension.find(extension);
     if (cached != g_state->iconByExtension.end()) return cached->second;

@@ -96,6 +96,11 @@ void CListPanel::Show(BOOL show)
 void CListPanel::SelectAll()
 {
     SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+    // ".." is no item of the folder: a command on the selection would count it.
+    for (int row = 0; row < m_rows.GetCount(); ++row) {
+        const LISTITEM* item = GetListItem(row);
+        if (item && IsParentKind(item->kind)) SetItemState(row, 0, LVIS_SELECTED);
+    }
     UpdateEditPermissions();
 }
 
@@ -107,8 +112,11 @@ void CListPanel::UnselectAll()
 
 void CListPanel::InvertSelection()
 {
-    for (int row = 0; row < m_rows.GetCount(); ++row)
-        SetItemState(row, (GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) ? 0 : LVIS_SELECTED, LVIS_SELECTED);
+    for (int row = 0; row < m_rows.GetCount(); ++row) {
+        const LISTITEM* item = GetListItem(row);
+        const BOOL select = item && !IsParentKind(item->kind) && !(GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED);
+        SetItemState(row, select ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    }
     UpdateEditPermissions();
 }
 

@@ -2,6 +2,7 @@
 #include "explorer/panels/ListPanel.h"
 
 #include "explorer/core/AppLog.h"
+#include "explorer/core/Cfg.h"
 #include "explorer/core/ClipboardStore.h"
 #include "explorer/core/PathHelpers.h"
 #include "explorer/core/ResourceString.h"
@@ -249,6 +250,7 @@ void CListPanel::NewFolderHere()
 void CListPanel::NewFolder()
 {
     if (m_eState == eListFS) NewFolderHere();
+    else if (m_eState == eListREG) NewRegKey();
 }
 
 void CListPanel::Cut()
@@ -289,6 +291,8 @@ BOOL CListPanel::EndLabelEdit(NMLVDISPINFOW* info)
     }
     CString oldPath = GetRowPath(info->item.iItem);
     CString newPath = m_strFolder;
-    AppendPathComponent(newPath, info->item.pszText);
+    // The edit held the shown name: a file's hidden extension stays.
+    AppendPathComponent(newPath, item->kind == eItemFolder ? CString(info->item.pszText)
+                                                           : GetListEditedName(item->name, info->item.pszText));
     return PaneRenameItem(oldPath, newPath, item->kind == eItemFolder);
 }

@@ -32,6 +32,9 @@ enum ItemKind : int {
     eItemRecycledFile = 16,   // list rows only
 };
 
+// TRUE for the ".." rows of the file-system, ZIP and registry listings.
+BOOL IsParentKind(int kind);
+
 // TRUE for the kinds whose label may be edited in place (folder, file, ZIP file, registry key and value).
 BOOL IsLabelEditable(int kind);
 

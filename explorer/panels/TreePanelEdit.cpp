@@ -1,6 +1,7 @@
 // The tree pane's input: its messages and reflected notifications, the Return key, and renaming in place.
 #include "explorer/panels/TreePanel.h"
 
+#include "explorer/core/Cfg.h"
 #include "explorer/core/MessagePump.h"
 #include "explorer/core/PathHelpers.h"
 #include "explorer/core/RememberedMessage.h"
@@ -176,7 +177,10 @@ BOOL CTreePanel::OnEndLabelEdit(NMTVDISPINFOW* info)
         const CString oldPath = GetNodePath(node);
         CString target;
         GetParentFolder(oldPath, target);
-        AppendPathComponent(target, text);
+        // The edit held the shown name: a file's hidden extension stays.
+        AppendPathComponent(target, record->kind == eItemFolder
+                                        ? text
+                                        : GetTreeEditedName(static_cast<TREEFILEINFO*>(record->data)->name, text));
         if (gui && record->kind == eItemFolder)
             gui->RenameFolder(oldPath, target);
         else if (gui)

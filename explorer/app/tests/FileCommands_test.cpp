@@ -308,7 +308,7 @@ TEST_F(FileCommands, SelectAllAndDeleteEmptyTheBin)
     WriteRegDword(1, kProfileKey, L"MainListMultiSelectA", HKEY_LOCAL_MACHINE);
     ASSERT_NO_FATAL_FAILURE(StartIn(folder, 3));
     ASSERT_TRUE(PickMenuItem(m_frame, L"Edit", L"Select all"));
-    EXPECT_EQ(3, SelectedRowsOnceThere(3));
+    EXPECT_EQ(2, SelectedRowsOnceThere(2)) << "the two files, not \"..\"";
     EXPECT_FALSE(GetMenuItemState(m_frame, L"Edit", L"Copy").greyed) << "the selection enables Copy";
     PickRowMenu(2, kFileMenuDelete);
     ASSERT_TRUE(AnswerMessageBox(L"Yes", 10000)) << "the delete asks first";
@@ -502,5 +502,50 @@ TEST_F(FileCommands, ArchiveRowsAreRenamedAndTakeTheKindOfTheirNewName)
     Key(m_list, VK_RETURN);
     EXPECT_TRUE(WaitUntil([&] { return Rows() == 4 && RowText(0) == L".."; }))
         << "the renamed archive opens like a folder: " << Rows() << " rows";
+    EXPECT_EQ(0, Exit());
+}
+
+// With extensions hidden a file's row shows its name without the extension; a name edited in place keeps that
+// hidden extension. A name the file system stores without its trailing dots and spaces is listed as stored,
+// once, and nothing is listed that is not on the disk.
+TEST_F(FileCommands, ARenameInPlaceKeepsTheHiddenExtensionAndListsTheStoredName)
+{
+    WriteRegDword(0, kProfileKey, L"MainListShowExt", HKEY_LOCAL_MACHINE);
+    const std::wstring folder = L"\\Temp\\filecmds\\rename";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CreateDirectoryW((folder + L"\\sub").c_str(), nullptr);
+    PutFile(folder + L"\\report.txt", "r");
+    PutFile(folder + L"\\memo", "m");
+    ASSERT_NO_FATAL_FAILURE(StartIn(folder, 4));
+    auto rowOf = [&](const std::wstring& text) {
+        for (int row = 0; row < Rows(); ++row)
+            if (RowText(row) == text) return row;
+        return -1;
+    };
+    const struct {
+        const wchar_t* shown;
+        const wchar_t* typed;
+        const wchar_t* stored;
+        const wchar_t* shownAfter;
+    } cases[] = {{L"report", L"summary", L"summary.txt", L"summary"},
+                 {L"sub", L"sub2..", L"sub2", L"sub2"},
+                 {L"memo", L"memo2   ", L"memo2", L"memo2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.typed)));
+        const int row = rowOf(c.shown);
+        ASSERT_GE(row, 0) << "listed as " << ListedRows(m_list);
+        Activate();
+        const HWND edit = reinterpret_cast<HWND>(SendMessageW(m_list, LVM_EDITLABELW, row, 0));
+        ASSERT_NE(nullptr, edit) << "the row's name is open for editing";
+        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.typed));
+        Key(edit, VK_RETURN);
+        EXPECT_TRUE(WaitUntil([&] { return rowOf(c.shownAfter) >= 0; })) << ListedRows(m_list);
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((folder + L"\\" + c.stored).c_str()));
+        if (wcscmp(c.typed, c.shownAfter) != 0) {
+            EXPECT_EQ(-1, rowOf(c.typed)) << ListedRows(m_list);
+        }
+        EXPECT_EQ(4, Rows()) << ListedRows(m_list);
+        EXPECT_EQ(4, CountEntries(folder) + 1) << "renamed, nothing added";
+    }
     EXPECT_EQ(0, Exit());
 }

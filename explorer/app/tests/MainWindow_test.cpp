@@ -404,15 +404,21 @@ TEST_F(MainWindow, AboutBoxAnimatesAndCloses)
     HWND credits = GetDlgItem(about, 1079);
     ASSERT_NE(nullptr, credits);
     PumpMessagesFor(1500);
-    Shot(L"mainwin-about-240x320");
+    const std::wstring screen =
+        std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" + std::to_wstring(GetSystemMetrics(SM_CYSCREEN));
+    Shot((L"mainwin-about-" + screen).c_str());
     std::wstring first = ScreenshotPath(L"mainwin-credits-a"), second = ScreenshotPath(L"mainwin-credits-b");
     ASSERT_TRUE(CaptureWindowToPng(credits, first));
     PumpMessagesFor(400);
     ASSERT_TRUE(CaptureWindowToPng(credits, second));
     EXPECT_NE(ReadFileBytes(first), ReadFileBytes(second)) << "the credits move";
-    PostMessageW(GetDlgItem(about, 1078), BM_CLICK, 0, 0);
+    // A tap on OK where the screen shows it, above the menu bar.
+    const HWND ok = GetDlgItem(about, 1078);
+    RECT r = {};
+    GetClientRect(ok, &r);
+    StylusTap(ok, r.right / 2, r.bottom / 2);
     for (DWORD start = GetTickCount(); IsWindow(about) && GetTickCount() - start < 5000;) PumpMessagesFor(50);
-    EXPECT_FALSE(IsWindow(about)) << "OK closed the box";
+    EXPECT_FALSE(IsWindow(about)) << "a tap on OK closed the box";
     EXPECT_EQ(0, Exit());
 }
 

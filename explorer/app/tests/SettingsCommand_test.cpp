@@ -21,6 +21,7 @@ const wchar_t* const kFolder = L"\\Temp\\sett";
 constexpr UINT kSettingsCommand = 32945;
 constexpr UINT kManageProfilesCommand = 32963;
 constexpr UINT kModeSingleListCommand = 32948;
+constexpr UINT kFirstProfileCommand = 42160;  // Default; the stored profiles follow
 constexpr int kPageOk = 1068, kPageCancel = 1015;
 constexpr int kProfileList = 1093, kProfileName = 1094, kProfileOk = 1014;
 constexpr UINT kProfileEdit = 32968, kProfileDelete = 32969;
@@ -417,4 +418,54 @@ TEST_F(SettingsCommand, ProfilesRenamedAndDeletedInTheRunningProgram)
     EXPECT_TRUE(GetMenuItemState(m_frame, L"View", L"Normal").checked) << "Default's font size again";
     EXPECT_EQ(0, Exit());
     EXPECT_EQ(L"Default", StoredString(kAppKey, L"CurrentProfile"));
+}
+
+// A profile never used has no value in its key: it starts from the defaults, not from the profile the program
+// ran on, and the switch away does not store that profile's values into it.
+TEST_F(SettingsCommand, ANewProfileStartsFromTheDefaults)
+{
+    const std::wstring fresh = std::wstring(kAppKey) + L"\\Fresh";
+    WriteRegDword(1, kAppKey, L"NumProfiles", HKEY_LOCAL_MACHINE);
+    WriteRegString(L"Fresh", kAppKey, L"ProfName0", HKEY_LOCAL_MACHINE);
+    const struct {
+        const wchar_t* name;
+        DWORD inDefault, fresh;
+    } values[] = {{L"SDelNumPasses", 5, 1},      {L"SDelFileNames", 1, 0},      {L"UseRecycleBin", 0, 1},
+                  {L"RecycleBinCompress", 0, 1}, {L"MainViewConfig", 7, 0},     {L"MainViewActive", 3, 1}};
+    for (const auto& v : values) WriteRegDword(v.inDefault, kProfileKey, v.name, HKEY_LOCAL_MACHINE);
+    WriteRegString(L"\\Temp\\binD", kProfileKey, L"RecycleBinPath", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kFirstProfileCommand + 1, 0), 0);
+    SyncWithProgram();
+    EXPECT_TRUE(GetMenuItemState(m_frame, L"File", L"Fresh").checked) << "the program runs on Fresh";
+    EXPECT_EQ(0, Exit());
+    // Fresh holds what it was switched to; the exit stored it.
+    for (const auto& v : values) {
+        EXPECT_EQ(v.fresh, StoredDword(fresh.c_str(), v.name)) << v.name;
+        EXPECT_EQ(v.inDefault, StoredDword(kProfileKey, v.name)) << v.name;
+    }
+    EXPECT_EQ(L"\\RecycleBin", StoredString(fresh.c_str(), L"RecycleBinPath"));
+    EXPECT_EQ(L"\\Temp\\binD", StoredString(kProfileKey, L"RecycleBinPath"));
+}
+
+// Cancel puts back the settings as the sheet found them: a layout and a folder chosen after the last save are
+// stored at exit.
+TEST_F(SettingsCommand, CancelKeepsWhatWasChosenSinceTheLastSave)
+{
+    ASSERT_TRUE(Start());
+    HWND sheet = OpenSettings();
+    ASSERT_NE(nullptr, sheet);
+    ASSERT_TRUE(Close(ShowPage(sheet, eGeneral), sheet, kPageOk));
+    ASSERT_NE(nullptr, OpenTestFolder());
+    PumpMessagesFor(1500);
+    PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kModeSingleListCommand, 0), 0);
+    SyncWithProgram();
+    sheet = OpenSettings();
+    ASSERT_NE(nullptr, sheet);
+    Tick(ShowPage(sheet, eBrowser), 1085);
+    ASSERT_TRUE(Close(ShowPage(sheet, eGeneral), sheet, kPageCancel));
+    EXPECT_EQ(0, Exit());
+    EXPECT_EQ(7u, StoredDword(kProfileKey, L"MainViewConfig")) << "the single list";
+    EXPECT_EQ(kFolder, StoredString(kProfileKey, L"MainTreeACacheStr1")) << "the folder last opened";
+    EXPECT_EQ(1u, StoredDword(kProfileKey, L"MainListShowHidden")) << "the ticked box is not taken";
 }

@@ -168,6 +168,10 @@ TEST_F(DlgLayoutTablesTest, AShorterRoomRaisesTheStandardButtonsOnly)
     SetWindowPos(Dlg(), nullptr, 0, 26, 240, 268, SWP_NOZORDER | SWP_NOACTIVATE);
     layout.Apply();
     EXPECT_EQ(Str(button), Str(Placed(Dlg(), kButton))) << "back in its place in the whole frame";
+    // A room too short for both: the button rises no higher than the label's bottom, so the label stays free.
+    SetWindowPos(Dlg(), nullptr, 0, 26, 240, 100, SWP_NOZORDER | SWP_NOACTIVATE);
+    layout.Apply();
+    EXPECT_EQ(label.bottom, Placed(Dlg(), kButton).top);
 }
 
 TEST_F(DlgLayoutTablesTest, HighResolutionScreensFallBackToTheNormalTables)

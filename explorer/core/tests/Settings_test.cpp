@@ -327,12 +327,15 @@ TEST_F(Settings, DisplayNamesCutExtensions)
         const wchar_t* name;
         const wchar_t* list;
         const wchar_t* tree;
+        // The names the shown names edited to "x" give: what the display hid is kept.
+        const wchar_t* listEdited;
+        const wchar_t* treeEdited;
     } cases[] = {
-        {L"notes.text", L"notes", L"notes"},
-        {L"notes.backup", L"notes.backup", L"notes"},
-        {L"a.b.txt", L"a.b", L"a.b"},
-        {L".profile", L".profile", L".profile"},
-        {L"README", L"README", L"README"},
+        {L"notes.text", L"notes", L"notes", L"x.text", L"x.text"},
+        {L"notes.backup", L"notes.backup", L"notes", L"x", L"x.backup"},
+        {L"a.b.txt", L"a.b", L"a.b", L"x.txt", L"x.txt"},
+        {L".profile", L".profile", L".profile", L"x", L"x"},
+        {L"README", L"README", L"README", L"x", L"x"},
     };
     ProfileSettings& p = GetProfileSettings();
     p.m_bListShowExt = 0;
@@ -340,11 +343,14 @@ TEST_F(Settings, DisplayNamesCutExtensions)
     for (const Case& c : cases) {
         EXPECT_EQ(CString(c.list), GetListDisplayName(c.name)) << c.name;
         EXPECT_EQ(CString(c.tree), GetTreeDisplayName(c.name)) << c.name;
+        EXPECT_EQ(CString(c.listEdited), GetListEditedName(c.name, L"x")) << c.name;
+        EXPECT_EQ(CString(c.treeEdited), GetTreeEditedName(c.name, L"x")) << c.name;
     }
     p.m_bListShowExt = 1;
     p.m_bTreeShowExt = 1;
     EXPECT_EQ(CString(L"notes.text"), GetListDisplayName(L"notes.text"));
     EXPECT_EQ(CString(L"notes.text"), GetTreeDisplayName(L"notes.text"));
+    EXPECT_EQ(CString(L"x"), GetListEditedName(L"notes.text", L"x")) << "the whole name was shown";
 }
 
 TEST_F(Settings, BuildVersionWarningNamesThePlatformAndIsRemembered)

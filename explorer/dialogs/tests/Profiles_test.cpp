@@ -21,6 +21,13 @@ using namespace dialog_script;
 
 namespace {
 
+DWORD StoredDword(const wchar_t* profile, const wchar_t* name)
+{
+    DWORD value = 0xDEAD;
+    ReadRegDword(value, GetAppKeyPath() + L"\\" + profile, name, HKEY_LOCAL_MACHINE);
+    return value;
+}
+
 bool KeyExists(const wchar_t* profile)
 {
     HKEY key;
@@ -50,18 +57,50 @@ TEST_F(ProfilesTest, NamesAreChecked)
 {
     ASSERT_EQ(0u, CProfileStore::Add(L"Work", L"office"));
     std::vector<ProfileEntry> profiles = CProfileStore::Load();
+    // A registry key's name holds at most 255 characters.
+    const std::wstring longest(255, L'n'), tooLong(256, L'n');
     const struct {
         const wchar_t* name;
         int self;
         UINT refusal;
     } cases[] = {{L"", -1, IDS_PROF_EMPTY_NAME},  {L"a\\b", -1, IDS_PROF_BAD_NAME}, {L"work", -1, IDS_PROF_EXISTS},
                  {L"WORK", -1, IDS_PROF_EXISTS}, {L"default", -1, IDS_PROF_EXISTS}, {L"DEFAULT", 0, IDS_PROF_EXISTS},
-                 {L"work", 0, 0},                {L"Home", -1, 0}};
+                 {L"work", 0, 0},                {L"Home", -1, 0},                  {longest.c_str(), -1, 0},
+                 {tooLong.c_str(), -1, IDS_PROF_LONG_NAME}, {tooLong.c_str(), 0, IDS_PROF_LONG_NAME}};
     for (const auto& c : cases)
         EXPECT_EQ(c.refusal, CProfileStore::CheckName(profiles, c.name,
             c.self)) << testing::PrintToString(std::wstring(c.name));
     EXPECT_EQ((UINT)IDS_PROF_EXISTS, CProfileStore::Add(L"wORK", L""));
     EXPECT_EQ(1u, CProfileStore::Load().size());
+}
+
+// The dialog's name field takes no more than a key's name holds; a longer name set into it is refused with the
+// dialog's message, and no profile is added.
+TEST_F(ProfilesTest, ANameTooLongForItsKeyIsRefusedByTheDialog)
+{
+    RecordBoxes(IDOK);
+    CDlg_Profiles dialog;
+    Script script;
+    LRESULT limit = 0;
+    script.OnDialog(L"Profiles", [&](HWND) { PostMessageW(dialog.m_hWnd, WM_COMMAND, ID_PROF_NEW, 0); });
+    script.OnDialog(L"Edit profile", [&](HWND d) {
+        limit = SendDlgItemMessageW(d, IDC_PROF_NAME, EM_GETLIMITTEXT, 0, 0);
+        SetDlgItemTextW(d, IDC_PROF_NAME, std::wstring(300, L'x').c_str());
+        PostMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_PROF_OK, BN_CLICKED), 0);
+    });
+    // Once the edit dialog is gone: refused with a message, or (wrongly) added.
+    script.Add([&]() {
+        HWND d = FindOwnWindow(L"Profiles");
+        if (!d || FindOwnWindow(L"Edit profile") || (Boxes().empty() && CProfileStore::Load().empty())) return false;
+        PostMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_PROF_OK, BN_CLICKED), 0);
+        return true;
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(255, limit);
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_EQ(L"Profile name too long", Boxes()[0].subtitle);
+    EXPECT_TRUE(CProfileStore::Load().empty());
 }
 
 TEST_F(ProfilesTest, NewProfileStoresCountAndName)
@@ -103,6 +142,66 @@ TEST_F(ProfilesTest, SwitchingKeepsEachProfilesSettingsApart)
     CProfileStore::SwitchTo(L"Work");
     LoadProfileSettings();
     EXPECT_EQ(3u, GetProfileSettings().m_dwShredPasses);
+}
+
+// The values the profile reads with what is in memory as their default, set unlike the defaults.
+const struct {
+    const wchar_t* name;
+    DWORD ProfileSettings::*field;
+    DWORD value;
+} kKeptInMemory[] = {{L"SDelNumPasses", &ProfileSettings::m_dwShredPasses, 5},
+                     {L"SDelFileNames", &ProfileSettings::m_bShredFileNames, 1},
+                     {L"SDelZeroFillOnly", &ProfileSettings::m_bShredZeroFillOnly, 1},
+                     {L"UseRecycleBin", &ProfileSettings::m_bUseRecycleBin, 0},
+                     {L"RecycleBinCompress", &ProfileSettings::m_bRecycleBinCompress, 0},
+                     {L"MainViewConfig", &ProfileSettings::m_dwLayout, 3},
+                     {L"MainViewActive", &ProfileSettings::m_dwActivePane, 2}};
+
+void SetUnlikeTheDefaults()
+{
+    ProfileSettings& p = GetProfileSettings();
+    for (const auto& v : kKeptInMemory) p.*v.field = v.value;
+    p.m_strRecycleBinPath = L"\\Temp\\binD";
+}
+
+// Whether the settings in memory are the defaults in every value of kKeptInMemory and the bin folder.
+::testing::AssertionResult HoldsTheDefaults(const wchar_t* when)
+{
+    const ProfileSettings defaults;
+    const ProfileSettings& p = GetProfileSettings();
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    for (const auto& v : kKeptInMemory)
+        if (p.*v.field != defaults.*v.field) {
+            result = ::testing::AssertionFailure();
+            result << v.name << " is " << p.*v.field << ", not " << defaults.*v.field << "; ";
+        }
+    if (p.m_strRecycleBinPath != CString(L"\\RecycleBin")) {
+        result = ::testing::AssertionFailure();
+        result << "the bin folder is " << testing::PrintToString(std::wstring(p.m_strRecycleBinPath.str())) << "; ";
+    }
+    return result << " " << testing::PrintToString(std::wstring(when));
+}
+
+// A profile whose key lacks a value reads it as the default, never as the profile before had it: after a switch
+// to a new profile, and after the delete of the current profile to Default (whose key holds nothing yet).
+TEST_F(ProfilesTest, AProfileLoadedWithoutAValueTakesTheDefaultNotThePreviousProfiles)
+{
+    ASSERT_EQ(0u, CProfileStore::Add(L"Fresh", L""));
+    ASSERT_EQ(0u, CProfileStore::Add(L"Gone", L""));
+    SetUnlikeTheDefaults();
+    CProfileStore::SwitchTo(L"Fresh");
+    EXPECT_TRUE(HoldsTheDefaults(L"switched to a new profile"));
+    CProfileStore::SwitchTo(L"Default");
+    EXPECT_EQ(5u, GetProfileSettings().m_dwShredPasses) << "Default keeps its own";
+    EXPECT_EQ(1u, StoredDword(L"Fresh", L"SDelNumPasses")) << "the switch away stored Fresh's defaults";
+
+    CProfileStore::SwitchTo(L"Gone");
+    DeleteRegKey(GetAppKeyPath(), L"Default", HKEY_LOCAL_MACHINE);
+    SetUnlikeTheDefaults();
+    BOOL wasCurrent = FALSE;
+    ASSERT_TRUE(CProfileStore::Delete(1, wasCurrent));
+    ASSERT_TRUE(wasCurrent);
+    EXPECT_TRUE(HoldsTheDefaults(L"the current profile deleted"));
 }
 
 DWORD StoredPasses(const wchar_t* profile)
@@ -228,13 +327,17 @@ TEST_F(ProfilesTest, RenameOntoALeftKeyTakesNoneOfItsValues)
         ASSERT_EQ(0u, CProfileStore::Add(L"Work", L""));
         const CString work = GetAppKeyPath() + L"\\Work", office = GetAppKeyPath() + L"\\Office";
         const DWORD own = 5, left = 16;
-        if (c.ownSettings) ASSERT_TRUE(WriteRegDword(own, work, L"SDelNumPasses", HKEY_LOCAL_MACHINE));
+        if (c.ownSettings) {
+            ASSERT_TRUE(WriteRegDword(own, work, L"SDelNumPasses", HKEY_LOCAL_MACHINE));
+        }
         ASSERT_TRUE(WriteRegDword(left, office, L"SDelNumPasses", HKEY_LOCAL_MACHINE));
         ASSERT_TRUE(WriteRegDword(left, office + L"\\Left", L"Other", HKEY_LOCAL_MACHINE));
         ASSERT_EQ(0u, CProfileStore::Edit(0, L"Office", L""));
         DWORD passes = 0;
         EXPECT_EQ(c.ownSettings, !!ReadRegDword(passes, office, L"SDelNumPasses", HKEY_LOCAL_MACHINE)) << c.ownSettings;
-        if (c.ownSettings) EXPECT_EQ(own, passes);
+        if (c.ownSettings) {
+            EXPECT_EQ(own, passes);
+        }
         EXPECT_EQ(-1, CountRegSubKeys(office + L"\\Left", HKEY_LOCAL_MACHINE)) << c.ownSettings;
         EXPECT_FALSE(KeyExists(L"Work"));
     }

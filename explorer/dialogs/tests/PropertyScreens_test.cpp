@@ -78,7 +78,8 @@ void ExpectTextsWhole(HWND sheet, const std::wstring& name)
         ++checked;
     }
     ReleaseDC(nullptr, screen);
-    EXPECT_GE(checked, 8) << name;
+    // The square screen shows three lines besides the name, the others five or more.
+    EXPECT_GE(checked, GetSystemMetrics(SM_CXSCREEN) == GetSystemMetrics(SM_CYSCREEN) ? 7 : 8) << name;
 }
 
 // Shows the sheet of the path and captures both pages.
@@ -110,7 +111,7 @@ TEST(PropertyScreens, FileFolderAndClusterPages)
     CFATHelper::Initialize();
     CreateIconProvider();
     LoadFormatStrings();
-    const bool turn = GetSystemMetrics(SM_CXSCREEN) == 240;
+    const bool turn = GetSystemMetrics(SM_CXSCREEN) == 240 && GetSystemMetrics(SM_CYSCREEN) == 320;
     CreateDirectoryW(L"\\Storage Card\\Pictures", nullptr);
     HANDLE file = CreateFileW(L"\\Storage Card\\Pictures\\holiday.jpg", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
                               nullptr);

@@ -2,9 +2,13 @@
 // another): nothing outside the page or under the tabs, the pages laid out again on a turn; screenshots.
 #include "DialogScript.h"
 #include "SheetScreens.h"
+#include "explorer/dialogs/EditProfileDialog.h"
 #include "explorer/dialogs/SettingsSheet.h"
+#include "explorer/resources/ProfileIds.h"
+#include "platform/shell/AygShell.h"
 #include "platform/shell/DeviceScreen.h"
 #include "platform/testing/GuiDriver.h"
+#include "platform/testing/ScreenCapture.h"
 #include "platform/wince/DeviceDisplay.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +37,9 @@ TEST(SettingsScreens, EveryPageOnThisScreenAndTurned)
     ResetSettings();
     // As the program's frame does: navigation bar, menu bar band, work area between them.
     CeStartDeviceScreen();
-    const bool portrait = GetSystemMetrics(SM_CXSCREEN) < GetSystemMetrics(SM_CYSCREEN);
-    const bool turn = GetSystemMetrics(SM_CXSCREEN) == 240;
+    // A square screen has no other shape to start from.
+    const bool portrait = GetSystemMetrics(SM_CXSCREEN) <= GetSystemMetrics(SM_CYSCREEN);
+    const bool turn = GetSystemMetrics(SM_CXSCREEN) == 240 && GetSystemMetrics(SM_CYSCREEN) == 320;
     int okTopBefore = 0, okTopAfter = 0;
     Script script;
     script.Add([&]() {
@@ -65,6 +70,46 @@ TEST(SettingsScreens, EveryPageOnThisScreenAndTurned)
     if (turn) {
         EXPECT_LT(okTopAfter, okTopBefore) << "the landscape table puts the buttons higher";
     }
+}
+
+// With the input panel up (here as on the turned screen), the Edit profile dialog's fields stay above the panel
+// and no button lies over them.
+TEST(SettingsScreens, EditProfileFieldsStayReachableWithThePanelUp)
+{
+    ResetSettings();
+    CeStartDeviceScreen();
+    CDlg_EditProfile dialog;
+    dialog.SetValues(L"Work", L"office");
+    Script script;
+    script.OnDialog(L"Edit profile", [](HWND d) {
+        SendMessageW(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(d, IDC_PROF_DETAILS)), TRUE);
+    });
+    script.Add([&]() {
+        SIPINFO info = {};
+        info.cbSize = sizeof(info);
+        if (!SipGetInfo(&info) || !(info.fdwFlags & SIPF_ON)) return false;
+        HWND d = FindOwnWindow(L"Edit profile");
+        if (!d) return false;
+        testing_support::PumpMessagesFor(500);
+        const std::string screen = testing::PrintToString(sheet_screens::ScreenName());
+        for (int field : {IDC_PROF_NAME, IDC_PROF_DETAILS}) {
+            RECT f = {};
+            GetWindowRect(GetDlgItem(d, field), &f);
+            EXPECT_LE(f.bottom, info.rcVisibleDesktop.bottom) << field << " above the panel on " << screen;
+            for (int button : {IDC_PROF_OK, IDC_PROF_CANCEL}) {
+                RECT b = {}, both = {};
+                GetWindowRect(GetDlgItem(d, button), &b);
+                EXPECT_FALSE(IntersectRect(&both, &f, &b)) << button << " over " << field << " on " << screen;
+            }
+        }
+        testing_support::CaptureWindowToPng(
+            nullptr, testing_support::ScreenshotPath((L"edit-profile-panel-" + sheet_screens::ScreenName()).c_str()));
+        PostMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_PROF_CANCEL, BN_CLICKED), 0);
+        return true;
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(script.Done());
+    SipShowIM(SIPF_OFF);
 }
 
 } // namespace

@@ -190,6 +190,15 @@ TEST_F(IconProvider, TypesAreLookedUpOnceAndShortcutsShowTheirTargets)
     ASSERT_TRUE(CeSHCreateShortcut(folder / L"bare.lnk", L"\\My Documents\\notes.txt"));
     for (const wchar_t* name : {L"quoted.lnk", L"args.lnk", L"bare.lnk"})
         EXPECT_EQ(text, GetFileIconIndex(folder / name)) << testing::PrintToString(CString(name));
+    // A folder's shortcut shows the folder, also when the folder's name has a dot or none.
+    ASSERT_TRUE(folder.AddFolder(L"v1.2"));
+    CString dotted = L"\"";
+    dotted += folder / L"v1.2";
+    dotted += L"\"";
+    ASSERT_TRUE(CeSHCreateShortcut(folder / L"docs.lnk", L"\\My Documents"));
+    ASSERT_TRUE(CeSHCreateShortcut(folder / L"dotted.lnk", dotted));
+    for (const wchar_t* name : {L"docs.lnk", L"dotted.lnk"})
+        EXPECT_EQ(eIconFolder, GetFileIconIndex(folder / name)) << testing::PrintToString(CString(name));
     // Unreadable shortcuts and shortcut loops give 16.
     ASSERT_TRUE(folder.AddFile(L"empty.lnk"));
     ASSERT_TRUE(CeSHCreateShortcut(folder / L"loop1.lnk", folder / L"loop2.lnk"));

@@ -364,6 +364,25 @@ TEST_F(ListPanelRegistry, AnEditInOneListShowsInTheOtherOnTheSameKey)
     m_changes.Remove(&second.Pane());
 }
 
+// The toolbar's New Folder in a registry list makes a new key there, as New Key does.
+TEST_F(ListPanelRegistry, NewFolderMakesAKey)
+{
+    Pane().ShowRegistryKey(kRoot, kKey);
+    bool asked = false;
+    {
+        Script script;
+        WhenShown(script, IDC_REG_KEY_NAME, [&](HWND d) {
+            asked = true;
+            SetDlgItemTextW(d, IDC_REG_KEY_NAME, L"Made by New Folder");
+            Press(d, IDC_REG_OK);
+        });
+        Pane().NewFolder();
+    }
+    EXPECT_TRUE(asked) << "the new key's name is asked for";
+    EXPECT_GE(RowOf(L"Made by New Folder"), 0);
+    EXPECT_EQ(0, CountRegSubKeys((std::wstring(kKey) + L"\\Made by New Folder").c_str(), kRoot));
+}
+
 TEST_F(ListPanelRegistry, NewValuesAreNamedCheckedAndWritten)
 {
     Pane().ShowRegistryKey(kRoot, kKey);

@@ -586,3 +586,43 @@ TEST_F(ListPanel, Screenshots)
 }
 
 } // namespace
+
+namespace {
+
+// ".." is no item of the folder: Select all and Invert selection leave it out, so a command on the selection
+// counts only the folder's items.
+TEST_F(ListPanel, SelectAllAndInvertLeaveTheParentRowOut)
+{
+    const std::wstring folder = std::wstring(kWork) + L"\\selectall";
+    DeleteTree(folder);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    WriteFileOf(folder + L"\\one.txt", 1);
+    WriteFileOf(folder + L"\\two.txt", 2);
+    Pane().OpenFolder(folder.c_str());
+    ASSERT_EQ(3, Pane().GetItemCount());
+    const int parent = RowOf(L"..");
+    ASSERT_GE(parent, 0);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        UINT selected;
+    } cases[] = {
+        {"select all", [&] { Pane().SelectAll(); }, 2},
+        {"invert of one file", [&] {
+             Pane().UnselectAll();
+             Pane().SetItemState(RowOf(L"one.txt"), LVIS_SELECTED, LVIS_SELECTED);
+             Pane().InvertSelection();
+         }, 1},
+        {"invert of none", [&] {
+             Pane().UnselectAll();
+             Pane().InvertSelection();
+         }, 2},
+    };
+    for (const auto& c : cases) {
+        c.act();
+        EXPECT_EQ(c.selected, Pane().GetSelectedCount()) << c.what;
+        EXPECT_FALSE(Pane().GetItemState(parent, LVIS_SELECTED) & LVIS_SELECTED) << c.what;
+    }
+}
+
+} // namespace
