@@ -437,6 +437,8 @@ void CListPanel::RemoveRow(int row)
     BeginNewListing();
     // The control's own deletion moves the selection and focus of the later rows up with their items; a
     // new item count would leave them on the row numbers, now the next items'. The held row follows too.
+    // The focus of a removed row goes with it, not to the row that takes its place.
+    if (GetItemState(row, LVIS_FOCUSED) & LVIS_FOCUSED) SetItemState(row, 0, LVIS_FOCUSED);
     DeleteItem(row);
     if (m_nTappedRow == row) m_nTappedRow = -1;
     else if (m_nTappedRow > row) --m_nTappedRow;

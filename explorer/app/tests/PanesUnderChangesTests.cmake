@@ -8,5 +8,5 @@ add_dependencies(explorer_panes_under_changes_test Ferrovane)
 # A header tap on the other screens.
 foreach(screen 320x240 480x640)
   fv_add_screen_test(explorer_panes_under_changes_${screen}_test explorer_panes_under_changes_test ${screen}
-    ARGS --gtest_filter=PanesUnderChanges.AHeaderTapChangesNothingOutsideTheList)
+    ARGS --gtest_filter=PanesUnderChanges.AHeaderTapLeavesNothingBlackOutsideTheList)
 endforeach()

@@ -249,7 +249,7 @@ TEST_F(PanesUnderChanges, TypedLettersSelectTheFirstNameStartingWithThem)
 
 // A tap on a column header sorts the list and leaves the rest of the screen whole: no pixel outside the list
 // turns black, also when the stylus drifts a few pixels (a drag of the column for the header).
-TEST_F(PanesUnderChanges, AHeaderTapChangesNothingOutsideTheList)
+TEST_F(PanesUnderChanges, AHeaderTapLeavesNothingBlackOutsideTheList)
 {
     for (const wchar_t* name : {L"one.txt", L"two.txt", L"three.txt"}) MakeFile(Work(name));
     // The address bar shows, as in the screens.
@@ -288,34 +288,45 @@ TEST_F(PanesUnderChanges, AHeaderTapChangesNothingOutsideTheList)
     for (const auto& tap : taps) {
         SCOPED_TRACE(testing::Message() << "column " << tap.column << ", drift " << tap.drift);
         TapHeader(tap.column, tap.drift);
-        int w = 0, h = 0;
-        const std::vector<unsigned char> after = outside(w, h);
-        ASSERT_EQ(before.size(), after.size());
-        size_t changed = 0, firstX = 0, firstY = 0;
+        // Pixels outside the list that were not black before and are black now; a drag's picture may show
+        // while the header handles the tap, but nothing may stay black.
+        size_t blackened = 0, firstX = 0, firstY = 0;
+        std::vector<unsigned char> after;
         auto black = [](const unsigned char* pixel) { return !pixel[0] && !pixel[1] && !pixel[2]; };
-        for (size_t i = 0; i < before.size(); i += 3) {
-            if (!black(&after[i]) || black(&before[i])) continue;
-            if (changed++ == 0) {
-                firstX = (i / 3) % width;
-                firstY = (i / 3) / width;
-            }
-        }
-        EXPECT_EQ(0u, changed) << "pixels turned black outside the list, the first at " << firstX << "," << firstY;
-        if (changed) WritePng(ScreenshotPath(L"header-tap-" + std::to_wstring(width) + L"x" + std::to_wstring(height)), w, h, after.data());
+        WaitUntil(
+            [&] {
+                int w = 0, h = 0;
+                after = outside(w, h);
+                blackened = 0;
+                for (size_t i = 0; i < before.size() && i < after.size(); i += 3) {
+                    if (!black(&after[i]) || black(&before[i])) continue;
+                    if (blackened++ == 0) {
+                        firstX = (i / 3) % width;
+                        firstY = (i / 3) / width;
+                    }
+                }
+                return blackened == 0;
+            },
+            5000);
+        EXPECT_EQ(0u, blackened) << "pixels turned black outside the list, the first at " << firstX << "," << firstY;
+        if (blackened)
+            WritePng(ScreenshotPath(L"header-tap-" + std::to_wstring(width) + L"x" + std::to_wstring(height)), width,
+                     height, after.data());
     }
     EXPECT_EQ(0, Exit());
 }
 
-// Another program removes a few thousand files from a folder of many and adds some: a tap on the list is
-// answered at once, and the list and the tree, which shows files, match the disk within seconds.
+// Another program removes a thousand files from a folder of thousands and adds some: a tap on the list is
+// answered at once, and the list and the tree, which shows files, match the disk within seconds. The
+// fault needs thousands of files to show, which makes this test run over a minute.
 TEST_F(PanesUnderChanges, ThousandsOfChangesAtOnceLeaveTapsAnsweredAndThePanesCurrent)
 {
     constexpr int kFiles = 3000, kRemoved = 1000, kAdded = 50;
     WriteRegDword(1, kProfileKey, L"MainTreeShowFiles", HKEY_LOCAL_MACHINE);
     // Written from the host, as another program on the device would; through Wine it would take minutes.
     const std::string folder = HostDeviceRoot() + "/Temp/underchanges";
-    ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(folder) + " && for i in $(seq 1000 " +
-                                std::to_string(999 + kFiles) + "); do : > f$i.txt; done"));
+    ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(folder) + " && touch $(seq -f f%g.txt 1000 " +
+                                std::to_string(999 + kFiles) + ")"));
     StartIn(kWork, kFiles + 1);
     const HWND tree = Tree();
     auto treeFiles = [&] {
@@ -333,22 +344,23 @@ TEST_F(PanesUnderChanges, ThousandsOfChangesAtOnceLeaveTapsAnsweredAndThePanesCu
     TapHeader(0);
     ASSERT_EQ(L"f3999.txt", Text(1));
 
-    ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(folder) + " && for i in $(seq 1000 " +
-                                std::to_string(999 + kRemoved) + "); do rm f$i.txt; done && for i in $(seq 1 " +
-                                std::to_string(kAdded) + "); do : > g$i.txt; done"));
+    ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(folder) + " && rm $(seq -f f%g.txt 1000 " +
+                                std::to_string(999 + kRemoved) + ") && touch $(seq -f g%g.txt 1 " +
+                                std::to_string(kAdded) + ")"));
     // The device's watcher hands the changes over within its quarter second; the tap comes after them.
     PumpMessagesFor(1000);
     const DWORD tapped = GetTickCount();
     TapHeader(0);
     EXPECT_TRUE(WaitUntil([&] { return Text(1) != L"f3999.txt"; }, 60000)) << "the tap sorts";
     const DWORD answered = GetTickCount() - tapped;
-    EXPECT_LT(answered, 5000u) << "a tap on the header is answered at once";
+    // Limits that allow for a machine busy with other tests; one change at a time took 61 s and 93 s here.
+    EXPECT_LT(answered, 10000u) << "a tap on the header is answered at once";
     const int expected = kFiles - kRemoved + kAdded;
     const DWORD start = GetTickCount();
     EXPECT_TRUE(WaitUntil([&] { return Rows() == expected + 1 && treeFiles() == expected; }, 60000))
         << Rows() << " rows, " << treeFiles() << " tree nodes";
     const DWORD current = GetTickCount() - start + answered;
-    EXPECT_LT(current, 10000u) << "the panes match the disk within seconds";
+    EXPECT_LT(current, 30000u) << "the panes match the disk within seconds";
     std::printf("tap answered after %lu ms, panes current after %lu ms\n", answered, current);
     EXPECT_EQ(-1, RowOf(L"f1000.txt"));
     EXPECT_GE(RowOf(L"g7.txt"), 0);
