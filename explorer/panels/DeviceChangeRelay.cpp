@@ -1,7 +1,45 @@
 // Device change notifications to hub operations.
 #include "explorer/panels/DeviceChangeRelay.h"
 
+#include "explorer/panels/PanelPaths.h"
 #include "explorer/panels/ShellProcessor.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// The folders a change of a file or folder is made in: the one that holds the item, and for a rename the
+// one that holds the new name; none for cards and media.
+int ChangedFolders(const FILECHANGEINFO& change, std::wstring folders[2])
+{
+    switch (change.wEventId) {
+    case SHCNE_CREATE:
+    case SHCNE_DELETE:
+    case SHCNE_MKDIR:
+    case SHCNE_RMDIR:
+    case SHCNE_RENAMEITEM:
+    case SHCNE_RENAMEFOLDER:
+    case SHCNE_UPDATEDIR:
+    case SHCNE_UPDATEITEM:
+    case SHCNE_ATTRIBUTES:
+        break;
+    default:
+        return 0;
+    }
+    int count = 0;
+    for (DWORD_PTR item : {change.dwItem1, change.dwItem2}) {
+        if (!item) continue;
+        CString folder;
+        GetFolderOfPath(reinterpret_cast<const wchar_t*>(item), folder);
+        // Compared without case, as the device's names are.
+        folder.MakeUpper();
+        folders[count++] = (const wchar_t*)folder;
+    }
+    return count;
+}
+
+} // namespace
 
 void RelayDeviceChange(const FILECHANGEINFO& change)
 {
@@ -28,5 +66,38 @@ void RelayDeviceChange(const FILECHANGEINFO& change)
     case SHCNE_MEDIAINSERTED: hub->MediaInserted(first); break;
     case SHCNE_MEDIAREMOVED: hub->MediaRemoved(first); break;
     default: break;
+    }
+}
+
+void RelayDeviceChanges(const std::vector<const FILECHANGEINFO*>& changes)
+{
+    CShellProcessor* hub = GetShellProcessor();
+    if (!hub) return;
+    std::unordered_map<std::wstring, int> perFolder;
+    std::unordered_map<std::wstring, CString> spelled;
+    for (const FILECHANGEINFO* change : changes) {
+        std::wstring folders[2];
+        const int count = change && change->dwItem1 ? ChangedFolders(*change, folders) : 0;
+        for (int i = 0; i < count; ++i) {
+            ++perFolder[folders[i]];
+            if (!spelled.count(folders[i])) {
+                GetFolderOfPath(reinterpret_cast<const wchar_t*>(i == 0 ? change->dwItem1 : change->dwItem2),
+                                spelled[folders[i]]);
+            }
+        }
+    }
+    auto isMany = [&](const std::wstring& folder) { return perFolder[folder] >= kManyFolderChanges; };
+    for (const auto& folder : perFolder)
+        if (folder.second >= kManyFolderChanges) hub->FolderContentsChanged(spelled[folder.first]);
+    for (const FILECHANGEINFO* change : changes) {
+        if (!change) continue;
+        std::wstring folders[2];
+        const int count = change->dwItem1 ? ChangedFolders(*change, folders) : 0;
+        // A folder's own record always goes: a pane may show that folder, or the folder it went into.
+        const bool folderRecord = change->wEventId == SHCNE_MKDIR || change->wEventId == SHCNE_RMDIR ||
+                                  change->wEventId == SHCNE_RENAMEFOLDER || change->wEventId == SHCNE_UPDATEDIR;
+        bool covered = count > 0 && !folderRecord;
+        for (int i = 0; i < count; ++i) covered = covered && isMany(folders[i]);
+        if (!covered) RelayDeviceChange(*change);
     }
 }

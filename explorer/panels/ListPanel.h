@@ -15,6 +15,7 @@
 #include "platform/classlib/CListCtrl.h"
 
 #include <memory>
+#include <vector>
 
 class CZipFile;
 class CZipNode;
@@ -80,6 +81,7 @@ public:
     void FolderDeleted(const wchar_t* path) override;
     void FolderChanged(const wchar_t* path) override;
     void DriveRemoved(const wchar_t* path) override;
+    void FolderContentsChanged(const wchar_t* folder) override;
 
     // CRegEnumSink: the registry mode's key and value rows.
     BOOL EnumRegKey(REGENUMITEM* item) override;
@@ -317,6 +319,11 @@ private:
     LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw);
     BOOL OnPaintBuffered();
     void OnKeyUp(UINT key);
+    // The header's notices: the end of a drag of a column paints the screen again.
+    void OnHeaderNotice(UINT code);
+    BOOL m_bHeaderDragged = FALSE;
+    // The row the list's type-ahead search asks for, or -1.
+    int FindTypedRow(const NMLVFINDITEMW& find) const;
     void OnButtonDown(UINT flags, POINT at);
     void OnButtonUp(UINT flags, POINT at);
     void OnDoubleTap();
@@ -327,6 +334,24 @@ private:
     HWND CommandTarget() const;
     void AskGesture(POINT at);
     void RowsScrolled();
+
+    // What the control marks by row number (the selected rows, the focused row, the row of the open hold
+    // menu), taken as items before the rows change order or are read again, and put back on the rows that
+    // hold those items afterwards: by the same record, or after a new reading by kind and name.
+    struct RowKey {
+        const LISTITEM* item;
+        int kind;
+        CString name;
+    };
+    struct RowMarks {
+        std::vector<RowKey> selected;
+        std::vector<RowKey> focused;  // none or one
+        std::vector<RowKey> held;     // none or one
+    };
+    RowMarks TakeRowMarks() const;
+    void PutRowMarks(const RowMarks& marks, BOOL byName);
+    // Reads the shown folder again in place: no history entry, no owner notice, the marks and the scroll kept.
+    void RelistFolder(BOOL recordHistory);
 
     void ShowEntry(const NAVRECORD& record);
     void ReplaceRows(CArray<LISTITEM*>& rows);

@@ -5,11 +5,27 @@
 #include "explorer/core/PopupMenu.h"
 #include "explorer/core/Settings.h"
 #include "platform/shell/AygShell.h"
+#include "platform/wince/DevicePaths.h"
+
+namespace {
+
+// Posted at the end of a drag of a column header: the screen is painted again once the header is done.
+constexpr UINT WM_LISTPANEL_HEADERDRAGGED = WM_APP + 0x149;
+
+} // namespace
 
 LRESULT CListPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const POINT at = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
     switch (message) {
+    case WM_NOTIFY:
+        if (reinterpret_cast<NMHDR*>(lParam)->hwndFrom == GetHeaderCtrl()) OnHeaderNotice(reinterpret_cast<NMHDR*>(lParam)->code);
+        break;
+    case WM_LISTPANEL_HEADERDRAGGED:
+        // The header's drag picture is drawn and taken away on the screen, not in the header, and the
+        // device's display gets black where it took it away: everything is painted again.
+        ::RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        return 0;
     case WM_LISTWORKER_ICON:
         if (IsCurrentResult()) SetRowIcon((int)wParam, (int)lParam);
         return 0;
@@ -102,6 +118,9 @@ BOOL CListPanel::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* res
     case LVN_ENDSCROLL:
         RowsScrolled();
         return TRUE;
+    case LVN_ODFINDITEMW:
+        *result = FindTypedRow(*reinterpret_cast<NMLVFINDITEMW*>(lParam));
+        return TRUE;
     // Keys, taps and commands all change the selection through the control; the pane with the focus is the
     // active one, whose selection the Edit commands act on.
     case LVN_ITEMCHANGED: {
@@ -151,6 +170,38 @@ void CListPanel::OnKeyUp(UINT key)
         }
     }
     Default();
+}
+
+void CListPanel::OnHeaderNotice(UINT code)
+{
+    // A tap on a header whose stylus drifts a few pixels is a drag already.
+    if (code == (UINT)HDN_BEGINDRAG) m_bHeaderDragged = TRUE;
+    else if (m_bHeaderDragged && (code == (UINT)HDN_ENDDRAG || code == (UINT)NM_RELEASEDCAPTURE)) {
+        m_bHeaderDragged = FALSE;
+        ::PostMessageW(m_hWnd, WM_LISTPANEL_HEADERDRAGGED, 0, 0);
+    }
+}
+
+int CListPanel::FindTypedRow(const NMLVFINDITEMW& find) const
+{
+    // The letters typed in the list: the first row from the start row on (then from the top, when asked to
+    // wrap) whose name begins with them, or is them for an exact search.
+    const LVFINDINFOW& info = find.lvfi;
+    if (!(info.flags & (LVFI_STRING | LVFI_PARTIAL)) || !info.psz || !*info.psz) return -1;
+    const int count = m_rows.GetCount();
+    const int length = lstrlenW(info.psz);
+    const int start = (find.iStart >= 0 && find.iStart < count) ? find.iStart : 0;
+    const int span = (info.flags & LVFI_WRAP) ? count : count - start;
+    for (int i = 0; i < span; ++i) {
+        const int row = (start + i) % count;
+        const CString& name = m_rows[row]->name;
+        const BOOL match = (info.flags & LVFI_PARTIAL)
+                               ? name.GetLength() >= length &&
+                                     CompareStringOrdinal(name, length, info.psz, length, TRUE) == CSTR_EQUAL
+                               : CeSameDevicePath(name, info.psz);
+        if (match) return row;
+    }
+    return -1;
 }
 
 void CListPanel::AskGesture(POINT at)

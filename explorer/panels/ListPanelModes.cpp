@@ -195,11 +195,9 @@ BOOL CListPanel::ShowModeTreeNode(TREEITEMDATA* node)
 void CListPanel::Refresh()
 {
     switch (m_eState) {
-    case eListFS: {
-        CString folder = m_strFolder;
-        FillFromFolder(folder, TRUE, TRUE);
+    case eListFS:
+        RelistFolder(TRUE);
         break;
-    }
     case eListRecycle:
         RefreshRecycle();
         break;

@@ -14,6 +14,7 @@
 #include "platform/wince/DevicePaths.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,8 +66,16 @@ void CListPanel::WatchFolder(const CString& folder)
 void CListPanel::OnDeviceChange(FILECHANGENOTIFY* notify)
 {
     if (!notify) return;
-    RelayDeviceChange(notify->fci);
-    CeSHChangeNotifyFree(notify);
+    // The records waiting behind this one go with it: one by one, each would cost a search and a repaint, and
+    // waiting records are served before taps, so a tap would wait for all of them.
+    std::vector<FILECHANGENOTIFY*> records = {notify};
+    MSG waiting;
+    while (PeekMessageW(&waiting, m_hWnd, WM_FILECHANGEINFO, WM_FILECHANGEINFO, PM_REMOVE))
+        if (waiting.lParam) records.push_back(reinterpret_cast<FILECHANGENOTIFY*>(waiting.lParam));
+    std::vector<const FILECHANGEINFO*> changes;
+    for (FILECHANGENOTIFY* record : records) changes.push_back(&record->fci);
+    RelayDeviceChanges(changes);
+    for (FILECHANGENOTIFY* record : records) CeSHChangeNotifyFree(record);
 }
 
 void CListPanel::FileRenamed(const wchar_t* oldPath, const wchar_t* newPath)
@@ -234,4 +243,15 @@ void CListPanel::FolderChanged(const wchar_t* path)
 {
     const int row = FindChangedFolderRow(path);
     if (row >= 0) RefreshRow(row);
+}
+
+void CListPanel::FolderContentsChanged(const wchar_t* folder)
+{
+    if (m_eState == eListRecycle) return RecycleBinChanged(folder, TRUE);
+    if (m_eState != eListFS) return;
+    CString changed = folder;
+    RemoveTrailingBackslash(changed);
+    CString shown = m_strFolder;
+    RemoveTrailingBackslash(shown);
+    if (CeSameDevicePath(changed, shown)) RelistFolder(FALSE);
 }

@@ -100,6 +100,9 @@ public:
     virtual void FolderCreated(const wchar_t* /*path*/) {}
     virtual void FolderDeleted(const wchar_t* /*path*/) {}
     virtual void FolderChanged(const wchar_t* /*path*/) {}
+    // Many entries of the folder changed at once (another program's changes, gathered): what shows the
+    // folder's contents compares them with the folder once instead of following each change.
+    virtual void FolderContentsChanged(const wchar_t* /*folder*/) {}
     // Nothing raises these two.
     virtual void SpareNotify1() {}
     virtual void SpareNotify2() {}

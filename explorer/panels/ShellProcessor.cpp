@@ -137,6 +137,11 @@ void CShellProcessor::FolderChanged(const CString& path)
     m_listeners.ForEach([&](CShellListener& l) { l.FolderChanged(path); });
 }
 
+void CShellProcessor::FolderContentsChanged(const CString& path)
+{
+    m_listeners.ForEach([&](CShellListener& l) { l.FolderContentsChanged(path); });
+}
+
 void NotifyDeviceRenamed(const CString& name)
 {
     if (CShellProcessor* hub = GetShellProcessor()) hub->DeviceRenamed(name);

@@ -31,6 +31,8 @@ public:
     virtual void FolderCreated(const CString& path);
     virtual void FolderDeleted(const CString& path);
     virtual void FolderChanged(const CString& path);
+    // Too many changes in the folder at once to follow one by one: panes showing it read it again.
+    virtual void FolderContentsChanged(const CString& path);
 
     // Appends unless already registered.
     void AddListener(CShellListener* listener);

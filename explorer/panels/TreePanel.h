@@ -61,6 +61,7 @@ public:
     void FolderRenamed(const wchar_t* oldPath, const wchar_t* newPath) override;
     void FolderCreated(const wchar_t* path) override;
     void FolderDeleted(const wchar_t* path) override;
+    void FolderContentsChanged(const wchar_t* folder) override;
     void DriveAdded(const wchar_t* volumePath) override { FolderCreated(volumePath); }
     void DriveRemoved(const wchar_t* volumePath) override { FolderDeleted(volumePath); }
 
@@ -129,6 +130,14 @@ private:
     HTREEITEM AddFolderNode(HTREEITEM parent, const CString& path);
     HTREEITEM AddFileNode(HTREEITEM parent, const CString& path);
     void EmptyNode(HTREEITEM node);
+    // Takes a node and its children out after a change (TreePanelShell.cpp): a selection on or below it goes
+    // to its parent, never to a neighbour, and an open menu of it gives its command to nothing.
+    void RemoveNode(HTREEITEM node);
+    BOOL IsWithin(HTREEITEM node, HTREEITEM ancestor) const;
+    // Shows the menu of the held or selected node; its command acts on that node only while it exists.
+    void ShowNodeMenu(HTREEITEM node, const POINT& at, LRESULT* shown);
+    HTREEITEM m_hMenuNode = nullptr;
+    BOOL m_bMenuNodeGone = FALSE;
     void FreeRecord(TREEITEMDATA* record);
     void MarkNoChildren(HTREEITEM node);
     HTREEITEM FindFolderChild(HTREEITEM node, const wchar_t* name) const;

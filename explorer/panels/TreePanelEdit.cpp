@@ -33,11 +33,7 @@ LRESULT CTreePanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CONTEXTMENU: {
         // The keyboard's or a right tap's menu, as a hold's.
         POINT at;
-        if (HTREEITEM node = GetTreeMenuNode(*this, lParam, &at)) {
-            SelectItem(node);
-            m_hCurrentNode = node;
-            if (!ShowTreeNodeMenu(*this, node, at)) ShowArchiveMenu(node, at);
-        }
+        if (HTREEITEM node = GetTreeMenuNode(*this, lParam, &at)) ShowNodeMenu(node, at, nullptr);
         return 0;
     }
     case WM_KEYUP:
@@ -96,12 +92,8 @@ BOOL CTreePanel::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* res
         TVHITTESTINFO hit = {};
         hit.pt = reinterpret_cast<NMRGINFO*>(lParam)->ptAction;
         ScreenToClient(m_hWnd, &hit.pt);
-        if (HTREEITEM node = (HTREEITEM)::SendMessageW(m_hWnd, TVM_HITTEST, 0, (LPARAM)&hit)) {
-            SelectItem(node);
-            m_hCurrentNode = node;
-            const POINT& at = reinterpret_cast<NMRGINFO*>(lParam)->ptAction;
-            *result = ShowTreeNodeMenu(*this, node, at) || ShowArchiveMenu(node, at);
-        }
+        if (HTREEITEM node = (HTREEITEM)::SendMessageW(m_hWnd, TVM_HITTEST, 0, (LPARAM)&hit))
+            ShowNodeMenu(node, reinterpret_cast<NMRGINFO*>(lParam)->ptAction, result);
         return TRUE;
     }
     default:
@@ -109,8 +101,23 @@ BOOL CTreePanel::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* res
     }
 }
 
+void CTreePanel::ShowNodeMenu(HTREEITEM node, const POINT& at, LRESULT* shown)
+{
+    SelectItem(node);
+    m_hCurrentNode = node;
+    // Changes by other programs are served while the menu is open.
+    m_hMenuNode = node;
+    m_bMenuNodeGone = FALSE;
+    const BOOL any = ShowTreeNodeMenu(*this, node, at) || ShowArchiveMenu(node, at);
+    m_hMenuNode = nullptr;
+    m_bMenuNodeGone = FALSE;
+    if (shown) *shown = any;
+}
+
 BOOL CTreePanel::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 {
+    // The held node went while its menu was open: its command would act on another node.
+    if (m_bMenuNodeGone) return TRUE;
     if (IsTreeRenameCommand(*this, id)) {
         StartLabelEdit(m_hCurrentNode);
         return TRUE;

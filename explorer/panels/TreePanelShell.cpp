@@ -11,6 +11,8 @@
 #include "platform/wince/DevicePaths.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 void CTreePanel::DeviceRenamed(const wchar_t* newName)
 {
@@ -35,17 +37,58 @@ void CTreePanel::FileCreated(const wchar_t* path)
     AddFileNode(node, path);
 }
 
-void CTreePanel::FileDeleted(const wchar_t* path)
+namespace {
+
+// The entries of a folder the tree shows, by kind and name without case ("d|NAME" or "f|NAME").
+struct ShownEntries : CFolderWalkCallback {
+    explicit ShownEntries(const CString& folder) : folder(folder) {}
+    static std::wstring Key(BOOL isFolder, const CString& name)
+    {
+        CString upper = name;
+        upper.MakeUpper();
+        return std::wstring(isFolder ? L"d|" : L"f|") + (const wchar_t*)upper;
+    }
+    BOOL OnFolderEntry(const WIN32_FIND_DATAW& entry, const wchar_t*) override
+    {
+        if (!IsVisibleInTree(entry) || !wcscmp(entry.cFileName, L".") || !wcscmp(entry.cFileName, L"..")) return TRUE;
+        const BOOL isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        CString path = folder;
+        AppendPathComponent(path, entry.cFileName);
+        if (!isFolder || IsNotRecycleBinFolder(path)) names[Key(isFolder, entry.cFileName)] = entry.cFileName;
+        return TRUE;
+    }
+    CString folder;
+    std::unordered_map<std::wstring, CString> names;
+};
+
+} // namespace
+
+BOOL CTreePanel::IsWithin(HTREEITEM node, HTREEITEM ancestor) const
 {
-    HTREEITEM node = GetVisibleFileInTree(path);
-    if (!node) return;
+    for (; node; node = GetParentItem(node))
+        if (node == ancestor) return TRUE;
+    return FALSE;
+}
+
+void CTreePanel::RemoveNode(HTREEITEM node)
+{
+    // The control would select the next sibling, which the user never chose: a file beside a deleted one
+    // would become the target of Delete.
+    const HTREEITEM parent = GetParentItem(node);
+    if (IsWithin(GetSelectedItem(), node)) SelectItem(parent);
+    if (IsWithin(m_hCurrentNode, node)) m_hCurrentNode = parent;
+    if (m_hMenuNode && IsWithin(m_hMenuNode, node)) m_bMenuNodeGone = TRUE;
     TREEITEMDATA* record = GetNodeRecord(node);
-    if (m_hCurrentNode == node) m_hCurrentNode = GetParentItem(node);
-    EmptyNode(node);  // an archive's entries
+    EmptyNode(node);  // a folder's children, an archive's entries
     m_archiveGenerations.erase(record);
     DeleteItem(node);
     m_fsNodes.erase(std::remove(m_fsNodes.begin(), m_fsNodes.end(), record), m_fsNodes.end());
     FreeRecord(record);
+}
+
+void CTreePanel::FileDeleted(const wchar_t* path)
+{
+    if (HTREEITEM node = GetVisibleFileInTree(path)) RemoveNode(node);
 }
 
 void CTreePanel::FileRenamed(const wchar_t* oldPath, const wchar_t* newPath)
@@ -105,13 +148,54 @@ void CTreePanel::FolderCreated(const wchar_t* path)
 void CTreePanel::FolderDeleted(const wchar_t* path)
 {
     HTREEITEM node = GetVisibleFolderInTree(path);
-    if (!node || node == m_hDeviceNode) return;
-    if (m_hCurrentNode == node) m_hCurrentNode = GetParentItem(node);
-    EmptyNode(node);
+    if (node && node != m_hDeviceNode) RemoveNode(node);
+}
+
+void CTreePanel::FolderContentsChanged(const wchar_t* folder)
+{
+    // Many changes at once: the shown children are compared with the folder in one pass, instead of a
+    // search among them for every change. A folder never read is read when it is opened.
+    HTREEITEM node = GetVisibleFolderInTree(folder);
     TREEITEMDATA* record = GetNodeRecord(node);
-    DeleteItem(node);
-    m_fsNodes.erase(std::remove(m_fsNodes.begin(), m_fsNodes.end(), record), m_fsNodes.end());
-    FreeRecord(record);
+    if (!record || record->kind != eItemFolder || !record->filled) return;
+    const CString path = GetNodePath(node);
+    // What the fill would show now, by kind and name (names without case, as the device compares them).
+    ShownEntries entries(path);
+    WalkFolderEntries(path, L"*", &entries, FALSE);
+    SetRedraw(FALSE);
+    HTREEITEM child = GetChildItem(node);
+    while (child) {
+        const HTREEITEM next = GetNextSiblingItem(child);
+        TREEITEMDATA* childRecord = GetNodeRecord(child);
+        if (childRecord && childRecord->data) {
+            const BOOL isFolder = childRecord->kind == eItemFolder;
+            const BOOL isFile = childRecord->kind == eItemFile || childRecord->kind == eItemZip;
+            const CString name = isFolder ? static_cast<TREEFOLDERINFO*>(childRecord->data)->name
+                                          : isFile ? static_cast<TREEFILEINFO*>(childRecord->data)->name : CString();
+            if (isFolder || isFile) {
+                auto found = entries.names.find(ShownEntries::Key(isFolder, name));
+                if (found == entries.names.end()) RemoveNode(child);
+                else entries.names.erase(found);
+            }
+        }
+        child = next;
+    }
+    for (const auto& added : entries.names) {
+        CString childPath = path;
+        AppendPathComponent(childPath, added.second);
+        if (added.first[0] == L'd') AddFolderNode(node, childPath);
+        else AddFileNode(node, childPath);
+    }
+    if (!entries.names.empty()) {
+        SortChildren(node);
+        TVITEMW item = {};
+        item.mask = TVIF_CHILDREN;
+        item.hItem = node;
+        item.cChildren = 1;
+        SetItem(&item);
+    }
+    SetRedraw(TRUE);
+    Invalidate();
 }
 
 void CTreePanel::FolderRenamed(const wchar_t* oldPath, const wchar_t* newPath)

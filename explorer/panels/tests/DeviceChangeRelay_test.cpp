@@ -66,4 +66,62 @@ TEST(DeviceChangeRelay, EveryEventReachesItsHubOperation)
     SetVolumeResetHook(nullptr);
 }
 
+// Records that arrive together: a folder with many of their changes is read again once, before the rest,
+// and its own changes are not passed one by one; the other records keep their order.
+TEST(DeviceChangeRelay, ManyChangesInOneFolderBecomeOneContentsChange)
+{
+    SetVolumeResetHook(NoReset);
+    CShellProcessor hub;
+    Recorder pane;
+    hub.AddListener(&pane);
+    struct Record {
+        LONG event;
+        std::wstring first, second;
+    };
+    auto many = [](LONG event, const wchar_t* folder, int count) {
+        std::vector<Record> records;
+        for (int i = 0; i < count; ++i) records.push_back({event, std::wstring(folder) + L"\\f" + std::to_wstring(i), L""});
+        return records;
+    };
+    auto join = [](std::vector<Record> a, const std::vector<Record>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* what;
+        std::vector<Record> records;
+        std::vector<std::wstring> calls;
+    } cases[] = {
+        {"a few changes go one by one", many(SHCNE_DELETE, L"\\Big", 2),
+         {L"FileDeleted(\\Big\\f0)", L"FileDeleted(\\Big\\f1)"}},
+        {"many in one folder, one elsewhere",
+         join(many(SHCNE_DELETE, L"\\Big", kManyFolderChanges), {{SHCNE_CREATE, L"\\Small\\new", L""}}),
+         {L"FolderContentsChanged(\\Big)", L"FileCreated(\\Small\\new)"}},
+        {"the folder in other spellings counts once; a folder's own record still goes",
+         join(many(SHCNE_CREATE, L"\\big", kManyFolderChanges - 1), {{SHCNE_RMDIR, L"\\BIG\\sub", L""}}),
+         {L"FolderContentsChanged(\\big)", L"FolderDeleted(\\BIG\\sub)"}},
+        {"a rename out of a folder of many reaches the other folder",
+         join(many(SHCNE_DELETE, L"\\Big", kManyFolderChanges),
+              {{SHCNE_RENAMEITEM, L"\\Big\\moved", L"\\Small\\moved"}, {SHCNE_DRIVEADD, L"\\Card", L""}}),
+         {L"FolderContentsChanged(\\Big)", L"FileRenamed(\\Big\\moved,\\Small\\moved)", L"DriveAdded(\\Card)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pane.calls.clear();
+        std::vector<FILECHANGEINFO> changes(c.records.size());
+        std::vector<const FILECHANGEINFO*> pointers;
+        for (size_t i = 0; i < c.records.size(); ++i) {
+            changes[i].cbSize = sizeof(FILECHANGEINFO);
+            changes[i].wEventId = c.records[i].event;
+            changes[i].uFlags = SHCNF_PATH;
+            changes[i].dwItem1 = (DWORD_PTR)c.records[i].first.c_str();
+            changes[i].dwItem2 = c.records[i].second.empty() ? 0 : (DWORD_PTR)c.records[i].second.c_str();
+            pointers.push_back(&changes[i]);
+        }
+        RelayDeviceChanges(pointers);
+        EXPECT_EQ(c.calls, pane.calls);
+    }
+    SetVolumeResetHook(nullptr);
+}
+
 } // namespace

@@ -20,6 +20,7 @@ public:
     void FolderCreated(const wchar_t* p) override { Add(L"FolderCreated", p); }
     void FolderDeleted(const wchar_t* p) override { Add(L"FolderDeleted", p); }
     void FolderChanged(const wchar_t* p) override { Add(L"FolderChanged", p); }
+    void FolderContentsChanged(const wchar_t* p) override { Add(L"FolderContentsChanged", p); }
     void SpareNotify1() override { Add(L"SpareNotify1"); }
     void SpareNotify2() override { Add(L"SpareNotify2"); }
     void DriveAdded(const wchar_t* p) override { Add(L"DriveAdded", p); }
