@@ -31,15 +31,14 @@ BOOL FindEntry(const wchar_t* path, WIN32_FIND_DATAW& entry)
     return TRUE;
 }
 
-// The length of the folder part of path when it is the folder or lies below it, compared without case; -1
-// otherwise. The root counts for nothing: it is never renamed or removed.
+// The length of the folder part of path when it is the folder or lies below it, compared as the device compares
+// paths; -1 otherwise. The root counts for nothing: it is never renamed or removed.
 int MatchedFolderLength(const CString& path, const wchar_t* folder)
 {
     CString f = folder ? folder : L"";
     RemoveTrailingBackslash(f);
     const int length = f.GetLength();
-    if (length < 2 || path.GetLength() < length || _wcsnicmp(path, f, length) != 0) return -1;
-    return path.GetLength() == length || path[length] == L'\\' ? length : -1;
+    return length >= 2 && CeIsSameOrInsideDevicePath(path, f) ? length : -1;
 }
 
 } // namespace

@@ -107,7 +107,7 @@ FATINFO* CFSUtil::FindVolumeFI(const wchar_t* volumeName)
     CString devicePath;
     devicePath.Format(L"\\%s\\VOL:", volumeName ? volumeName : L"");
     for (FATINFO* record : g_volumes)
-        if (record->strDevicePath.CompareNoCase(devicePath) == 0) return record;
+        if (CeSameDevicePath(record->strDevicePath, devicePath)) return record;
     return nullptr;
 }
 
