@@ -58,9 +58,10 @@ void GetParentFolder(const wchar_t* path, CString& out)
 
 BOOL IsInFolder(const wchar_t* path, const wchar_t* folder)
 {
-    CString holder;
+    CString holder, f(folder);
     GetFolderOfPath(path, holder);
-    return CeSameDevicePath(holder, folder);
+    RemoveTrailingBackslash(f);
+    return CeSameDevicePath(holder, f);
 }
 
 void ReplaceExtension(CString& path, const wchar_t* extension)
