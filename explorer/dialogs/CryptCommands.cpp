@@ -48,7 +48,7 @@ DWORD Progress(DWORD stage, DWORD value, DWORD rangeStage)
     }
     if (!window) return 0;
     if (window->m_hWnd) window->Invalidate(TRUE);
-    return window->GoOn() ? 0 : 1;
+    return window->m_bCancel ? 1 : 0;
 }
 
 // Keys the cipher, runs one file with the log, releases.

@@ -59,9 +59,10 @@ void GetParentFolder(const wchar_t* path, CString& out)
 
 BOOL IsInFolder(const wchar_t* path, const wchar_t* folder)
 {
-    CString holder;
+    CString holder, f(folder);
     GetFolderOfPath(path, holder);
-    return CeSameDevicePath(holder, folder);
+    RemoveTrailingBackslash(f);
+    return CeSameDevicePath(holder, f);
 }
 
 CString NearestExistingFolder(const wchar_t* path)

@@ -88,7 +88,7 @@ bool CeSameDevicePath(const wchar_t* a, const wchar_t* b)
 {
     a = a ? a : L"";
     b = b ? b : L"";
-    return SameText(a, TrimmedLength(a), b, TrimmedLength(b));
+    return SameText(a, (int)wcslen(a), b, (int)wcslen(b));
 }
 
 bool CeIsSameOrInsideDevicePath(const wchar_t* path, const wchar_t* folder)

@@ -23,10 +23,11 @@ std::wstring CeToDevicePath(const std::wstring& path);
 std::wstring CeResolveDevicePath(const std::wstring& path);
 
 // TRUE when two device paths (or two names) are one as the device's file system compares them: the case
-// of every letter folded, not only of ASCII ones ("Müll" is "MÜLL"), one trailing backslash ignored.
-// Neither path is resolved: callers compare resolved paths.
+// of every letter folded, not only of ASCII ones ("Müll" is "MÜLL"); otherwise as spelled (a trailing
+// backslash counts). Neither path is resolved: callers compare resolved paths.
 bool CeSameDevicePath(const wchar_t* a, const wchar_t* b);
-// TRUE when path is folder or lies anywhere below it, compared as CeSameDevicePath compares.
+// TRUE when path is folder or lies anywhere below it, compared as CeSameDevicePath compares, one trailing
+// backslash of either ignored.
 bool CeIsSameOrInsideDevicePath(const wchar_t* path, const wchar_t* folder);
 
 // GetModuleFileName with the device drive letter removed; returns the length copied, 0 on failure.

@@ -80,7 +80,7 @@ TEST(DevicePaths, PathsCompareAsTheFileSystemFoldsCase)
         bool same, inside;
     } cases[] = {
         {L"\\M\u00fcll", L"\\M\u00dcLL", true, true},
-        {L"\\M\u00fcll\\", L"\\M\u00dcLL", true, true},
+        {L"\\M\u00fcll\\", L"\\M\u00dcLL", false, true},
         {L"\\M\u00fcll\\sub", L"\\M\u00dcLL", false, true},
         {L"\\M\u00dcLL\\sub\\deeper", L"\\M\u00fcll\\", false, true},
         {L"\\\u00c4rger\\a.txt", L"\\\u00e4rger", false, true},
