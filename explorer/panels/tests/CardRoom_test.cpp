@@ -50,6 +50,9 @@ void FillCard(const std::wstring& filler, ULONGLONG left)
     std::replace(path.begin(), path.end(), '\\', '/');
     ASSERT_EQ(0, Host("head -c " + std::to_string(free - left) + " /dev/zero > " + ShellQuote(path)));
     ASSERT_LE(CardFreeBytes(), left);
+    // The device counts a card's room again at most every two seconds: what another program wrote is seen
+    // from then on.
+    Sleep(2100);
 }
 
 // The card folder as the image holds it is the folder as the device lists it, and the image passes the checker.
@@ -183,8 +186,12 @@ TEST_F(CardRoom, LongNamesFillTheFixedRootAndNoMore)
     }
     EXPECT_GT(landed, 0u);
     EXPECT_LT(landed, names.size());
-    EXPECT_EQ(names.size() - landed, Boxes().size());
+    // A box for each file that found no entry, then the closing list of what did not go.
+    ASSERT_EQ(names.size() - landed + 1, Boxes().size());
     EXPECT_TRUE(BoxSaid(L"0x70")) << "Disk full";
+    EXPECT_NE(std::wstring::npos, Boxes().back().text.find(std::to_wstring(names.size() - landed) +
+                                                           L" items were not copied or moved"))
+        << Boxes().back().text.c_str();
     ExpectImageAgrees(kCard);
     // The copy's work folder took two entries of the root while it ran: mtools finds room for one more such
     // name at most.
