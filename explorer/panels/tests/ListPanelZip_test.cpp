@@ -313,8 +313,9 @@ TEST_F(ListPanelZip, AnArchiveReplacedWhileShownIsListedAgainAndARowThatIsGoneSa
     EXPECT_GE(g_boxes[0].text.Find(L"docs"), 0) << (const wchar_t*)g_boxes[0].text;
     EXPECT_EQ(-1, RowOf(L"docs"));
     EXPECT_GE(RowOf(L"new.txt"), 0) << "the archive is listed again";
-    // Deleted: the pane goes to the folder that held it, once the device's notice arrives.
+    // Deleted: the pane goes to the folder that held it once the notice of the deletion reaches the hub.
     ASSERT_TRUE(DeleteFileW((folder + L"\\tree.zip").c_str()));
+    GetShellProcessor()->FileDeleted((folder + L"\\tree.zip").c_str());
     EXPECT_TRUE(WaitUntil([&] { return Pane().GetState() == eListFS; })) << "the pane leaves the archive";
     EXPECT_EQ(CString(folder.c_str()), Pane().GetFolder());
     EXPECT_EQ(1u, g_boxes.size()) << "a change nobody acted on asks nothing";
