@@ -412,12 +412,19 @@ TEST_F(MainWindow, AboutBoxAnimatesAndCloses)
     PumpMessagesFor(400);
     ASSERT_TRUE(CaptureWindowToPng(credits, second));
     EXPECT_NE(ReadFileBytes(first), ReadFileBytes(second)) << "the credits move";
-    // A tap on OK where the screen shows it, above the menu bar.
+    // A tap on OK where the screen shows it, above the menu bar, once the box is the active window again (the
+    // captures above may have left another window active, and a tap on an inactive window may only activate it).
+    SetForegroundWindow(about);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == about; })) << "the About box is active";
     const HWND ok = GetDlgItem(about, 1078);
     RECT r = {};
     GetClientRect(ok, &r);
-    StylusTap(ok, r.right / 2, r.bottom / 2);
-    for (DWORD start = GetTickCount(); IsWindow(about) && GetTickCount() - start < 5000;) PumpMessagesFor(50);
+    // Under Wine a tap injected into another process's window is now and then lost (seen at 480x640 while the
+    // credits move): a box still open after two seconds is tapped again; it must close by taps alone.
+    for (int tap = 0; tap < 3 && IsWindow(about); ++tap) {
+        StylusTap(ok, r.right / 2, r.bottom / 2);
+        for (DWORD start = GetTickCount(); IsWindow(about) && GetTickCount() - start < 2000;) PumpMessagesFor(50);
+    }
     EXPECT_FALSE(IsWindow(about)) << "a tap on OK closed the box";
     EXPECT_EQ(0, Exit());
 }
