@@ -145,9 +145,8 @@ const device::CardConfig* CardOfPath(const wchar_t* path)
 {
     const std::wstring first = FirstFolderOf(path);
     if (first.empty()) return nullptr;
-    // Compared as the file system folds letters, non-ASCII ones included.
     for (const device::CardConfig& card : device::GetDeviceConfig().cards)
-        if (CompareStringOrdinal(card.folder.c_str(), -1, first.c_str(), -1, TRUE) == CSTR_EQUAL) return &card;
+        if (CeSameDevicePath(card.folder.c_str(), first.c_str())) return &card;
     return nullptr;
 }
 

@@ -193,7 +193,7 @@ BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
     if (leaving) {
         std::wstring leavingFolder, leavingName;
         SplitDevicePath(leaving, &leavingFolder, &leavingName);
-        if (CompareStringOrdinal(leavingFolder.c_str(), -1, parent.c_str(), -1, TRUE) == CSTR_EQUAL)
+        if (CeSameDevicePath(leavingFolder.c_str(), parent.c_str()))
             going[goingCount++] = UpperName(leavingName);
     }
     std::unique_lock<std::mutex> hold(g_lock);
