@@ -8,6 +8,10 @@
 
 namespace {
 
+// No picture of the item is larger: the digit strip's glyphs are drawn at the strip's full height, and a strip
+// of 1 x 16384 would be blitted a column of 16384 pixels per digit.
+constexpr int kSideLimit = 4096;
+
 DWORD CALLBACK ReadPicture(LPSTR buffer, DWORD size, LPARAM file)
 {
     HANDLE handle = reinterpret_cast<HANDLE>(file);
@@ -32,11 +36,11 @@ int ItemImage::Load(HDC reference, const wchar_t* path, int maxWidth, int maxHei
     dc_ = CreateCompatibleDC(reference);
     if (!dc_) return 0;
     LoadBitmapFile(path, maxWidth, maxHeight);
-    if (!bitmap_) {
+    if (bitmap_) GetObjectW(bitmap_, sizeof(description_), &description_);
+    if (!bitmap_ || description_.bmWidth > kSideLimit || description_.bmHeight > kSideLimit) {
         Release();
         return 0;
     }
-    GetObjectW(bitmap_, sizeof(description_), &description_);
     previous_ = SelectObject(dc_, bitmap_);
     return 1;
 }

@@ -9,7 +9,8 @@ public:
     ItemImage(const ItemImage&) = delete;
     ItemImage& operator=(const ItemImage&) = delete;
 
-    // Loads the picture once (later calls return 1 at once); maxima in design pixels. 1 when held.
+    // Loads the picture once (later calls return 1 at once); maxima in design pixels. 1 when held; 0 (no
+    // picture) also for a picture of a side beyond 4096 pixels.
     int Load(HDC reference, const wchar_t* path, int maxWidth, int maxHeight);
     void Release();
 

@@ -25,6 +25,9 @@ const wchar_t kAcceptHeader[] = L"Accept: text/html, image/gif, image/jpeg, text
 constexpr DWORD kCannotConnect = 12029;  // ERROR_INTERNET_CANNOT_CONNECT
 constexpr DWORD kConnectTimeoutMs = 55000;
 constexpr DWORD kSendReceiveTimeoutMs = 12000;
+// Requests ask in HTTP/1.0, which allows no transfer coding: the library hides a chunked body's framing and ends
+// one broken off (cut, its last chunk never sent, its sizes wrong) as quietly as a whole one.
+const wchar_t kHttpVersion[] = L"HTTP/1.0";
 
 bool IsWebAddress(const wchar_t* url)
 {
@@ -447,7 +450,7 @@ HttpClient::Transfer::Opened HttpClient::Transfer::SendRequest(const std::wstrin
     DWORD flags = kRequestFlags | INTERNET_FLAG_NO_AUTO_REDIRECT |
                   (parts.parts.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0);
     const wchar_t* accept[] = {kAcceptTypes, nullptr};
-    HINTERNET opened = HttpOpenRequestW(session, L"GET", parts.Object().c_str(), nullptr, nullptr,
+    HINTERNET opened = HttpOpenRequestW(session, L"GET", parts.Object().c_str(), kHttpVersion, nullptr,
                                         explicitGet ? accept : nullptr, flags, 0);
     session_ = session;
     request_ = opened;
@@ -470,6 +473,12 @@ HttpClient::Transfer::Opened HttpClient::Transfer::SendRequest(const std::wstrin
 bool HttpClient::Transfer::ReadResponse(HINTERNET request)
 {
     if (stop_)
+        return false;
+    // A transfer-coded body (which an HTTP/1.0 request does not allow) cannot be told whole from broken off.
+    wchar_t coding[64];
+    DWORD codingSize = sizeof coding;
+    if (HttpQueryInfoW(request, HTTP_QUERY_TRANSFER_ENCODING, coding, &codingSize, nullptr) ||
+        GetLastError() == ERROR_INSUFFICIENT_BUFFER)
         return false;
     bool present = false;
     const DWORD expected = QueryNumber(request, HTTP_QUERY_CONTENT_LENGTH, &present);

@@ -2,7 +2,8 @@
 // progress to a window as HttpProgress codes (first message parameter). The local file is replaced
 // only by a complete body of a 200 answer (written to "<file>.<number>.part" and renamed at the end),
 // so every failure keeps the old file as it was. A body is complete when its stated length arrived,
-// or, without one, when the connection ended cleanly and the content check takes it. Redirects are
+// or, without one, when the connection ended cleanly and the content check takes it. Requests are made
+// in HTTP/1.0; a transfer-coded (chunked) answer, whose end cannot be checked, is a failure (code 3). Redirects are
 // followed by the client itself, at most kMaxRedirects of them, and every request's handle can be
 // closed from the moment it exists.
 #pragma once

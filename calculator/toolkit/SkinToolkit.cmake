@@ -27,5 +27,8 @@ foreach(t Surface KeyedPicture SkinButton MenuButton KeypadPanel SysUtil)
   fv_copy_imgdecmp(calc_${t}_test)
 endforeach()
 target_link_libraries(calc_KeyedPicture_test PRIVATE msimg32)  # the system's keyed copy to compare with
+# The image decoder library's pictures of oversized files, loaded as skins.
+target_compile_definitions(calc_SysUtil_test PRIVATE
+  IMGDECMP_FIXTURES="${CMAKE_SOURCE_DIR}/platform/imgdecmp/tests/fixtures")
 # File names outside ASCII need a UTF-8 locale of the host for Wine; the test environment's own may be missing.
 set_property(TEST calc_SysUtil_test APPEND PROPERTY ENVIRONMENT "LC_ALL=C.UTF-8")

@@ -78,7 +78,7 @@ bool ReadForm(const BYTE* data, size_t size, Form* f, size_t* pixels)
     }
     f->topDown = height < 0;
     const uint64_t rows = uint64_t(height < 0 ? -height : height);
-    if (planes != 1 || width <= 0 || rows == 0 || uint64_t(width) * rows > kImagePixelLimit) return false;
+    if (planes != 1 || width <= 0 || !WithinImageLimits(uint64_t(width), rows)) return false;
     f->width = uint32_t(width);
     f->rows = uint32_t(rows);
 
@@ -161,10 +161,15 @@ private:
     std::vector<BYTE>* out_;
 };
 
-bool DecodeRows(const Form& f, const BYTE* p, size_t available, const Canvas& canvas)
+uint64_t Stride(const Form& f)
 {
-    const uint64_t stride = (uint64_t(f.width) * f.bits + 31) / 32 * 4;
-    if (stride * f.rows > available) return false;
+    return (uint64_t(f.width) * f.bits + 31) / 32 * 4;
+}
+
+// Plain rows, which the caller has found all present.
+bool DecodeRows(const Form& f, const BYTE* p, const Canvas& canvas)
+{
+    const uint64_t stride = Stride(f);
     for (uint32_t r = 0; r < f.rows; ++r) {
         const BYTE* s = p + stride * r;
         for (uint32_t x = 0; x < f.width; ++x) {
@@ -231,10 +236,12 @@ bool DecodeBmp(const BYTE* data, size_t size, UINT* width, UINT* height, std::ve
     Form f;
     size_t pixels = 0;
     if (!data || !ReadForm(data, size, &f, &pixels)) return false;
-    const Canvas canvas(f, bgra);
     const bool runLengths = f.compression == BI_RLE8 || f.compression == BI_RLE4;
+    // Plain rows that are not all in the file are refused before memory is taken for them.
+    if (!runLengths && Stride(f) * f.rows > size - pixels) return false;
+    const Canvas canvas(f, bgra);
     const bool decoded = runLengths ? DecodeRunLengths(f, data + pixels, size - pixels, canvas)
-                                    : DecodeRows(f, data + pixels, size - pixels, canvas);
+                                    : DecodeRows(f, data + pixels, canvas);
     if (!decoded) {
         bgra->clear();
         return false;

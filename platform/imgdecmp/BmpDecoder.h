@@ -21,7 +21,8 @@
 #include <vector>
 
 // Top-down BGRA rows (alpha 255) of the picture; false for anything else: a form above, a size beyond the
-// decoder library's pixel limit, headers, colour table or rows that lie outside the data, pixel data that
+// decoder library's limits (WithinImageLimits), plain rows that are not all in the data (both refused before
+// memory is taken for the pixels), headers, colour table or rows that lie outside the data, pixel data that
 // starts inside the headers, a colour index past the table, run-length data that leaves the picture or ends
 // before its end marker.
 bool DecodeBmp(const BYTE* data, size_t size, UINT* width, UINT* height, std::vector<BYTE>* bgra);

@@ -5,6 +5,7 @@
 #include "platform/imgdecmp/BmpDecoder.h"
 #include "platform/imgdecmp/DibSection.h"
 #include "platform/imgdecmp/PngDecoder.h"
+#include "platform/imgdecmp/StatedSize.h"
 
 #include <wincodec.h>
 
@@ -114,7 +115,7 @@ HRESULT ComponentPixels(const DECOMPRESSIMAGEINFO& info, std::vector<BYTE>& data
     if (FAILED(hr = decoder->GetFrame(0, &frame))) return hr;
     UINT w = 0, h = 0;
     if (FAILED(hr = frame->GetSize(&w, &h))) return hr;
-    if (w == 0 || h == 0 || UINT64(w) * h > kImagePixelLimit) return E_FAIL;
+    if (!WithinImageLimits(w, h)) return E_FAIL;
     TargetSize(info, w, h, width, height);
 
     IWICBitmapSource* source = frame.p;
@@ -170,6 +171,8 @@ extern "C" HRESULT DecompressImageIndirect(DECOMPRESSIMAGEINFO* info)
     } else if (!StartsWith(data, "GIF87a", 6) && !StartsWith(data, "GIF89a", 6) &&
                !StartsWith(data, "\xff\xd8\xff", 3)) {
         return E_FAIL;
+    } else if (!StatedSizesWithinLimits(data.data(), data.size())) {
+        return E_FAIL;  // refused before the component decodes a pixel
     }
     if (FAILED(decodedHere ? ScalePixels(*info, &width, &height, &pixels)
                            : ComponentPixels(*info, data, &width, &height, &pixels)))

@@ -32,10 +32,21 @@ struct DECOMPRESSIMAGEINFO {
 // library's own readers (BmpDecoder.h, PngDecoder.h) at every size asked; only GIF, JPEG and the PNG forms
 // those readers leave to it reach the imaging component. S_OK with *phBM set; E_INVALIDARG for a bad record;
 // E_FAIL (and *phBM null) for data that is no picture of these, is damaged or cut short or states more than
-// kImagePixelLimit pixels; E_OUTOFMEMORY beyond kImageDataLimit bytes. Initialises COM on the calling thread for
+// kImagePixelLimit pixels or a side longer than kImageSideLimit (GIF and JPEG sizes are read from their headers
+// before the component decodes anything); E_OUTOFMEMORY beyond kImageDataLimit bytes. Initialises COM on the calling thread for
 // the call.
 extern "C" HRESULT DecompressImageIndirect(DECOMPRESSIMAGEINFO* info);
 
 constexpr DWORD kImageDataLimit = 32u * 1024u * 1024u;
 // 64 MB of decoded pixels, whatever size they are then scaled to: a 1 MB PNG of 16384 x 16384 took 3 GB.
 constexpr UINT64 kImagePixelLimit = 16ull * 1024u * 1024u;
+// Each side of every picture, checked on the size a file states before any of it is decoded or scaled: a
+// 60-byte .bmp stating 16,777,216 x 1 ended the process in the imaging component's scaler.
+constexpr UINT kImageSideLimit = 16384;
+
+// The one size rule of every reader: no side 0 or beyond kImageSideLimit, no more than kImagePixelLimit pixels.
+inline bool WithinImageLimits(UINT64 width, UINT64 height)
+{
+    return width > 0 && height > 0 && width <= kImageSideLimit && height <= kImageSideLimit &&
+           width * height <= kImagePixelLimit;
+}

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr BYTE kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-constexpr UINT kMaxSide = 16384;
 // Deflate gives at most 1032 bytes for each byte of its stream: rows beyond that are not in the file.
 constexpr size_t kMostInflation = 1032;
 
@@ -26,6 +25,7 @@ struct Header {
     UINT width = 0, height = 0;
     int depth = 0, colourType = 0;
     int channels = 0;  // samples per pixel
+    bool interlaced = false;
     bool common = false;  // a form decoded here
 };
 
@@ -36,10 +36,9 @@ bool TakesHeader(const BYTE* p, Header* h)
     h->height = BigEndian32(p + 4);
     h->depth = p[8];
     h->colourType = p[9];
-    if (h->width == 0 || h->height == 0 || h->width > kMaxSide || h->height > kMaxSide ||
-        UINT64(h->width) * h->height > kImagePixelLimit)
-        return false;
+    if (!WithinImageLimits(h->width, h->height)) return false;
     if (p[10] != 0 || p[11] != 0 || p[12] > 1) return false;  // compression, filter method, interlace
+    h->interlaced = p[12] == 1;
     const int d = h->depth;
     const bool eightOrSixteen = d == 8 || d == 16;
     bool allowed = false;
@@ -51,7 +50,7 @@ bool TakesHeader(const BYTE* p, Header* h)
     case 6: h->channels = 4; allowed = eightOrSixteen; break;
     default: return false;
     }
-    h->common = p[12] == 0 && (d == 8 || h->colourType == 3);
+    h->common = !h->interlaced && (d == 8 || h->colourType == 3);
     return allowed;
 }
 
@@ -88,17 +87,47 @@ bool Unfilter(std::vector<BYTE>& rows, size_t rowBytes, UINT height, size_t pixe
     return true;
 }
 
-bool Inflate(const std::vector<BYTE>& compressed, std::vector<BYTE>* rows)
+// Bytes of the inflated stream: a filter byte and the samples of each row, of each pass when interlaced.
+UINT64 StreamBytes(const Header& h)
+{
+    const UINT64 bits = UINT64(h.channels) * h.depth;
+    auto rows = [bits](UINT64 width, UINT64 height) { return width && height ? height * (1 + (width * bits + 7) / 8) : 0; };
+    if (!h.interlaced) return rows(h.width, h.height);
+    // The seven passes: first column, first row, column step, row step.
+    static const UINT kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                       {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    UINT64 total = 0;
+    for (const auto& p : kPasses)
+        total += rows((UINT64(h.width) + p[2] - 1 - p[0]) / p[2], (UINT64(h.height) + p[3] - 1 - p[1]) / p[3]);
+    return total;
+}
+
+// Whether the zlib stream inflates to exactly `bytes` bytes, kept in rows when given; a stream that goes on
+// past them is refused at its first byte more, however much it would still give.
+bool InflatesTo(const std::vector<BYTE>& compressed, UINT64 bytes, BYTE* rows)
 {
     z_stream z = {};
     if (inflateInit(&z) != Z_OK) return false;
     z.next_in = const_cast<BYTE*>(compressed.data());
     z.avail_in = uInt(compressed.size());
-    z.next_out = rows->data();
-    z.avail_out = uInt(rows->size());
-    const int result = inflate(&z, Z_FINISH);
+    std::vector<BYTE> scratch(rows ? 1 : 65536);
+    UINT64 left = bytes;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        const UINT64 room = rows && left ? left : scratch.size();
+        const uInt asked = uInt(std::min<UINT64>(std::min<UINT64>(room, left ? left : 1), 1u << 30));
+        z.next_out = rows && left ? rows + (bytes - left) : scratch.data();
+        z.avail_out = asked;
+        result = inflate(&z, Z_NO_FLUSH);
+        const uInt produced = asked - z.avail_out;
+        if (produced > left) {
+            result = Z_DATA_ERROR;  // more than the rows
+            break;
+        }
+        left -= produced;
+    }
     inflateEnd(&z);
-    return result == Z_STREAM_END && z.avail_out == 0;
+    return result == Z_STREAM_END && left == 0;
 }
 
 } // namespace
@@ -147,13 +176,16 @@ PngVerdict DecodePng(const BYTE* data, size_t size, UINT* width, UINT* height, s
     if ((h.colourType == 0 && haveAlpha && alpha.size() != 2) || (h.colourType == 2 && haveAlpha && alpha.size() != 6) ||
         ((h.colourType == 4 || h.colourType == 6) && haveAlpha))
         return kRefused;
-    if (!h.common) return PngVerdict::kOtherForm;
+
+    // Every form: a header stating more rows than the stream can hold is refused before their memory is taken,
+    // and a stream that gives more than its rows is refused as soon as it passes them.
+    const UINT64 streamBytes = StreamBytes(h);
+    if (streamBytes > UINT64(compressed.size()) * kMostInflation) return kRefused;
+    if (!h.common) return InflatesTo(compressed, streamBytes, nullptr) ? PngVerdict::kOtherForm : kRefused;
 
     const size_t rowBytes = (size_t(h.width) * h.channels * h.depth + 7) / 8;
-    // A header stating more rows than the stream can hold is refused before their memory is taken.
-    if ((rowBytes + 1) * h.height > compressed.size() * kMostInflation) return kRefused;
-    std::vector<BYTE> rows((rowBytes + 1) * h.height);
-    if (!Inflate(compressed, &rows)) return kRefused;
+    std::vector<BYTE> rows(streamBytes);
+    if (!InflatesTo(compressed, streamBytes, rows.data())) return kRefused;
     if (!Unfilter(rows, rowBytes, h.height, std::max<size_t>(1, size_t(h.channels) * h.depth / 8))) return kRefused;
 
     bgra->resize(size_t(h.width) * h.height * 4);

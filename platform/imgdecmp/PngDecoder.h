@@ -20,10 +20,10 @@
 
 enum class PngVerdict {
     kDecoded,    // the pixels are given
-    kRefused,    // the rules refuse it (a bad CRC, chunks out of place or repeated, a cut stream, an index past
-                 // the palette) or it is beyond the limits
+    kRefused,    // the rules refuse it (a bad CRC, chunks out of place or repeated, a stream that inflates to
+                 // fewer or more bytes than its rows, an index past the palette) or it is beyond the limits
     kOtherForm,  // a sound file of a form decoded by the imaging component (16 bits, interlaced, grey of 1 to 4
-                 // bits)
+                 // bits), its stream checked here as for the other forms
 };
 
 // Top-down straight-alpha BGRA rows of the picture when it is decoded here. Pictures beyond the decoder

@@ -60,6 +60,32 @@ std::vector<std::string> SplitTabs(const std::string& line)
     return fields;
 }
 
+// The note of a line skipped for a damaged field.
+std::wstring SkipNote(int number, const wchar_t* field, const std::string& text, const wchar_t* form)
+{
+    return L"Calendar.txt line " + std::to_wstring(number) + L": " + field + L" (" + Widen(text) + L") is no " + form +
+           L"; skipped";
+}
+
+// Exactly "daily N" or "weekly N" with N a positive count (kept to INT_MAX); an empty field is no recurrence.
+bool ParseRecurrence(const std::string& text, int* everyDays, int* count)
+{
+    *everyDays = 0;
+    *count = 1;
+    if (text.empty()) return true;
+    const size_t space = text.find(' ');
+    const std::string kind = text.substr(0, space);
+    if (kind == "daily") *everyDays = 1;
+    else if (kind == "weekly") *everyDays = 7;
+    else return false;
+    const std::string digits = space == std::string::npos ? std::string() : text.substr(space + 1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    long long n = 0;
+    for (char c : digits) n = std::min<long long>(n * 10 + (c - '0'), INT_MAX);
+    *count = int(n);
+    return n > 0;
+}
+
 // Reads a number of up to maxDigits digits at text[*at].
 bool TakeNumber(const std::wstring& text, size_t* at, size_t maxDigits, int* value)
 {
@@ -90,9 +116,17 @@ CalendarFixture ParseCalendarFixture(const std::string& utf8)
         StoredAppointment a;
         const bool startRead = ParseStamp(f[0], &a.start);
         if (!startRead || !ParseStamp(f[1], &a.end)) {
-            fixture.repairs.push_back(L"Calendar.txt line " + std::to_wstring(number) +
-                                      (startRead ? L": end (" : L": start (") + Widen(f[startRead ? 1 : 0]) +
-                                      L") is no time \"YYYY-MM-DD hh:mm\"; skipped");
+            fixture.repairs.push_back(SkipNote(number, startRead ? L"end" : L"start", f[startRead ? 1 : 0],
+                                               L"time \"YYYY-MM-DD hh:mm\""));
+            continue;
+        }
+        if (f[2] != "0" && f[2] != "1") {
+            fixture.repairs.push_back(SkipNote(number, L"all day", f[2], L"0 or 1"));
+            continue;
+        }
+        int count = 1;
+        if (!ParseRecurrence(f.size() > 5 ? f[5] : std::string(), &a.everyDays, &count)) {
+            fixture.repairs.push_back(SkipNote(number, L"recurrence", f[5], L"\"daily N\" or \"weekly N\""));
             continue;
         }
         if (OleDateToDayCount(a.end) < OleDateToDayCount(a.start)) {
@@ -104,14 +138,7 @@ CalendarFixture ParseCalendarFixture(const std::string& utf8)
         a.allDay = f[2] == "1";
         a.subject = Widen(f[3]);
         a.location = Widen(f[4]);
-        if (f.size() > 5) {
-            char kind[16] = {};
-            int count = 0;
-            if (sscanf(f[5].c_str(), "%15s %d", kind, &count) == 2 && count > 0) {
-                a.everyDays = std::string(kind) == "weekly" ? 7 : std::string(kind) == "daily" ? 1 : 0;
-                a.occurrences = a.everyDays ? std::min(count, OccurrencesThatFit(a.end, a.everyDays)) : 1;
-            }
-        }
+        if (a.everyDays) a.occurrences = std::min(count, OccurrencesThatFit(a.end, a.everyDays));
         fixture.appointments.push_back(a);
     }
     return fixture;

@@ -29,7 +29,9 @@ struct CalendarFixture {
 };
 
 // Reads the file; a missing file is an empty calendar. Lines of fewer than five fields are skipped, and so are
-// lines whose start or end is not exactly "YYYY-MM-DD hh:mm" of a valid date and time (noted in repairs). A
+// lines whose start or end is not exactly "YYYY-MM-DD hh:mm" of a valid date and time, whose all-day field is
+// not exactly 0 or 1, or whose recurrence is neither empty nor exactly "daily N" or "weekly N" with N from 1
+// (each noted in repairs). A
 // line that ends before it starts is taken to end at its start (noted in repairs). A recurrence count is cut
 // to the occurrences that end within year 9999.
 CalendarFixture ReadCalendarFixture(const std::wstring& path);

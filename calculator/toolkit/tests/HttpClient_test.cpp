@@ -186,6 +186,40 @@ TEST_F(HttpClientTest, EachAnswerGivesItsCodesAndOnlyACompleteGoodBodyReplacesTh
     }
 }
 
+// The client asks in HTTP/1.0, which allows no transfer coding. A chunked answer is refused at its headers
+// whole or broken off (the library ends a chunked body that breaks off as quietly as a whole one): a body cut
+// after a rate line with no last chunk replaced the file, a last chunk never sent was taken after 40 s, and
+// chunk sizes that lie were stored, once with the raw terminator line in the file.
+TEST_F(HttpClientTest, ChunkedAnswersWholeOrBrokenOffKeepTheOldFileAtOnce)
+{
+    MakeClient();
+    client->SetSizeLimit(kSizeLimit);
+    client->SetContentCheck(LooksLikeRates, nullptr);
+    WriteAll(target, kOldRates);
+    ASSERT_EQ(client->Download(TestServer()->Url(L"/version").c_str(), target.c_str()), 1);
+    EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 3})) << "the version is no rates file";
+    WaitIdle();
+    client->SetContentCheck(nullptr, nullptr);
+    ASSERT_EQ(client->Download(TestServer()->Url(L"/version").c_str(), target.c_str()), 1);
+    EXPECT_EQ(Codes(), (std::vector<int>{0, 8, 9}));
+    WaitIdle();
+    EXPECT_EQ(ReadAll(target), "HTTP/1.0") << "the request line's version";
+
+    client->SetContentCheck(LooksLikeRates, nullptr);
+    for (const wchar_t* form : {L"whole", L"nobreak", L"cut", L"nolast", L"lying", L"short"}) {
+        WriteAll(target, kOldRates);
+        const DWORD started = GetTickCount();
+        ASSERT_EQ(client->Download(TestServer()->Url((std::wstring(L"/chunked.ini?form=") + form).c_str()).c_str(),
+                                   target.c_str()),
+                  1);
+        EXPECT_EQ(Codes(), (std::vector<int>{0, 3})) << form;
+        WaitIdle();
+        EXPECT_LT(GetTickCount() - started, 5000u) << form;
+        EXPECT_EQ(ReadAll(target), kOldRates) << form;
+        EXPECT_FALSE(PartFileLeft()) << form;
+    }
+}
+
 // A redirect loop ends after the client's bound, and a slow one at the time-out or at Close: no request
 // goes out after the transfer has ended.
 TEST_F(HttpClientTest, RedirectsAreBoundedAndNoRequestFollowsTheEndOfATransfer)

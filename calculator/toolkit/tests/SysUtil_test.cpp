@@ -5,6 +5,9 @@
 #include "SkinBitmap.h"
 #include "SkinFixture.h"
 #include "SysUtil.h"
+#include "platform/imgdecmp/tests/OversizedPictures.h"
+#include "platform/testing/CallCost.h"
+#include "platform/testing/HostCommand.h"
 #include "platform/testing/ScreenCapture.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +41,31 @@ protected:
 };
 
 } // namespace
+
+// A skin picture stating a size beyond the decoder library's limits, or rows it does not hold, is a damaged
+// picture, refused before its pixels are made: a 60-byte .bmp of 16,777,216 x 1 as a skin background ended the
+// calculator in the imaging component's scaler.
+TEST_F(SysUtilTest, OversizedPicturesAreDamagedSkinPicturesRefusedAtOnce)
+{
+    SysUtil* sys = GetSysUtil();
+    const std::wstring good = folder_ + L"Warm.png";
+    skin_fixture::WritePicture(good, 4, 4, RGB(1, 2, 3));
+    ASSERT_NE(nullptr, sys->LoadSkinImage(good.c_str(), nullptr, nullptr));
+    std::vector<const char*> names(std::begin(oversized_pictures::kBmpFiles), std::end(oversized_pictures::kBmpFiles));
+    names.insert(names.end(), std::begin(oversized_pictures::kOtherFiles), std::end(oversized_pictures::kOtherFiles));
+    for (const char* name : names) {
+        const std::wstring path =
+            testing_support::HostPathInWine(std::string(oversized_pictures::kFolder) + "/" + name);
+        g_messages.clear();
+        SkinBitmap* picture = nullptr;
+        const testing_support::CallCost cost =
+            testing_support::MeasureCall([&] { picture = sys->LoadSkinImage(path.c_str(), nullptr, nullptr); });
+        EXPECT_EQ(nullptr, picture) << name;
+        EXPECT_EQ(std::vector<std::wstring>{L"Unable to load File: " + path}, g_messages) << name;
+        EXPECT_LT(cost.milliseconds, oversized_pictures::kMostMilliseconds) << name;
+        EXPECT_LT(cost.extraBytes, oversized_pictures::kMostExtraBytes) << name;
+    }
+}
 
 TEST_F(SysUtilTest, ImageCacheIgnoresCaseReportsDamagedPicturesAndStopsAtForty)
 {

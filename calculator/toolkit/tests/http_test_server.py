@@ -61,6 +61,40 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except (BrokenPipeError, ConnectionResetError):
             pass
 
+    def send_chunked(self, form):
+        """The rates file in chunks, whatever the request's version, whole or broken off as form says: whole,
+        nobreak (whole, without the last line break), cut (after "EUR=1.25" and its line break, no last chunk,
+        hung up), nolast (every chunk but the last, then silence for 30 s), lying (a chunk stated longer than
+        what follows, so the terminator is read as data), short (a chunk stated shorter than what follows)."""
+        body = RATES[:-2] if form == "nobreak" else RATES
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Transfer-Encoding", "chunked")
+        self.send_header("Connection", "close")
+        self.close_connection = True
+        self.end_headers()
+        cut = RATES.find(b"EUR=1.25\r\n") + 10
+        parts = [body[:cut], body[cut:]]
+        try:
+            if form == "cut":
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(parts[0]), parts[0]))
+            elif form == "lying":
+                self.wfile.write(b"%x\r\n%s\r\n0\r\n\r\n" % (len(body) + 7, body))
+            elif form == "short":
+                self.wfile.write(b"%x\r\n%s\r\n0\r\n\r\n" % (len(body) - 20, body))
+            else:
+                for part in parts:
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(part), part))
+                self.wfile.flush()
+                if form == "nolast":
+                    time.sleep(30)
+                else:
+                    self.wfile.write(b"0\r\n\r\n")
+            self.wfile.flush()
+            self.connection.shutdown(2)
+        except (BrokenPipeError, ConnectionResetError, OSError):
+            pass
+
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
         path, query = url.path, urllib.parse.parse_qs(url.query)
@@ -91,6 +125,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.flush()
             self.close_connection = True
             self.connection.shutdown(2)
+        elif path == "/chunked.ini":
+            self.send_chunked(query.get("form", ["whole"])[0])
+        elif path == "/version":
+            # The HTTP version of this request's line.
+            self.send_body(200, self.request_version.encode())
         elif path == "/unframed.ini":
             # The whole rates file without a length, or its first "at" bytes.
             self.send_unframed(RATES[: int(query.get("at", [len(RATES)])[0])])

@@ -2,6 +2,8 @@
 // the asked depth and size, COM on the decoding thread; keyed copies and .bmp loading.
 #include "platform/imgdecmp/ImageDecompress.h"
 #include "platform/imgdecmp/TransparentImage.h"
+#include "platform/imgdecmp/tests/OversizedPictures.h"
+#include "platform/testing/CallCost.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/testing/TestDevice.h"
@@ -466,4 +468,62 @@ TEST(ImageDecompress, OnlyTheOfferedFormsReachTheImagingComponent)
     Decoded tiff = Decode(FixtureBytes("other-grey.tif"));
     EXPECT_EQ(E_FAIL, tiff.hr);
     EXPECT_EQ(nullptr, tiff.bitmap);
+}
+
+// Each reproducer through each loader that takes it, at its own size (a skin) and scaled (the Today item):
+// refused before its pixels are decoded, scaled or given memory. The .bmp files of 16,777,216 x 1 and
+// 1 x 16,777,216 ended the process in the imaging component's scaler; rows stated but missing took 64 MB; the
+// JPEG's whole frame was decoded (seconds, 774 MB) before its size was asked; the PNG forms left to the
+// component were inflated to the end of their streams and taken.
+TEST(OversizedPictures, AreRefusedByEveryLoaderBeforeAnyPixelIsMade)
+{
+    Decoded warm = Decode(FixtureBytes("good-red.gif"));  // the component loaded before anything is measured
+    ASSERT_EQ(S_OK, warm.hr);
+    DeleteObject(warm.bitmap);
+    std::vector<const char*> names(std::begin(oversized_pictures::kBmpFiles), std::end(oversized_pictures::kBmpFiles));
+    names.insert(names.end(), std::begin(oversized_pictures::kOtherFiles), std::end(oversized_pictures::kOtherFiles));
+    for (const char* name : names) {
+        const std::string bytes = FixtureBytes(name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        for (int most : {20000, 200}) {
+            Decoded d = {};
+            const testing_support::CallCost cost = testing_support::MeasureCall([&] { d = Decode(bytes, 24, 100, most, most); });
+            EXPECT_EQ(E_FAIL, d.hr) << name << " at most " << most;
+            EXPECT_EQ(nullptr, d.bitmap) << name;
+            EXPECT_LT(cost.milliseconds, oversized_pictures::kMostMilliseconds) << name << " at most " << most;
+            EXPECT_LT(cost.extraBytes, oversized_pictures::kMostExtraBytes) << name << " at most " << most;
+        }
+    }
+    for (const char* name : oversized_pictures::kBmpFiles) {
+        HBITMAP bitmap = nullptr;
+        const testing_support::CallCost cost = testing_support::MeasureCall([&] { bitmap = SHLoadDIBitmap(Fixture(name).c_str()); });
+        EXPECT_EQ(nullptr, bitmap) << name << " through SHLoadDIBitmap";
+        EXPECT_LT(cost.milliseconds, oversized_pictures::kMostMilliseconds) << name;
+        EXPECT_LT(cost.extraBytes, oversized_pictures::kMostExtraBytes) << name;
+    }
+}
+
+// Every side of every form is at most 16384: 16384 is taken, 16385 refused.
+TEST(OversizedPictures, EachSideUpTo16384IsTakenInEveryForm)
+{
+    const std::string strip = FixtureBytes("huge-1x16384-rle8.bmp");
+    ASSERT_FALSE(strip.empty());
+    Decoded tall = Decode(strip, 24, 100, 20000, 20000);
+    EXPECT_EQ(S_OK, tall.hr);
+    EXPECT_EQ(16384, Describe(tall.bitmap).bmHeight);
+    DeleteObject(tall.bitmap);
+    HBITMAP loaded = SHLoadDIBitmap(Fixture("huge-1x16384-rle8.bmp").c_str());
+    EXPECT_EQ(16384, Describe(loaded).bmHeight);
+    if (loaded) DeleteObject(loaded);
+    for (UINT side : {16384u, 16385u}) {
+        std::string taller = strip;
+        const LONG height = LONG(side);
+        memcpy(&taller[22], &height, 4);
+        Decoded d = Decode(taller, 24, 100, 20000, 20000);
+        EXPECT_EQ(side <= 16384 ? S_OK : E_FAIL, d.hr) << side;
+        if (d.bitmap) DeleteObject(d.bitmap);
+        Decoded wide = Decode(BlankPng(int(side), 1));
+        EXPECT_EQ(side <= 16384 ? S_OK : E_FAIL, wide.hr) << side << " x 1 PNG";
+        if (wide.bitmap) DeleteObject(wide.bitmap);
+    }
 }

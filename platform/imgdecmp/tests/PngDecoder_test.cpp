@@ -1,6 +1,7 @@
 // The PNG forms the library decodes itself give the very pixels of the imaging component; the forms it does
 // not take are left to the component, and files the rules refuse are refused.
 #include "platform/imgdecmp/PngDecoder.h"
+#include "platform/testing/CallCost.h"
 
 #include <psapi.h>
 #include <wincodec.h>
@@ -43,47 +44,77 @@ int Channels(int colourType)
 }
 
 // A PNG of the form with samples from a fixed sequence (palette indices kept within the palette); each row
-// takes the next of the five filters.
-std::string MakePng(const Form& f)
+// takes the next of the five filters. An interlaced one holds the rows of each of its seven passes. The stream
+// goes on for `past` zero bytes after the rows when asked.
+std::string MakePng(const Form& f, size_t past = 0)
 {
-    const size_t rowBytes = (size_t(f.width) * Channels(f.colourType) * f.depth + 7) / 8;
-    const size_t pixelBytes = std::max<size_t>(1, size_t(Channels(f.colourType)) * f.depth / 8);
+    const size_t bits = size_t(Channels(f.colourType)) * f.depth;
+    const size_t pixelBytes = std::max<size_t>(1, bits / 8);
     const int entries = int(f.palette.size() / 3);
-    std::vector<BYTE> raw(rowBytes * f.height);
     uint32_t seed = 12345;
-    for (UINT y = 0; y < f.height; ++y) {
-        for (size_t i = 0; i < rowBytes; ++i) {
-            seed = seed * 1103515245 + 12345;
-            BYTE v = BYTE(seed >> 16);
-            if (f.colourType == 3) {
-                v = 0;
-                for (int bit = 0; bit < 8; bit += f.depth) v = BYTE((v << f.depth) | ((seed >> (bit + 3)) % entries));
-            }
-            if (f.colourType == 0 && i % 5 == 0) v = 0x40;  // the transparent grey of the grey case
-            if (f.colourType == 2 && i % 9 < 3) v = BYTE(0x10 * (i % 9 + 1));  // its transparent RGB
-            raw[y * rowBytes + i] = v;
-        }
-    }
     std::string filtered;
-    for (UINT y = 0; y < f.height; ++y) {
-        const int filter = int(y % 5);
-        filtered.push_back(char(filter));
-        const BYTE* s = raw.data() + y * rowBytes;
-        const BYTE* up = y ? s - rowBytes : nullptr;
-        for (size_t i = 0; i < rowBytes; ++i) {
-            const int a = i >= pixelBytes ? s[i - pixelBytes] : 0, b = up ? up[i] : 0;
-            const int c = up && i >= pixelBytes ? up[i - pixelBytes] : 0;
-            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-            const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-            const int predicted[] = {0, a, b, (a + b) / 2, paeth};
-            filtered.push_back(char(s[i] - predicted[filter]));
+    // The rows of one pass of width x height pixels, filtered.
+    auto pass = [&](UINT width, UINT height) {
+        const size_t rowBytes = (size_t(width) * bits + 7) / 8;
+        std::vector<BYTE> raw(rowBytes * height);
+        for (UINT y = 0; y < height; ++y) {
+            for (size_t i = 0; i < rowBytes; ++i) {
+                seed = seed * 1103515245 + 12345;
+                BYTE v = BYTE(seed >> 16);
+                if (f.colourType == 3) {
+                    v = 0;
+                    for (int bit = 0; bit < 8; bit += f.depth)
+                        v = BYTE((v << f.depth) | ((seed >> (bit + 3)) % entries));
+                }
+                if (f.colourType == 0 && i % 5 == 0) v = 0x40;  // the transparent grey of the grey case
+                if (f.colourType == 2 && i % 9 < 3) v = BYTE(0x10 * (i % 9 + 1));  // its transparent RGB
+                raw[y * rowBytes + i] = v;
+            }
         }
+        for (UINT y = 0; y < height && width; ++y) {
+            const int filter = int(y % 5);
+            filtered.push_back(char(filter));
+            const BYTE* s = raw.data() + y * rowBytes;
+            const BYTE* up = y ? s - rowBytes : nullptr;
+            for (size_t i = 0; i < rowBytes; ++i) {
+                const int a = i >= pixelBytes ? s[i - pixelBytes] : 0, b = up ? up[i] : 0;
+                const int c = up && i >= pixelBytes ? up[i - pixelBytes] : 0;
+                const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+                const int predicted[] = {0, a, b, (a + b) / 2, paeth};
+                filtered.push_back(char(s[i] - predicted[filter]));
+            }
+        }
+    };
+    if (f.interlace == 1) {
+        const UINT passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const auto& p : passes)
+            pass((f.width + p[2] - 1 - p[0]) / p[2], (f.height + p[3] - 1 - p[1]) / p[3]);
+    } else {
+        pass(f.width, f.height);
     }
-    uLongf packedSize = compressBound(uLong(filtered.size()));
-    std::string packed(packedSize, '\0');
-    compress(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(filtered.data()),
-             uLong(filtered.size()));
-    packed.resize(packedSize);
+    std::string packed;
+    z_stream z = {};
+    deflateInit(&z, 1);
+    const std::vector<BYTE> zeros(1 << 20);
+    std::vector<BYTE> out(1 << 16);
+    // The rows, then the zeros a megabyte at a time, then the end of the stream.
+    auto feed = [&](const void* data, size_t size, int flush) {
+        z.next_in = static_cast<Bytef*>(const_cast<void*>(data));
+        z.avail_in = uInt(size);
+        do {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            deflate(&z, flush);
+            packed.append(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
+        } while (z.avail_out == 0 || z.avail_in > 0);
+    };
+    feed(filtered.data(), filtered.size(), Z_NO_FLUSH);
+    for (size_t left = past; left > 0; left -= std::min(left, zeros.size()))
+        feed(zeros.data(), std::min(left, zeros.size()), Z_NO_FLUSH);
+    feed(nullptr, 0, Z_FINISH);
+    deflateEnd(&z);
     std::string header;
     Put32(&header, f.width);
     Put32(&header, f.height);
@@ -130,6 +161,17 @@ std::string StatingSize(std::string png, uint32_t width, uint32_t height)
     Put32(&header, width);
     Put32(&header, height);
     png.replace(ihdr + 4, 8, header);
+    std::string crc;
+    Put32(&crc, crc32(0, reinterpret_cast<const Bytef*>(png.data() + ihdr), 4 + 13));
+    png.replace(ihdr + 4 + 13, 4, crc);
+    return png;
+}
+
+// The PNG with its header stating interlace (the CRC made again); the rows stay those of no interlace.
+std::string StatingInterlace(std::string png)
+{
+    const size_t ihdr = png.find("IHDR");
+    png[ihdr + 4 + 12] = 1;
     std::string crc;
     Put32(&crc, crc32(0, reinterpret_cast<const Bytef*>(png.data() + ihdr), 4 + 13));
     png.replace(ihdr + 4 + 13, 4, crc);
@@ -216,6 +258,13 @@ TEST_F(PngDecoder, OtherFormsAreLeftToTheImagingComponentAndDamageIsRefused)
         {"no PNG at all", "GIF89a garbage", PngVerdict::kRefused},
         {"4-bit RGB, which no PNG has", MakePng({6, 4, 4, 2, 0, "", ""}), PngVerdict::kRefused},
         {"interlace method 2", MakePng({6, 4, 8, 2, 2, "", ""}), PngVerdict::kRefused},
+        {"16-bit RGBA, its stream going on past its rows", MakePng({6, 4, 16, 6, 0, "", ""}, 1), PngVerdict::kRefused},
+        {"interlaced, its stream going on past its rows", MakePng({6, 4, 8, 2, 1, "", ""}, 1), PngVerdict::kRefused},
+        {"interlaced with the rows of no interlace", StatingInterlace(MakePng({6, 4, 8, 2, 0, "", ""})),
+         PngVerdict::kRefused},
+        {"2-bit grey, its stream going on past its rows", MakePng({6, 4, 2, 0, 0, "", ""}, 1), PngVerdict::kRefused},
+        {"interlaced 16-bit grey and alpha", MakePng({9, 9, 16, 4, 1, "", ""}), PngVerdict::kOtherForm},
+        {"interlaced 1 x 1, passes 2 to 7 empty", MakePng({1, 1, 8, 6, 1, "", ""}), PngVerdict::kOtherForm},
     };
     for (const auto& c : cases) {
         UINT width = 0, height = 0;
@@ -294,6 +343,34 @@ TEST_F(PngDecoder, AHeaderLargerThanItsRowsIsRefusedBeforeTheirMemoryIsTaken)
                   DecodePng(reinterpret_cast<const BYTE*>(png.data()), png.size(), &width, &height, &pixels))
             << c.what;
         EXPECT_LT(WorkingSet(true), before + (SIZE_T(64) << 20)) << c.what << ": memory for rows the file cannot hold";
+    }
+}
+
+// A stream that gives far more than its rows is refused once it passes them, in the forms left to the imaging
+// component as in the others: a 2 MB interlaced or 16-bit file inflating to gigabytes was read to its end
+// (6 s) and taken, while the plain form was refused in milliseconds.
+TEST_F(PngDecoder, AStreamGivingFarMoreThanItsRowsIsRefusedAtOnceInEveryForm)
+{
+    const struct {
+        const char* what;
+        Form form;
+    } cases[] = {
+        {"8-bit RGB", {64, 64, 8, 2, 0, "", ""}},
+        {"16-bit RGBA", {64, 64, 16, 6, 0, "", ""}},
+        {"interlaced RGB", {64, 64, 8, 2, 1, "", ""}},
+        {"interlaced 16-bit RGBA", {64, 64, 16, 6, 1, "", ""}},
+    };
+    for (const auto& c : cases) {
+        const std::string png = MakePng(c.form, size_t(512) << 20);
+        UINT width = 0, height = 0;
+        std::vector<BYTE> pixels;
+        PngVerdict verdict = PngVerdict::kDecoded;
+        const testing_support::CallCost cost = testing_support::MeasureCall([&] {
+            verdict = DecodePng(reinterpret_cast<const BYTE*>(png.data()), png.size(), &width, &height, &pixels);
+        });
+        EXPECT_EQ(PngVerdict::kRefused, verdict) << c.what << " (" << png.size() << " bytes)";
+        EXPECT_LT(cost.milliseconds, 1000u) << c.what;
+        EXPECT_LT(cost.extraBytes, SIZE_T(40) << 20) << c.what;
     }
 }
 

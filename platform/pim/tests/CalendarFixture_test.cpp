@@ -122,6 +122,52 @@ TEST(CalendarFixture, StartsAndEndsNotExactlyDateAndTimeSkipTheirLineWithANote)
     }
 }
 
+// A damaged all-day or recurrence field skips its line with a note, as a damaged time does: "daily 3x" was
+// listed three times and "dialy 3" once. An empty recurrence is none, and a count is any run of digits.
+TEST(CalendarFixture, DamagedAllDayAndRecurrenceFieldsSkipTheirLineWithANote)
+{
+    const struct {
+        const char* allDay;
+        const char* recurrence;  // null: no sixth field
+        const wchar_t* noted;    // null: read, with this many occurrences every so many days
+        int occurrences, everyDays;
+    } cases[] = {
+        {"0", "daily 3x", L"recurrence (daily 3x) is no \"daily N\" or \"weekly N\"", 0, 0},
+        {"0", "dialy 3", L"recurrence (dialy 3) is no \"daily N\" or \"weekly N\"", 0, 0},
+        {"0", "daily 0", L"recurrence (daily 0) is no \"daily N\" or \"weekly N\"", 0, 0},
+        {"0", "daily -3", L"recurrence (daily -3) is no \"daily N\" or \"weekly N\"", 0, 0},
+        {"0", "weekly", L"recurrence (weekly) is no \"daily N\" or \"weekly N\"", 0, 0},
+        {"0", "weekly  3", L"recurrence (weekly  3) is no \"daily N\" or \"weekly N\"", 0, 0},
+        {"0", "Daily 3", L"recurrence (Daily 3) is no \"daily N\" or \"weekly N\"", 0, 0},
+        {"0", "daily 3 ", L"recurrence (daily 3 ) is no \"daily N\" or \"weekly N\"", 0, 0},
+        {"yes", nullptr, L"all day (yes) is no 0 or 1", 0, 0},
+        {"2", "daily 3", L"all day (2) is no 0 or 1", 0, 0},
+        {"", nullptr, L"all day () is no 0 or 1", 0, 0},
+        {"1 ", nullptr, L"all day (1 ) is no 0 or 1", 0, 0},
+        {"1", "", nullptr, 1, 0},
+        {"0", "daily 3", nullptr, 3, 1},
+        {"1", "weekly 007", nullptr, 7, 7},
+        {"0", "daily 99999999999999999999", nullptr, 2913174, 1},
+    };
+    for (const auto& c : cases) {
+        const std::string line = std::string("2024-01-01 10:00\t2024-01-01 11:00\t") + c.allDay + "\tX\t" +
+                                 (c.recurrence ? std::string("\t") + c.recurrence : std::string());
+        const CalendarFixture f = ParseCalendarFixture("2024-03-11 09:00\t2024-03-11 09:30\t0\tGood\t\n" + line + "\n");
+        if (c.noted) {
+            ASSERT_EQ(f.appointments.size(), 1u) << line;
+            EXPECT_EQ(f.appointments[0].subject, L"Good") << line;
+            ASSERT_EQ(f.repairs.size(), 1u) << line;
+            EXPECT_EQ(f.repairs[0], std::wstring(L"Calendar.txt line 2: ") + c.noted + L"; skipped") << line;
+            continue;
+        }
+        ASSERT_EQ(f.appointments.size(), 2u) << line;
+        EXPECT_TRUE(f.repairs.empty()) << line;
+        EXPECT_EQ(f.appointments[1].allDay, c.allDay[0] == '1') << line;
+        EXPECT_EQ(f.appointments[1].everyDays, c.everyDays) << line;
+        EXPECT_EQ(f.appointments[1].occurrences, c.occurrences) << line;
+    }
+}
+
 TEST(CalendarFixture, ListsOnlyTheOccurrencesInTheRangeOfAnyLongSeries)
 {
     const CalendarFixture f = ParseCalendarFixture(
