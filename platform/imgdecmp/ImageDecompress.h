@@ -31,10 +31,9 @@ struct DECOMPRESSIMAGEINFO {
 // the asked depth (top row first in the picture, bottom-up in memory). BMP and PNG files are judged by the
 // library's own readers (BmpDecoder.h, PngDecoder.h) at every size asked; only GIF, JPEG and the PNG forms
 // those readers leave to it reach the imaging component. S_OK with *phBM set; E_INVALIDARG for a bad record;
-// E_FAIL (and *phBM null) for data that is no picture of these, is damaged or cut short or states more than
-// kImagePixelLimit pixels or a side longer than kImageSideLimit (GIF and JPEG sizes are read from their headers
-// before the component decodes anything); E_OUTOFMEMORY beyond kImageDataLimit bytes. Initialises COM on the calling thread for
-// the call.
+// E_FAIL (and *phBM null) for data that is no picture of these, is damaged or cut short or states a size beyond
+// WithinImageLimits (GIF and JPEG sizes are read from their headers before the component decodes anything);
+// E_OUTOFMEMORY beyond kImageDataLimit bytes. Initialises COM on the calling thread for the call.
 extern "C" HRESULT DecompressImageIndirect(DECOMPRESSIMAGEINFO* info);
 
 constexpr DWORD kImageDataLimit = 32u * 1024u * 1024u;

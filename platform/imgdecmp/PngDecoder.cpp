@@ -91,7 +91,9 @@ bool Unfilter(std::vector<BYTE>& rows, size_t rowBytes, UINT height, size_t pixe
 UINT64 StreamBytes(const Header& h)
 {
     const UINT64 bits = UINT64(h.channels) * h.depth;
-    auto rows = [bits](UINT64 width, UINT64 height) { return width && height ? height * (1 + (width * bits + 7) / 8) : 0; };
+    auto rows = [bits](UINT64 width, UINT64 height) {
+        return width && height ? height * (1 + (width * bits + 7) / 8) : 0;
+    };
     if (!h.interlaced) return rows(h.width, h.height);
     // The seven passes: first column, first row, column step, row step.
     static const UINT kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},

@@ -487,7 +487,8 @@ TEST(OversizedPictures, AreRefusedByEveryLoaderBeforeAnyPixelIsMade)
         ASSERT_FALSE(bytes.empty()) << name;
         for (int most : {20000, 200}) {
             Decoded d = {};
-            const testing_support::CallCost cost = testing_support::MeasureCall([&] { d = Decode(bytes, 24, 100, most, most); });
+            const testing_support::CallCost cost =
+                testing_support::MeasureCall([&] { d = Decode(bytes, 24, 100, most, most); });
             EXPECT_EQ(E_FAIL, d.hr) << name << " at most " << most;
             EXPECT_EQ(nullptr, d.bitmap) << name;
             EXPECT_LT(cost.milliseconds, oversized_pictures::kMostMilliseconds) << name << " at most " << most;
@@ -496,7 +497,8 @@ TEST(OversizedPictures, AreRefusedByEveryLoaderBeforeAnyPixelIsMade)
     }
     for (const char* name : oversized_pictures::kBmpFiles) {
         HBITMAP bitmap = nullptr;
-        const testing_support::CallCost cost = testing_support::MeasureCall([&] { bitmap = SHLoadDIBitmap(Fixture(name).c_str()); });
+        const testing_support::CallCost cost =
+            testing_support::MeasureCall([&] { bitmap = SHLoadDIBitmap(Fixture(name).c_str()); });
         EXPECT_EQ(nullptr, bitmap) << name << " through SHLoadDIBitmap";
         EXPECT_LT(cost.milliseconds, oversized_pictures::kMostMilliseconds) << name;
         EXPECT_LT(cost.extraBytes, oversized_pictures::kMostExtraBytes) << name;
