@@ -8,9 +8,13 @@
 #include <string>
 
 // Brings the image up to date with the card folder that device.cfg pairs with it; an image of no card, or
-// of a card whose folder is missing, is left alone (TRUE). FALSE when the rebuild failed; the image then
-// keeps its last state.
+// of a card whose folder is missing, is left alone (TRUE). FALSE when the image cannot hold the folder or
+// cannot be written (the folder was changed past the card's room from outside the device calls, or the image
+// is damaged); the image then keeps its last state and must not be served as the card.
 BOOL CeSyncCardImage(const std::wstring& image);
+// The error of an open of a card's devices, or of a question for its free space, when its image cannot be
+// brought up to date with its folder.
+constexpr DWORD ERROR_CARD_IMAGE_OUT_OF_DATE = ERROR_FILE_INVALID;
 
 // While one exists on a thread, CeSyncCardImage on that thread brings each image up to date once and then
 // takes it as it is: for one step that opens a card's devices several times in a row (probe, identity,
@@ -31,6 +35,7 @@ struct CeCardRoom {
     DWORD clusterBytes = 0;
     ULONGLONG freeClusters = 0;
     DWORD rootEntries = 0;
+    bool labelled = false;  // the volume's label takes a root entry
 };
 BOOL CeGetCardRoom(const wchar_t* path, CeCardRoom* room);
 // The cluster size and the clusters left of CeGetCardRoom.
