@@ -243,6 +243,21 @@ BOOL CeSyncCardImage(const std::wstring& image)
     return ok;
 }
 
+BOOL CeCardImageVersion(const wchar_t* cardFolder, ULONGLONG* version)
+{
+    *version = 0;
+    for (const device::CardConfig& card : device::GetDeviceConfig().cards) {
+        if (!CeSameDevicePath(card.folder.c_str(), cardFolder)) continue;
+        if (!CeSyncCardImage(card.imagePath)) {
+            SetLastError(ERROR_CARD_IMAGE_OUT_OF_DATE);
+            return FALSE;
+        }
+        *version = ImageWriteTime(card.imagePath);
+        return TRUE;
+    }
+    return TRUE;
+}
+
 BOOL CeGetCardRoom(const wchar_t* path, CeCardRoom* room)
 {
     const device::CardConfig* card = CardOfPath(path);

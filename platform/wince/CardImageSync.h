@@ -16,6 +16,12 @@ BOOL CeSyncCardImage(const std::wstring& image);
 // brought up to date with its folder.
 constexpr DWORD ERROR_CARD_IMAGE_OUT_OF_DATE = ERROR_FILE_INVALID;
 
+// For the card whose folder is named ("Storage Card"): brings its image up to date (CeSyncCardImage) and
+// gives in *version a number that changes whenever the image is written, so a reader that keeps the image
+// open knows when to read it again. TRUE with version 0 for a name that is no card; FALSE with
+// ERROR_CARD_IMAGE_OUT_OF_DATE when the image cannot agree with the folder.
+BOOL CeCardImageVersion(const wchar_t* cardFolder, ULONGLONG* version);
+
 // While one exists on a thread, CeSyncCardImage on that thread brings each image up to date once and then
 // takes it as it is: for one step that opens a card's devices several times in a row (probe, identity,
 // geometry) and needs a single view of the card, not a walk of its folder at every open.
