@@ -1,8 +1,9 @@
 // The storage card's two faces kept as one: programs write the card's folder, the raw and volume devices
-// read the image. Before an image is read it is written again from its folder when the folder changed
-// since the image was last written (a fingerprint of every name, size, attribute and write time is kept
-// beside the image as "<image>.sync"). The folder is the truth: writes to the raw device are lost at the
-// next change in the folder.
+// read the image. Before an image is read it is brought up to date in place when the folder changed since
+// the image was last written: FATs and directories anew, data only for new and changed files. Beside the
+// image, "<image>.sync" keeps a fingerprint of every name, size, attribute and time, the image's write time,
+// and where each file's data lies. The folder is the truth: writes to the raw device are lost at the next
+// change in the folder.
 #pragma once
 #include <windows.h>
 #include <string>
