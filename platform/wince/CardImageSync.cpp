@@ -3,7 +3,6 @@
 #include "platform/wince/CardImageSync.h"
 
 #include "platform/device/DeviceConfig.h"
-#include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DevicePaths.h"
 #include "platform/wince/FatImageBuilder.h"
 #include "platform/wince/FatLayout.h"
@@ -39,28 +38,20 @@ void Mix(ULONGLONG& hash, const void* data, size_t size)
     for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * kFnvPrime;
 }
 
-void Fingerprint(const std::wstring& folder, const std::wstring& relative, ULONGLONG& hash)
+void Fingerprint(const FatTreeEntry& folder, const std::wstring& relative, ULONGLONG& hash)
 {
-    WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        if (!wcscmp(data.cFileName, L".") || !wcscmp(data.cFileName, L"..")) continue;
-        std::wstring name = relative + L"\\" + data.cFileName;
-        std::wstring path = folder + L"\\" + data.cFileName;
-        DWORD attributes = CeDeviceAttributes(path, data.dwFileAttributes);
+    for (const FatTreeEntry& entry : folder.children) {
+        const std::wstring name = relative + L"\\" + entry.name;
         Mix(hash, name.data(), name.size() * sizeof(wchar_t));
-        Mix(hash, &attributes, sizeof attributes);
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            Fingerprint(path, name, hash);
+        Mix(hash, &entry.attributes, sizeof entry.attributes);
+        if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            Fingerprint(entry, name, hash);
             continue;
         }
-        Mix(hash, &data.nFileSizeHigh, sizeof data.nFileSizeHigh);
-        Mix(hash, &data.nFileSizeLow, sizeof data.nFileSizeLow);
-        Mix(hash, &data.ftLastWriteTime, sizeof data.ftLastWriteTime);
-        Mix(hash, &data.ftCreationTime, sizeof data.ftCreationTime);
-    } while (FindNextFileW(search, &data));
-    FindClose(search);
+        Mix(hash, &entry.size, sizeof entry.size);
+        Mix(hash, &entry.written, sizeof entry.written);
+        Mix(hash, &entry.created, sizeof entry.created);
+    }
 }
 
 ULONGLONG ImageWriteTime(const std::wstring& image)
@@ -205,8 +196,11 @@ BOOL SyncCardImage(const std::wstring& image)
     std::wstring folder = L"\\" + card->folder;
     if (!IsFolder(folder)) return TRUE;
     SyncLock lock;
+    // One listing of the folder serves the fingerprint and the update.
+    FatTreeEntry tree;
+    if (!ListFatTree(folder, &tree)) return FALSE;
     ULONGLONG hash = kFnvBasis;
-    Fingerprint(folder, std::wstring(), hash);
+    Fingerprint(tree, std::wstring(), hash);
     const std::wstring stampPath = image + L".sync";
     const std::string last = ReadStampFile(stampPath);
     const std::string now = Stamp(hash, ImageWriteTime(image));
@@ -214,7 +208,7 @@ BOOL SyncCardImage(const std::wstring& image)
     // The placement holds only while the image is as its last update left it.
     const bool untouched = last.size() >= now.size() && last.compare(17, 16, now, 17, 16) == 0;
     FatPlacement placed;
-    if (!UpdateFatImage(folder, image, untouched ? ReadPlacement(last) : FatPlacement(), &placed)) return FALSE;
+    if (!UpdateFatImage(folder, tree, image, untouched ? ReadPlacement(last) : FatPlacement(), &placed)) return FALSE;
     WriteStampFile(stampPath, Stamp(hash, ImageWriteTime(image)) + PlacementText(placed));
     return TRUE;
 }

@@ -93,12 +93,7 @@ bool ReadGeometry(HANDLE image, Geometry* g)
 }
 
 // One entry of a host folder.
-struct Child {
-    std::wstring name;
-    DWORD attributes;
-    ULONGLONG size;
-    FILETIME created, accessed, written;
-};
+using Child = FatTreeEntry;
 
 std::wstring Join(const std::wstring& folder, const std::wstring& name)
 {
@@ -244,11 +239,11 @@ class Builder {
 public:
     Builder(HANDLE out, const Geometry& g) : m_out(out), m_g(g), m_fat(g.clusters + 2, 0), m_free(g.clusters) {}
 
-    BOOL Build(const std::wstring& folder, const FatPlacement& held, FatPlacement* placed)
+    BOOL Build(const std::wstring& folder, const FatTreeEntry& tree, const FatPlacement& held, FatPlacement* placed)
     {
         Node root;
         root.c.attributes = FILE_ATTRIBUTE_DIRECTORY;
-        if (!ListTree(folder, &root)) return FALSE;
+        if (!Take(tree, &root)) return FALSE;
         std::map<std::wstring, const FatPlacedFile*> byPath;
         for (const FatPlacedFile& file : held) byPath[file.path] = &file;
         Keep(root, byPath);
@@ -263,17 +258,17 @@ public:
     }
 
 private:
-    BOOL ListTree(const std::wstring& folder, Node* node)
+    // The names of a listed folder as the image will hold them.
+    BOOL Take(const FatTreeEntry& entry, Node* node)
     {
-        std::vector<Child> children;
-        if (!ListChildren(folder, &children)) return FALSE;
-        for (const Child& c : children) {
+        for (const FatTreeEntry& c : entry.children) {
             if (c.name.size() > kMaxLongName) return Fail(ERROR_FILENAME_EXCED_RANGE);
             if (c.size > 0xFFFFFFFFull) return Fail(ERROR_FILE_TOO_LARGE);
             Node child;
             child.c = c;
+            child.c.children.clear();
             child.path = node->path + L"\\" + c.name;
-            if ((c.attributes & FILE_ATTRIBUTE_DIRECTORY) && !ListTree(Join(folder, c.name), &child)) return FALSE;
+            if (!Take(c, &child)) return FALSE;
             node->children.push_back(std::move(child));
         }
         return TRUE;
@@ -522,6 +517,15 @@ BOOL Close(HANDLE h, BOOL ok)
 
 } // namespace
 
+BOOL ListFatTree(const std::wstring& folder, FatTreeEntry* root)
+{
+    root->children.clear();
+    if (!ListChildren(folder, &root->children)) return FALSE;
+    for (FatTreeEntry& child : root->children)
+        if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) && !ListFatTree(Join(folder, child.name), &child)) return FALSE;
+    return TRUE;
+}
+
 ULONGLONG CountFolderClusters(const std::wstring& folder, DWORD clusterBytes)
 {
     return clusterBytes ? CountClusters(folder, clusterBytes) : 0;
@@ -587,16 +591,17 @@ BOOL BuildFatImage(const std::wstring& folder, const std::wstring& model, const 
     end.QuadPart = (LONGLONG)g.imageBytes;
     BOOL ok = SetFilePointerEx(out, end, nullptr, FILE_BEGIN) && SetEndOfFile(out) && CopyReserved(in, out, g);
     Close(in, ok);
-    if (ok) ok = Builder(out, g).Build(folder, FatPlacement(), nullptr);
+    FatTreeEntry tree;
+    if (ok) ok = ListFatTree(folder, &tree) && Builder(out, g).Build(folder, tree, FatPlacement(), nullptr);
     return Close(out, ok);
 }
 
-BOOL UpdateFatImage(const std::wstring& folder, const std::wstring& image, const FatPlacement& held,
-                    FatPlacement* placed)
+BOOL UpdateFatImage(const std::wstring& folder, const FatTreeEntry& tree, const std::wstring& image,
+                    const FatPlacement& held, FatPlacement* placed)
 {
     HANDLE out = OpenImage(image, GENERIC_READ | GENERIC_WRITE);
     if (out == INVALID_HANDLE_VALUE) return FALSE;
     Geometry g;
     if (!ReadGeometry(out, &g)) return Close(out, Fail(ERROR_UNRECOGNIZED_VOLUME));
-    return Close(out, Builder(out, g).Build(folder, held, placed));
+    return Close(out, Builder(out, g).Build(folder, tree, held, placed));
 }

@@ -17,6 +17,18 @@ struct FatPlacedFile {
 };
 using FatPlacement = std::vector<FatPlacedFile>;
 
+// A folder tree as the image holds it, listed once for the card's fingerprint and its update: names, the
+// attributes as the device has them, sizes and times; a folder's children in the image's order.
+struct FatTreeEntry {
+    std::wstring name;
+    DWORD attributes = 0;
+    ULONGLONG size = 0;
+    FILETIME created = {}, accessed = {}, written = {};
+    std::vector<FatTreeEntry> children;
+};
+// FALSE (last error set) when a folder of the tree cannot be listed.
+BOOL ListFatTree(const std::wstring& folder, FatTreeEntry* root);
+
 // Clusters a folder tree needs on a volume of this cluster size: every file rounded up to whole clusters
 // and every sub-folder's directory; the root's own directory is not counted (FAT12/16 keep it apart).
 ULONGLONG CountFolderClusters(const std::wstring& folder, DWORD clusterBytes);
@@ -43,9 +55,9 @@ ImageVolume FallbackImageVolume(ULONGLONG imageBytes);
 // image at model. FALSE (last error set) when the model holds no volume, the files do not fit
 // (ERROR_DISK_FULL) or a file cannot be read or written; target is then incomplete.
 BOOL BuildFatImage(const std::wstring& folder, const std::wstring& model, const std::wstring& target);
-// Brings the image in place up to date with folder. `held` says where the image holds files' data (the
+// Brings the image in place up to date with folder, whose tree was listed by ListFatTree. `held` says where the image holds files' data (the
 // placement of its last update); a file of the same path, size and times keeps its clusters unwritten.
 // *placed gets the new placement. FALSE (last error set) as for BuildFatImage; when the files do not fit,
 // or a name or size cannot be held, the image is left as it was.
-BOOL UpdateFatImage(const std::wstring& folder, const std::wstring& image, const FatPlacement& held,
-                    FatPlacement* placed);
+BOOL UpdateFatImage(const std::wstring& folder, const FatTreeEntry& tree, const std::wstring& image,
+                    const FatPlacement& held, FatPlacement* placed);
