@@ -78,9 +78,12 @@ bool AppendRecord(DWORD level, const wchar_t* format, va_list args, CString& mes
     HANDLE file = CeCreateFile(g_pAppLog->GetPath(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
-    SetFilePointer(file, 0, nullptr, FILE_END);
+    LARGE_INTEGER zero = {}, end = {};
+    SetFilePointerEx(file, zero, &end, FILE_END);
     DWORD written = 0;
     BOOL ok = CeWriteFile(file, block.data(), (DWORD)(bytes - 1), &written, nullptr);
+    // A line is there whole or not at all: what a full card let through is cut off again.
+    if (!ok && written > 0 && SetFilePointerEx(file, end, nullptr, FILE_BEGIN)) SetEndOfFile(file);
     FlushFileBuffers(file);
     CeCloseHandle(file);
     return ok != FALSE;

@@ -1,8 +1,10 @@
 // The open-volume cache.
 #include "explorer/panels/VolumeCache.h"
 
+#include "explorer/core/AppLog.h"
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/FSUtil.h"
+#include "platform/wince/CardImageSync.h"
 #include "platform/wince/DevicePaths.h"
 
 #include <memory>
@@ -14,6 +16,7 @@ struct CachedVolume {
     CString name;
     std::unique_ptr<FATVOLUME> volume;
     DWORD stale = 0;
+    ULONGLONG version = 0;  // of the card's image when the volume was opened
 };
 
 std::vector<CachedVolume>& Cache()
@@ -48,12 +51,23 @@ void MarkVolumeChanged(const wchar_t* path)
 FATVOLUME* OpenVolumeByName(const wchar_t* name)
 {
     if (!name || !*name) return nullptr;
+    // The card's image follows its folder before it is read; one that cannot is not read at all.
+    ULONGLONG version = 0;
+    const bool current = CeCardImageVersion(name, &version) != FALSE;
     if (CachedVolume* entry = FindCached(name)) {
-        if (entry->stale) {
-            CFATHelper::InvalidateCache(entry->volume.get());
-            entry->stale = 0;
+        if (current && entry->version == version) {
+            if (entry->stale) {
+                CFATHelper::InvalidateCache(entry->volume.get());
+                entry->stale = 0;
+            }
+            return entry->volume.get();
         }
-        return entry->volume.get();
+        CFATHelper::FATClose(entry->volume.get());
+        Cache().erase(Cache().begin() + (entry - Cache().data()));
+    }
+    if (!current) {
+        LogWarn(L"The image of card '%s' is out of date: its folder holds more than the card", name);
+        return nullptr;
     }
     FATINFO* record = CFSUtil::FindVolumeFI(name);
     if (!record) return nullptr;
@@ -62,7 +76,7 @@ FATVOLUME* OpenVolumeByName(const wchar_t* name)
         CFATHelper::FATClose(volume.get());
         return nullptr;
     }
-    Cache().push_back(CachedVolume{name, std::move(volume), 0});
+    Cache().push_back(CachedVolume{name, std::move(volume), 0, version});
     return Cache().back().volume.get();
 }
 

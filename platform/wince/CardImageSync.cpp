@@ -3,9 +3,9 @@
 #include "platform/wince/CardImageSync.h"
 
 #include "platform/device/DeviceConfig.h"
-#include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DevicePaths.h"
 #include "platform/wince/FatImageBuilder.h"
+#include "platform/wince/FatLayout.h"
 
 #include <cstdio>
 #include <set>
@@ -38,28 +38,20 @@ void Mix(ULONGLONG& hash, const void* data, size_t size)
     for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * kFnvPrime;
 }
 
-void Fingerprint(const std::wstring& folder, const std::wstring& relative, ULONGLONG& hash)
+void Fingerprint(const FatTreeEntry& folder, const std::wstring& relative, ULONGLONG& hash)
 {
-    WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        if (!wcscmp(data.cFileName, L".") || !wcscmp(data.cFileName, L"..")) continue;
-        std::wstring name = relative + L"\\" + data.cFileName;
-        std::wstring path = folder + L"\\" + data.cFileName;
-        DWORD attributes = CeDeviceAttributes(path, data.dwFileAttributes);
+    for (const FatTreeEntry& entry : folder.children) {
+        const std::wstring name = relative + L"\\" + entry.name;
         Mix(hash, name.data(), name.size() * sizeof(wchar_t));
-        Mix(hash, &attributes, sizeof attributes);
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            Fingerprint(path, name, hash);
+        Mix(hash, &entry.attributes, sizeof entry.attributes);
+        if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            Fingerprint(entry, name, hash);
             continue;
         }
-        Mix(hash, &data.nFileSizeHigh, sizeof data.nFileSizeHigh);
-        Mix(hash, &data.nFileSizeLow, sizeof data.nFileSizeLow);
-        Mix(hash, &data.ftLastWriteTime, sizeof data.ftLastWriteTime);
-        Mix(hash, &data.ftCreationTime, sizeof data.ftCreationTime);
-    } while (FindNextFileW(search, &data));
-    FindClose(search);
+        Mix(hash, &entry.size, sizeof entry.size);
+        Mix(hash, &entry.written, sizeof entry.written);
+        Mix(hash, &entry.created, sizeof entry.created);
+    }
 }
 
 ULONGLONG ImageWriteTime(const std::wstring& image)
@@ -69,8 +61,12 @@ ULONGLONG ImageWriteTime(const std::wstring& image)
     return ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
 
-// The stamp kept beside the image: the folder's fingerprint and the image's write time after the build,
-// so an image written by anything else is built again too.
+ULONGLONG Ticks(const FILETIME& time) { return ((ULONGLONG)time.dwHighDateTime << 32) | time.dwLowDateTime; }
+
+FILETIME Time(ULONGLONG ticks) { return FILETIME{(DWORD)ticks, (DWORD)(ticks >> 32)}; }
+
+// The stamp kept beside the image: the folder's fingerprint and the image's write time after the update, so
+// an image written by anything else is written again too.
 std::string Stamp(ULONGLONG hash, ULONGLONG imageTime)
 {
     char text[64];
@@ -78,43 +74,86 @@ std::string Stamp(ULONGLONG hash, ULONGLONG imageTime)
     return text;
 }
 
-std::string ReadStamp(const std::wstring& path)
+// After the stamp, one line per file of the image's placement: size, write and creation times, the runs of
+// its clusters ("first+count,..."), and its path in UTF-8.
+std::string PlacementText(const FatPlacement& placement)
+{
+    std::string text;
+    char field[64];
+    for (const FatPlacedFile& file : placement) {
+        snprintf(field, sizeof field, "%llx %llx %llx ", file.size, Ticks(file.written), Ticks(file.created));
+        text += field;
+        for (size_t i = 0; i < file.clusters.size();) {
+            size_t j = i + 1;
+            while (j < file.clusters.size() && file.clusters[j] == file.clusters[j - 1] + 1) ++j;
+            snprintf(field, sizeof field, "%s%lx+%lx", i ? "," : "", (unsigned long)file.clusters[i],
+                     (unsigned long)(j - i));
+            text += field;
+            i = j;
+        }
+        int bytes = WideCharToMultiByte(CP_UTF8, 0, file.path.c_str(), (int)file.path.size(), nullptr, 0, nullptr, nullptr);
+        std::string path(bytes, '\0');
+        WideCharToMultiByte(CP_UTF8, 0, file.path.c_str(), (int)file.path.size(), &path[0], bytes, nullptr, nullptr);
+        text += " " + path + "\n";
+    }
+    return text;
+}
+
+// The placement after the stamp line; a placement that cannot be read is none (every file is written again).
+FatPlacement ReadPlacement(const std::string& text)
+{
+    FatPlacement placement;
+    size_t at = text.find('\n');
+    while (at != std::string::npos && at + 1 < text.size()) {
+        size_t end = text.find('\n', at + 1);
+        if (end == std::string::npos) return FatPlacement();
+        std::string line = text.substr(at + 1, end - at - 1);
+        at = end;
+        unsigned long long size = 0, written = 0, created = 0;
+        int used = 0;
+        if (sscanf(line.c_str(), "%llx %llx %llx %n", &size, &written, &created, &used) != 3) return FatPlacement();
+        size_t space = line.find(' ', used);
+        if (space == std::string::npos) return FatPlacement();
+        FatPlacedFile file;
+        file.size = size;
+        file.written = Time(written);
+        file.created = Time(created);
+        for (const char* p = line.c_str() + used; p < line.c_str() + space;) {
+            unsigned long first = 0, count = 0;
+            int n = 0;
+            if (sscanf(p, "%lx+%lx%n", &first, &count, &n) != 2 || count > 0x10000000ul) return FatPlacement();
+            for (unsigned long i = 0; i < count; ++i) file.clusters.push_back((DWORD)(first + i));
+            p += n;
+            if (*p == ',') ++p;
+        }
+        std::string path = line.substr(space + 1);
+        int units = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), (int)path.size(), nullptr, 0);
+        file.path.assign(units, L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, path.c_str(), (int)path.size(), &file.path[0], units);
+        placement.push_back(std::move(file));
+    }
+    return placement;
+}
+
+std::string ReadStampFile(const std::wstring& path)
 {
     HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::string();
-    char text[64] = {};
+    std::string text;
+    std::vector<char> buffer(64 * 1024);
     DWORD got = 0;
-    ReadFile(h, text, sizeof text - 1, &got, nullptr);
+    while (ReadFile(h, buffer.data(), (DWORD)buffer.size(), &got, nullptr) && got > 0) text.append(buffer.data(), got);
     CloseHandle(h);
-    return std::string(text, got);
+    return text;
 }
 
-void WriteStamp(const std::wstring& path, const std::string& stamp)
+void WriteStampFile(const std::wstring& path, const std::string& text)
 {
     HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return;
     DWORD put = 0;
-    WriteFile(h, stamp.data(), (DWORD)stamp.size(), &put, nullptr);
+    WriteFile(h, text.data(), (DWORD)text.size(), &put, nullptr);
     CloseHandle(h);
-}
-
-// Puts the new image in place: a rename where the host allows it (open handles keep the old file), else
-// its bytes written over the old image.
-BOOL ReplaceImage(const std::wstring& fresh, const std::wstring& image)
-{
-    if (MoveFileExW(fresh.c_str(), image.c_str(), MOVEFILE_REPLACE_EXISTING)) return TRUE;
-    HANDLE in = CreateFileW(fresh.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    HANDLE out = CreateFileW(image.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                             0, nullptr);
-    BOOL ok = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE;
-    std::vector<BYTE> buffer(256 * 1024);
-    DWORD got = 0, put = 0;
-    while (ok && ReadFile(in, buffer.data(), (DWORD)buffer.size(), &got, nullptr) && got > 0)
-        ok = WriteFile(out, buffer.data(), got, &put, nullptr) && put == got;
-    if (in != INVALID_HANDLE_VALUE) CloseHandle(in);
-    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
-    DeleteFileW(fresh.c_str());
-    return ok;
 }
 
 const device::CardConfig* CardOfImage(const std::wstring& image)
@@ -157,19 +196,20 @@ BOOL SyncCardImage(const std::wstring& image)
     std::wstring folder = L"\\" + card->folder;
     if (!IsFolder(folder)) return TRUE;
     SyncLock lock;
+    // One listing of the folder serves the fingerprint and the update.
+    FatTreeEntry tree;
+    if (!ListFatTree(folder, &tree)) return FALSE;
     ULONGLONG hash = kFnvBasis;
-    Fingerprint(folder, std::wstring(), hash);
-    std::wstring stampPath = image + L".sync";
-    if (ReadStamp(stampPath) == Stamp(hash, ImageWriteTime(image))) return TRUE;
-    std::wstring fresh = image + L".new";
-    if (!BuildFatImage(folder, image, fresh)) {
-        DWORD error = GetLastError();
-        DeleteFileW(fresh.c_str());
-        SetLastError(error);
-        return FALSE;
-    }
-    if (!ReplaceImage(fresh, image)) return FALSE;
-    WriteStamp(stampPath, Stamp(hash, ImageWriteTime(image)));
+    Fingerprint(tree, std::wstring(), hash);
+    const std::wstring stampPath = image + L".sync";
+    const std::string last = ReadStampFile(stampPath);
+    const std::string now = Stamp(hash, ImageWriteTime(image));
+    if (!last.empty() && last.compare(0, last.find('\n') + 1, now) == 0) return TRUE;
+    // The placement holds only while the image is as its last update left it.
+    const bool untouched = last.size() >= now.size() && last.compare(17, 16, now, 17, 16) == 0;
+    FatPlacement placed;
+    if (!UpdateFatImage(folder, tree, image, untouched ? ReadPlacement(last) : FatPlacement(), &placed)) return FALSE;
+    WriteStampFile(stampPath, Stamp(hash, ImageWriteTime(image)) + PlacementText(placed));
     return TRUE;
 }
 
@@ -197,17 +237,41 @@ BOOL CeSyncCardImage(const std::wstring& image)
     return ok;
 }
 
+BOOL CeCardImageVersion(const wchar_t* cardFolder, ULONGLONG* version)
+{
+    *version = 0;
+    for (const device::CardConfig& card : device::GetDeviceConfig().cards) {
+        if (!CeSameDevicePath(card.folder.c_str(), cardFolder)) continue;
+        if (!CeSyncCardImage(card.imagePath)) {
+            SetLastError(ERROR_CARD_IMAGE_OUT_OF_DATE);
+            return FALSE;
+        }
+        *version = ImageWriteTime(card.imagePath);
+        return TRUE;
+    }
+    return TRUE;
+}
+
 BOOL CeGetCardRoom(const wchar_t* path, CeCardRoom* room)
 {
     const device::CardConfig* card = CardOfPath(path);
+    if (!card) return FALSE;
     ImageVolume volume;
-    if (!card || !ReadImageVolume(card->imagePath, &volume)) return FALSE;
+    if (!ReadImageVolume(card->imagePath, &volume)) {
+        // A damaged image still has the card's size.
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExW(card->imagePath.c_str(), GetFileExInfoStandard, &data)) return FALSE;
+        volume = FallbackImageVolume(((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow);
+    }
     room->folder = L"\\" + card->folder;
     room->clusterBytes = volume.clusterBytes;
     room->rootEntries = volume.rootEntries;
+    room->labelled = volume.labelled;
     ULONGLONG used = CountFolderClusters(room->folder, volume.clusterBytes);
     // A FAT32 root directory takes clusters like any other folder.
-    if (!volume.rootEntries) used += DirectoryClustersFor(CountFolderEntries(room->folder, true), volume.clusterBytes);
+    if (!volume.rootEntries)
+        used += FatDirectoryClusters(CountFolderEntries(room->folder, FatOwnSlots(true, volume.labelled)),
+                                     volume.clusterBytes);
     room->freeClusters = used < volume.clusters ? volume.clusters - used : 0;
     return TRUE;
 }

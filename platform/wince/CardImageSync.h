@@ -1,16 +1,27 @@
 // The storage card's two faces kept as one: programs write the card's folder, the raw and volume devices
-// read the image. Before an image is read it is written again from its folder when the folder changed
-// since the image was last written (a fingerprint of every name, size, attribute and write time is kept
-// beside the image as "<image>.sync"). The folder is the truth: writes to the raw device are lost at the
-// next change in the folder.
+// read the image. Before an image is read it is brought up to date in place when the folder changed since
+// the image was last written: FATs and directories anew, data only for new and changed files. Beside the
+// image, "<image>.sync" keeps a fingerprint of every name, size, attribute and time, the image's write time,
+// and where each file's data lies. The folder is the truth: writes to the raw device are lost at the next
+// change in the folder.
 #pragma once
 #include <windows.h>
 #include <string>
 
 // Brings the image up to date with the card folder that device.cfg pairs with it; an image of no card, or
-// of a card whose folder is missing, is left alone (TRUE). FALSE when the rebuild failed; the image then
-// keeps its last state.
+// of a card whose folder is missing, is left alone (TRUE). FALSE when the image cannot hold the folder or
+// cannot be written (the folder was changed past the card's room from outside the device calls, or the image
+// is damaged); the image then keeps its last state and must not be served as the card.
 BOOL CeSyncCardImage(const std::wstring& image);
+// The error of an open of a card's devices, or of a question for its free space, when its image cannot be
+// brought up to date with its folder.
+constexpr DWORD ERROR_CARD_IMAGE_OUT_OF_DATE = ERROR_FILE_INVALID;
+
+// For the card whose folder is named ("Storage Card"): brings its image up to date (CeSyncCardImage) and
+// gives in *version a number that changes whenever the image is written, so a reader that keeps the image
+// open knows when to read it again. TRUE with version 0 for a name that is no card; FALSE with
+// ERROR_CARD_IMAGE_OUT_OF_DATE when the image cannot agree with the folder.
+BOOL CeCardImageVersion(const wchar_t* cardFolder, ULONGLONG* version);
 
 // While one exists on a thread, CeSyncCardImage on that thread brings each image up to date once and then
 // takes it as it is: for one step that opens a card's devices several times in a row (probe, identity,
@@ -31,6 +42,7 @@ struct CeCardRoom {
     DWORD clusterBytes = 0;
     ULONGLONG freeClusters = 0;
     DWORD rootEntries = 0;
+    bool labelled = false;  // the volume's label takes a root entry
 };
 BOOL CeGetCardRoom(const wchar_t* path, CeCardRoom* room);
 // The cluster size and the clusters left of CeGetCardRoom.

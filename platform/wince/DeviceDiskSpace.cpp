@@ -32,7 +32,10 @@ BOOL CeGetDiskFreeSpaceEx(const wchar_t* path, ULARGE_INTEGER* freeToCaller, ULA
 {
     std::wstring image = CeGetVolumeImage(FirstComponent(path).c_str());
     if (image.empty()) return GetDiskFreeSpaceExW(path, freeToCaller, total, totalFree);
-    CeSyncCardImage(image);
+    if (!CeSyncCardImage(image)) {
+        SetLastError(ERROR_CARD_IMAGE_OUT_OF_DATE);
+        return FALSE;
+    }
     HANDLE file = CreateFileW(image.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return FALSE;

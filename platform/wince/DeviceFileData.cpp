@@ -5,6 +5,7 @@
 #include "platform/wince/CardImageSync.h"
 #include "platform/wince/DevicePaths.h"
 #include "platform/wince/FatImageBuilder.h"
+#include "platform/wince/FatLayout.h"
 
 #include <algorithm>
 #include <functional>
@@ -24,6 +25,7 @@ struct CardSpace {
     DWORD clusterBytes = 0;
     ULONGLONG freeClusters = 0;
     DWORD rootEntries = 0;
+    bool labelled = false;
     ULONGLONG countedAt = 0;
 };
 
@@ -70,7 +72,7 @@ bool Recount(std::unique_lock<std::mutex>& hold, const std::wstring& path)
     hold.unlock();
     CeCardRoom room;
     bool known = CeGetCardRoom(path.c_str(), &room) && room.clusterBytes;
-    CardSpace space{room.clusterBytes, room.freeClusters, room.rootEntries, GetTickCount64()};
+    CardSpace space{room.clusterBytes, room.freeClusters, room.rootEntries, room.labelled, GetTickCount64()};
     hold.lock();
     if (known) g_cardSpace[CardKey(path)] = space;
     return known;
@@ -132,6 +134,17 @@ void SplitDevicePath(const wchar_t* path, std::wstring* folder, std::wstring* na
     size_t slash = full.rfind(L'\\');
     *folder = slash == std::wstring::npos ? std::wstring() : full.substr(0, slash);
     *name = slash == std::wstring::npos ? full : full.substr(slash + 1);
+}
+
+// Clusters a file or a folder tree takes on a card of this cluster size; 0 for a path that is not there.
+ULONGLONG ClustersOfEntry(const wchar_t* path, DWORD clusterBytes)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data)) return 0;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return FatDirectoryClusters(CountFolderEntries(path, FatOwnSlots(false, false)), clusterBytes) +
+               CountFolderClusters(path, clusterBytes);
+    return FatClustersFor(((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow, clusterBytes);
 }
 
 } // namespace
@@ -201,12 +214,19 @@ BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
     CardSpace* card = SpaceOf(hold, path, &fresh);
     if (!card) return TRUE;
     const DWORD clusterBytes = card->clusterBytes, rootEntries = card->rootEntries;
+    const bool labelled = card->labelled;
     hold.unlock();
     const bool root = parent.find(L'\\', 1) == std::wstring::npos;
     DWORD gone = 0;
-    const DWORD before = CountFolderEntries(parent, root, going, goingCount, &gone);
-    const DWORD after = before - gone + DirectoryEntriesOfName(name);
+    const DWORD before = CountFolderEntries(parent, FatOwnSlots(root, labelled), going, goingCount, &gone);
+    const DWORD after = before - gone + FatEntriesOfName(name);
     ULONGLONG need = folder ? 1 : 0;
+    // An entry that comes from outside the card brings its data; a file it replaces gives its clusters back.
+    if (leaving && CardKey(leaving) != CardKey(path)) {
+        need += ClustersOfEntry(leaving, clusterBytes);
+        const ULONGLONG replaced = ClustersOfEntry(path, clusterBytes);
+        need = need > replaced ? need - replaced : 0;
+    }
     if (root && rootEntries) {
         // A FAT12/16 root has its fixed number of entries.
         if (after > before && after > rootEntries) {
@@ -214,7 +234,7 @@ BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
             return FALSE;
         }
     } else if (after > before) {
-        need += DirectoryClustersFor(after, clusterBytes) - DirectoryClustersFor(before, clusterBytes);
+        need += FatDirectoryClusters(after, clusterBytes) - FatDirectoryClusters(before, clusterBytes);
     }
     if (need == 0) return TRUE;
     hold.lock();

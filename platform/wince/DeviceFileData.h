@@ -11,7 +11,8 @@ BOOL CeReadFile(HANDLE file, void* buffer, DWORD size, DWORD* read, LPOVERLAPPED
 BOOL CeWriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, LPOVERLAPPED overlapped);
 
 // Room on the card for the name path in its folder: a new file, or a new folder (its directory cluster
-// too). `leaving` names an entry that goes as this one comes (a rename, in the same folder or not); an entry
+// too). `leaving` names an entry that goes as this one comes (a rename, in the same folder or not; from
+// outside the card its data is counted too, less the clusters of a file of path's name it replaces); an entry
 // of path's own name is replaced. A FAT12/16 root holds its fixed number of entries; other folders grow by
 // clusters. TRUE when the card's image can hold the name, or the path lies on no card; FALSE with
 // ERROR_DISK_FULL and nothing spent when it cannot. The clusters it needs are spent from the card's room.

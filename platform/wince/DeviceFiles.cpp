@@ -223,7 +223,9 @@ BOOL CeCreateDirectory(const wchar_t* path, LPSECURITY_ATTRIBUTES security)
         return FALSE;
     }
     if (!CeCardRoomForName(path, true)) {
-        if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) SetLastError(ERROR_ALREADY_EXISTS);
+        // The look-up sets an error of its own when the name is not there.
+        const DWORD error = GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES ? ERROR_ALREADY_EXISTS : ERROR_DISK_FULL;
+        SetLastError(error);
         return FALSE;
     }
     return CreateDirectoryW(path, security);

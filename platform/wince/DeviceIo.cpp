@@ -65,8 +65,11 @@ HANDLE OpenImage(const std::wstring& image, DWORD access, DWORD missingError)
         SetLastError(missingError);
         return INVALID_HANDLE_VALUE;
     }
-    // A card's image shows the card's folder as it is now.
-    CeSyncCardImage(image);
+    // A card's image shows the card's folder as it is now, or is not served at all.
+    if (!CeSyncCardImage(image)) {
+        SetLastError(ERROR_CARD_IMAGE_OUT_OF_DATE);
+        return INVALID_HANDLE_VALUE;
+    }
     HANDLE h = CreateFileW(image.c_str(), GENERIC_READ | (access & GENERIC_WRITE), FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) SetLastError(missingError);

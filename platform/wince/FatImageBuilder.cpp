@@ -1,19 +1,19 @@
-// A FAT volume written from scratch from a folder tree. The boot sector, the reserved sectors and anything
-// before the volume (a partition table) are taken from the model image; FATs, directories and data are new.
+// A FAT volume written from a folder tree. The boot sector, the reserved sectors and anything before the
+// volume (a partition table) stay as the image has them; FATs and directories are written anew, file data
+// only where it is not in the image already.
 #include "platform/wince/FatImageBuilder.h"
 
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DiskImage.h"
+#include "platform/wince/FatLayout.h"
 
 #include <algorithm>
 #include <cstring>
-#include <set>
+#include <map>
 #include <vector>
 
 namespace {
 
-constexpr DWORD kEntrySize = 32;
-constexpr DWORD kLongNameChars = 13;
 constexpr DWORD kMaxLongName = 255;
 constexpr DWORD kMaxFat12Clusters = 4084;
 constexpr DWORD kMaxFat16Clusters = 65524;
@@ -55,7 +55,7 @@ struct Geometry {
         return VolumeOffset() + ((ULONGLONG)reserved + (ULONGLONG)copy * fatSectors) * bytesPerSector;
     }
     ULONGLONG RootOffset() const { return FatOffset(fats); }
-    DWORD RootSectors() const { return (rootEntries * kEntrySize + bytesPerSector - 1) / bytesPerSector; }
+    DWORD RootSectors() const { return (rootEntries * kFatEntrySize + bytesPerSector - 1) / bytesPerSector; }
     ULONGLONG ClusterOffset(DWORD cluster) const
     {
         return RootOffset() + (ULONGLONG)RootSectors() * bytesPerSector + (ULONGLONG)(cluster - 2) * ClusterBytes();
@@ -93,12 +93,7 @@ bool ReadGeometry(HANDLE image, Geometry* g)
 }
 
 // One entry of a host folder.
-struct Child {
-    std::wstring name;
-    DWORD attributes;
-    ULONGLONG size;
-    FILETIME created, accessed, written;
-};
+using Child = FatTreeEntry;
 
 std::wstring Join(const std::wstring& folder, const std::wstring& name)
 {
@@ -132,45 +127,11 @@ bool ListChildren(const std::wstring& folder, std::vector<Child>* children, bool
     return true;
 }
 
-bool IsShortNameChar(wchar_t c)
+DWORD DirectoryEntries(const std::vector<Child>& children, DWORD ownSlots)
 {
-    return (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || (c > 0x20 && c < 0x7F && wcschr(L"$%'-_@~`!(){}^#&", c));
-}
-
-// An upper-case 8.3 name, stored as it is without long-name entries.
-bool PlainShortName(const std::wstring& name, char out[11])
-{
-    size_t dot = name.find(L'.');
-    std::wstring base = name.substr(0, dot), ext = dot == std::wstring::npos ? L"" : name.substr(dot + 1);
-    if (base.empty() || base.size() > 8 || ext.size() > 3 || (dot != std::wstring::npos && ext.empty())) return false;
-    if (ext.find(L'.') != std::wstring::npos) return false;
-    for (wchar_t c : base + ext)
-        if (!IsShortNameChar(c)) return false;
-    memset(out, ' ', 11);
-    for (size_t i = 0; i < base.size(); ++i) out[i] = (char)base[i];
-    for (size_t i = 0; i < ext.size(); ++i) out[8 + i] = (char)ext[i];
-    return true;
-}
-
-DWORD LongNameEntries(const std::wstring& name)
-{
-    char plain[11];
-    return PlainShortName(name, plain) ? 0 : (DWORD)((name.size() + kLongNameChars - 1) / kLongNameChars);
-}
-
-// Directory entries a folder's listing needs ("." and ".." included for a sub-folder).
-DWORD DirectoryEntries(const std::vector<Child>& children, bool root)
-{
-    DWORD n = root ? 1 : 2;  // the root keeps a slot for the volume label
-    for (const Child& c : children) n += 1 + LongNameEntries(c.name);
+    DWORD n = ownSlots;
+    for (const Child& c : children) n += FatEntriesOfName(c.name);
     return n;
-}
-
-DWORD ClustersFor(ULONGLONG bytes, DWORD clusterBytes) { return (DWORD)((bytes + clusterBytes - 1) / clusterBytes); }
-
-DWORD DirectoryClusters(const std::vector<Child>& children, DWORD clusterBytes, bool root)
-{
-    return DirectoryClustersFor(DirectoryEntries(children, root), clusterBytes);
 }
 
 ULONGLONG CountClusters(const std::wstring& folder, DWORD clusterBytes)
@@ -180,13 +141,14 @@ ULONGLONG CountClusters(const std::wstring& folder, DWORD clusterBytes)
     ULONGLONG total = 0;
     for (const Child& c : children) {
         if (!(c.attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            total += ClustersFor(c.size, clusterBytes);
+            total += FatClustersFor(c.size, clusterBytes);
             continue;
         }
         std::wstring path = Join(folder, c.name);
         std::vector<Child> inner;
         ListChildren(path, &inner, false);
-        total += DirectoryClusters(inner, clusterBytes, false) + CountClusters(path, clusterBytes);
+        total += FatDirectoryClusters(DirectoryEntries(inner, FatOwnSlots(false, false)), clusterBytes) +
+                 CountClusters(path, clusterBytes);
     }
     return total;
 }
@@ -196,35 +158,6 @@ BYTE ShortNameChecksum(const char name[11])
     BYTE sum = 0;
     for (int i = 0; i < 11; ++i) sum = (BYTE)(((sum & 1) << 7) + (sum >> 1) + (BYTE)name[i]);
     return sum;
-}
-
-// A "~n" short name for a long name, unique among used.
-void MakeShortName(const std::wstring& name, std::set<std::string>& used, char out[11])
-{
-    if (PlainShortName(name, out) && used.insert(std::string(out, 11)).second) return;
-    std::wstring upper = name;
-    CharUpperBuffW(&upper[0], (DWORD)upper.size());
-    size_t dot = upper.rfind(L'.');
-    std::string base, ext;
-    for (size_t i = 0; i < upper.size(); ++i) {
-        wchar_t c = upper[i];
-        if (c == L' ' || c == L'.') continue;
-        char s = IsShortNameChar(c) ? (char)c : '_';
-        if (dot != std::wstring::npos && dot > 0 && i > dot) {
-            if (ext.size() < 3) ext += s;
-        } else if (dot == std::wstring::npos || dot == 0 || i < dot) {
-            base += s;
-        }
-    }
-    if (base.empty()) base = "_";
-    for (int n = 1; n < 1000000; ++n) {
-        std::string tail = "~" + std::to_string(n);
-        std::string b = base.substr(0, 8 - tail.size()) + tail;
-        memset(out, ' ', 11);
-        memcpy(out, b.data(), b.size());
-        memcpy(out + 8, ext.data(), ext.size());
-        if (used.insert(std::string(out, 11)).second) return;
-    }
 }
 
 void DosTime(const FILETIME& utc, BYTE* timeField, BYTE* dateField, BYTE* tenths)
@@ -244,26 +177,26 @@ void DosTime(const FILETIME& utc, BYTE* timeField, BYTE* dateField, BYTE* tenths
 }
 
 // Appends the long-name entries and the short entry of one child.
-void AppendEntries(std::vector<BYTE>& dir, const Child& c, const char shortName[11], bool withLongName, DWORD cluster)
+void AppendEntries(std::vector<BYTE>& dir, const Child& c, const char shortName[11], DWORD cluster)
 {
-    if (withLongName) {
+    if (FatEntriesOfName(c.name) > 1) {
         BYTE sum = ShortNameChecksum(shortName);
-        DWORD count = (DWORD)((c.name.size() + kLongNameChars - 1) / kLongNameChars);
-        static const int offsets[kLongNameChars] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
+        DWORD count = (DWORD)((c.name.size() + kFatLongNameChars - 1) / kFatLongNameChars);
+        static const int offsets[kFatLongNameChars] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
         for (DWORD part = count; part >= 1; --part) {
-            BYTE e[kEntrySize] = {};
+            BYTE e[kFatEntrySize] = {};
             e[0] = (BYTE)(part | (part == count ? 0x40 : 0));
             e[11] = kAttrLongName;
             e[13] = sum;
-            for (DWORD i = 0; i < kLongNameChars; ++i) {
-                size_t at = (part - 1) * kLongNameChars + i;
+            for (DWORD i = 0; i < kFatLongNameChars; ++i) {
+                size_t at = (part - 1) * kFatLongNameChars + i;
                 DWORD unit = at < c.name.size() ? c.name[at] : at == c.name.size() ? 0 : 0xFFFF;
                 Put16(e + offsets[i], unit);
             }
-            dir.insert(dir.end(), e, e + kEntrySize);
+            dir.insert(dir.end(), e, e + kFatEntrySize);
         }
     }
-    BYTE e[kEntrySize] = {};
+    BYTE e[kFatEntrySize] = {};
     memcpy(e, shortName, 11);
     e[11] = (BYTE)c.attributes;
     DosTime(c.created, e + 14, e + 16, e + 13);
@@ -272,118 +205,238 @@ void AppendEntries(std::vector<BYTE>& dir, const Child& c, const char shortName[
     Put16(e + 20, cluster >> 16);
     Put16(e + 26, cluster);
     Put32(e + 28, (DWORD)c.size);
-    dir.insert(dir.end(), e, e + kEntrySize);
+    dir.insert(dir.end(), e, e + kFatEntrySize);
 }
 
 void AppendDotEntry(std::vector<BYTE>& dir, const char* name, DWORD cluster)
 {
-    BYTE e[kEntrySize] = {};
+    BYTE e[kFatEntrySize] = {};
     memset(e, ' ', 11);
     memcpy(e, name, strlen(name));
     e[11] = FILE_ATTRIBUTE_DIRECTORY;
     Put16(e + 24, 0x21);
     Put16(e + 20, cluster >> 16);
     Put16(e + 26, cluster);
-    dir.insert(dir.end(), e, e + kEntrySize);
+    dir.insert(dir.end(), e, e + kFatEntrySize);
 }
 
+bool SameTime(const FILETIME& a, const FILETIME& b)
+{
+    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+}
+
+// One name of the tree as it goes into the image.
+struct Node {
+    Child c;
+    std::wstring path;  // below the folder, "\a\b.txt"
+    std::vector<Node> children;
+    std::vector<DWORD> clusters;
+    bool fresh = false;  // its data is to be written
+};
+
+// Plans the whole volume before it writes a byte, so a folder that does not fit leaves the image as it was.
 class Builder {
 public:
-    Builder(HANDLE out, const Geometry& g) : m_out(out), m_g(g), m_fat(g.clusters + 2, 0) {}
+    Builder(HANDLE out, const Geometry& g) : m_out(out), m_g(g), m_fat(g.clusters + 2, 0), m_free(g.clusters) {}
 
-    BOOL Build(const std::wstring& folder)
+    BOOL Build(const std::wstring& folder, const FatTreeEntry& tree, const FatPlacement& held, FatPlacement* placed)
     {
-        std::vector<Child> children;
-        if (!ListChildren(folder, &children)) return FALSE;
-        DWORD rootCluster = 0;
-        if (m_g.bits == 32) {
-            if (!Allocate(DirectoryClusters(children, m_g.ClusterBytes(), true), &rootCluster)) return FALSE;
-            Put32(m_g.boot + 44, rootCluster);
-        } else if (DirectoryEntries(children, true) > m_g.rootEntries) {
-            return Fail(ERROR_DISK_FULL);
+        Node root;
+        root.c.attributes = FILE_ATTRIBUTE_DIRECTORY;
+        if (!Take(tree, &root)) return FALSE;
+        std::map<std::wstring, const FatPlacedFile*> byPath;
+        for (const FatPlacedFile& file : held) byPath[file.path] = &file;
+        Keep(root, byPath);
+        if (!Plan(root, true)) return FALSE;
+        if (m_g.bits == 32) Put32(m_g.boot + 44, root.clusters[0]);
+        if (!WriteDirectory(folder, root, true) || !WriteTables()) return FALSE;
+        if (placed) {
+            placed->clear();
+            Collect(root, placed);
         }
-        if (!WriteDirectory(folder, children, rootCluster, 0, true)) return FALSE;
-        return WriteTables();
-    }
-
-private:
-    BOOL Allocate(DWORD count, DWORD* first)
-    {
-        if (count > m_g.clusters + 2 - m_next) return Fail(ERROR_DISK_FULL);
-        *first = m_next;
-        for (DWORD i = 0; i < count; ++i) m_fat[m_next + i] = i + 1 < count ? m_next + i + 1 : 0x0FFFFFFF;
-        m_next += count;
         return TRUE;
     }
 
-    BOOL WriteFileData(const std::wstring& path, DWORD cluster, ULONGLONG size)
+private:
+    // The names of a listed folder as the image will hold them.
+    BOOL Take(const FatTreeEntry& entry, Node* node)
+    {
+        for (const FatTreeEntry& c : entry.children) {
+            if (c.name.size() > kMaxLongName) return Fail(ERROR_FILENAME_EXCED_RANGE);
+            if (c.size > 0xFFFFFFFFull) return Fail(ERROR_FILE_TOO_LARGE);
+            Node child;
+            child.c = c;
+            child.c.children.clear();
+            child.path = node->path + L"\\" + c.name;
+            if (!Take(c, &child)) return FALSE;
+            node->children.push_back(std::move(child));
+        }
+        return TRUE;
+    }
+
+    // Files whose data the image holds already keep their clusters.
+    void Keep(Node& node, const std::map<std::wstring, const FatPlacedFile*>& held)
+    {
+        for (Node& child : node.children) {
+            if (child.c.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+                Keep(child, held);
+                continue;
+            }
+            child.fresh = child.c.size > 0;
+            auto it = held.find(child.path);
+            if (!child.fresh || it == held.end()) continue;
+            const FatPlacedFile& old = *it->second;
+            if (old.size != child.c.size || !SameTime(old.written, child.c.written) ||
+                !SameTime(old.created, child.c.created) ||
+                old.clusters.size() != FatClustersFor(child.c.size, m_g.ClusterBytes()))
+                continue;
+            if (!Claim(old.clusters)) continue;
+            child.clusters = old.clusters;
+            child.fresh = false;
+        }
+    }
+
+    bool Claim(const std::vector<DWORD>& chain)
+    {
+        for (DWORD c : chain)
+            if (c < 2 || c >= m_g.clusters + 2 || m_fat[c]) return false;
+        Link(chain);
+        return true;
+    }
+
+    void Link(const std::vector<DWORD>& chain)
+    {
+        for (size_t i = 0; i < chain.size(); ++i) m_fat[chain[i]] = i + 1 < chain.size() ? chain[i + 1] : 0x0FFFFFFF;
+        m_free -= (DWORD)chain.size();
+    }
+
+    // The lowest free clusters, as one run where the free space allows.
+    BOOL Allocate(ULONGLONG count, std::vector<DWORD>* chain)
+    {
+        if (count > m_free) return Fail(ERROR_DISK_FULL);
+        chain->clear();
+        for (DWORD c = m_low; chain->size() < count; ++c)
+            if (!m_fat[c]) chain->push_back(c);
+        Link(*chain);
+        while (m_low < m_g.clusters + 2 && m_fat[m_low]) ++m_low;
+        return TRUE;
+    }
+
+    BOOL Plan(Node& node, bool root)
+    {
+        const DWORD entries = DirectoryEntries(Children(node), FatOwnSlots(root, root && Labelled()));
+        if (root && m_g.bits != 32) {
+            if (entries > m_g.rootEntries) return Fail(ERROR_DISK_FULL);
+        } else if (!Allocate(FatDirectoryClusters(entries, m_g.ClusterBytes()), &node.clusters)) {
+            return FALSE;
+        }
+        for (Node& child : node.children) {
+            if (child.c.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+                if (!Plan(child, false)) return FALSE;
+            } else if (child.fresh && !Allocate(FatClustersFor(child.c.size, m_g.ClusterBytes()), &child.clusters)) {
+                return FALSE;
+            }
+        }
+        return TRUE;
+    }
+
+    static std::vector<Child> Children(const Node& node)
+    {
+        std::vector<Child> children;
+        for (const Node& child : node.children) children.push_back(child.c);
+        return children;
+    }
+
+    // Calls write(offset, bytes) for each run of consecutive clusters of a chain.
+    template <typename Write> BOOL ForEachRun(const std::vector<DWORD>& chain, Write write)
+    {
+        for (size_t i = 0; i < chain.size();) {
+            size_t j = i + 1;
+            while (j < chain.size() && chain[j] == chain[j - 1] + 1) ++j;
+            if (!write(m_g.ClusterOffset(chain[i]), (ULONGLONG)(j - i) * m_g.ClusterBytes())) return FALSE;
+            i = j;
+        }
+        return TRUE;
+    }
+
+    BOOL WriteFileData(const std::wstring& path, const Node& node)
     {
         HANDLE in = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
         if (in == INVALID_HANDLE_VALUE) return FALSE;
         std::vector<BYTE> buffer(kCopyChunk);
-        ULONGLONG at = m_g.ClusterOffset(cluster), done = 0;
-        BOOL ok = TRUE;
-        while (ok && done < size) {
-            DWORD want = (DWORD)std::min<ULONGLONG>(kCopyChunk, size - done), got = 0;
-            // A file that shrank since it was listed is padded with zeros; its entry keeps the listed size.
-            if (!ReadFile(in, buffer.data(), want, &got, nullptr)) ok = FALSE;
-            if (got < want) memset(buffer.data() + got, 0, want - got);
-            ok = ok && WriteImageBytes(m_out, at + done, buffer.data(), want);
-            done += want;
-        }
+        ULONGLONG left = node.c.size;
+        BOOL ok = ForEachRun(node.clusters, [&](ULONGLONG at, ULONGLONG runBytes) {
+            for (ULONGLONG done = 0; done < runBytes && left > 0;) {
+                DWORD want = (DWORD)std::min<ULONGLONG>({kCopyChunk, runBytes - done, left}), got = 0;
+                // A file that shrank since it was listed is padded with zeros; its entry keeps the listed size.
+                if (!ReadFile(in, buffer.data(), want, &got, nullptr)) return FALSE;
+                if (got < want) memset(buffer.data() + got, 0, want - got);
+                if (!WriteImageBytes(m_out, at + done, buffer.data(), want)) return FALSE;
+                done += want;
+                left -= want;
+            }
+            return TRUE;
+        });
         CloseHandle(in);
         return ok;
     }
 
-    BOOL WriteDirectory(const std::wstring& folder, const std::vector<Child>& children, DWORD self, DWORD parent,
-                        bool root)
+    BOOL WriteDirectory(const std::wstring& folder, const Node& node, bool root)
     {
         std::vector<BYTE> dir;
-        std::set<std::string> used = {".          ", "..         "};
         if (!root) {
-            AppendDotEntry(dir, ".", self);
-            AppendDotEntry(dir, "..", parent);
-        } else if (memcmp(Label(), "NO NAME    ", 11) != 0 && Label()[0] != ' ' && Label()[0] != 0) {
-            BYTE e[kEntrySize] = {};
+            AppendDotEntry(dir, ".", node.clusters[0]);
+            AppendDotEntry(dir, "..", m_parent);
+        } else if (Labelled()) {
+            BYTE e[kFatEntrySize] = {};
             memcpy(e, Label(), 11);
             e[11] = kAttrVolumeLabel;
             Put16(e + 24, 0x21);
-            dir.insert(dir.end(), e, e + kEntrySize);
+            dir.insert(dir.end(), e, e + kFatEntrySize);
         }
-        for (const Child& c : children) {
-            if (c.name.size() > kMaxLongName) return Fail(ERROR_FILENAME_EXCED_RANGE);
-            char shortName[11];
-            MakeShortName(c.name, used, shortName);
-            bool longName = LongNameEntries(c.name) > 0;
-            std::wstring path = Join(folder, c.name);
-            DWORD cluster = 0;
-            if (c.attributes & FILE_ATTRIBUTE_DIRECTORY) {
-                std::vector<Child> inner;
-                if (!ListChildren(path, &inner)) return FALSE;
-                if (!Allocate(DirectoryClusters(inner, m_g.ClusterBytes(), false), &cluster)) return FALSE;
-                AppendEntries(dir, c, shortName, longName, cluster);
-                if (!WriteDirectory(path, inner, cluster, root ? 0 : self, false)) return FALSE;
-                continue;
+        std::vector<std::wstring> names;
+        for (const Node& child : node.children) names.push_back(child.c.name);
+        FatShortNames shortNames(names);
+        const DWORD self = root ? 0 : node.clusters[0];
+        for (size_t i = 0; i < node.children.size(); ++i) {
+            const Node& child = node.children[i];
+            const std::wstring path = Join(folder, child.c.name);
+            if (child.c.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+                m_parent = self;
+                if (!WriteDirectory(path, child, false)) return FALSE;
+            } else if (child.fresh && !WriteFileData(path, child)) {
+                return FALSE;
             }
-            if (c.size > 0xFFFFFFFFull) return Fail(ERROR_FILE_TOO_LARGE);
-            if (c.size > 0) {
-                if (!Allocate(ClustersFor(c.size, m_g.ClusterBytes()), &cluster)) return FALSE;
-                if (!WriteFileData(path, cluster, c.size)) return FALSE;
-            }
-            AppendEntries(dir, c, shortName, longName, cluster);
+            AppendEntries(dir, child.c, shortNames.Of(i), child.clusters.empty() ? 0 : child.clusters[0]);
         }
         if (root && m_g.bits != 32) {
             dir.resize((size_t)m_g.RootSectors() * m_g.bytesPerSector, 0);
             return WriteImageBytes(m_out, m_g.RootOffset(), dir.data(), (DWORD)dir.size());
         }
-        // A directory's clusters are one run: its size was counted before it was allocated.
-        DWORD clusters = std::max<DWORD>(1, ClustersFor(dir.size(), m_g.ClusterBytes()));
-        dir.resize((size_t)clusters * m_g.ClusterBytes(), 0);
-        return WriteImageBytes(m_out, m_g.ClusterOffset(self), dir.data(), (DWORD)dir.size());
+        dir.resize(node.clusters.size() * m_g.ClusterBytes(), 0);
+        size_t at = 0;
+        return ForEachRun(node.clusters, [&](ULONGLONG offset, ULONGLONG bytes) {
+            BOOL ok = WriteImageBytes(m_out, offset, dir.data() + at, (DWORD)bytes);
+            at += (size_t)bytes;
+            return ok;
+        });
+    }
+
+    void Collect(const Node& node, FatPlacement* placed)
+    {
+        for (const Node& child : node.children) {
+            if (child.c.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+                Collect(child, placed);
+            } else if (!child.clusters.empty()) {
+                placed->push_back(FatPlacedFile{child.path, child.c.size, child.c.written, child.c.created,
+                                                child.clusters});
+            }
+        }
     }
 
     const char* Label() const { return (const char*)m_g.boot + (m_g.bits == 32 ? 71 : 43); }
+    bool Labelled() const { return FatHasLabel(Label()); }
 
     BOOL WriteTables()
     {
@@ -422,20 +475,22 @@ private:
         BYTE info[kImageSectorSize];
         ULONGLONG at = m_g.VolumeOffset() + (ULONGLONG)sector * m_g.bytesPerSector;
         if (!ReadImageBytes(m_out, at, info, sizeof info) || Le32(info) != 0x41615252) return TRUE;
-        Put32(info + 488, m_g.clusters + 2 - m_next);
-        Put32(info + 492, m_next);
+        Put32(info + 488, m_free);
+        Put32(info + 492, m_low);
         return WriteImageBytes(m_out, at, info, sizeof info);
     }
 
     HANDLE m_out;
     Geometry m_g;
     std::vector<DWORD> m_fat;
-    DWORD m_next = 2;
+    DWORD m_free;
+    DWORD m_low = 2;     // no cluster below is free
+    DWORD m_parent = 0;  // first cluster of the directory whose sub-folder is being written
 };
 
-HANDLE OpenModel(const std::wstring& model)
+HANDLE OpenImage(const std::wstring& path, DWORD access)
 {
-    return CreateFileW(model.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, 0, nullptr);
 }
 
@@ -452,26 +507,38 @@ BOOL CopyReserved(HANDLE model, HANDLE out, const Geometry& g)
     return TRUE;
 }
 
+BOOL Close(HANDLE h, BOOL ok)
+{
+    DWORD error = GetLastError();
+    CloseHandle(h);
+    SetLastError(error);
+    return ok;
+}
+
 } // namespace
+
+BOOL ListFatTree(const std::wstring& folder, FatTreeEntry* root)
+{
+    root->children.clear();
+    if (!ListChildren(folder, &root->children)) return FALSE;
+    for (FatTreeEntry& child : root->children)
+        if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) && !ListFatTree(Join(folder, child.name), &child)) return FALSE;
+    return TRUE;
+}
 
 ULONGLONG CountFolderClusters(const std::wstring& folder, DWORD clusterBytes)
 {
     return clusterBytes ? CountClusters(folder, clusterBytes) : 0;
 }
 
-DWORD DirectoryEntriesOfName(const std::wstring& name)
-{
-    return 1 + LongNameEntries(name);
-}
-
-DWORD CountFolderEntries(const std::wstring& folder, bool root, const std::wstring* going, size_t goingCount,
+DWORD CountFolderEntries(const std::wstring& folder, DWORD ownSlots, const std::wstring* going, size_t goingCount,
                          DWORD* goingEntries)
 {
     std::vector<Child> children;
     ListChildren(folder, &children, false);
-    DWORD n = root ? 1 : 2, gone = 0;
+    DWORD n = ownSlots, gone = 0;
     for (const Child& c : children) {
-        const DWORD entries = DirectoryEntriesOfName(c.name);
+        const DWORD entries = FatEntriesOfName(c.name);
         n += entries;
         if (!goingCount) continue;
         std::wstring upper = c.name;
@@ -482,14 +549,9 @@ DWORD CountFolderEntries(const std::wstring& folder, bool root, const std::wstri
     return n;
 }
 
-DWORD DirectoryClustersFor(DWORD entries, DWORD clusterBytes)
-{
-    return std::max<DWORD>(1, ClustersFor((ULONGLONG)entries * kEntrySize, clusterBytes));
-}
-
 BOOL ReadImageVolume(const std::wstring& image, ImageVolume* volume)
 {
-    HANDLE h = OpenModel(image);
+    HANDLE h = OpenImage(image, GENERIC_READ);
     if (h == INVALID_HANDLE_VALUE) return FALSE;
     Geometry g;
     bool ok = ReadGeometry(h, &g);
@@ -498,33 +560,48 @@ BOOL ReadImageVolume(const std::wstring& image, ImageVolume* volume)
     volume->clusterBytes = g.ClusterBytes();
     volume->clusters = g.clusters;
     volume->rootEntries = g.bits == 32 ? 0 : g.rootEntries;
+    volume->labelled = FatHasLabel((const char*)g.boot + (g.bits == 32 ? 71 : 43));
     return TRUE;
+}
+
+ImageVolume FallbackImageVolume(ULONGLONG imageBytes)
+{
+    // FAT16 up to 512 MB with the fewest clusters of 512 bytes or more that stay under its limit, and a
+    // root of 512 entries; FAT32 of 4 KB clusters above. Two FATs and the root are taken off the card.
+    ImageVolume volume;
+    const bool fat32 = imageBytes > 512ull * 1024 * 1024;
+    volume.clusterBytes = fat32 ? 4096 : 512;
+    while (!fat32 && imageBytes / volume.clusterBytes > kMaxFat16Clusters) volume.clusterBytes *= 2;
+    volume.rootEntries = fat32 ? 0 : 512;
+    const ULONGLONG clusters = imageBytes / volume.clusterBytes;
+    const ULONGLONG overhead = kImageSectorSize + 2 * clusters * (fat32 ? 4 : 2) + volume.rootEntries * kFatEntrySize;
+    volume.clusters = imageBytes > overhead ? (DWORD)((imageBytes - overhead) / volume.clusterBytes) : 0;
+    return volume;
 }
 
 BOOL BuildFatImage(const std::wstring& folder, const std::wstring& model, const std::wstring& target)
 {
-    HANDLE in = OpenModel(model);
+    HANDLE in = OpenImage(model, GENERIC_READ);
     if (in == INVALID_HANDLE_VALUE) return FALSE;
     Geometry g;
-    if (!ReadGeometry(in, &g)) {
-        CloseHandle(in);
-        return Fail(ERROR_UNRECOGNIZED_VOLUME);
-    }
+    if (!ReadGeometry(in, &g)) return Close(in, Fail(ERROR_UNRECOGNIZED_VOLUME));
     HANDLE out = CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (out == INVALID_HANDLE_VALUE) {
-        CloseHandle(in);
-        return FALSE;
-    }
+    if (out == INVALID_HANDLE_VALUE) return Close(in, FALSE);
     LARGE_INTEGER end;
     end.QuadPart = (LONGLONG)g.imageBytes;
     BOOL ok = SetFilePointerEx(out, end, nullptr, FILE_BEGIN) && SetEndOfFile(out) && CopyReserved(in, out, g);
-    CloseHandle(in);
-    if (ok) {
-        Builder builder(out, g);
-        ok = builder.Build(folder);
-    }
-    DWORD error = GetLastError();
-    CloseHandle(out);
-    SetLastError(error);
-    return ok;
+    Close(in, ok);
+    FatTreeEntry tree;
+    if (ok) ok = ListFatTree(folder, &tree) && Builder(out, g).Build(folder, tree, FatPlacement(), nullptr);
+    return Close(out, ok);
+}
+
+BOOL UpdateFatImage(const std::wstring& folder, const FatTreeEntry& tree, const std::wstring& image,
+                    const FatPlacement& held, FatPlacement* placed)
+{
+    HANDLE out = OpenImage(image, GENERIC_READ | GENERIC_WRITE);
+    if (out == INVALID_HANDLE_VALUE) return FALSE;
+    Geometry g;
+    if (!ReadGeometry(out, &g)) return Close(out, Fail(ERROR_UNRECOGNIZED_VOLUME));
+    return Close(out, Builder(out, g).Build(folder, tree, held, placed));
 }

@@ -6,6 +6,7 @@
 #include "explorer/core/Settings.h"
 #include "explorer/core/SysInfo.h"
 #include "platform/testing/TestDevice.h"
+#include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceRegistry.h"
 
 #include "platform/testing/Printers.h"
@@ -180,6 +181,27 @@ TEST_F(AppLogTest, CriticalRecordsShowTheErrorBoxOnlyWhenWritten)
     ASSERT_EQ(1u, lines.size());
     EXPECT_EQ(0u, lines[0].find("[crit @ "));
     GetGlobalSettings().m_bLogCrit = 0;
+}
+
+// A write the card refuses part of leaves no cut line: the next line starts where the last whole one ended.
+TEST_F(AppLogTest, AFullCardKeepsOnlyWholeLines)
+{
+    InitAppLog();
+    GetGlobalSettings().m_bLogCrit = 1;
+    LogCritical(L"first");
+    CeFailWritesAfter(20, ERROR_DISK_FULL);
+    LogCritical(L"second, cut by the full card");
+    CeClearFileFaults();
+    LogCritical(L"third");
+    GetGlobalSettings().m_bLogCrit = 0;
+    std::string text = Log();
+    std::vector<std::string> lines = Lines(text);
+    ASSERT_EQ(2u, lines.size()) << text;
+    std::smatch match;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        ASSERT_TRUE(std::regex_match(lines[i], match, kRecord)) << lines[i];
+        EXPECT_EQ(i ? "third" : "first", match[2].str());
+    }
 }
 
 namespace {

@@ -8,11 +8,15 @@
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/FSUtil.h"
 #include "platform/testing/TestDevice.h"
+#include "platform/wince/DeviceFiles.h"
+#include "platform/wince/DeviceIo.h"
+#include "platform/wince/DeviceFileData.h"
 #include "platform/wince/RawDevices.h"
 #include "platform/wince/VolumeDevices.h"
 
 #include <gtest/gtest.h>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace {
@@ -25,6 +29,7 @@ public:
         ++fatCalls;
         const CString& name = entry->strLongName.IsEmpty() ? entry->strShortName : entry->strLongName;
         names.insert(Narrow(m_strBaseFolder + folder + L"|" + name));
+        firstClusters[Narrow(name)] = entry->dwFirstCluster;
         return TRUE;
     }
     BOOL EnumItemFS(WIN32_FIND_DATAW* entry, const wchar_t* folder) override
@@ -42,6 +47,7 @@ public:
     int fatCalls = 0;
     int fsCalls = 0;
     std::set<std::string> names;
+    std::map<std::string, DWORD> firstClusters;  // of the raw walk's entries, by name
     std::string All() const
     {
         std::string all;
@@ -153,6 +159,43 @@ TEST_F(FolderEnum, AChangedCardIsReadAgainOnlyAfterItWasMarked)
     EXPECT_EQ(0, GetCachedVolumeCount());
     CeSetRawDeviceImage(L"DSK1:", L"");
     DeleteFileW(image.c_str());
+}
+
+// The program's own writes through the device calls reach the raw walk without a mark: a new folder, a new
+// file with its cluster chain, and a rename.
+TEST_F(FolderEnum, TheProgramsOwnWritesAreSeenByTheRawWalk)
+{
+    const std::wstring folder = L"\\Storage Card\\Raw New Folder", file = L"\\Storage Card\\raw new file.txt",
+                       renamed = L"\\Storage Card\\raw renamed file.txt";
+    CeRemoveDirectory(folder.c_str());
+    DeleteFileW(file.c_str());
+    DeleteFileW(renamed.c_str());
+    GetProfileSettings().m_bUseFATFS = 1;
+    RecordingSink first;
+    EnumerateFolder(L"\\Storage Card", L"*", &first, FALSE);
+    ASSERT_GT(first.fatCalls, 0);
+    ASSERT_FALSE(first.names.count("\\storage card\\|raw new folder"));
+
+    ASSERT_TRUE(CeCreateDirectory(folder.c_str()));
+    HANDLE h = CeCreateFile(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    DWORD put = 0;
+    CeWriteFile(h, "written by the program", 22, &put, nullptr);
+    CeCloseHandle(h);
+    RecordingSink second;
+    EnumerateFolder(L"\\Storage Card", L"*", &second, FALSE);
+    EXPECT_GT(second.fatCalls, 0);
+    EXPECT_TRUE(second.names.count("\\storage card\\|raw new folder")) << second.All();
+    EXPECT_TRUE(second.names.count("\\storage card\\|raw new file.txt")) << second.All();
+    EXPECT_GE(second.firstClusters["raw new file.txt"], 2u) << "the new file has its cluster chain";
+
+    ASSERT_TRUE(CeMoveFile(file.c_str(), renamed.c_str()));
+    RecordingSink third;
+    EnumerateFolder(L"\\Storage Card", L"*", &third, FALSE);
+    EXPECT_FALSE(third.names.count("\\storage card\\|raw new file.txt")) << third.All();
+    EXPECT_TRUE(third.names.count("\\storage card\\|raw renamed file.txt")) << third.All();
+    CeRemoveDirectory(folder.c_str());
+    DeleteFileW(renamed.c_str());
 }
 
 TEST(OpenCommand, FromTheTypesClassOrNotAvailable)

@@ -9,6 +9,7 @@
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/Settings.h"
 #include "explorer/panels/ListPanelFileOps.h"
+#include "explorer/panels/VolumeCache.h"
 #include "explorer/panels/tests/MenuWatcher.h"
 #include "explorer/resources/TreeMenuIds.h"
 #include "platform/testing/GuiDriver.h"
@@ -249,6 +250,31 @@ TEST_F(TreeMenus, NewFolderMakesAFreeNameAndStartsRenamingItsNode)
         ::SendMessageW(Tree().m_hWnd, TVM_ENDEDITLABELNOW, TRUE, 0);
         PumpMessagesFor(100);
     }
+}
+
+// With the raw FAT reader on, a folder the tree made on the card is still there after a refresh: the reader
+// reads the card's image again after the program's own write.
+TEST_F(TreeMenus, ANewFolderOnACardStaysAfterARefreshInRawMode)
+{
+    const CString made = L"\\Storage Card\\New Folder";
+    RemoveDirectoryW(made);
+    GetProfileSettings().m_bUseFATFS = 1;
+    HTREEITEM card = Show(L"\\Storage Card");
+    ASSERT_NE(nullptr, card);
+    Tree().FillNode(card);
+    Tree().SelectItem(card);
+    Tree().NewFolder();
+    ::SendMessageW(Tree().m_hWnd, TVM_ENDEDITLABELNOW, TRUE, 0);
+    PumpMessagesFor(100);
+    ASSERT_TRUE(Exists(made));
+    Tree().Refresh();
+    PumpMessagesFor(100);
+    std::vector<std::wstring> children = Children(Tree().GetFolderNode(L"\\Storage Card"));
+    GetProfileSettings().m_bUseFATFS = 0;
+    FreeVolumeList();
+    RemoveDirectoryW(made);
+    EXPECT_NE(children.end(), std::find(children.begin(), children.end(), L"New Folder"))
+        << testing::PrintToString(children);
 }
 
 TEST_F(TreeMenus, DeleteOfAFolderNodeAsksThenRemovesTheFolderAndTheNode)

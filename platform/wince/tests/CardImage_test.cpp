@@ -6,10 +6,13 @@
 #include "platform/wince/CardImageSync.h"
 #include "platform/wince/DeviceDiskSpace.h"
 #include "platform/wince/DeviceFileData.h"
+#include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceIo.h"
 #include "platform/wince/FatImageBuilder.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 #include <string>
 
 using testing_support::HostDeviceHome;
@@ -39,7 +42,10 @@ void MakeSourceTree(const std::string& root)
          " && head -c 100 /dev/urandom > README.TXT && head -c 70000 /dev/urandom > 'A long name with spaces.bin'"
          " && : > zero.dat && printf 'x' > 'Docs/Level Two/Third level/leaf.txt'"
          " && head -c 5000 /dev/urandom > \"Docs/it's mixed Case.Txt\""
-         " && for i in $(seq 1 60); do head -c $((i * 97)) /dev/urandom > \"Docs/entry number $i of many.txt\"; done");
+         " && for i in $(seq 1 60); do head -c $((i * 97)) /dev/urandom > \"Docs/entry number $i of many.txt\"; done"
+         // Real 8.3 names that look like the aliases of long names beside them keep their names.
+         " && echo long > 'foo bar.txt' && echo real > FOOBAR~1.TXT && mkdir 'New Folder' NEWFOL~1"
+         " && echo inner > NEWFOL~1/IN.TXT");
 }
 
 struct Format {
@@ -206,6 +212,226 @@ TEST(CardImageSync, FullCardRefusesTheWrite)
     EXPECT_TRUE(testing_support::DetachCard(L"Tiny Card"));
     device::ReloadDeviceConfig();
     RunHostCommand("rm -f " + ShellQuote(image) + " " + ShellQuote(image + ".sync"));
+}
+
+// A card of its own made by mkfs.fat, attached to the device for one test. Each test names its card, so the
+// room counted for one card is never taken for another.
+class TestCard {
+public:
+    TestCard(const wchar_t* name, const wchar_t* rawDevice, const std::string& mkfsOptions, const char* kib)
+        : m_name(name), raw(rawDevice), folder(std::wstring(L"\\") + name),
+          hostFolder(HostDeviceRoot() + "/" + std::string(m_name.begin(), m_name.end())),
+          image(HostDeviceHome() + "/" + ImageName(name))
+    {
+        Host("rm -f " + ShellQuote(image) + " " + ShellQuote(image + ".sync") + " && mkfs.fat -C " + mkfsOptions +
+             " " + ShellQuote(image) + " " + kib + " >/dev/null");
+        attached = testing_support::AttachCard(m_name, raw, Wide(ImageName(name)));
+        device::ReloadDeviceConfig();
+    }
+    ~TestCard()
+    {
+        testing_support::DetachCard(m_name);
+        device::ReloadDeviceConfig();
+        RunHostCommand("rm -f " + ShellQuote(image) + " " + ShellQuote(image + ".sync"));
+    }
+    std::wstring Path(const wchar_t* name) const { return folder + L"\\" + name; }
+    // 0 when the raw device opens, else the error of its open.
+    DWORD RawOpenError() const
+    {
+        HANDLE h = CeCreateFile(raw.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return GetLastError();
+        CeCloseHandle(h);
+        return 0;
+    }
+    // The image opened through the raw device, then read back by fsck.fat and mtools: the same files and bytes.
+    void ExpectImageEqualsFolder() const
+    {
+        ASSERT_EQ(0u, RawOpenError());
+        const std::string out = image + ".out";
+        Host("fsck.fat -n " + ShellQuote(image) + " >/dev/null && rm -rf " + ShellQuote(out) + " && mkdir " +
+             ShellQuote(out) + " && MTOOLS_SKIP_CHECK=1 mcopy -s -n -Q -i " + ShellQuote(image) + " ::/ " +
+             ShellQuote(out) + " 2>/dev/null; diff -r " + ShellQuote(hostFolder) + " " + ShellQuote(out + "/") +
+             " && rm -rf " + ShellQuote(out));
+    }
+    ULONGLONG FreeClusters(DWORD* clusterBytes = nullptr) const
+    {
+        CeCardRoom room;
+        EXPECT_TRUE(CeGetCardRoom(Path(L"x").c_str(), &room));
+        if (clusterBytes) *clusterBytes = room.clusterBytes;
+        return room.freeClusters;
+    }
+
+private:
+    static std::string ImageName(const wchar_t* name)
+    {
+        std::string text;
+        for (const wchar_t* p = name; *p; ++p)
+            if (*p != L' ') text += (char)*p;
+        return text + ".img";
+    }
+    std::wstring m_name;
+
+public:
+    std::wstring raw, folder;
+    std::string hostFolder, image;
+    bool attached = false;
+};
+
+// Writes bytes to a new file on the device; the error of the first failing call, 0 when all went.
+DWORD WriteNewFile(const std::wstring& path, ULONGLONG bytes, ULONGLONG* written = nullptr)
+{
+    HANDLE h = CeCreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError();
+    std::string chunk(64 * 1024, 'c');
+    DWORD error = 0, put = 0;
+    ULONGLONG total = 0;
+    while (total < bytes && !error) {
+        if (!CeWriteFile(h, chunk.data(), (DWORD)std::min<ULONGLONG>(chunk.size(), bytes - total), &put, nullptr))
+            error = GetLastError();
+        total += put;
+    }
+    CeCloseHandle(h);
+    if (written) *written = total;
+    return error;
+}
+
+// A FAT12/16 root keeps an entry for the volume's label only when the volume has one: as many names fit as
+// the image then holds.
+TEST(CardRoom, RootHoldsItsEntriesLessTheLabelsOnly)
+{
+    struct Case {
+        const char* what;
+        const char* options;
+        DWORD labelSlots;
+    } cases[] = {{"no label", "-F 12 -r 32", 0}, {"a label", "-F 12 -r 32 -n LABELLED", 1}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring name = std::wstring(L"Root Card ") + (wchar_t)(L'A' + n);
+        TestCard card(name.c_str(), (std::wstring(L"DSK") + (wchar_t)(L'2' + n++) + L":").c_str(), c.options, "512");
+        ASSERT_TRUE(card.attached);
+        DWORD made = 0;
+        for (; made < 40; ++made) {
+            wchar_t file[16];
+            swprintf(file, 16, L"F%02u.TXT", (unsigned)made);
+            HANDLE h = CeCreateFile(card.Path(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            if (h == INVALID_HANDLE_VALUE) {
+                EXPECT_EQ((DWORD)ERROR_DISK_FULL, GetLastError());
+                break;
+            }
+            CeCloseHandle(h);
+        }
+        EXPECT_EQ(32u - c.labelSlots, made);
+        card.ExpectImageEqualsFolder();
+    }
+}
+
+// A move onto the card brings its data: what does not fit is refused and stays where it was; what fits goes,
+// and the image holds it.
+TEST(CardRoom, AMoveOntoTheCardCountsItsData)
+{
+    TestCard card(L"Move Card", L"DSK3:", "-F 12", "512");
+    ASSERT_TRUE(card.attached);
+    DWORD clusterBytes = 0;
+    const ULONGLONG room = card.FreeClusters(&clusterBytes) * clusterBytes;
+    ASSERT_EQ(0u, WriteNewFile(L"\\Temp\\too big.bin", room + 1));
+    ASSERT_EQ(0u, WriteNewFile(L"\\Temp\\fits.bin", room / 2));
+    EXPECT_FALSE(CeMoveFile(L"\\Temp\\too big.bin", card.Path(L"too big.bin").c_str()));
+    EXPECT_EQ((DWORD)ERROR_DISK_FULL, GetLastError());
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(L"\\Temp\\too big.bin"));
+    EXPECT_TRUE(CeMoveFile(L"\\Temp\\fits.bin", card.Path(L"fits.bin").c_str())) << GetLastError();
+    card.ExpectImageEqualsFolder();
+    // A second half does not fit beside the first, though its name would.
+    ASSERT_EQ(0u, WriteNewFile(L"\\Temp\\fits.bin", room / 2 + clusterBytes));
+    EXPECT_FALSE(CeMoveFile(L"\\Temp\\fits.bin", card.Path(L"second.bin").c_str()));
+    // Replacing the first with it frees the first's clusters.
+    EXPECT_TRUE(CeMoveFile(L"\\Temp\\fits.bin", card.Path(L"fits.bin").c_str(), MOVEFILE_REPLACE_EXISTING))
+        << GetLastError();
+    card.ExpectImageEqualsFolder();
+    DeleteFileW(L"\\Temp\\too big.bin");
+}
+
+// A folder changed from outside the device calls past the card's room: the card's devices refuse to open and
+// its free space is not answered, instead of serving the image of before; once the folder fits again, the
+// image agrees with it.
+TEST(CardImageSync, AnImageThatCannotAgreeIsNotServed)
+{
+    TestCard card(L"Stale Card", L"DSK4:", "-F 12 -n STALE", "512");
+    ASSERT_TRUE(card.attached);
+    ASSERT_EQ(0u, WriteNewFile(card.Path(L"kept.txt"), 3000));
+    card.ExpectImageEqualsFolder();
+    Host("head -c 700000 /dev/zero > " + ShellQuote(card.hostFolder + "/from outside.bin"));
+    EXPECT_EQ(ERROR_CARD_IMAGE_OUT_OF_DATE, card.RawOpenError());
+    ULARGE_INTEGER available;
+    EXPECT_FALSE(CeGetDiskFreeSpaceEx(card.folder.c_str(), &available, nullptr, nullptr));
+    EXPECT_EQ(ERROR_CARD_IMAGE_OUT_OF_DATE, GetLastError());
+    EXPECT_EQ(ERROR_CARD_IMAGE_OUT_OF_DATE, card.RawOpenError()) << "asked again, the image is still not served";
+    Host("rm " + ShellQuote(card.hostFolder + "/from outside.bin"));
+    card.ExpectImageEqualsFolder();
+}
+
+// An image another program damaged still bounds the card by its size.
+TEST(CardRoom, ADamagedImageKeepsTheCardsSize)
+{
+    struct Case {
+        const char* what;
+        const char* damage;
+    } cases[] = {{"boot sector zeroed", "dd if=/dev/zero bs=512 count=1 conv=notrunc of="},
+                 {"image cut short", "truncate -s 1200000 "}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring name = std::wstring(L"Damaged Card ") + (wchar_t)(L'A' + n);
+        TestCard card(name.c_str(), (std::wstring(L"DSK") + (wchar_t)(L'5' + n++) + L":").c_str(), "-F 12", "2200");
+        ASSERT_TRUE(card.attached);
+        Host(std::string(c.damage) + ShellQuote(card.image) + " 2>/dev/null");
+        ULONGLONG written = 0;
+        EXPECT_EQ((DWORD)ERROR_DISK_FULL, WriteNewFile(card.Path(L"big.bin"), 3000000, &written));
+        EXPECT_LT(written, 2200u * 1024);
+    }
+}
+
+// On a full card a new folder is refused for room, and says so.
+TEST(CardRoom, ANewFolderOnAFullCardSaysDiskFull)
+{
+    TestCard card(L"Full Card", L"DSK7:", "-F 12", "512");
+    ASSERT_TRUE(card.attached);
+    ASSERT_EQ((DWORD)ERROR_DISK_FULL, WriteNewFile(card.Path(L"fill.bin"), 1024 * 1024));
+    EXPECT_FALSE(CeCreateDirectory(card.Path(L"New Folder").c_str()));
+    EXPECT_EQ((DWORD)ERROR_DISK_FULL, GetLastError());
+}
+
+// The image follows a run of changes through the device calls: new, grown, shrunk, renamed, deleted and
+// moved files and folders. A file that did not change keeps its clusters: its data is not written again.
+TEST(CardImageSync, TheImageFollowsEachChangeAndKeepsWhatDidNotChange)
+{
+    TestCard card(L"Step Card", L"DSK9:", "-F 16 -n STEP", "16384");
+    ASSERT_TRUE(card.attached);
+    ASSERT_EQ(0u, WriteNewFile(card.Path(L"KEPT.BIN"), 300000));
+    ASSERT_EQ(0u, WriteNewFile(card.Path(L"grows.bin"), 5000));
+    ASSERT_EQ(0u, WriteNewFile(card.Path(L"goes.bin"), 70000));
+    ASSERT_TRUE(CeCreateDirectory(card.Path(L"Sub Folder").c_str()));
+    ASSERT_EQ(0u, WriteNewFile(card.Path(L"Sub Folder\\inner file.txt"), 1234));
+    card.ExpectImageEqualsFolder();
+    std::string before;
+    RunHostCommand("MTOOLS_SKIP_CHECK=1 mshowfat -i " + ShellQuote(card.image) + " ::/KEPT.BIN", &before);
+
+    const std::function<void()> steps[] = {
+        [&] { EXPECT_EQ(0u, WriteNewFile(card.Path(L"grows.bin"), 90000)); },
+        [&] { EXPECT_TRUE(CeDeleteFile(card.Path(L"goes.bin").c_str())); },
+        [&] { EXPECT_EQ(0u, WriteNewFile(card.Path(L"new one.txt"), 40000)); },
+        [&] { EXPECT_TRUE(CeMoveFile(card.Path(L"new one.txt").c_str(), card.Path(L"Sub Folder\\moved.txt").c_str())); },
+        [&] { EXPECT_TRUE(CeCreateDirectory(card.Path(L"Sub Folder\\Deeper").c_str())); },
+        [&] { EXPECT_EQ(0u, WriteNewFile(card.Path(L"grows.bin"), 100)); },
+    };
+    for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+        SCOPED_TRACE(testing::Message() << "after step " << i + 1);
+        steps[i]();
+        card.ExpectImageEqualsFolder();
+    }
+    std::string after;
+    RunHostCommand("MTOOLS_SKIP_CHECK=1 mshowfat -i " + ShellQuote(card.image) + " ::/KEPT.BIN", &after);
+    EXPECT_EQ(before, after);
 }
 
 TEST(FileFaults, WriteAndReadFailAfterTheirBytes)

@@ -1,0 +1,103 @@
+// FAT directory layout rules shared by the card image and the card's room count.
+#include "platform/wince/FatLayout.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+namespace {
+
+bool IsShortNameChar(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || (c > 0x20 && c < 0x7F && wcschr(L"$%'-_@~`!(){}^#&", c));
+}
+
+// The letters of a "~n" alias: the name upper-cased, spaces and dots dropped, other characters a short name
+// cannot hold as "_", cut to eight before the last dot and three after it.
+void AliasLetters(const std::wstring& name, std::string* base, std::string* ext)
+{
+    std::wstring upper = name;
+    if (!upper.empty()) CharUpperBuffW(&upper[0], (DWORD)upper.size());
+    size_t dot = upper.rfind(L'.');
+    for (size_t i = 0; i < upper.size(); ++i) {
+        wchar_t c = upper[i];
+        if (c == L' ' || c == L'.') continue;
+        char s = IsShortNameChar(c) ? (char)c : '_';
+        if (dot != std::wstring::npos && dot > 0 && i > dot) {
+            if (ext->size() < 3) *ext += s;
+        } else if (dot == std::wstring::npos || dot == 0 || i < dot) {
+            *base += s;
+        }
+    }
+    if (base->empty()) *base = "_";
+}
+
+} // namespace
+
+bool FatPlainShortName(const std::wstring& name, char out[11])
+{
+    size_t dot = name.find(L'.');
+    std::wstring base = name.substr(0, dot), ext = dot == std::wstring::npos ? L"" : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3 || (dot != std::wstring::npos && ext.empty())) return false;
+    if (ext.find(L'.') != std::wstring::npos) return false;
+    for (wchar_t c : base + ext)
+        if (!IsShortNameChar(c)) return false;
+    memset(out, ' ', 11);
+    for (size_t i = 0; i < base.size(); ++i) out[i] = (char)base[i];
+    for (size_t i = 0; i < ext.size(); ++i) out[8 + i] = (char)ext[i];
+    return true;
+}
+
+DWORD FatEntriesOfName(const std::wstring& name)
+{
+    char plain[11];
+    return 1 + (FatPlainShortName(name, plain) ? 0 : (DWORD)((name.size() + kFatLongNameChars - 1) / kFatLongNameChars));
+}
+
+bool FatHasLabel(const char label[11])
+{
+    return memcmp(label, "NO NAME    ", 11) != 0 && label[0] != ' ' && label[0] != 0;
+}
+
+DWORD FatOwnSlots(bool root, bool labelled)
+{
+    return root ? (labelled ? 1 : 0) : 2;
+}
+
+ULONGLONG FatClustersFor(ULONGLONG bytes, DWORD clusterBytes)
+{
+    return (bytes + clusterBytes - 1) / clusterBytes;
+}
+
+DWORD FatDirectoryClusters(DWORD entries, DWORD clusterBytes)
+{
+    return std::max<DWORD>(1, (DWORD)FatClustersFor((ULONGLONG)entries * kFatEntrySize, clusterBytes));
+}
+
+FatShortNames::FatShortNames(const std::vector<std::wstring>& names) : m_names(names.size())
+{
+    std::set<std::string> used = {".          ", "..         "};
+    std::vector<size_t> aliased;
+    char out[11];
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (FatPlainShortName(names[i], out) && used.insert(std::string(out, 11)).second)
+            m_names[i].assign(out, 11);
+        else
+            aliased.push_back(i);
+    }
+    for (size_t i : aliased) {
+        std::string base, ext;
+        AliasLetters(names[i], &base, &ext);
+        for (int n = 1; n < 1000000; ++n) {
+            std::string tail = "~" + std::to_string(n);
+            std::string b = base.substr(0, 8 - tail.size()) + tail;
+            std::string name(11, ' ');
+            name.replace(0, b.size(), b);
+            name.replace(8, ext.size(), ext);
+            if (used.insert(name).second) {
+                m_names[i] = name;
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,102 @@
+// Times what keeping a card's image in step with its folder costs, on a card attached for the run:
+// card_sync_bench <image file name in the device's data folder> <files>.
+// The card's folder gets the files (1 to 3 KB, 50 folders), then prints, in milliseconds:
+// "first <ms> unchanged <best> <median> after-write <best> <median> room-check <best> <median>
+// room-recount <best> <median>": the first open of the raw device (every file written into the image), an
+// open with nothing changed, the open after one small file was written through the device calls, the room
+// check of one new name with the card's count at hand, and the count of the card's room from its folder.
+#include "platform/device/DeviceConfig.h"
+#include "platform/testing/TestDevice.h"
+#include "platform/wince/CardImageSync.h"
+#include "platform/wince/DeviceFileData.h"
+#include "platform/wince/DeviceIo.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t kCard[] = L"Bench Card";
+const wchar_t kRaw[] = L"DSK6:";
+constexpr int kRuns = 5;
+
+double Milliseconds(const std::function<void()>& step)
+{
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    step();
+    QueryPerformanceCounter(&end);
+    return (double)(end.QuadPart - start.QuadPart) * 1000.0 / (double)frequency.QuadPart;
+}
+
+void OpenRaw()
+{
+    HANDLE h = CeCreateFile(kRaw, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        fwprintf(stderr, L"the raw device did not open: %lu\n", GetLastError());
+        ExitProcess(1);
+    }
+    CeCloseHandle(h);
+}
+
+void WriteSmallFile(const std::wstring& path)
+{
+    HANDLE h = CeCreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD put = 0;
+    CeWriteFile(h, "one small write", 15, &put, nullptr);
+    CeCloseHandle(h);
+}
+
+// Best and median of the runs.
+void Print(const char* what, std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    printf(" %s %.0f %.0f", what, times.front(), times[times.size() / 2]);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc != 3) {
+        fwprintf(stderr, L"usage: card_sync_bench IMAGE_NAME FILES\n");
+        return 2;
+    }
+    const int files = _wtoi(argv[2]);
+    if (!testing_support::AttachCard(kCard, kRaw, argv[1])) return 1;
+    device::ReloadDeviceConfig();
+    const std::wstring folder = std::wstring(L"\\") + kCard;
+    std::string bytes(3072, 'b');
+    for (int i = 0; i < files; ++i) {
+        wchar_t path[MAX_PATH];
+        swprintf(path, MAX_PATH, L"%ls\\Folder %02d", folder.c_str(), i % 50);
+        CreateDirectoryW(path, nullptr);
+        swprintf(path, MAX_PATH, L"%ls\\Folder %02d\\file number %d.txt", folder.c_str(), i % 50, i);
+        HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD put = 0;
+        WriteFile(h, bytes.data(), 1024 + (DWORD)(i % 3) * 1024, &put, nullptr);
+        CloseHandle(h);
+    }
+    printf("first %.0f", Milliseconds(OpenRaw));
+    std::vector<double> unchanged, afterWrite, roomCheck, recount;
+    for (int run = 0; run < kRuns; ++run) {
+        unchanged.push_back(Milliseconds(OpenRaw));
+        WriteSmallFile(folder + L"\\Folder 07\\small " + std::to_wstring(run) + L".txt");
+        afterWrite.push_back(Milliseconds(OpenRaw));
+        const std::wstring name = folder + L"\\Folder 08\\room check " + std::to_wstring(run) + L".txt";
+        roomCheck.push_back(Milliseconds([&] { CeCardRoomForName(name.c_str(), false); }));
+        CeCardRoom room;
+        recount.push_back(Milliseconds([&] { CeGetCardRoom(name.c_str(), &room); }));
+    }
+    Print("unchanged", unchanged);
+    Print("after-write", afterWrite);
+    Print("room-check", roomCheck);
+    Print("room-recount", recount);
+    printf("\n");
+    testing_support::DetachCard(kCard);
+    return 0;
+}
