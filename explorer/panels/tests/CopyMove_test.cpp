@@ -630,7 +630,8 @@ TEST_F(CopyMove, ItemsNamedLikeTheWorkFolderAreCopiedLikeAnyOther)
         std::vector<std::wstring> destination;
     } cases[] = {
         {false, {L"a.txt", L"fvc1.tmp", L"fvc2.tmp"}},
-        {true, {L"a.txt", L"fvc1.tmp", L"fvc2.tmp", L"fvc3.tmp"}},
+        // The work folder that kept the intruder, renamed (work folders are named in upper-case 8.3).
+        {true, {L"FVC3.TMP", L"a.txt", L"fvc1.tmp", L"fvc2.tmp"}},
     };
     for (const auto& c : cases) {
         for (BOOL move : {FALSE, TRUE}) {
