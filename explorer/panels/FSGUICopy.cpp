@@ -338,10 +338,11 @@ UINT CFSGUI::_copyFile(CCopyTargets& targets, const wchar_t* source, const wchar
                        DWORD size, DWORD& bytes, DWORD total, BOOL move, UINT& state, CDlg_DualProgress* window,
                        DWORD number, DWORD count)
 {
-    // A Cancel seen while the last file's chunks were shown: an empty file has no chunk to look at it.
-    if (window && !window->GoOn()) return eFileOpCancelled;
     CString target = JoinPath(destination, name);
     const DWORD existing = targets.Existing(destination, name);
+    // A Cancel seen while the last file's chunks were shown: a file with data is looked at before its first
+    // chunk is written (nothing of it is kept then); an empty file, or one that would be asked about, now.
+    if (window && (size == 0 || existing != INVALID_FILE_ATTRIBUTES) && !window->GoOn()) return eFileOpCancelled;
     if (IsFolder(existing))
         return NoteNotCopied(source, eFileOpTargetNotCreated, CopyFailure{ERROR_ALREADY_EXISTS, FolderInTheWay(target)});
     auto ask = [&]() -> UINT {
