@@ -124,7 +124,11 @@ void CDlg_MsgBoxBase::FitToText()
     SelectObject(dc, old);
     ::ReleaseDC(text, dc);
     const int spare = (area.bottom - area.top) - (needed.bottom - needed.top) - ScaleForDpi(4);
-    if (spare <= 0) return;
+    if (spare < 0) {
+        ShowTextScrolling(text, area);
+        return;
+    }
+    if (spare == 0) return;
     // The rows under the text (the check box, the buttons) move up by what the text leaves unused.
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         RECT r;
@@ -139,6 +143,17 @@ void CDlg_MsgBoxBase::FitToText()
     ::GetWindowRect(m_hWnd, &box);
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, box.right - box.left, box.bottom - box.top - spare,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CDlg_MsgBoxBase::ShowTextScrolling(HWND text, const RECT& area)
+{
+    const WPARAM font = (WPARAM)::SendMessageW(text, WM_GETFONT, 0, 0);
+    ::DestroyWindow(text);
+    HWND edit = ::CreateWindowExW(0, L"EDIT", m_strText,
+                                  WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+                                  area.left, area.top, area.right - area.left, area.bottom - area.top, m_hWnd,
+                                  reinterpret_cast<HMENU>((INT_PTR)IDC_MSG_TEXT), GetModuleHandleW(nullptr), nullptr);
+    if (edit) ::SendMessageW(edit, WM_SETFONT, font, FALSE);
 }
 
 BOOL CDlg_MsgBoxBase::OnInitDialog()

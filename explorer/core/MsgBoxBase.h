@@ -56,6 +56,9 @@ private:
     // Ends the box where its text does: the text area loses the lines the text leaves empty, the rows under it
     // and the box's bottom move up as much.
     void FitToText();
+    // A text longer than its area is shown in a read-only field of that area with a scroll bar instead, so
+    // it can be read to its end.
+    void ShowTextScrolling(HWND text, const RECT& area);
     void FreeIcon();
 
     ButtonSlot* m_slots;

@@ -203,7 +203,8 @@ BOOL CFSGUI::RecycleFile(const wchar_t* path)
     if (code == eRecycleDone) return TRUE;
     // The file stays where it was; the user is told why.
     if (code != eRecycleCancelled) {
-        DWORD error = GetLastError();
+        // The bin's own error: its clean-up after a failure changes the thread's.
+        DWORD error = bin->GetLastErrorCode();
         MsgBoxWarning(FileOpText(IDS_RB_NOT_RECYCLED, (const wchar_t*)GetFileNamePart(path),
                            (const wchar_t*)CRecycleBin::DescribeRecycleCode(code, error)),
                       LoadResourceString(IDS_RB_RECYCLE_BIN), LoadResourceString(IDS_RB_ERROR_SUBTITLE), 0);

@@ -34,6 +34,7 @@ enum FileOpResult : UINT {
     eFileOpSkippedFolder = 14,
     eFileOpSkippedAll = 15,
     eFileOpTransferFailed = 16,  // a read or write of the data failed; reported, partial target removed
+    eFileOpDiskFull = 17,        // the destination is full: the copy's walk stops (one box at its end)
 };
 
 // The answers "Yes to all" and "No to all" remembered across one CopySelection.
@@ -109,17 +110,24 @@ public:
     UINT _scrubFileName(wchar_t* path);
 
 private:
-    // The copy of one file's data into a work file that takes the target's name when complete: eFileOpDone,
-    // or no target was made or changed and the result says why (after its box; none for a cancel or a
-    // declined replace). replace: the user agreed to replace a listed target; askReplace asks about a target
-    // that turned up since the listing.
+    // Why an item did not go: the platform's error and the words for its box or its line at the end.
+    struct CopyFailure {
+        DWORD error = 0;
+        CString why;
+    };
+    // The copy of one file's data into its target, which holds the data only when complete: eFileOpDone, or
+    // no target was made or changed and the result says why (failure filled, no box; nothing for a cancel
+    // or a declined replace). replace: the user agreed to replace a listed target; askReplace asks about a
+    // target that turned up since the listing.
     UINT CopyData(const wchar_t* source, const wchar_t* target, class CCopyTargets& targets, BOOL replace,
-                  const std::function<UINT()>& askReplace, class CTransferProgress* progress);
-    // The result and the box of a copy that did not finish (nothing for a cancel).
-    UINT CopyFailed(const wchar_t* source, BOOL cancelled, BOOL notCreated, DWORD error);
-    // Deletes a moved file's source; a failure is reported (the copy is complete).
-    BOOL RemoveMovedSource(const wchar_t* source);
-    // Names what did not go in one box (nothing when everything went).
+                  const std::function<UINT()>& askReplace, class CTransferProgress* progress, CopyFailure& failure);
+    // Notes an item of a walk that did not go, for the box at the end; a full destination gives
+    // eFileOpDiskFull, which stops the walk, any other result comes back as it is.
+    UINT NoteNotCopied(const wchar_t* source, UINT result, const CopyFailure& failure);
+    // Deletes a moved file's source; FALSE with failure filled when it stays (the copy is complete).
+    BOOL RemoveMovedSource(const wchar_t* source, CopyFailure& failure);
+    // The end of a copy or move: one box for a full destination, one naming every other item that did not
+    // go (nothing when everything went).
     void ReportNotCopied();
     // Overwrites the file in place with the shredder's passes; FALSE when it could not be opened or written.
     BOOL OverwriteFile(const wchar_t* path, class CTransferProgress* progress, DWORD* error);
@@ -128,8 +136,10 @@ private:
 
     CryptCommand m_encrypt = nullptr;
     CryptCommand m_decrypt = nullptr;
-    // The sources that did not go in the running copy or move (a failure, not the user's answer).
+    // The sources that did not go in the running copy or move (a failure, not the user's answer), each with
+    // why; the box of a full destination that ended it.
     CStringArray m_notCopied;
+    CString m_diskFull;
 };
 
 CFSGUI* GetFSGUI();

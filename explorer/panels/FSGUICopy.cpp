@@ -21,6 +21,7 @@
 #include "explorer/storage/CopyTargets.h"
 #include "explorer/storage/FileTransfer.h"
 #include "explorer/storage/StorageErrors.h"
+#include "explorer/storage/TargetFile.h"
 #include "explorer/storage/TransferBuffer.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
@@ -62,11 +63,26 @@ BOOL DidNotGo(UINT result)
     return result != eFileOpDone && result != eFileOpCancelled && result != eFileOpReplaceDeclined && !IsSkip(result);
 }
 
-// A moved source that stays although its copy is complete.
-void ReportSourceKept(const wchar_t* source, DWORD error)
+BOOL IsDiskFull(DWORD error)
 {
-    MsgBoxWarning(FileOpText(IDS_FO_SOURCE_NOT_REMOVED, source, (const wchar_t*)FormatErrorText(error)),
-                  LoadResourceString(IDS_FO_FILE_COPY), CString(), 0);
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+}
+
+BOOL IsFolder(DWORD attributes)
+{
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Why a file could not take its target's name: a folder holds it.
+CString FolderInTheWay(const wchar_t* target)
+{
+    return FileOpText(IDS_FO_FOLDER_IN_THE_WAY, target);
+}
+
+// Why a target could not be made: the platform's error, after "Create Destination File".
+CString TargetNotMade(DWORD error)
+{
+    return LoadResourceString(IDS_FO_CREATE_TARGET) + L": " + FormatErrorText(error);
 }
 
 // The state after a five-button answer; the result that ends this entry, or 0 to go on.
@@ -84,78 +100,103 @@ UINT TakeAnswer(int answer, UINT& state, UINT skipped)
 } // namespace
 
 UINT CFSGUI::CopyData(const wchar_t* source, const wchar_t* target, CCopyTargets& targets, BOOL replace,
-                      const std::function<UINT()>& askReplace, CTransferProgress* progress)
+                      const std::function<UINT()>& askReplace, CTransferProgress* progress, CopyFailure& failure)
 {
+    auto failed = [&](UINT result, DWORD error, const CString& why) {
+        failure = CopyFailure{error, why};
+        return result;
+    };
     HANDLE from = CeCreateFile(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (from == INVALID_HANDLE_VALUE) return CopyFailed(source, FALSE, FALSE, GetLastError());
-    // A read-only target is refused as the device refuses to truncate it.
-    CString folder = FolderOfPath(target), name = GetFileNamePart(target), work;
-    DWORD targetAttributes = targets.Existing(folder, name);
-    HANDLE to = INVALID_HANDLE_VALUE;
-    if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY))
-        SetLastError(ERROR_ACCESS_DENIED);
-    else
-        to = targets.CreateWorkFile(folder, name, work);
-    if (to == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
+    if (from == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return failed(eFileOpSourceNotOpened, error, FormatErrorText(error));
+    }
+    CString folder = FolderOfPath(target), name = GetFileNamePart(target);
+    CTargetFile file(targets, folder, name);
+    auto notMade = [&](DWORD error) {
         CeCloseHandle(from);
-        return CopyFailed(source, FALSE, TRUE, error);
-    }
-    DWORD error = 0;
-    TransferResult result = TransferFileData(from, to, progress, &error);
-    CeCloseHandle(from);
-    if (result != TransferResult::Done) {
-        CeCloseHandle(to);
-        DeleteFileW(work);
-        return CopyFailed(source, result == TransferResult::Cancelled, FALSE, error);
-    }
-    UINT answer = eFileOpDone;
-    if (!targets.Commit(to, folder, name, replace)) {
-        // A target made by someone else since the folder was listed is asked about now.
-        answer = GetLastError() == ERROR_ALREADY_EXISTS && !replace ? askReplace() : eFileOpTargetNotCreated;
-        if (answer == eFileOpDone) {
-            DWORD now = CeGetFileAttributes(target);
-            BOOL writable = now == INVALID_FILE_ATTRIBUTES || !(now & FILE_ATTRIBUTE_READONLY);
-            if (!writable) SetLastError(ERROR_ACCESS_DENIED);
-            answer = writable && targets.Commit(to, folder, name, TRUE) ? eFileOpDone : eFileOpTargetNotCreated;
+        return failed(eFileOpTargetNotCreated, error, TargetNotMade(error));
+    };
+    // A read-only target is refused as the device refuses to truncate it.
+    const DWORD targetAttributes = targets.Existing(folder, name);
+    if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY))
+        return notMade(ERROR_ACCESS_DENIED);
+    // A target the listing says is missing is made in place where a work file would cost room (on a card).
+    BOOL made;
+    if (!replace && targets.WritesInPlace(folder)) {
+        made = file.CreateNew();
+        if (!made && GetLastError() == ERROR_FILE_EXISTS) {
+            // Made by someone else since the folder was listed: asked about now.
+            const DWORD now = CeGetFileAttributes(target);
+            if (IsFolder(now)) {
+                CeCloseHandle(from);
+                return failed(eFileOpTargetNotCreated, ERROR_ALREADY_EXISTS, FolderInTheWay(target));
+            }
+            const UINT answer = askReplace();
+            if (answer != eFileOpDone) {
+                CeCloseHandle(from);
+                return answer;
+            }
+            if (now != INVALID_FILE_ATTRIBUTES && (now & FILE_ATTRIBUTE_READONLY)) return notMade(ERROR_ACCESS_DENIED);
+            replace = TRUE;
+            made = file.CreateReplacement(TRUE);
         }
+    } else {
+        made = file.CreateReplacement(replace);
     }
+    if (!made) return notMade(GetLastError());
+    DWORD error = 0;
+    TransferResult result = TransferFileData(from, file.Handle(), progress, &error);
+    CeCloseHandle(from);
+    if (result == TransferResult::Cancelled) return eFileOpCancelled;
+    if (result != TransferResult::Done) return failed(eFileOpTransferFailed, error, FormatErrorText(error));
+    if (file.Commit()) return eFileOpDone;
     error = GetLastError();
-    CeCloseHandle(to);
-    if (answer == eFileOpDone) return eFileOpDone;
-    DeleteFileW(work);
-    return answer == eFileOpTargetNotCreated ? CopyFailed(source, FALSE, TRUE, error) : answer;
+    if (error != ERROR_ALREADY_EXISTS || replace) return failed(eFileOpTargetNotCreated, error, TargetNotMade(error));
+    // A target made by someone else since the folder was listed is asked about now.
+    const UINT answer = askReplace();
+    if (answer != eFileOpDone) return answer;
+    const DWORD now = CeGetFileAttributes(target);
+    if (now != INVALID_FILE_ATTRIBUTES && (now & FILE_ATTRIBUTE_READONLY))
+        return failed(eFileOpTargetNotCreated, ERROR_ACCESS_DENIED, TargetNotMade(ERROR_ACCESS_DENIED));
+    file.AllowReplace();
+    if (file.Commit()) return eFileOpDone;
+    error = GetLastError();
+    return failed(eFileOpTargetNotCreated, error, TargetNotMade(error));
 }
 
-UINT CFSGUI::CopyFailed(const wchar_t* source, BOOL cancelled, BOOL notCreated, DWORD error)
+UINT CFSGUI::NoteNotCopied(const wchar_t* source, UINT result, const CopyFailure& failure)
 {
-    if (cancelled) return eFileOpCancelled;
-    // A target that finds no room on its card fails like data that does not fit: "Disk full".
-    if (notCreated && error != ERROR_DISK_FULL) {
-        MsgBoxError(LoadResourceString(IDS_FO_CREATE_TARGET), LoadResourceString(IDS_FO_ERROR),
-                    LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
-        return eFileOpTargetNotCreated;
+    if (!DidNotGo(result)) return result;
+    // A full destination ends the walk: every later file would fail alike.
+    if (IsDiskFull(failure.error)) {
+        m_diskFull = FileOpText(IDS_FO_DISK_FULL_STOPPED, source, (const wchar_t*)failure.why);
+        return eFileOpDiskFull;
     }
-    MsgBoxError(FileOpText(IDS_FO_COPY_FAILED, source, (const wchar_t*)FormatErrorText(error)),
-                LoadResourceString(IDS_FO_ERROR), LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
-    return eFileOpTransferFailed;
+    m_notCopied.Add(CString(source) + L": " + failure.why);
+    return result;
 }
 
-BOOL CFSGUI::RemoveMovedSource(const wchar_t* source)
+BOOL CFSGUI::RemoveMovedSource(const wchar_t* source, CopyFailure& failure)
 {
     if (DeleteFileItem(source)) {
         NotifyFileDeleted(source);
         return TRUE;
     }
-    ReportSourceKept(source, GetLastError());
+    const DWORD error = GetLastError();
+    failure = CopyFailure{error, FileOpText(IDS_FO_WHY_SOURCE_KEPT, (const wchar_t*)FormatErrorText(error))};
     return FALSE;
 }
 
 void CFSGUI::ReportNotCopied()
 {
+    // One box per cause: the full destination that ended the operation, then every other item that did not go.
+    if (!m_diskFull.IsEmpty())
+        MsgBoxError(m_diskFull, LoadResourceString(IDS_FO_ERROR), LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
+    m_diskFull.Empty();
     if (m_notCopied.IsEmpty()) return;
     CString list;
-    for (const CString& path : m_notCopied) list += path + L"\r\n";
+    for (const CString& line : m_notCopied) list += line + L"\r\n";
     MsgBoxWarning(FileOpText(IDS_FO_NOT_COPIED, m_notCopied.GetSize(), (const wchar_t*)list),
                   LoadResourceString(IDS_FO_FILE_COPY), LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
     m_notCopied.RemoveAll();
@@ -209,6 +250,7 @@ UINT CFSGUI::CopySelectionResult(const CArrayClip& selection, const wchar_t* des
     UINT state = eCopyAsk;
     DWORD bytes = 0, number = 0, done = 0;
     m_notCopied.RemoveAll();
+    m_diskFull.Empty();
     CCopyTargets targets(destination);
     for (const ClipItem& item : items) {
         if (item.kind != eClipFile && item.kind != eClipFolder) continue;
@@ -218,7 +260,6 @@ UINT CFSGUI::CopySelectionResult(const CArrayClip& selection, const wchar_t* des
             name = MakeCopyName(name, folder);
         }
         UINT r;
-        BOOL failed;
         if (item.kind == eClipFile) {
             ++number;
             ULONGLONG size = 0;
@@ -226,19 +267,14 @@ UINT CFSGUI::CopySelectionResult(const CArrayClip& selection, const wchar_t* des
                 r = _copyFile(targets, item.path, destination, name, (DWORD)size, bytes, total, move, state, &window,
                               number, files);
             } else {
-                r = eFileOpSourceNotOpened;
-                m_notCopied.Add(item.path);
+                const DWORD error = GetLastError();
+                r = NoteNotCopied(item.path, eFileOpSourceNotOpened, CopyFailure{error, FormatErrorText(error)});
             }
-            failed = r == eFileOpSourceNotOpened || r == eFileOpTargetNotCreated;
         } else {
             r = _copyFolder(targets, item.path, destination, name, bytes, total, move, state, &window, number, files);
-            // A folder gone since it was selected (or its destination) would otherwise pass unnoticed.
-            failed = r == eFileOpNoSource || r == eFileOpNoDestination;
         }
-        if (failed)
-            MsgBoxError(FileOpText(IDS_FO_ERROR_COPYING, (const wchar_t*)item.path), LoadResourceString(IDS_FO_ERROR),
-                        LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
-        if (r == eFileOpCancelled) break;
+        // Whatever did not go is named once, in the box at the end.
+        if (r == eFileOpCancelled || r == eFileOpDiskFull) break;
         if (r != eFileOpDone) continue;
         ++done;
         window.SetTotalStatus(FileOpText(IDS_FO_COPIED_N, done, (const wchar_t*)FilesWord(done), items_));
@@ -259,12 +295,20 @@ UINT CFSGUI::CopyOneFile(const wchar_t* sourcePath, const wchar_t* destination, 
         if (move) return eFileOpDone;
         name = MakeCopyName(name, folder);
     }
+    auto report = [&](UINT result, const CopyFailure& failure) {
+        MsgBoxError(FileOpText(IDS_FO_COPY_FAILED, (const wchar_t*)source, (const wchar_t*)failure.why),
+                    LoadResourceString(IDS_FO_ERROR), LoadResourceString(IDS_FO_ERROR_COPYING_SUB), 0);
+        return result;
+    };
     ULONGLONG size64 = 0;
     if (!GetFileSize64(source, &size64)) return eFileOpSourceNotOpened;
     CString target = JoinPath(dest, name);
     CCopyTargets targets(dest);
+    const DWORD existing = targets.Existing(dest, name);
+    if (IsFolder(existing))
+        return report(eFileOpTargetNotCreated, CopyFailure{ERROR_ALREADY_EXISTS, FolderInTheWay(target)});
     auto ask = [&]() -> UINT { return AskReplaceFile(dest, name, FALSE) == IDYES ? eFileOpDone : eFileOpReplaceDeclined; };
-    BOOL replace = targets.Existing(dest, name) != INVALID_FILE_ATTRIBUTES;
+    BOOL replace = existing != INVALID_FILE_ATTRIBUTES;
     if (replace && ask() != eFileOpDone) return eFileOpReplaceDeclined;
     DWORD size = (DWORD)size64;
     CDlg_Progress window;
@@ -277,11 +321,16 @@ UINT CFSGUI::CopyOneFile(const wchar_t* sourcePath, const wchar_t* destination, 
     window.SetPos(0);
     window.EnableCancel(TRUE);
     COneBarProgress progress(window, size, IDS_FO_COPIED_BYTES, TRUE);
-    UINT r = CopyData(source, target, targets, replace, ask, &progress);
+    CopyFailure failure;
+    UINT r = CopyData(source, target, targets, replace, ask, &progress, failure);
     window.DestroyWindow();
+    if (DidNotGo(r)) return report(r, failure);
     if (r != eFileOpDone) return r;
     NotifyFileCreated(target);
-    if (move) RemoveMovedSource(source);
+    if (move && !RemoveMovedSource(source, failure))
+        MsgBoxWarning(FileOpText(IDS_FO_SOURCE_NOT_REMOVED, (const wchar_t*)source,
+                                 (const wchar_t*)FormatErrorText(failure.error)),
+                      LoadResourceString(IDS_FO_FILE_COPY), CString(), 0);
     return eFileOpDone;
 }
 
@@ -289,14 +338,19 @@ UINT CFSGUI::_copyFile(CCopyTargets& targets, const wchar_t* source, const wchar
                        DWORD size, DWORD& bytes, DWORD total, BOOL move, UINT& state, CDlg_DualProgress* window,
                        DWORD number, DWORD count)
 {
-    // A Cancel seen while the last file's chunks were shown: an empty file has no chunk to look at it.
-    if (window && !window->GoOn()) return eFileOpCancelled;
+    CString target = JoinPath(destination, name);
+    const DWORD existing = targets.Existing(destination, name);
+    // A Cancel seen while the last file's chunks were shown: a file with data is looked at before its first
+    // chunk is written (nothing of it is kept then); an empty file, or one that would be asked about, now.
+    if (window && (size == 0 || existing != INVALID_FILE_ATTRIBUTES) && !window->GoOn()) return eFileOpCancelled;
+    if (IsFolder(existing))
+        return NoteNotCopied(source, eFileOpTargetNotCreated, CopyFailure{ERROR_ALREADY_EXISTS, FolderInTheWay(target)});
     auto ask = [&]() -> UINT {
         if (state == eCopyNoToAll) return eFileOpSkippedAll;
         if (state == eCopyYesToAll) return eFileOpDone;
         return TakeAnswer(AskReplaceFile(destination, name, TRUE), state, eFileOpSkippedFile);
     };
-    BOOL replace = targets.Existing(destination, name) != INVALID_FILE_ATTRIBUTES;
+    BOOL replace = existing != INVALID_FILE_ATTRIBUTES;
     if (replace) {
         UINT r = ask();
         if (r != eFileOpDone) return r;
@@ -311,15 +365,14 @@ UINT CFSGUI::_copyFile(CCopyTargets& targets, const wchar_t* source, const wchar
         window->SetTo(destination);
     }
     CTwoBarProgress progress(window, bytes, total, size, IDS_FO_COPIED_BYTES_TOTAL, IDS_FO_COPIED_BYTES, TRUE);
-    CString target = JoinPath(destination, name);
-    UINT r = CopyData(source, target, targets, replace, ask, &progress);
+    CopyFailure failure;
+    UINT r = CopyData(source, target, targets, replace, ask, &progress, failure);
     if (r == eFileOpDone) {
         NotifyFileCreated(target);
-        if (!move || RemoveMovedSource(source)) return eFileOpDone;
+        if (!move || RemoveMovedSource(source, failure)) return eFileOpDone;
         r = eFileOpNotDeleted;
     }
-    if (DidNotGo(r)) m_notCopied.Add(source);
-    return r;
+    return NoteNotCopied(source, r, failure);
 }
 
 UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const wchar_t* destinationPath,
@@ -333,16 +386,17 @@ UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const
     RemoveTrailingBackslash(source);
     RemoveTrailingBackslash(destination);
     // The folder itself did not go (what it holds is named by the walk below).
-    auto notGone = [&](UINT r) {
-        m_notCopied.Add(source);
-        return r;
+    auto notGone = [&](UINT r, DWORD error, const CString& why) { return NoteNotCopied(source, r, CopyFailure{error, why}); };
+    auto missing = [&](UINT r) {
+        const DWORD error = GetLastError() ? GetLastError() : ERROR_DIRECTORY;
+        return notGone(r, error, FormatErrorText(error));
     };
-    if (!IsDirectory(source)) return notGone(eFileOpNoSource);
-    if (!destination.IsEmpty() && !IsDirectory(destination)) return notGone(eFileOpNoDestination);
+    if (!IsDirectory(source)) return missing(eFileOpNoSource);
+    if (!destination.IsEmpty() && !IsDirectory(destination)) return missing(eFileOpNoDestination);
     if (destination.IsEmpty()) destination = L"\\";
     CString target = JoinPath(destination, name);
     DWORD existing = targets.Existing(destination, name);
-    BOOL merge = existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY);
+    BOOL merge = IsFolder(existing);
     if (!merge) {
         const BOOL freed = targets.FreeName(destination, name);
         if (freed && CeCreateDirectory(target)) {
@@ -350,12 +404,12 @@ UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const
         } else {
             // A folder made by another program since the listing is merged like a listed one; the work
             // folder never is.
-            DWORD now = freed ? CeGetFileAttributes(target) : INVALID_FILE_ATTRIBUTES;
-            merge = now != INVALID_FILE_ATTRIBUTES && (now & FILE_ATTRIBUTE_DIRECTORY);
+            const DWORD error = GetLastError();
+            merge = freed && IsFolder(CeGetFileAttributes(target));
             if (!merge) {
-                MsgBoxError(FileOpText(IDS_FO_CREATE_FOLDER_FAILED, (const wchar_t*)target),
-                            LoadResourceString(IDS_FO_ERROR), LoadResourceString(IDS_FO_COPY_FOLDER_SUB), 0);
-                return notGone(eFileOpFolderNotCreated);
+                const CString why = FileOpText(IDS_FO_CREATE_FOLDER_FAILED, (const wchar_t*)target);
+                return notGone(eFileOpFolderNotCreated, error,
+                               IsDiskFull(error) ? why + L": " + FormatErrorText(error) : why);
             }
             targets.NoteFolder(target);
         }
@@ -372,7 +426,7 @@ UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const
     NotifyFolderCreated(target);
     bytes += kFolderBytes;
     // A skipped entry (the user's answer) and an entry that could not go (named at the end) stay, and so does
-    // a moved folder that holds them; the walk goes on with the next entry.
+    // a moved folder that holds them; the walk goes on with the next entry, unless the destination is full.
     UINT kept = eFileOpDone;
     WIN32_FIND_DATAW data;
     HANDLE search = CeFindFirstFile(JoinPath(source, L"*.*"), &data);
@@ -389,7 +443,7 @@ UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const
                 r = _copyFile(targets, entry, target, data.cFileName, data.nFileSizeLow, bytes, total, move, state,
                               window, number, count);
             }
-            if (r == eFileOpCancelled) {
+            if (r == eFileOpCancelled || r == eFileOpDiskFull) {
                 CeFindClose(search);
                 return r;
             }
@@ -399,8 +453,9 @@ UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const
     }
     if (!move || kept != eFileOpDone) return kept;
     if (!RemoveFolder(source)) {
-        ReportSourceKept(source, GetLastError());
-        return notGone(eFileOpFolderNotRemoved);
+        const DWORD error = GetLastError();
+        return notGone(eFileOpFolderNotRemoved, error,
+                       FileOpText(IDS_FO_WHY_SOURCE_KEPT, (const wchar_t*)FormatErrorText(error)));
     }
     NotifyFolderDeleted(source);
     return eFileOpDone;

@@ -60,6 +60,8 @@ public:
 
     // The message a recycle code stands for (empty for 0, 4 and 12).
     static CString DescribeRecycleCode(UINT code, DWORD error);
+    // The platform's error behind the last code that was not 0 (0 when none was reported).
+    DWORD GetLastErrorCode() const { return m_lastError; }
     // The files of the last RecycleSelection that stayed where they were, with the reason.
     const CStringArray& GetRefused() const { return m_refused; }
 

@@ -13,11 +13,9 @@
 
 namespace {
 
-std::wstring Upper(const wchar_t* text)
+std::wstring Key(const wchar_t* text)
 {
-    std::wstring upper = text;
-    if (!upper.empty()) CharUpperBuffW(&upper[0], (DWORD)upper.size());
-    return upper;
+    return text;
 }
 
 CString Join(const wchar_t* folder, const wchar_t* name)
@@ -58,6 +56,11 @@ BOOL RenameByHandle(HANDLE file, const wchar_t* to, BOOL replace)
 
 } // namespace
 
+bool CCopyTargets::DeviceOrder::operator()(const std::wstring& a, const std::wstring& b) const
+{
+    return CeCompareDevicePaths(a.c_str(), b.c_str()) < 0;
+}
+
 CCopyTargets::CCopyTargets(const wchar_t* destination) : m_destination(destination)
 {
     RemoveTrailingBackslash(m_destination);
@@ -69,17 +72,17 @@ CCopyTargets::~CCopyTargets()
     for (const auto& work : m_workFolders) CeRemoveDirectory(work.second.path);
 }
 
-std::map<std::wstring, DWORD>& CCopyTargets::NamesOf(const wchar_t* folder)
+CCopyTargets::Names& CCopyTargets::NamesOf(const wchar_t* folder)
 {
     CString key = folder;
     RemoveTrailingBackslash(key);
-    auto found = m_folders.find(Upper(key));
+    auto found = m_folders.find(Key(key));
     if (found != m_folders.end()) return found->second;
-    std::map<std::wstring, DWORD>& names = m_folders[Upper(key)];
+    Names& names = m_folders[Key(key)];
     WIN32_FIND_DATAW data;
     HANDLE search = CeFindFirstFile(Join(key.IsEmpty() ? L"\\" : (const wchar_t*)key, L"*.*"), &data);
     if (search == INVALID_HANDLE_VALUE) return names;
-    do names[Upper(data.cFileName)] = data.dwFileAttributes;
+    do names[Key(data.cFileName)] = data.dwFileAttributes;
     while (CeFindNextFile(search, &data));
     CeFindClose(search);
     return names;
@@ -90,14 +93,14 @@ const std::wstring* CCopyTargets::WorkFolderNamed(const wchar_t* folder, const w
     if (m_workFolders.empty()) return nullptr;
     CString parent = folder;
     RemoveTrailingBackslash(parent);
-    auto work = m_workFolders.find(Upper(parent.IsEmpty() ? L"\\" : (const wchar_t*)parent));
+    auto work = m_workFolders.find(Key(parent.IsEmpty() ? L"\\" : (const wchar_t*)parent));
     return work != m_workFolders.end() && CeSameDevicePath(work->second.name, name) ? &work->first : nullptr;
 }
 
 DWORD CCopyTargets::Existing(const wchar_t* folder, const wchar_t* name)
 {
-    std::map<std::wstring, DWORD>& names = NamesOf(folder);
-    auto found = names.find(Upper(name));
+    Names& names = NamesOf(folder);
+    auto found = names.find(Key(name));
     if (found == names.end() || WorkFolderNamed(folder, name)) return INVALID_FILE_ATTRIBUTES;
     return found->second;
 }
@@ -108,15 +111,15 @@ BOOL CCopyTargets::FreeName(const wchar_t* folder, const wchar_t* name)
     if (!parent || RemoveWorkFolder(*parent)) return TRUE;
     // Something was left in it: it moves to a work name of its own.
     WorkFolder& work = m_workFolders[*parent];
-    std::map<std::wstring, DWORD>& names = NamesOf(parent->c_str());
+    Names& names = NamesOf(parent->c_str());
     while (m_nextWorkFolder < 1000) {
         CString renamed;
-        renamed.Format(L"fvc%lu.tmp", ++m_nextWorkFolder);
-        if (names.count(Upper(renamed))) continue;
+        renamed.Format(L"FVC%lu.TMP", ++m_nextWorkFolder);
+        if (names.count(Key(renamed))) continue;
         CString to = Join(parent->c_str(), renamed);
         if (MoveFileW(work.path, to)) {
-            names.erase(Upper(work.name));
-            names[Upper(renamed)] = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN;
+            names.erase(Key(work.name));
+            names[Key(renamed)] = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN;
             work = WorkFolder{to, renamed};
             return TRUE;
         }
@@ -130,7 +133,7 @@ void CCopyTargets::NoteNewFolder(const wchar_t* folder)
 {
     CString key = folder;
     RemoveTrailingBackslash(key);
-    m_folders[Upper(key)];
+    m_folders[Key(key)];
     NoteFolder(key);
 }
 
@@ -138,7 +141,7 @@ void CCopyTargets::NoteFolder(const wchar_t* folder)
 {
     CString parent, name;
     SplitPath(folder, parent, name);
-    if (!parent.IsEmpty()) NamesOf(parent)[Upper(name)] = FILE_ATTRIBUTE_DIRECTORY;
+    if (!parent.IsEmpty()) NamesOf(parent)[Key(name)] = FILE_ATTRIBUTE_DIRECTORY;
 }
 
 BOOL CCopyTargets::MakeFolderPath(const wchar_t* folder)
@@ -162,38 +165,20 @@ BOOL CCopyTargets::MakeFolderPath(const wchar_t* folder)
     return TRUE;
 }
 
-const CString& CCopyTargets::WorkParentOf(const wchar_t* folder)
-{
-    CString start = folder;
-    RemoveTrailingBackslash(start);
-    if (start.IsEmpty()) start = L"\\";
-    auto known = m_workParents.find(Upper(start));
-    if (known != m_workParents.end()) return known->second;
-    // Up from the folder while the parent lies on the same volume, not above the destination.
-    CString at = start, parent, name;
-    bool card = CeIsCardPath(at);
-    while (!CeSameDevicePath(at, m_destination)) {
-        SplitPath(at, parent, name);
-        if (parent.IsEmpty() || CeIsCardPath(parent) != card) break;
-        at = parent;
-    }
-    return m_workParents[Upper(start)] = at;
-}
-
 BOOL CCopyTargets::MakeWorkFolder(const CString& parent, const wchar_t* targetName)
 {
     // The name is picked from the parent's listing; a folder made meanwhile fails the create. The numbers
     // only go up, so a name that a target took from a work folder is not picked again.
-    std::map<std::wstring, DWORD>& names = NamesOf(parent);
+    Names& names = NamesOf(parent);
     while (m_nextWorkFolder < 1000) {
         CString name;
-        name.Format(L"fvc%lu.tmp", ++m_nextWorkFolder);
-        if (names.count(Upper(name)) || CeSameDevicePath(name, targetName)) continue;
+        name.Format(L"FVC%lu.TMP", ++m_nextWorkFolder);
+        if (names.count(Key(name)) || CeSameDevicePath(name, targetName)) continue;
         CString folder = Join(parent, name);
         if (CeCreateDirectory(folder)) {
             SetFileAttributesW(folder, FILE_ATTRIBUTE_HIDDEN);
-            names[Upper(name)] = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN;
-            m_workFolders[Upper(parent)] = WorkFolder{folder, name};
+            names[Key(name)] = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN;
+            m_workFolders[Key(parent)] = WorkFolder{folder, name};
             return TRUE;
         }
         if (GetLastError() != ERROR_ALREADY_EXISTS) return FALSE;
@@ -205,19 +190,24 @@ BOOL CCopyTargets::RemoveWorkFolder(const std::wstring& parent)
 {
     auto work = m_workFolders.find(parent);
     if (!CeRemoveDirectory(work->second.path)) return FALSE;
-    NamesOf(parent.c_str()).erase(Upper(work->second.name));
+    NamesOf(parent.c_str()).erase(Key(work->second.name));
     m_workFolders.erase(work);
     return TRUE;
+}
+
+BOOL CCopyTargets::WritesInPlace(const wchar_t* folder)
+{
+    return CeIsCardPath(folder);
 }
 
 HANDLE CCopyTargets::CreateWorkFile(const wchar_t* folder, const wchar_t* name, CString& workPath)
 {
     if (!FreeName(folder, name)) return INVALID_HANDLE_VALUE;
-    const CString& parent = WorkParentOf(folder);
-    auto work = m_workFolders.find(Upper(parent));
+    if (WritesInPlace(folder)) return CreateWorkFileBeside(folder, name, workPath);
+    auto work = m_workFolders.find(Key(m_destination));
     if (work == m_workFolders.end()) {
-        if (!MakeWorkFolder(parent, name)) return INVALID_HANDLE_VALUE;
-        work = m_workFolders.find(Upper(parent));
+        if (!MakeWorkFolder(m_destination, name)) return INVALID_HANDLE_VALUE;
+        work = m_workFolders.find(Key(m_destination));
     }
     for (;;) {
         CString workName;
@@ -227,6 +217,28 @@ HANDLE CCopyTargets::CreateWorkFile(const wchar_t* folder, const wchar_t* name, 
             CeCreateFile(workPath, GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
     }
+}
+
+HANDLE CCopyTargets::CreateWorkFileBeside(const wchar_t* folder, const wchar_t* name, CString& workPath)
+{
+    // One directory entry (an upper-case 8.3 name), which the target's name takes over at Commit; the data
+    // may use the clusters of the target it replaces.
+    Names& names = NamesOf(folder);
+    while (m_nextWork < 100000) {
+        CString workName;
+        workName.Format(L"FVW%lu.TMP", ++m_nextWork);
+        if (names.count(Key(workName))) continue;
+        workPath = Join(folder, workName);
+        HANDLE file = CeCreateFile(workPath, GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
+                                   nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            if (Existing(folder, name) != INVALID_FILE_ATTRIBUTES) CeNoteFileReplaces(file, Join(folder, name));
+            return file;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return INVALID_HANDLE_VALUE;
 }
 
 HANDLE CCopyTargets::CreateNew(const wchar_t* folder, const wchar_t* name)
@@ -241,14 +253,15 @@ HANDLE CCopyTargets::CreateNew(const wchar_t* folder, const wchar_t* name)
 
 void CCopyTargets::NoteFile(const wchar_t* folder, const wchar_t* name)
 {
-    NamesOf(folder)[Upper(name)] = FILE_ATTRIBUTE_ARCHIVE;
+    NamesOf(folder)[Key(name)] = FILE_ATTRIBUTE_ARCHIVE;
 }
 
-BOOL CCopyTargets::Commit(HANDLE workFile, const wchar_t* folder, const wchar_t* name, BOOL replace)
+BOOL CCopyTargets::Commit(HANDLE workFile, const wchar_t* workPath, const wchar_t* folder, const wchar_t* name,
+                          BOOL replace)
 {
-    // The new name takes entries in its folder on a card.
+    // The new name takes entries in its folder on a card, and the work file's go.
     const CString target = Join(folder, name);
-    if (!CeCardRoomForName(target, false) || !RenameByHandle(workFile, target, replace)) return FALSE;
+    if (!CeCardRoomForName(target, false, workPath) || !RenameByHandle(workFile, target, replace)) return FALSE;
     NoteFile(folder, name);
     return TRUE;
 }

@@ -27,11 +27,11 @@ BOOL CTargetFile::CreateNew()
     return m_hFile != INVALID_HANDLE_VALUE;
 }
 
-BOOL CTargetFile::CreateReplacement()
+BOOL CTargetFile::CreateReplacement(BOOL replace)
 {
-    CString workPath;
-    m_hFile = m_targets.CreateWorkFile(m_strFolder, m_strName, workPath);
+    m_hFile = m_targets.CreateWorkFile(m_strFolder, m_strName, m_strWorkPath);
     m_bReplacing = TRUE;
+    m_bReplace = replace;
     return m_hFile != INVALID_HANDLE_VALUE;
 }
 
@@ -49,7 +49,7 @@ void CTargetFile::SetTimes(const FILETIME& creation, const FILETIME& access, con
 BOOL CTargetFile::Commit()
 {
     if (m_bReplacing) {
-        m_bCommitted = m_targets.Commit(m_hFile, m_strFolder, m_strName, TRUE);
+        m_bCommitted = m_targets.Commit(m_hFile, m_strWorkPath, m_strFolder, m_strName, m_bReplace);
     } else {
         m_targets.NoteFile(m_strFolder, m_strName);
         m_bCommitted = TRUE;

@@ -20,8 +20,13 @@ public:
     // Makes the target itself, opened for writing. FALSE with ERROR_FILE_EXISTS when a file or folder of its
     // name was made since the folder was listed: it is left as it is.
     BOOL CreateNew();
-    // Makes a work file that replaces the existing target at Commit.
-    BOOL CreateReplacement();
+    // Makes a work file that takes the target's name at Commit: over an existing target when replace is
+    // TRUE, else only while no target of the name exists (Commit fails with ERROR_ALREADY_EXISTS).
+    BOOL CreateReplacement(BOOL replace = TRUE);
+    // The user agreed to replace a target found at Commit: the next Commit replaces it.
+    void AllowReplace() { m_bReplace = TRUE; }
+    // The open file, for a transfer into it.
+    HANDLE Handle() const { return m_hFile; }
     // TRUE only when every byte was written.
     BOOL Write(const void* bytes, DWORD count);
     // After the last write, so writing does not move the times again.
@@ -32,8 +37,8 @@ public:
 
 private:
     CCopyTargets& m_targets;
-    CString m_strFolder, m_strName;
+    CString m_strFolder, m_strName, m_strWorkPath;
     HANDLE m_hFile = INVALID_HANDLE_VALUE;
-    BOOL m_bReplacing = FALSE;
+    BOOL m_bReplacing = FALSE, m_bReplace = FALSE;
     BOOL m_bCommitted = FALSE;
 };

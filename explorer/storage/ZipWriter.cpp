@@ -372,6 +372,7 @@ struct ZipWriter {
 
 ZipWriter* WriterOf(ZIPHANDLE* handle, DWORD& code)
 {
+    g_lastWriteError = 0;
     code = !handle ? eZipBadArgument : handle->kind != eZipWriterKind ? eZipWrongKind : eZipOk;
     return code == eZipOk ? static_cast<ZipWriter*>(handle->object) : nullptr;
 }
@@ -380,6 +381,7 @@ ZipWriter* WriterOf(ZIPHANDLE* handle, DWORD& code)
 
 ZIPHANDLE* ZipWriterCreate(const wchar_t* path, const char* password)
 {
+    g_lastWriteError = 0;
     if (password && *password) {
         Result(eZipBadArgument);
         return nullptr;

@@ -33,6 +33,7 @@ DWORD ZipWriterAddFolder(ZIPHANDLE* handle, const wchar_t* name);
 DWORD ZipWriterClose(ZIPHANDLE* handle);
 // The writer side's last result.
 DWORD ZipWriterGetLastError();
-// The platform's error of the last write to an archive that failed (0x400): ERROR_DISK_FULL for a full
-// storage card, ERROR_WRITE_FAULT for a write that took fewer bytes without saying why.
+// The platform's error of the write that failed (0x400) in the last writer call: ERROR_DISK_FULL for a full
+// storage card, ERROR_WRITE_FAULT for a write that took fewer bytes without saying why; 0 when that call's
+// writes all went through (each call starts afresh).
 DWORD ZipWriterGetWriteError();

@@ -16,6 +16,8 @@ namespace {
 
 struct CardFile {
     std::wstring path;
+    ULONGLONG replacedBytes = 0;  // of the file this one replaces when complete (CeNoteFileReplaces)
+    ULONGLONG creditUsed = 0;     // clusters of it this file's writes took
 };
 
 // The clusters left on a card, counted from its folder and spent by this process's writes and new names;
@@ -114,6 +116,12 @@ DWORD CardAllowance(HANDLE file, DWORD size)
     CardSpace* card = SpaceOf(hold, path, &fresh);
     if (!card) return size;
     ULONGLONG have = ClustersFor(old, card->clusterBytes), need = ClustersFor(end, card->clusterBytes);
+    // The clusters of a file this one replaces are taken first: they are freed as it takes that name.
+    CardFile& cardFile = g_cardFiles[file];
+    const ULONGLONG credit = ClustersFor(cardFile.replacedBytes, card->clusterBytes) - cardFile.creditUsed;
+    const ULONGLONG fromCredit = std::min(need - have, credit);
+    cardFile.creditUsed += fromCredit;
+    have += fromCredit;
     ULONGLONG spent = Spend(hold, path, card, fresh, need - have);
     if (spent == need - have) return size;
     ULONGLONG limit = (have + spent) * card->clusterBytes;
@@ -254,6 +262,19 @@ void CeNoteFileOpened(HANDLE file, const wchar_t* path, DWORD access)
     // Only whether the path is on a card is asked here; its space is counted at the first growing write.
     if (!(access & (GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA | FILE_APPEND_DATA)) || !CeIsCardPath(path)) return;
     g_cardFiles[file] = CardFile{path};
+}
+
+void CeNoteFileReplaces(HANDLE file, const wchar_t* replaced)
+{
+    WIN32_FILE_ATTRIBUTE_DATA facts;
+    if (!replaced || !GetFileAttributesExW(replaced, GetFileExInfoStandard, &facts)) return;
+    if (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return;
+    std::lock_guard<std::mutex> hold(g_lock);
+    auto it = g_cardFiles.find(file);
+    if (it == g_cardFiles.end()) return;
+    const std::wstring card = CeCardFolderOf(it->second.path.c_str());
+    if (!CeSameDevicePath(CeCardFolderOf(replaced).c_str(), card.c_str())) return;
+    it->second.replacedBytes = (ULONGLONG)facts.nFileSizeHigh << 32 | facts.nFileSizeLow;
 }
 
 void CeNoteFileClosed(HANDLE file)

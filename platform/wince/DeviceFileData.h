@@ -18,6 +18,11 @@ BOOL CeWriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, LP
 // ERROR_DISK_FULL and nothing spent when it cannot. The clusters it needs are spent from the card's room.
 BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving = nullptr);
 
+// The open card file is to take the name of `replaced`, a file of the same card, once complete: its writes
+// may use the clusters `replaced` holds besides the card's free ones, as those are freed then (a same-size
+// replace fits on a full card). Nothing changes for a file or a path on no card.
+void CeNoteFileReplaces(HANDLE file, const wchar_t* replaced);
+
 // Called by CeCreateFile and CeCloseHandle: which open files lie on a card.
 void CeNoteFileOpened(HANDLE file, const wchar_t* path, DWORD access);
 void CeNoteFileClosed(HANDLE file);

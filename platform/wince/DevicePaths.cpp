@@ -86,9 +86,14 @@ bool SameText(const wchar_t* a, int aLength, const wchar_t* b, int bLength)
 
 bool CeSameDevicePath(const wchar_t* a, const wchar_t* b)
 {
+    return CeCompareDevicePaths(a, b) == 0;
+}
+
+int CeCompareDevicePaths(const wchar_t* a, const wchar_t* b)
+{
     a = a ? a : L"";
     b = b ? b : L"";
-    return SameText(a, (int)wcslen(a), b, (int)wcslen(b));
+    return CompareStringOrdinal(a, (int)wcslen(a), b, (int)wcslen(b), TRUE) - CSTR_EQUAL;
 }
 
 bool CeIsSameOrInsideDevicePath(const wchar_t* path, const wchar_t* folder)

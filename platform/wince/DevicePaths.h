@@ -26,6 +26,9 @@ std::wstring CeResolveDevicePath(const std::wstring& path);
 // of every letter folded, not only of ASCII ones ("Müll" is "MÜLL"); otherwise as spelled (a trailing
 // backslash counts). Neither path is resolved: callers compare resolved paths.
 bool CeSameDevicePath(const wchar_t* a, const wchar_t* b);
+// Orders paths or names by the same comparison: below 0, 0 or above 0; 0 exactly when CeSameDevicePath is
+// TRUE, so a sorted table of names finds a name as the file system would.
+int CeCompareDevicePaths(const wchar_t* a, const wchar_t* b);
 // TRUE when path is folder or lies anywhere below it, compared as CeSameDevicePath compares, one trailing
 // backslash of either ignored.
 bool CeIsSameOrInsideDevicePath(const wchar_t* path, const wchar_t* folder);

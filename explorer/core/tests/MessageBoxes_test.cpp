@@ -183,6 +183,36 @@ TEST_F(MessageBoxes, WithoutARememberedIdTheCheckBoxIsGoneAndTheTextTakesTheWhol
     EXPECT_EQ(-1, ReadRememberedAnswer(9)) << "not ticked, not remembered";
 }
 
+// A list of thousands of lines (what did not go in a large copy) can be read to its last line.
+TEST_F(MessageBoxes, ATextLongerThanTheBoxScrollsToItsEnd)
+{
+    std::wstring list;
+    for (int i = 0; i < 2000; ++i)
+        list += L"\\My Documents\\folder\\file number " + std::to_wstring(i) + L".txt\r\n";
+    list += L"the last line";
+    struct Read {
+        bool scrolls = false;
+        std::wstring text;
+        int firstVisible = 0, lines = 0;
+    } read;
+    Ask(
+        [&read](HWND b) {
+            HWND text = GetDlgItem(b, IDC_MSG_TEXT);
+            read.scrolls = (GetWindowLongW(text, GWL_STYLE) & WS_VSCROLL) != 0;
+            read.text.resize(GetWindowTextLengthW(text) + 1);
+            read.text.resize(GetWindowTextW(text, &read.text[0], (int)read.text.size()));
+            SendMessageW(text, WM_VSCROLL, SB_BOTTOM, 0);
+            read.firstVisible = (int)SendMessageW(text, EM_GETFIRSTVISIBLELINE, 0, 0);
+            read.lines = (int)SendMessageW(text, EM_GETLINECOUNT, 0, 0);
+            Click(b, IDC_MSG_CLOSE);
+        },
+        [&list] { return MsgBoxWarning(list.c_str(), L"h", L"s", 0); });
+    EXPECT_TRUE(read.scrolls) << "the text has a scroll bar";
+    EXPECT_EQ(list, read.text) << "every line is there";
+    EXPECT_GE(read.lines, 2001);
+    EXPECT_GT(read.firstVisible, 1900) << "scrolled to the end, the last lines show";
+}
+
 TEST_F(MessageBoxes, AShortTextLeavesNoGapAboveTheCheckBoxAndTheButtons)
 {
     Ask([](HWND b) { Click(b, IDC_MSG_RIGHT); },

@@ -186,15 +186,13 @@ TEST_F(CardRoom, LongNamesFillTheFixedRootAndNoMore)
     }
     EXPECT_GT(landed, 0u);
     EXPECT_LT(landed, names.size());
-    // A box for each file that found no entry, then the closing list of what did not go.
-    ASSERT_EQ(names.size() - landed + 1, Boxes().size());
+    // The first file that found no entry ends the copy with one box: every later one would fail alike.
+    ASSERT_EQ(1u, Boxes().size());
     EXPECT_TRUE(BoxSaid(L"0x70")) << "Disk full";
-    EXPECT_NE(std::wstring::npos, Boxes().back().text.find(std::to_wstring(names.size() - landed) +
-                                                           L" items were not copied or moved"))
-        << Boxes().back().text.c_str();
+    EXPECT_TRUE(BoxSaid(L"the operation stopped")) << Boxes()[0].text.c_str();
     ExpectImageAgrees(kCard);
-    // The copy's work folder took two entries of the root while it ran: mtools finds room for one more such
-    // name at most.
+    // A name that found no entry leaves fewer than its four: mtools finds room for one more such name at
+    // most.
     std::string one = HostPath(Work(L"names\\") + names[0]), output;
     std::replace(one.begin(), one.end(), '\\', '/');
     EXPECT_EQ(0, Host("cd /tmp && n=0; while [ $n -lt 5 ] && MTOOLS_SKIP_CHECK=1 mcopy -n -i " +
@@ -203,6 +201,125 @@ TEST_F(CardRoom, LongNamesFillTheFixedRootAndNoMore)
                       &output))
         << "names mtools could still add to the root: " << output;
     for (const std::wstring& name : names) DeleteFileW((kCard + L"\\" + name).c_str());
+}
+
+// What fits exactly is taken: a file of the card's free room, and a file over one of its size on a full
+// card (the old file's clusters are freed as the new one takes its name), alone and in a selection; the
+// copy's work takes no room the result does not need.
+TEST_F(CardRoom, WhatFitsExactlyIsTaken)
+{
+    DWORD clusterBytes = 0;
+    ULONGLONG freeClusters = 0;
+    ASSERT_TRUE(CeGetCardSpace(kCard.c_str(), &clusterBytes, &freeClusters));
+    const size_t size = 8 * clusterBytes;
+    const struct {
+        const char* what;
+        bool replace, selection;
+    } cases[] = {
+        {"a file of the free room", false, false},
+        {"a file of the free room in a selection", false, true},
+        {"a same-size replace on a full card", true, false},
+        {"a same-size replace on a full card in a selection", true, true},
+    };
+    PutFile(Work(L"empty.txt"), "");
+    for (const auto& c : cases) {
+        RemoveTree(m_onCard);
+        CreateDirectoryW(m_onCard.c_str(), nullptr);
+        const std::string bytes = Pattern(size, 5);
+        PutFile(Work(L"same.bin"), bytes);
+        if (c.replace) PutFile(OnCard(L"same.bin"), Pattern(size, 6));
+        FillCard(OnCard(L"filler.bin"), c.replace ? 0 : size);
+        ScriptBoxes({IDYES});
+        if (c.selection) {
+            CArrayClip items;
+            items.Add(ClipItem{eClipFile, Work(L"same.bin").c_str()});
+            items.Add(ClipItem{eClipFile, Work(L"empty.txt").c_str()});
+            GetFSGUI()->CopySelectionResult(items, m_onCard.c_str(), FALSE);
+        } else {
+            EXPECT_EQ((UINT)eFileOpDone, GetFSGUI()->CopyOneFile(Work(L"same.bin").c_str(), m_onCard.c_str(), FALSE))
+                << c.what;
+        }
+        EXPECT_EQ(c.replace ? 1u : 0u, Boxes().size()) << c.what << ": the replace question only";
+        EXPECT_FALSE(BoxSaid(L"0x70")) << c.what;
+        EXPECT_EQ(bytes, FileBytes(OnCard(L"same.bin"))) << c.what;
+        EXPECT_EQ(c.selection, Exists(OnCard(L"empty.txt"))) << c.what;
+        EXPECT_TRUE(NoTemporaryFiles(m_onCard)) << c.what;
+        EXPECT_TRUE(NoTemporaryFiles(kCard)) << c.what;
+        ExpectImageAgrees(m_onCard);
+    }
+}
+
+// The FAT16 root holds a fixed number of entries: with one left by the card's count, a file of a one-entry
+// name (upper-case 8.3) still goes there.
+TEST_F(CardRoom, AOneEntryNameTakesTheRootsLastEntry)
+{
+    struct Fillers {
+        std::vector<std::wstring> paths;
+        ~Fillers()
+        {
+            for (const std::wstring& path : paths) DeleteFileW(path.c_str());
+            DeleteFileW((kCard + L"\\ONE.TXT").c_str());
+        }
+    } fillers;
+    for (int i = 0; i < 1000; ++i) {
+        wchar_t name[16];
+        swprintf(name, 16, L"R%03d.TXT", i);
+        const std::wstring path = kCard + L"\\" + name;
+        HANDLE file = CeCreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            ASSERT_EQ((DWORD)ERROR_DISK_FULL, GetLastError()) << i;
+            break;
+        }
+        CeCloseHandle(file);
+        fillers.paths.push_back(path);
+    }
+    ASSERT_FALSE(fillers.paths.empty());
+    ASSERT_LT(fillers.paths.size(), 1000u) << "the root filled up";
+    DeleteFileW(fillers.paths.back().c_str());
+    fillers.paths.pop_back();
+    PutFile(Work(L"ONE.TXT"), "one");
+    ScriptBoxes({});
+    EXPECT_EQ((UINT)eFileOpDone, GetFSGUI()->CopyOneFile(Work(L"ONE.TXT").c_str(), kCard.c_str(), FALSE));
+    EXPECT_TRUE(Boxes().empty()) << (Boxes().empty() ? L"" : Boxes()[0].text.c_str());
+    EXPECT_EQ("one", FileBytes(kCard + L"\\ONE.TXT"));
+    EXPECT_TRUE(NoTemporaryFiles(kCard));
+    ExpectImageAgrees(kCard);
+}
+
+// A folder of 40 files of 64 KB moved onto a card with 600 KB left: the first file that does not fit ends
+// the move with one box (every later file would fail alike); what went is whole, the rest stays.
+TEST_F(CardRoom, AFullCardEndsAMoveWithOneBox)
+{
+    const std::wstring source = Work(L"many");
+    CreateDirectoryW(source.c_str(), nullptr);
+    std::vector<std::string> bytes;
+    for (int i = 0; i < 40; ++i) {
+        bytes.push_back(Pattern(64 * 1024, 30 + i));
+        PutFile(source + L"\\f" + std::to_wstring(i) + L".bin", bytes.back());
+    }
+    FillCard(OnCard(L"filler.bin"), 600 * 1024);
+    ScriptBoxes({});
+    CArrayClip items;
+    items.Add(ClipItem{eClipFolder, source.c_str()});
+    GetFSGUI()->CopySelectionResult(items, m_onCard.c_str(), TRUE);
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_TRUE(BoxSaid(L"0x70")) << Boxes()[0].text.c_str();
+    int moved = 0, kept = 0;
+    for (int i = 0; i < 40; ++i) {
+        const std::wstring name = L"\\f" + std::to_wstring(i) + L".bin";
+        if (Exists(OnCard(L"many") + name)) {
+            ++moved;
+            EXPECT_EQ(bytes[i], FileBytes(OnCard(L"many") + name)) << i;
+            EXPECT_FALSE(Exists(source + name)) << i;
+        } else {
+            ++kept;
+            EXPECT_EQ(bytes[i], FileBytes(source + name)) << i;
+        }
+    }
+    EXPECT_GT(moved, 0);
+    EXPECT_GT(kept, 0);
+    EXPECT_TRUE(NoTemporaryFiles(OnCard(L"many")));
+    ExpectImageAgrees(m_onCard);
 }
 
 // On a card without a free cluster no folder fits (each takes a cluster), while an empty file still finds

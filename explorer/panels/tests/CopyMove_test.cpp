@@ -422,7 +422,9 @@ TEST_F(CopyMove, AFileThatCannotGoIsNamedAndTheRestGoes)
         CreateDirectoryW(src.c_str(), nullptr);
         CreateDirectoryW(dest.c_str(), nullptr);
         for (const std::wstring& name : names) PutFile(src + L"\\" + name, std::string(name.begin(), name.end()));
-        if (c.readOnly) ASSERT_TRUE(CeSetFileAttributes((src + L"\\d.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+        if (c.readOnly) {
+            ASSERT_TRUE(CeSetFileAttributes((src + L"\\d.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+        }
         std::unique_ptr<HeldFile> held;
         if (!c.readOnly) {
             held = std::make_unique<HeldFile>(src + L"\\d.txt");
@@ -431,7 +433,8 @@ TEST_F(CopyMove, AFileThatCannotGoIsNamedAndTheRestGoes)
         ScriptBoxes({});
         GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, src}}), dest.c_str(), c.move);
         held.reset();
-        ASSERT_FALSE(Boxes().empty()) << c.what;
+        // Told once: in the closing list, not in a box of its own as well.
+        ASSERT_EQ(1u, Boxes().size()) << c.what;
         const ShownBox& last = Boxes().back();
         EXPECT_NE(std::wstring::npos, last.text.find(L"1 items were not copied or moved")) << c.what;
         EXPECT_NE(std::wstring::npos, last.text.find(src + L"\\d.txt")) << c.what;
@@ -489,7 +492,10 @@ TEST_F(CopyMove, AMissingEntryIsReportedAndTheRestCopied)
         ScriptBoxes({});
         GetFSGUI()->CopySelectionResult(Selection({{gone.first, gone.second}, {eClipFile, Work(L"b.txt")}}),
                                         Work(L"dest").c_str(), FALSE);
-        EXPECT_TRUE(BoxSaid(L"Error copying file \"" + gone.second + L"\"."));
+        // Once, with why, in the list at the end.
+        ASSERT_EQ(1u, Boxes().size());
+        EXPECT_NE(std::wstring::npos, Boxes()[0].text.find(L"1 items were not copied or moved"));
+        EXPECT_TRUE(BoxSaid(gone.second + L": Error code: 0x")) << Boxes()[0].text.c_str();
         EXPECT_EQ("b", FileBytes(Work(L"dest\\b.txt")));
     }
 }
@@ -624,7 +630,8 @@ TEST_F(CopyMove, ItemsNamedLikeTheWorkFolderAreCopiedLikeAnyOther)
         std::vector<std::wstring> destination;
     } cases[] = {
         {false, {L"a.txt", L"fvc1.tmp", L"fvc2.tmp"}},
-        {true, {L"a.txt", L"fvc1.tmp", L"fvc2.tmp", L"fvc3.tmp"}},
+        // The work folder that kept the intruder, renamed (work folders are named in upper-case 8.3).
+        {true, {L"FVC3.TMP", L"a.txt", L"fvc1.tmp", L"fvc2.tmp"}},
     };
     for (const auto& c : cases) {
         for (BOOL move : {FALSE, TRUE}) {
@@ -680,14 +687,71 @@ TEST_F(CopyMove, AFolderOntoAFileOfItsNameIsReported)
         ScriptBoxes({});
         GetFSGUI()->CopySelectionResult(Selection({{eClipFolder, Work(L"src")}, {eClipFile, Work(L"y.txt")}}),
                                         Work(L"dest").c_str(), move);
-        ASSERT_EQ(2u, Boxes().size()) << "move " << move;
-        EXPECT_EQ(L"Error creating folder " + Work(L"dest\\src"), Boxes()[0].text);
-        EXPECT_NE(std::wstring::npos, Boxes()[1].text.find(L"not copied or moved")) << "the operation's end names it";
-        EXPECT_NE(std::wstring::npos, Boxes()[1].text.find(Work(L"src"))) << "the operation's end names it";
+        ASSERT_EQ(1u, Boxes().size()) << "move " << move << ": named once, at the operation's end";
+        EXPECT_NE(std::wstring::npos, Boxes()[0].text.find(L"1 items were not copied or moved"));
+        EXPECT_NE(std::wstring::npos,
+                  Boxes()[0].text.find(Work(L"src") + L": Error creating folder " + Work(L"dest\\src")))
+            << Boxes()[0].text.c_str();
         EXPECT_EQ("a", FileBytes(Work(L"src\\a.txt")));
         EXPECT_EQ("file", FileBytes(Work(L"dest\\src")));
         EXPECT_EQ("y", FileBytes(Work(L"dest\\y.txt")));
     }
+}
+
+// A file copied or moved onto a folder of its name: no replace question, the box says the folder is in the
+// way, and the source stays; in a selection the same is said once, in the closing list.
+TEST_F(CopyMove, AFolderOfTheFilesNameIsInTheWay)
+{
+    CreateDirectoryW(Work(L"dest").c_str(), nullptr);
+    CreateDirectoryW(Work(L"dest\\a.txt").c_str(), nullptr);
+    PutFile(Work(L"a.txt"), "a");
+    PutFile(Work(L"b.txt"), "b");
+    for (BOOL move : {FALSE, TRUE}) {
+        ScriptBoxes({});
+        EXPECT_EQ((UINT)eFileOpTargetNotCreated,
+                  GetFSGUI()->CopyOneFile(Work(L"a.txt").c_str(), Work(L"dest").c_str(), move));
+        ASSERT_EQ(1u, Boxes().size()) << "move " << move << ": no question, one box";
+        EXPECT_TRUE(BoxSaid(L"a folder of that name is in the way: " + Work(L"dest\\a.txt"))) << Boxes()[0].text.c_str();
+        EXPECT_EQ("a", FileBytes(Work(L"a.txt")));
+
+        DeleteFileW(Work(L"dest\\b.txt").c_str());
+        PutFile(Work(L"b.txt"), "b");
+        ScriptBoxes({});
+        GetFSGUI()->CopySelectionResult(Selection({{eClipFile, Work(L"a.txt")}, {eClipFile, Work(L"b.txt")}}),
+                                        Work(L"dest").c_str(), move);
+        ASSERT_EQ(1u, Boxes().size()) << "move " << move << ": the closing list only";
+        EXPECT_TRUE(BoxSaid(Work(L"a.txt") + L": a folder of that name is in the way")) << Boxes()[0].text.c_str();
+        EXPECT_EQ("a", FileBytes(Work(L"a.txt")));
+        EXPECT_EQ("b", FileBytes(Work(L"dest\\b.txt")));
+        EXPECT_TRUE(Listing(Work(L"dest\\a.txt")).empty());
+    }
+}
+
+// Names the file system keeps apart are apart for the copy too: letters beyond the basic plane (Deseret
+// capital and small long I) that a folding of every letter would make one.
+TEST_F(CopyMove, NamesTheFileSystemKeepsApartAreNotAskedAbout)
+{
+    const std::wstring capital = L"\U00010400", small = L"\U00010428";
+    CreateDirectoryW(Work(L"dest").c_str(), nullptr);
+    CreateDirectoryW(Work(L"dest\\x" + small).c_str(), nullptr);
+    PutFile(Work(L"dest\\" + small + L".txt"), "small");
+    CreateDirectoryW(Work(L"x" + capital).c_str(), nullptr);
+    PutFile(Work(L"x" + capital + L"\\in.txt"), "in");
+    PutFile(Work(capital + L".txt"), "capital");
+    ScriptBoxes({}, IDCANCEL);
+    GetFSGUI()->CopySelectionResult(
+        Selection({{eClipFolder, Work(L"x" + capital)}, {eClipFile, Work(capital + L".txt")}}), Work(L"dest").c_str(),
+        TRUE);
+    EXPECT_TRUE(Boxes().empty()) << "no merge or replace question, no failure: " << Boxes().size();
+    EXPECT_EQ("in", FileBytes(Work(L"dest\\x" + capital + L"\\in.txt")));
+    EXPECT_EQ("capital", FileBytes(Work(L"dest\\" + capital + L".txt")));
+    EXPECT_EQ("small", FileBytes(Work(L"dest\\" + small + L".txt")));
+    EXPECT_TRUE(Listing(Work(L"dest\\x" + small)).empty());
+    EXPECT_FALSE(Exists(Work(L"x" + capital)));
+    // Checked on the host, where the names are made in UTF-8.
+    std::string output;
+    EXPECT_EQ(0, Host("cd " + ShellQuote(HostPath(Work(L"dest"))) + " && ls | LC_ALL=C sort", &output));
+    EXPECT_EQ("x\xF0\x90\x90\x80\nx\xF0\x90\x90\xA8\n\xF0\x90\x90\x80.txt\n\xF0\x90\x90\xA8.txt\n", output);
 }
 
 // Moving files into a card's folder through the root: the work files lie on the card, so the card's

@@ -259,6 +259,8 @@ TEST_F(RecycleBinTest, RefusalsAndFailuresAreReportedAndKeepTheSource)
         {"system", FILE_ATTRIBUTE_SYSTEM, [] {}, L"it is a system file."},
         {"write fault", FILE_ATTRIBUTE_NORMAL, [] { CeFailWritesAfter(50000, ERROR_WRITE_FAULT); }, L"the copy failed"},
         {"read error", FILE_ATTRIBUTE_NORMAL, [] { CeFailReadsAfter(70000, ERROR_READ_FAULT); }, L"the copy failed"},
+        // The bin's clean-up of the partial item must not hide why it failed ("0x0, Success").
+        {"no room", FILE_ATTRIBUTE_NORMAL, [] { CeFailWritesAfter(50000, ERROR_DISK_FULL); }, L"0x70"},
     };
     for (const Case& c : cases) {
         std::string data = Pattern(200000, 8);

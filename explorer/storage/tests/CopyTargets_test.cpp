@@ -83,10 +83,12 @@ TEST_F(CopyTargetsTest, WorkFilesLieOnTheVolumeOfTheirTarget)
         std::wstring targetFolder;
         const wchar_t* workStart;
     } cases[] = {
-        {"a target on the card through the root", L"\\Storage Card\\ct-volume", L"\\Storage Card\\fvc"},
-        {"the card's own folder through the root", L"\\Storage Card", L"\\Storage Card\\fvc"},
-        {"a target in the main store through the root", folder, L"\\fvc"},
+        // On a card beside its target, under one 8.3 name: a work folder would take room the result does not need.
+        {"a target on the card through the root", L"\\Storage Card\\ct-volume", L"\\Storage Card\\ct-volume\\FVW"},
+        {"the card's own folder through the root", L"\\Storage Card", L"\\Storage Card\\FVW"},
+        {"a target in the main store through the root", folder, L"\\FVC"},
     };
+    CreateDirectoryW(L"\\Storage Card\\ct-volume", nullptr);
     for (const Case& c : cases) {
         {
             CCopyTargets targets(L"\\");
@@ -100,6 +102,48 @@ TEST_F(CopyTargetsTest, WorkFilesLieOnTheVolumeOfTheirTarget)
         EXPECT_EQ("", WorkLeftovers(L"\\")) << c.what;
         EXPECT_EQ("", WorkLeftovers(L"\\Storage Card")) << c.what;
     }
+    RemoveDirectoryW(L"\\Storage Card\\ct-volume");
+}
+
+// The names table compares as the file system does: an entry "x\U00010400/a.txt" beside a folder
+// "x\U00010428" (Deseret capital and small long I, which the file system keeps apart) makes a folder of its
+// own, and "\U00010400.txt" beside "\U00010428.txt" is no replacement.
+TEST_F(CopyTargetsTest, ZipEntriesBesideNamesTheFileSystemKeepsApart)
+{
+    std::wstring folder = FreshFolder(L"KeptApart");
+    ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(folder)) + " && python3 -c " +
+                         Quote("import zipfile\n"
+                               "z=zipfile.ZipFile('d.zip','w')\n"
+                               "z.writestr('x\\U00010400/a.txt',b'a')\n"
+                               "z.writestr('\\U00010400.txt',b'capital')\n"
+                               "z.close()\n")));
+    std::wstring target = folder + L"\\target";
+    CreateDirectoryW(target.c_str(), nullptr);
+    CreateDirectoryW((target + L"\\x\U00010428").c_str(), nullptr);
+    WriteFileBytes(target + L"\\\U00010428.txt", "small");
+    CZipArchiveCache cache;
+    CZipFile* archive = cache.GetArchive((folder + L"\\d.zip").c_str());
+    ASSERT_TRUE(archive->Open());
+    class Counting : public ReplaceAll {
+    public:
+        int OnReplaceFile(const wchar_t*) override { return ++asked, IDYES; }
+        void OnEntrySkipped(const wchar_t* name, ZipSkipReason) override { skipped.push_back(name); }
+        int asked = 0;
+        std::vector<std::wstring> skipped;
+    } callback;
+    EXPECT_EQ(1, archive->ExtractTo(&callback, target.c_str()));
+    EXPECT_EQ(0, callback.asked) << "no replace question";
+    EXPECT_TRUE(callback.skipped.empty());
+    EXPECT_TRUE(callback.cannot.empty());
+    // On the host, where the names are made in UTF-8: four names, the folder of the small letter empty.
+    std::string output;
+    EXPECT_EQ(0, RunHost("cd " + Quote(UnixPath(target)) + " && find . | LC_ALL=C sort", &output));
+    EXPECT_EQ(".\n./x\xF0\x90\x90\x80\n./x\xF0\x90\x90\x80/a.txt\n./x\xF0\x90\x90\xA8\n./\xF0\x90\x90\x80.txt\n"
+              "./\xF0\x90\x90\xA8.txt\n",
+              output);
+    EXPECT_EQ("capital", ReadFileBytes(target + L"\\\U00010400.txt"));
+    EXPECT_EQ("a", ReadFileBytes(target + L"\\x\U00010400\\a.txt"));
+    EXPECT_EQ("small", ReadFileBytes(target + L"\\\U00010428.txt"));
 }
 
 TEST_F(CopyTargetsTest, TheWorkFolderIsRemovedWhileAnotherProgramListsIt)

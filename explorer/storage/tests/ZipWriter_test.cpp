@@ -1,6 +1,7 @@
 // The writer's archives as Info-ZIP and Python's zipfile read them, its records byte by byte, its refusals.
 #include "explorer/storage/ZipWriter.h"
 #include "explorer/storage/tests/ZipHostTools.h"
+#include "platform/wince/DeviceFileData.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -249,6 +250,28 @@ TEST(ZipWriter, StoppedAddLeavesAValidArchiveOfTheEarlierEntries)
     EXPECT_EQ("['small.txt']\n",
               Python("import zipfile;print(zipfile.ZipFile(" + Quote(UnixPath(archive)) + ").namelist())"));
     EXPECT_LT(ReadFileBytes(archive).size(), 200u) << "the stopped entry's bytes are cut off";
+}
+
+// A full card's error belongs to the call that met it: a later archive's calls do not report it again.
+TEST(ZipWriter, AWriteErrorIsReportedByTheCallThatMetItOnly)
+{
+    std::wstring folder = FreshFolder(L"WriterError");
+    WriteFileBytes(folder + L"\\data.bin", std::string(100000, 'd'));
+    ZIPHANDLE* full = ZipWriterCreate((folder + L"\\full.zip").c_str(), nullptr);
+    ASSERT_NE(nullptr, full);
+    ZipWriterSetLevel(full, 0);
+    CeFailWritesAfter(1000, ERROR_DISK_FULL);
+    EXPECT_EQ((DWORD)eZipWriteFailed, ZipWriterAddFile(full, L"data.bin", (folder + L"\\data.bin").c_str()));
+    CeClearFileFaults();
+    EXPECT_EQ((DWORD)ERROR_DISK_FULL, ZipWriterGetWriteError());
+    ZipWriterClose(full);
+    ZIPHANDLE* next = ZipWriterCreate((folder + L"\\next.zip").c_str(), nullptr);
+    ASSERT_NE(nullptr, next);
+    EXPECT_EQ(0u, ZipWriterGetWriteError()) << "a new archive";
+    ASSERT_EQ(0u, ZipWriterAddFile(next, L"data.bin", (folder + L"\\data.bin").c_str()));
+    EXPECT_EQ(0u, ZipWriterGetWriteError()) << "an entry written whole";
+    ASSERT_EQ(0u, ZipWriterClose(next));
+    EXPECT_EQ(0u, ZipWriterGetWriteError());
 }
 
 TEST(ZipWriter, ACancelIsSeenAtAnEmptyFileToo)

@@ -98,3 +98,28 @@ TEST(DevicePaths, PathsCompareAsTheFileSystemFoldsCase)
         EXPECT_EQ(c.inside, CeIsSameOrInsideDevicePath(c.path, c.folder)) << c.path << " in " << c.folder;
     }
 }
+
+// The order a table of names is sorted by agrees with the comparison: equal exactly when the same, and
+// letters beyond the basic plane that the file system keeps apart (Deseret, Osage, Adlam) stay apart.
+TEST(DevicePaths, NamesAreOrderedByTheSameComparison)
+{
+    const struct {
+        const wchar_t* a;
+        const wchar_t* b;
+        bool same;
+    } cases[] = {
+        {L"M\u00fcll.txt", L"M\u00dcLL.TXT", true},
+        {L"x\U00010400", L"x\U00010428", false},
+        {L"\U00010400.txt", L"\U00010428.txt", false},
+        {L"\U000104B0", L"\U000104D8", false},
+        {L"\U0001E900", L"\U0001E922", false},
+        {L"a", L"b", false},
+        {L"", L"", true},
+    };
+    for (const auto& c : cases) {
+        const int ab = CeCompareDevicePaths(c.a, c.b), ba = CeCompareDevicePaths(c.b, c.a);
+        EXPECT_EQ(c.same, ab == 0) << c.a << " and " << c.b;
+        EXPECT_EQ(c.same, CeSameDevicePath(c.a, c.b)) << c.a << " and " << c.b;
+        EXPECT_EQ(ab < 0, ba > 0) << c.a << " and " << c.b << ": one order both ways";
+    }
+}
