@@ -509,6 +509,38 @@ TEST_F(CalculatorCoreTest, TinyDifferencesKeepTheirDigitsInEveryMode)
     CheckScriptsInModes(kScripts);
 }
 
+// One rule for sums and differences in every entry mode and through the memory keys: sums that cancel
+// give 0, a + (-b) is a - b, and the number subtracted keeps all its digits. Expected: Python's decimal.
+TEST_F(CalculatorCoreTest, SumsAndDifferencesFollowOneRuleInEveryMode)
+{
+    const struct {
+        const char* infix;  // expression, algebraic, D.A.L. and chain entry
+        const char* rpn;
+        const wchar_t* shown;
+        const char* expression = nullptr;  // where expression entry, which takes 16 characters a number, differs
+    } kCases[] = {
+        {"1 . 1 + 2 . 2 + 3 . 3 - 6 . 6 =", "1 . 1 = 2 . 2 + 3 . 3 + 6 . 6 -", L"0."},
+        {"0 . 3 pm + 0 . 1 + 0 . 2 =", "0 . 3 pm = 0 . 1 + 0 . 2 +", L"0."},
+        {"5 4 3 6 7 3 2 9 3 0 0 0 0 0 + 5 4 3 6 7 3 2 9 0 2 6 9 6 1 . 7 pm =",
+         "5 4 3 6 7 3 2 9 3 0 0 0 0 0 = 5 4 3 6 7 3 2 9 0 2 6 9 6 1 . 7 pm +", L"273038.3"},
+        {"1 - 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 e - 1 5 =", "1 = 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 e - 1 5 -", L"1.e-015", "1 - 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 / 1 e 1 5 ="},  // 1 - 0.999999999999999
+        {"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 e - 1 5 - 1 =", "9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 e - 1 5 = 1 -", L"-1.e-015", "9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 / 1 e 1 5 - 1 ="},
+        {"0 . 9 9 9 * 2 9 9 9 2 3 2 6 5 5 9 6 0 0 0 0 pm + 2 9 9 9 2 3 2 6 5 5 9 6 0 0 0 0 =",
+         "0 . 9 9 9 = 2 9 9 9 2 3 2 6 5 5 9 6 0 0 0 0 * pm 2 9 9 9 2 3 2 6 5 5 9 6 0 0 0 0 +", L"2.9992326559e+012"},
+        {"1 = M+ 1 . 0 0 0 0 0 0 0 0 0 0 0 0 0 1 = M- clr MR =", "1 M+ 1 . 0 0 0 0 0 0 0 0 0 0 0 0 0 1 M- clr MR",
+         L"-1.e-014"},
+        {". 1 = M+ . 2 = M+ . 3 = M- clr MR =", ". 1 M+ . 2 M+ . 3 M- clr MR", L"0."},
+    };
+    for (const auto& c : kCases) {
+        for (int mode : {kModeExpression, kModeAlgebraic, kModeDal, kModeChain, kModeRpn}) {
+            Fresh(mode, 1);
+            const char* keys = mode == kModeRpn ? c.rpn : mode == kModeExpression && c.expression ? c.expression : c.infix;
+            EXPECT_EQ(Press(core, keys), 0) << mode << ": " << keys;
+            EXPECT_EQ(Shown(), c.shown) << mode << ": " << keys;
+        }
+    }
+}
+
 // A typed exponent shows its value in Fixed notation in the step-by-step modes ("2 e 5" is 200000).
 TEST_F(CalculatorCoreTest, TypedExponentsShowTheirValueInFixedNotation)
 {
