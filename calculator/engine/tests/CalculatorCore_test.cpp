@@ -541,6 +541,19 @@ TEST_F(CalculatorCoreTest, SumsAndDifferencesFollowOneRuleInEveryMode)
     }
 }
 
+// The result text holds 15 digits of the exact sum in every mode; chain entry, which works out its running
+// total at each operator, read the first operand from that total's 15 digits and lost its 16th.
+TEST_F(CalculatorCoreTest, ResultTextsHoldTheExactSumsDigitsInEveryMode)
+{
+    const char* const infix = "4 . 2 2 6 2 9 8 5 7 6 2 4 9 1 6 8 e 1 0 + 5 . 7 5 6 7 1 e - 2 =";
+    const char* const rpn = "4 . 2 2 6 2 9 8 5 7 6 2 4 9 1 6 8 e 1 0 = 5 . 7 5 6 7 1 e - 2 +";
+    for (int mode : {kModeAlgebraic, kModeDal, kModeChain, kModeRpn}) {
+        Fresh(mode, 1);
+        EXPECT_EQ(Press(core, mode == kModeRpn ? rpn : infix), 0) << mode;
+        EXPECT_EQ(Display(), L"42262985762.5492") << mode;  // of 42262985762.5492471
+    }
+}
+
 // A typed exponent shows its value in Fixed notation in the step-by-step modes ("2 e 5" is 200000).
 TEST_F(CalculatorCoreTest, TypedExponentsShowTheirValueInFixedNotation)
 {
