@@ -1,7 +1,8 @@
 // Types the sums and differences of a cases file (sum_cases.py) in every entry mode and counts the results
 // that agree with exact decimal arithmetic to the 15 digits a result text holds. Run by hand; a second
-// argument lists each case that disagrees or could not be typed.
+// argument lists each case that disagrees. Operands the keys cannot take are pasted.
 #include "CalculatorCore.h"
+#include "Clipboard.h"
 #include "MessageBoxSink.h"
 #include "NumberText.h"
 #include "StringUtil.h"
@@ -40,6 +41,24 @@ bool Type(CalculatorCore& core, const std::string& text)
     return accepted;
 }
 
+// Pastes a number the keys cannot type (17 digits; expression entry takes 16 characters a number).
+bool Paste(CalculatorCore& core, const std::string& text)
+{
+    const std::wstring wide(text.begin(), text.end());
+    return WriteClipboardText(wide.c_str(), nullptr) && core.PressKey(kGroupClipboard, 2);
+}
+
+// a op b in the mode, each operand typed or pasted.
+bool Enter(CalculatorCore& core, int mode, const std::string& a, const std::string& op, const std::string& b,
+           bool paste)
+{
+    core.SetEntryMode(mode);
+    core.PressKey(kGroupEdit, 0);
+    auto operand = [&](const std::string& text) { return paste ? Paste(core, text) : Type(core, text); };
+    return mode == kModeRpn ? operand(a) && Type(core, "=") && operand(b) && Type(core, op)
+                            : operand(a) && Type(core, op) && operand(b) && Type(core, "=");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -60,23 +79,21 @@ int main(int argc, char** argv)
     for (const auto& mode : kModes) {
         std::ifstream cases(argv[1]);
         std::string line;
-        int total = 0, typed = 0, agree = 0;
+        int total = 0, typed = 0, pasted = 0, agree = 0;
         while (std::getline(cases, line)) {
             std::istringstream fields(line);
             std::string a, op, b, exact;
             if (!(fields >> a >> op >> b >> exact))
                 continue;
             ++total;
-            core.SetEntryMode(mode.mode);
-            core.PressKey(kGroupEdit, 0);
-            const bool accepted = mode.mode == kModeRpn ? Type(core, a) && Type(core, "=") && Type(core, b) && Type(core, op)
-                                                        : Type(core, a) && Type(core, op) && Type(core, b) && Type(core, "=");
-            if (!accepted) {
-                if (argc > 2)
-                    std::printf("%s: %s %s %s refused a key\n", mode.name, a.c_str(), op.c_str(), b.c_str());
+            if (Enter(core, mode.mode, a, op, b, false)) {
+                ++typed;
+            } else if (Enter(core, mode.mode, a, op, b, true)) {
+                ++pasted;
+            } else {
+                std::printf("%s: %s %s %s could not be entered\n", mode.name, a.c_str(), op.c_str(), b.c_str());
                 continue;
             }
-            ++typed;
             wchar_t shown[CalculatorCore::kTextSize] = {};
             core.GetDisplayText(shown);
             const std::string text(shown, shown + std::wcslen(shown));
@@ -89,7 +106,7 @@ int main(int argc, char** argv)
                 std::printf("%s: %s %s %s gave %s, exact %s\n", mode.name, a.c_str(), op.c_str(), b.c_str(), text.c_str(),
                             exact.c_str());
         }
-        std::printf("%-10s %d of %d typed cases agree (%d of %d could be typed)\n", mode.name, agree, typed, typed, total);
+        std::printf("%-10s %d of %d agree (%d typed, %d with an operand pasted)\n", mode.name, agree, total, typed, pasted);
     }
     return 0;
 }
