@@ -159,7 +159,8 @@ ExactDecimal ExactRounded(const ExactDecimal& value, int digits)
     const std::string dropped = value.digits.substr(size_t(digits));
     rounded.digits.resize(size_t(digits));
     rounded.power += int(dropped.size());
-    const bool above = dropped[0] > '5' || (dropped[0] == '5' && dropped.find_first_not_of('0', 1) != std::string::npos);
+    const bool above =
+        dropped[0] > '5' || (dropped[0] == '5' && dropped.find_first_not_of('0', 1) != std::string::npos);
     const bool tie = dropped[0] == '5' && !above;
     if (above || (tie && (rounded.digits.back() - '0') % 2 == 1)) {
         ExactDecimal unit;

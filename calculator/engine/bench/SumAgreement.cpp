@@ -103,10 +103,11 @@ int main(int argc, char** argv)
             if (value == expected)
                 ++agree;
             else if (argc > 2)
-                std::printf("%s: %s %s %s gave %s, exact %s\n", mode.name, a.c_str(), op.c_str(), b.c_str(), text.c_str(),
-                            exact.c_str());
+                std::printf("%s: %s %s %s gave %s, exact %s\n", mode.name, a.c_str(), op.c_str(), b.c_str(),
+                            text.c_str(), exact.c_str());
         }
-        std::printf("%-10s %d of %d agree (%d typed, %d with an operand pasted)\n", mode.name, agree, total, typed, pasted);
+        std::printf("%-10s %d of %d agree (%d typed, %d with an operand pasted)\n", mode.name, agree, total, typed,
+                    pasted);
     }
     return 0;
 }

@@ -523,8 +523,11 @@ TEST_F(CalculatorCoreTest, SumsAndDifferencesFollowOneRuleInEveryMode)
         {"0 . 3 pm + 0 . 1 + 0 . 2 =", "0 . 3 pm = 0 . 1 + 0 . 2 +", L"0."},
         {"5 4 3 6 7 3 2 9 3 0 0 0 0 0 + 5 4 3 6 7 3 2 9 0 2 6 9 6 1 . 7 pm =",
          "5 4 3 6 7 3 2 9 3 0 0 0 0 0 = 5 4 3 6 7 3 2 9 0 2 6 9 6 1 . 7 pm +", L"273038.3"},
-        {"1 - 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 e - 1 5 =", "1 = 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 e - 1 5 -", L"1.e-015", "1 - 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 / 1 e 1 5 ="},  // 1 - 0.999999999999999
-        {"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 e - 1 5 - 1 =", "9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 e - 1 5 = 1 -", L"-1.e-015", "9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 / 1 e 1 5 - 1 ="},
+        // 1 - 0.999999999999999 and the reverse
+        {"1 - 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 e - 1 5 =", "1 = 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 e - 1 5 -", L"1.e-015",
+         "1 - 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 / 1 e 1 5 ="},
+        {"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 e - 1 5 - 1 =", "9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 e - 1 5 = 1 -", L"-1.e-015",
+         "9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 / 1 e 1 5 - 1 ="},
         {"0 . 9 9 9 * 2 9 9 9 2 3 2 6 5 5 9 6 0 0 0 0 pm + 2 9 9 9 2 3 2 6 5 5 9 6 0 0 0 0 =",
          "0 . 9 9 9 = 2 9 9 9 2 3 2 6 5 5 9 6 0 0 0 0 * pm 2 9 9 9 2 3 2 6 5 5 9 6 0 0 0 0 +", L"2.9992326559e+012"},
         {"1 = M+ 1 . 0 0 0 0 0 0 0 0 0 0 0 0 0 1 = M- clr MR =", "1 M+ 1 . 0 0 0 0 0 0 0 0 0 0 0 0 0 1 M- clr MR",
@@ -534,7 +537,8 @@ TEST_F(CalculatorCoreTest, SumsAndDifferencesFollowOneRuleInEveryMode)
     for (const auto& c : kCases) {
         for (int mode : {kModeExpression, kModeAlgebraic, kModeDal, kModeChain, kModeRpn}) {
             Fresh(mode, 1);
-            const char* keys = mode == kModeRpn ? c.rpn : mode == kModeExpression && c.expression ? c.expression : c.infix;
+            const char* keys =
+                mode == kModeRpn ? c.rpn : mode == kModeExpression && c.expression ? c.expression : c.infix;
             EXPECT_EQ(Press(core, keys), 0) << mode << ": " << keys;
             EXPECT_EQ(Shown(), c.shown) << mode << ": " << keys;
         }

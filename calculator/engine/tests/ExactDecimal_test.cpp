@@ -12,7 +12,8 @@ namespace {
 // "-123e-4" and the like: the sign, the digits and the power of the last digit.
 std::string Written(const ExactDecimal& value)
 {
-    return (value.negative ? "-" : "") + (value.digits.empty() ? "0" : value.digits) + "e" + std::to_string(value.power);
+    return (value.negative ? "-" : "") + (value.digits.empty() ? "0" : value.digits) + "e" +
+           std::to_string(value.power);
 }
 
 ExactDecimal Read(const char* text)
@@ -99,7 +100,8 @@ TEST(ExactDecimalTest, RoundsHalfToEven)
         const char* rounded;
     } kCases[] = {
         {"0.125", 2, "12e-2"}, {"0.135", 2, "14e-2"}, {"0.1251", 2, "13e-2"}, {"-0.125", 2, "-12e-2"},
-        {"-0.135", 2, "-14e-2"}, {"9.995", 3, "1e1"}, {"123", 5, "123e0"}, {"1234567890123456789", 15, "123456789012346e4"},
+        {"-0.135", 2, "-14e-2"}, {"9.995", 3, "1e1"}, {"123", 5, "123e0"},
+        {"1234567890123456789", 15, "123456789012346e4"},
         {"100000000000000050", 15, "1e17"}, {"1000000000000015", 15, "100000000000002e1"},
         {"1000000000000025", 15, "100000000000002e1"},
     };

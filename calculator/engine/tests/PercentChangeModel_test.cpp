@@ -40,7 +40,8 @@ TEST(PercentChangeModelTest, SolvesValuesAndPercent)
         {100, 100.00001, 0, 1, &M::SolvePercent, &M::GetPercent, 1e-05, 1e-20, "100 to 100.00001"},
         {100, 100.00001, 0, 12, &M::SolvePercent, &M::GetPercent, 8.333332951388914e-07, 1e-21, "the same over 12"},
         {100, 99.99999, 0, 1, &M::SolvePercent, &M::GetPercent, -1e-05, 1e-20, "100 to 99.99999"},
-        {1000, 1000.000001, 0, 4, &M::SolvePercent, &M::GetPercent, 2.4999999990625e-08, 1e-23, "1000 to 1000.000001 over 4"},
+        {1000, 1000.000001, 0, 4, &M::SolvePercent, &M::GetPercent, 2.4999999990625e-08, 1e-23,
+         "1000 to 1000.000001 over 4"},
     };
     for (const auto& c : kCases) {
         PercentChangeModel m = Make(c.oldValue, c.newValue, c.percent, c.periods);

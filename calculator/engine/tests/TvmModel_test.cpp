@@ -218,7 +218,8 @@ TEST(TvmModelTest, FindsTheRateToTheDigitsShown)
         TvmModel m;
         Load(m, c.in);
         EXPECT_EQ(m.SolveRate(), 1) << c.rate;
-        EXPECT_NEAR(m.GetRate(), c.rate, 1e-12 * c.rate) << c.in.periods << " " << c.in.payment << " " << c.in.futureValue;
+        EXPECT_NEAR(m.GetRate(), c.rate, 1e-12 * c.rate)
+            << c.in.periods << " " << c.in.payment << " " << c.in.futureValue;
     }
 }
 
