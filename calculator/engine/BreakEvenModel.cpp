@@ -1,6 +1,7 @@
 // Break-even worksheet: profit = price x quantity - fixed cost - variable cost x quantity.
 #include "BreakEvenModel.h"
 
+#include "EngineMath.h"
 #include "SolveResult.h"
 
 BreakEvenModel::BreakEvenModel()
@@ -14,27 +15,34 @@ int BreakEvenModel::Clear()
     return 1;
 }
 
+// Every solve takes the margin per unit, price - variable cost, as one difference of the typed amounts:
+// price x quantity - variable cost x quantity cancels the digits the two products share.
+double BreakEvenModel::UnitMargin() const
+{
+    return DecimalSum(price, -variableCost);
+}
+
 int BreakEvenModel::SolveProfit()
 {
-    return StoreIfFinite(price * quantity - fixedCost - variableCost * quantity, &profit);
+    return StoreIfFinite(DecimalSum(UnitMargin() * quantity, -fixedCost), &profit);
 }
 
 int BreakEvenModel::SolveFixedCost()
 {
-    return StoreIfFinite(price * quantity - variableCost * quantity - profit, &fixedCost);
+    return StoreIfFinite(DecimalSum(UnitMargin() * quantity, -profit), &fixedCost);
 }
 
 int BreakEvenModel::SolveQuantity()
 {
-    return StoreIfFinite((profit + fixedCost) / (price - variableCost), &quantity);
+    return StoreIfFinite(DecimalSum(profit, fixedCost) / UnitMargin(), &quantity);
 }
 
 int BreakEvenModel::SolvePrice()
 {
-    return StoreIfFinite((variableCost * quantity + profit + fixedCost) / quantity, &price);
+    return StoreIfFinite(DecimalSum(variableCost, DecimalSum(profit, fixedCost) / quantity), &price);
 }
 
 int BreakEvenModel::SolveVariableCost()
 {
-    return StoreIfFinite((price * quantity - fixedCost - profit) / quantity, &variableCost);
+    return StoreIfFinite(DecimalSum(price, -DecimalSum(profit, fixedCost) / quantity), &variableCost);
 }

@@ -21,4 +21,7 @@ public:
     double price;         // per unit
     double profit;
     double quantity;
+
+private:
+    double UnitMargin() const;
 };

@@ -2,6 +2,7 @@
 #include "DalMode.h"
 
 #include "ExpressionEngine.h"
+#include "ExpressionTextUtils.h"
 #include "KeyTexts.h"
 
 namespace {
@@ -159,7 +160,10 @@ int DalMode::PlaceOperator(int code, bool evaluateLevel)
         ClosePendingFunctions();
         if (evaluateLevel) {
             SetEntry(Evaluate(levels_[level_]));
-            levels_[level_] = entry_;
+            // A level that is one number keeps it as typed: the result text holds 15 digits, the number
+            // every digit of its own, which a sum after it reads.
+            if (!ExpressionTextUtils::IsNumberText(levels_[level_].c_str(), GetBase()))
+                levels_[level_] = entry_;
         }
     }
     state_ = kStateOperator;

@@ -1,12 +1,10 @@
 // The evaluator's numeric operations that go beyond the C run-time's mathematics.
 #include "EngineMath.h"
 
-#include "NumberText.h"
+#include "ExactDecimal.h"
 
 #include <cfloat>
-#include <cstdlib>
 #include <cmath>
-#include <string>
 
 namespace {
 
@@ -20,28 +18,6 @@ double Factorial(double v)
     for (; v >= 1; v -= 1)
         product *= v;
     return product;
-}
-
-// The power of ten of the last significant digit of x written with `digits` significant digits
-// ("0.3" gives -1, "1.3806505e-023" -30, "100000." 5); false for zero, which has no digits.
-bool LastDigitPower(double x, int digits, int* power)
-{
-    std::string text = GeneralForm(std::fabs(x), digits);
-    size_t e = text.find('e');
-    int exponent = e == std::string::npos ? 0 : std::atoi(text.c_str() + e + 1);
-    std::string mantissa = text.substr(0, e);
-    size_t point = mantissa.find('.');
-    std::string whole = mantissa.substr(0, point);
-    std::string fraction = point == std::string::npos ? std::string() : mantissa.substr(point + 1);
-    if (!fraction.empty()) {
-        *power = exponent - int(fraction.size());
-        return true;
-    }
-    size_t last = whole.find_last_not_of('0');
-    if (last == std::string::npos)
-        return false;
-    *power = exponent + int(whole.size() - 1 - last);
-    return true;
 }
 
 // Rounds a part below 100 (minutes, or minutes and seconds) to the decimals the display still shows
@@ -59,28 +35,16 @@ double RoundPart(double part, double y)
 
 }  // namespace
 
-double RoundedDifference(double a, double b)
+double DecimalSum(double a, double b)
 {
-    const double difference = a - b;
-    // One digit below the last one either operand shows (a with 15 significant digits, b with 14),
-    // so the rounding only removes the binary noise of the subtraction: 0.3 - 0.1 is 0.2, and
-    // 1.3806505e-23 - 1e-23 keeps its digits.
-    int powerA = 0, powerB = 0;
-    const bool digitsA = LastDigitPower(a, 15, &powerA), digitsB = LastDigitPower(b, 14, &powerB);
-    if (!digitsA && !digitsB)
-        return difference;
-    const int last = !digitsB || (digitsA && powerA < powerB) ? powerA : powerB;
-    const int decimals = 1 - last;
-    double w = difference * std::pow(10.0, decimals + 1);
-    // Beyond 2^53 the scaled value has no fraction left to round; it would only overflow.
-    if (!(std::fabs(w) < 9007199254740992.0))
-        return difference;
-    w += difference < 0 ? -5 : 5;
-    // Read back from its decimal text, the rounded value is the double nearest to it.
-    std::string text = std::to_string((long long)std::trunc(w / 10)) + "e" + std::to_string(-decimals);
-    double rounded = 0;
-    ParseDecimal(text.data(), text.data() + text.size(), &rounded);
-    return rounded;
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return a + b;
+    return ExactToDouble(ExactSum(ExactFromDouble(a), ExactFromDouble(b)));
+}
+
+double LogOfRatio(double ratio, double change)
+{
+    return ratio < 0.5 ? std::log(ratio) : std::log1p(change);
 }
 
 double Combinations(double a, double b)

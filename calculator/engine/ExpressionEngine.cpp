@@ -74,6 +74,11 @@ int BinaryCode(char c)
     }
 }
 
+bool IsSum(int16_t token)
+{
+    return token == kAdd || token == kSubtract || token == kAddPercent || token == kSubtractPercent;
+}
+
 bool IsArithmetic(int16_t token)
 {
     return token == kAdd || token == kSubtract || token == kMultiply || token == kDivide || token == kExponent ||
@@ -200,7 +205,10 @@ double ExpressionEngine::EvaluateInBase(const wchar_t* text, wchar_t* result, in
     } else if (std::isnan(value)) {
         CopyResult(result, undefined_ ? kUndefined : kImaginary);
     } else if (result) {
-        strings_->DoubleToText(result, value, resultDigits_);
+        // A literal's or a sum's text is rounded from its exact digits, so every digit it shows is that of
+        // decimal arithmetic (the nearest double would round a second time).
+        const double shown = exact_[0] ? ExactToDouble(ExactRounded(*exact_[0], resultDigits_)) : value;
+        strings_->DoubleToText(result, std::isfinite(shown) ? shown : value, resultDigits_);
     }
     return value;
 }
@@ -248,7 +256,7 @@ void ExpressionEngine::AddToken(int16_t token)
     tokens_[tokenCount_++] = token;
 }
 
-void ExpressionEngine::AddNumber(double value)
+void ExpressionEngine::AddNumber(double value, std::optional<ExactDecimal> exact)
 {
     // The last token place is kept for the end token.
     if (numberCount_ >= kSlots || tokenCount_ >= kTokens - 1) {
@@ -256,6 +264,7 @@ void ExpressionEngine::AddNumber(double value)
         return;
     }
     slots_[numberCount_] = value;
+    exact_[numberCount_] = exact;
     AddToken(int16_t(kFirstNumber + numberCount_++));
 }
 
@@ -380,9 +389,12 @@ void ExpressionEngine::ParseFactor()
             parseError_ = true;
             return;
         }
+        const char* end = literal + std::strlen(literal);
         double value;
-        ParseDecimal(literal, literal + std::strlen(literal), &value);
-        AddNumber(value);
+        ParseDecimal(literal, end, &value);
+        ExactDecimal exact;
+        ReadExactDecimal(literal, end, &exact);
+        AddNumber(value, exact);
         return;
     }
     ParseNumber();
@@ -419,7 +431,11 @@ void ExpressionEngine::ParseNumber()
     }
     double value = 0;
     ParseDecimal(start, position_, &value);
-    AddNumber(value);
+    ExactDecimal exact;
+    if (ReadExactDecimal(start, position_, &exact))
+        AddNumber(value, exact);
+    else
+        AddNumber(value);
 }
 
 // Rewrites the token array into postfix order in place; false when the operator stack overflows.
@@ -467,9 +483,12 @@ bool ExpressionEngine::EvaluatePostfix()
         } else if (token >= kAdd && token <= kSubtractPercent) {
             if (top_ < 2)
                 return false;
-            double right = slots_[stack_[top_--]];
+            const int rightSlot = stack_[top_--];
+            double right = slots_[rightSlot];
             double& left = slots_[stack_[top_]];
-            double result = Binary(token, left, right);
+            double result = IsSum(token) ? Sum(token, stack_[top_], rightSlot) : Binary(token, left, right);
+            if (!IsSum(token))
+                exact_[stack_[top_]].reset();
             // Arithmetic on numbers gives no number only for 0/0, x%0, inf-inf, 0*inf and the like.
             if (std::isnan(result) && !std::isnan(left) && !std::isnan(right) && IsArithmetic(token))
                 undefined_ = true;
@@ -479,6 +498,11 @@ bool ExpressionEngine::EvaluatePostfix()
                 return false;
             double& operand = slots_[stack_[top_]];
             operand = Unary(token, operand);
+            std::optional<ExactDecimal>& exact = exact_[stack_[top_]];
+            if (token == kNegate && exact)
+                exact = ExactNegated(*exact);
+            else
+                exact.reset();
         }
     }
     return top_ == 1 && stack_[1] == 0;
@@ -502,11 +526,26 @@ double ExpressionEngine::FromRadians(double x) const
     return x;
 }
 
+// Sums and differences, percent ones included, of slots left and right into left, after the rule of
+// DecimalSum but on the digits each operand carries: a literal's as typed, a sum's all of them.
+double ExpressionEngine::Sum(int code, int left, int right)
+{
+    const double a = slots_[left], b = code == kAdd || code == kSubtract ? slots_[right] : slots_[left] * slots_[right];
+    if (!std::isfinite(a) || !std::isfinite(b)) {
+        exact_[left].reset();
+        return code == kAdd || code == kAddPercent ? a + b : a - b;
+    }
+    const ExactDecimal x = exact_[left] ? *exact_[left] : ExactFromDouble(a);
+    const ExactDecimal y = code == kAdd || code == kSubtract ? (exact_[right] ? *exact_[right] : ExactFromDouble(b))
+                                                            : ExactFromDouble(b);
+    const ExactDecimal sum = ExactSum(x, code == kAdd || code == kAddPercent ? y : ExactNegated(y));
+    exact_[left] = sum;
+    return ExactToDouble(sum);
+}
+
 double ExpressionEngine::Binary(int code, double a, double b) const
 {
     switch (code) {
-    case kAdd: return a + b;
-    case kSubtract: return RoundedDifference(a, b);
     case kMultiply: return a * b;
     case kDivide: return a / b;
     case kPower: return std::pow(a, b);
@@ -525,8 +564,6 @@ double ExpressionEngine::Binary(int code, double a, double b) const
             angle += 2 * kPi;
         return FromRadians(angle);
     }
-    case kAddPercent: return a + a * b;
-    case kSubtractPercent: return RoundedDifference(a, a * b);
     case kAnd: return double(TruncateToInt64(a) & TruncateToInt64(b));
     case kOr: return double(TruncateToInt64(a) | TruncateToInt64(b));
     case kXor: return double(TruncateToInt64(a) ^ TruncateToInt64(b));

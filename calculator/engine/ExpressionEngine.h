@@ -2,8 +2,10 @@
 #pragma once
 
 #include "BaseConverter.h"
+#include "ExactDecimal.h"
 
 #include <cstdint>
+#include <optional>
 
 class StringUtil;
 class ExpressionTextUtils;
@@ -51,11 +53,12 @@ private:
     void ParseBinary();
     void ParseFactor();
     void ParseNumber();
-    void AddNumber(double value);
+    void AddNumber(double value, std::optional<ExactDecimal> exact = std::nullopt);
     void AddToken(int16_t token);
     bool ToPostfix();
     bool EvaluatePostfix();
     double Binary(int code, double a, double b) const;
+    double Sum(int code, int left, int right);
     double Unary(int code, double x) const;
     double ToRadians(double x) const;
     double FromRadians(double x) const;
@@ -65,6 +68,8 @@ private:
     BaseConverter converter_;
     int angleMode_;
     double slots_[kSlots];
+    // The exact decimal of a slot that is a literal or a sum of such, which sums read instead of the double.
+    std::optional<ExactDecimal> exact_[kSlots];
     char text_[kMaxTextLength + 1];
     const char* position_;
     int16_t tokens_[kTokens];

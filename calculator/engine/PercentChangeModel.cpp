@@ -1,6 +1,7 @@
 // Percent change worksheet: new = old x (1 + percent / 100) ^ periods.
 #include "PercentChangeModel.h"
 
+#include "EngineMath.h"
 #include "SolveResult.h"
 
 #include <cmath>
@@ -53,11 +54,11 @@ int PercentChangeModel::SolveOldValue()
     return StoreIfFinite(newValue_ / std::pow(1 + percent_ * 0.01, double(periods_)), &oldValue_);
 }
 
-// The growth ln(new / old) is taken as log1p of the relative change and a rate back through expm1,
-// so a change near zero keeps its digits.
+// The growth ln(new / old), in the form that keeps the digits of the ratio (see LogOfRatio), and a rate
+// back through expm1, so a change near zero keeps its digits and a fall to almost nothing is no -100 %.
 double PercentChangeModel::Growth() const
 {
-    return std::log1p((newValue_ - oldValue_) / oldValue_);
+    return LogOfRatio(newValue_ / oldValue_, DecimalSum(newValue_, -oldValue_) / oldValue_);
 }
 
 int PercentChangeModel::SolvePercent()

@@ -1,6 +1,7 @@
 // Profit margin worksheet: the margin is the profit in percent of the price.
 #include "ProfitMarginModel.h"
 
+#include "EngineMath.h"
 #include "SolveResult.h"
 
 ProfitMarginModel::ProfitMarginModel()
@@ -16,15 +17,15 @@ int ProfitMarginModel::Clear()
 
 int ProfitMarginModel::SolveMargin()
 {
-    return StoreIfFinite((price - cost) * (100 / price), &margin);
+    return StoreIfFinite(DecimalSum(price, -cost) * (100 / price), &margin);
 }
 
 int ProfitMarginModel::SolveCost()
 {
-    return StoreIfFinite(price - margin * price * 0.01, &cost);
+    return StoreIfFinite(DecimalSum(price, -margin * price * 0.01), &cost);
 }
 
 int ProfitMarginModel::SolvePrice()
 {
-    return StoreIfFinite(cost * 100 / (100 - margin), &price);
+    return StoreIfFinite(cost * 100 / DecimalSum(100, -margin), &price);
 }

@@ -1,6 +1,7 @@
 // Tip, total and share per person from a bill, a tip percentage and a number of people.
 #include "TipModel.h"
 
+#include "EngineMath.h"
 #include "Language.h"
 #include "StringUtil.h"
 
@@ -45,7 +46,7 @@ int TipModel::SelectPeople(int index)
 int TipModel::Recalculate()
 {
     tip = (double(percent_) * bill) * 0.01;
-    total = tip + bill;
+    total = DecimalSum(tip, bill);
     perPerson = total / double(people_);
     return 1;
 }

@@ -1,6 +1,8 @@
 // Time value of money: PV + PMT k (1 - (1 + i)^-N) / i + FV (1 + i)^-N = 0, solved for one quantity.
 #include "TvmModel.h"
 
+#include "EngineMath.h"
+#include "ExactDecimal.h"
 #include "SolveResult.h"
 
 #include <cmath>
@@ -67,37 +69,110 @@ int TvmModel::SetCompoundingsPerYear(int n)
     return 1;
 }
 
-// (1 + r)^-N and 1 - (1 + r)^-N through log1p and expm1, so tiny rates keep their digits: with
-// pow, 1 - (1 + 1e-10)^-12 lost half of them and a zero-rate problem seemed to change sign.
-double TvmModel::ValueAtRate(double r) const
+namespace {
+
+// expm1(x) - x and log1p(r) - r, by their series where the leading terms would cancel.
+double Expm1Excess(double x)
 {
-    const double k = begin ? 1 + r : 1;
-    const double exponent = -double(periods_) * std::log1p(r);
-    const double discount = std::exp(exponent);
-    return presentValue_ + payment_ * k * -std::expm1(exponent) / r + futureValue_ * discount;
+    if (std::fabs(x) >= 0.5)
+        return std::expm1(x) - x;
+    double term = x * x / 2, sum = 0;
+    for (int k = 3; k < 40 && std::fabs(term) > 1e-18 * std::fabs(sum); ++k) {
+        sum += term;
+        term *= x / k;
+    }
+    return sum;
 }
+
+double Log1pExcess(double r)
+{
+    if (std::fabs(r) >= 0.1)
+        return std::log1p(r) - r;
+    double power = r * r, sum = 0;
+    for (int k = 2; k < 40 && std::fabs(power) > 1e-18 * std::fabs(sum); ++k) {
+        sum += (k % 2 ? power : -power) / k;
+        power *= r;
+    }
+    return sum;
+}
+
+}  // namespace
+
+// With x = -N log1p(r), D = (1 + r)^-N = e^x and A = (1 - D) / r. Where N r is small, the equation is
+// its value at zero plus what the rate adds: PMT k A - PMT N is PMT (A - N), plus PMT r A = -PMT expm1(x)
+// for payments at the beginning, and FV D - FV is FV expm1(x), where
+// A - N = (N (log1p(r) - r) - (expm1(x) - x)) / r; nothing large is subtracted from itself, so a tiny
+// rate keeps every digit. At larger rates A itself keeps more digits than A - N.
+double TvmModel::ValueAtRate(double r, double atZero) const
+{
+    const double n = periods_;
+    const double exponent = -n * std::log1p(r);
+    const double discountLessOne = std::expm1(exponent);
+    if (n * r >= 1) {
+        const double k = begin ? 1 + r : 1;
+        return presentValue_ + payment_ * k * -discountLessOne / r + futureValue_ * std::exp(exponent);
+    }
+    const double annuityExcess = (n * Log1pExcess(r) - Expm1Excess(exponent)) / r;
+    return atZero + payment_ * (annuityExcess - (begin ? discountLessOne : 0)) + futureValue_ * discountLessOne;
+}
+
+// PV + N PMT + FV of the amounts' decimal digits, exact and rounded once: this small balance is what a
+// tiny rate must make up, so it keeps its digits (N PMT as a double lost them).
+double TvmModel::BalanceAtZero() const
+{
+    if (!std::isfinite(presentValue_) || !std::isfinite(payment_) || !std::isfinite(futureValue_))
+        return presentValue_ + payment_ * periods_ + futureValue_;
+    const ExactDecimal payments = ExactTimes(ExactFromDouble(payment_), periods_);
+    return ExactToDouble(ExactSum(ExactSum(ExactFromDouble(presentValue_), payments), ExactFromDouble(futureValue_)));
+}
+
+// The slope of ValueAtRate: with D = (1 + r)^-N and A = (1 - D) / r, D' = -N D / (1 + r) and
+// A' = (N D / (1 + r) - A) / r.
+double TvmModel::SlopeAtRate(double r) const
+{
+    const double n = periods_;
+    const double exponent = -n * std::log1p(r);
+    const double discount = std::exp(exponent);
+    const double annuity = -std::expm1(exponent) / r;
+    const double annuitySlope = (n * discount / (1 + r) - annuity) / r;
+    const double k = begin ? 1 + r : 1;
+    return payment_ * (k * annuitySlope + (begin ? annuity : 0)) - futureValue_ * n * discount / (1 + r);
+}
+
+namespace {
+
+// Compares signs only: the product of two values below 1e-154 underflows to 0.
+bool SameSign(double a, double b)
+{
+    return (a > 0 && b > 0) || (a < 0 && b < 0);
+}
+
+}  // namespace
 
 double TvmModel::FindRate() const
 {
     // Zero balances the equation: that is the rate, whatever rounding does just above it.
-    const double atZero = presentValue_ + payment_ * periods_ + futureValue_;
+    const double atZero = BalanceAtZero();
     const double scale = std::fabs(presentValue_) + std::fabs(payment_ * periods_) + std::fabs(futureValue_);
     if (std::fabs(atZero) <= 1e-9 * scale)
         return 0;
     double lo = 1e-10;
     double hi = 1e6;
-    if (ValueAtRate(lo) * ValueAtRate(hi) > 0)
+    const double atHi = ValueAtRate(hi, atZero);
+    if (SameSign(ValueAtRate(lo, atZero), atHi))
         return -1;
-    // The absolute tolerance is finer than the spacing of doubles above 2^18; the relative one and
-    // the step cap end the search there.
-    for (int step = 0; step < kMaxRateSteps && hi - lo > 5e-11 && hi - lo > 1e-15 * hi; ++step) {
+    // Halving to a width relative to the rate, then one Newton step from the middle, kept when it stays
+    // in the bracket: the rate comes out to every digit its row shows, however small it is.
+    for (int step = 0; step < kMaxRateSteps && hi - lo > kRateTolerance * hi; ++step) {
         const double mid = (hi + lo) * 0.5;
-        if (ValueAtRate(mid) * ValueAtRate(hi) > 0)
+        if (SameSign(ValueAtRate(mid, atZero), atHi))
             hi = mid;
         else
             lo = mid;
     }
-    return (hi + lo) * 0.5;
+    const double mid = (hi + lo) * 0.5;
+    const double newton = mid - ValueAtRate(mid, atZero) / SlopeAtRate(mid);
+    return newton >= lo && newton <= hi ? newton : mid;
 }
 
 void TvmModel::ComputePeriodicRate()
@@ -159,9 +234,12 @@ int TvmModel::SolvePeriods()
     const double i = periodicRate_;
     if (i == 0)
         return StoreCount(-(futureValue_ + presentValue_) / payment_, &periods_);
+    // (1 + i)^N = (k PMT - FV i) / (PV i + k PMT), whose excess over 1 is -(FV + PV) i / (PV i + k PMT).
     const double kPayment = timingFactor_ * payment_;
-    return StoreCount(std::log((kPayment - futureValue_ * i) / (presentValue_ * i + kPayment)) / std::log1p(i),
-                      &periods_);
+    const double denominator = presentValue_ * i + kPayment;
+    const double ratio = (kPayment - futureValue_ * i) / denominator;
+    const double change = -DecimalSum(futureValue_, presentValue_) * i / denominator;
+    return StoreCount(LogOfRatio(ratio, change) / std::log1p(i), &periods_);
 }
 
 int TvmModel::SolveRate()

@@ -42,13 +42,16 @@ public:
     int begin;  // payments at the beginning of each period when nonzero
 
 private:
-    static constexpr int kMaxRateSteps = 200;  // bisection steps; 1e-10..1e6 needs about 60
+    static constexpr int kMaxRateSteps = 200;  // bisection steps; 1e-10..1e6 to kRateTolerance needs about 90
+    static constexpr double kRateTolerance = 1e-12;  // the bracket's width relative to the rate
 
     void ComputePeriodicRate();
-    // The periodic rate that makes ValueAtRate zero, by bisection; 0 when zero itself does; a
-    // negative result when there is none.
+    // The periodic rate that makes ValueAtRate zero, by bisection and a Newton step; 0 when zero itself
+    // does; a negative result when there is none.
     double FindRate() const;
-    double ValueAtRate(double r) const;
+    double ValueAtRate(double r, double atZero) const;  // atZero: PV + N PMT + FV
+    double SlopeAtRate(double r) const;
+    double BalanceAtZero() const;
 
     int16_t periods_;
     double rate_;

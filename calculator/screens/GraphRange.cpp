@@ -111,15 +111,18 @@ int GraphRange::SampleRow(double y, int h) const
     return int(std::max(-2.0 * h, std::min(3.0 * h, row)));
 }
 
-std::wstring FormatRangeLabel(double value)
+std::wstring FormatRangeLabel(double value, double extent)
 {
     std::wstring text = NumberText(value);
     const size_t e = text.find(L'e');
     if (e == std::wstring::npos) {
         const size_t sign = text[0] == L'-' ? 1 : 0;
         const bool oneDigit = text.size() > sign + 1 && std::iswdigit(text[sign]) && text[sign + 1] == L'.';
-        if (!oneDigit || text.size() < 7) return text;
-        const std::wstring cut = text.substr(0, 6 + sign);
+        // Four decimals, or enough that the extent shows in two digits, so opposite edges never read alike.
+        const double needed = extent > 0 ? std::ceil(-std::log10(extent)) + 1 : 0;
+        const size_t decimals = size_t(std::max(4.0, std::min(needed, 10.0)));
+        if (!oneDigit || text.size() < decimals + 3) return text;
+        const std::wstring cut = text.substr(0, decimals + 2 + sign);
         // A small value would be cut to zeros: it is written with an exponent instead.
         if (cut.find_first_of(L"123456789") != std::wstring::npos) return cut;
         wchar_t scientific[32] = {};

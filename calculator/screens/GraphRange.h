@@ -35,6 +35,7 @@ struct GraphRange {
     int SampleRow(double y, int h) const;
 };
 
-// An edge label: 12 significant digits, shortened as the view's edges show them (d.dddd, or a mantissa cut
-// to ten characters with the exponent's leading zeros dropped).
-std::wstring FormatRangeLabel(double value);
+// An edge label: 12 significant digits, shortened as the view's edges show them (d.dddd, more decimals
+// when the view's extent on that axis needs them, or a mantissa cut to ten characters with the
+// exponent's leading zeros dropped).
+std::wstring FormatRangeLabel(double value, double extent);

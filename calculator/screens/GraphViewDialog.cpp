@@ -251,11 +251,13 @@ void GraphViewDialog::DrawLabel(HDC dc, int x, int y, const std::wstring& text, 
 
 void GraphViewDialog::DrawRangeLabels(HDC dc)
 {
-    DrawLabel(dc, width_ / 2, S(6), FormatRangeLabel(range_.height - range_.originY), foreground_, TA_CENTER | TA_TOP);
-    DrawLabel(dc, width_ / 2, height_ - S(24), FormatRangeLabel(-range_.originY), foreground_, TA_CENTER | TA_TOP);
-    DrawLabel(dc, S(6), height_ / 2, FormatRangeLabel(-range_.originX), foreground_, TA_LEFT | TA_TOP);
-    DrawLabel(dc, width_ - S(12), height_ / 2, FormatRangeLabel(range_.width - range_.originX), foreground_,
-              TA_RIGHT | TA_TOP);
+    DrawLabel(dc, width_ / 2, S(6), FormatRangeLabel(range_.height - range_.originY, range_.height), foreground_,
+              TA_CENTER | TA_TOP);
+    DrawLabel(dc, width_ / 2, height_ - S(24), FormatRangeLabel(-range_.originY, range_.height), foreground_,
+              TA_CENTER | TA_TOP);
+    DrawLabel(dc, S(6), height_ / 2, FormatRangeLabel(-range_.originX, range_.width), foreground_, TA_LEFT | TA_TOP);
+    DrawLabel(dc, width_ - S(12), height_ / 2, FormatRangeLabel(range_.width - range_.originX, range_.width),
+              foreground_, TA_RIGHT | TA_TOP);
 }
 
 void GraphViewDialog::DrawTrace(HDC dc)
@@ -313,9 +315,10 @@ void GraphViewDialog::Paint(HDC target)
 void GraphViewDialog::PublishText()
 {
     // The four edge labels (top, bottom, left, right), the gaps of each function and the mode.
-    std::wstring text = FormatRangeLabel(range_.height - range_.originY) + L"|" + FormatRangeLabel(-range_.originY) +
-                        L"|" + FormatRangeLabel(-range_.originX) + L"|" +
-                        FormatRangeLabel(range_.width - range_.originX) + L"|gaps";
+    std::wstring text = FormatRangeLabel(range_.height - range_.originY, range_.height) + L"|" +
+                        FormatRangeLabel(-range_.originY, range_.height) + L"|" +
+                        FormatRangeLabel(-range_.originX, range_.width) + L"|" +
+                        FormatRangeLabel(range_.width - range_.originX, range_.width) + L"|gaps";
     for (const std::vector<int>& s : samples_) {
         int gaps = 0;
         for (size_t k = 0; k < s.size(); ++k) gaps += s[k] == GraphRange::kGap && (k == 0 || s[k - 1] != GraphRange::kGap);

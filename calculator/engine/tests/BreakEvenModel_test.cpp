@@ -50,6 +50,23 @@ TEST(BreakEvenModelTest, EverySolve)
     }
 }
 
+// A price a hair above the variable cost: the products price x quantity and cost x quantity share their
+// first nine digits, which the margin per unit keeps. Expected: Python's decimal at 60 digits.
+TEST(BreakEvenModelTest, ProfitOfANarrowMarginKeepsItsDigits)
+{
+    const struct {
+        double fixedCost, profit;
+    } kCases[] = {{0, 0.38551496}, {0.3, 0.08551496}, {-1e-3, 0.38651496}};
+    for (const auto& c : kCases) {
+        BreakEvenModel m;
+        Fill(m, c.fixedCost, 41.45, 41.45000184, 0, 209519);
+        EXPECT_EQ(m.SolveProfit(), 1) << c.fixedCost;
+        EXPECT_NEAR(m.profit, c.profit, 1e-15 * c.profit) << c.fixedCost;
+        EXPECT_EQ(m.SolveFixedCost(), 1) << c.fixedCost;
+        EXPECT_NEAR(m.fixedCost, c.fixedCost, 1e-15) << c.fixedCost;
+    }
+}
+
 TEST(BreakEvenModelTest, DivisionsByZeroAreRefused)
 {
     // A refused solve leaves every field as it was.

@@ -509,6 +509,55 @@ TEST_F(CalculatorCoreTest, TinyDifferencesKeepTheirDigitsInEveryMode)
     CheckScriptsInModes(kScripts);
 }
 
+// One rule for sums and differences in every entry mode and through the memory keys: sums that cancel
+// give 0, a + (-b) is a - b, and the number subtracted keeps all its digits. Expected: Python's decimal.
+TEST_F(CalculatorCoreTest, SumsAndDifferencesFollowOneRuleInEveryMode)
+{
+    const struct {
+        const char* infix;  // expression, algebraic, D.A.L. and chain entry
+        const char* rpn;
+        const wchar_t* shown;
+        const char* expression = nullptr;  // where expression entry, which takes 16 characters a number, differs
+    } kCases[] = {
+        {"1 . 1 + 2 . 2 + 3 . 3 - 6 . 6 =", "1 . 1 = 2 . 2 + 3 . 3 + 6 . 6 -", L"0."},
+        {"0 . 3 pm + 0 . 1 + 0 . 2 =", "0 . 3 pm = 0 . 1 + 0 . 2 +", L"0."},
+        {"5 4 3 6 7 3 2 9 3 0 0 0 0 0 + 5 4 3 6 7 3 2 9 0 2 6 9 6 1 . 7 pm =",
+         "5 4 3 6 7 3 2 9 3 0 0 0 0 0 = 5 4 3 6 7 3 2 9 0 2 6 9 6 1 . 7 pm +", L"273038.3"},
+        // 1 - 0.999999999999999 and the reverse
+        {"1 - 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 e - 1 5 =", "1 = 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 e - 1 5 -", L"1.e-015",
+         "1 - 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 / 1 e 1 5 ="},
+        {"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 e - 1 5 - 1 =", "9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 e - 1 5 = 1 -", L"-1.e-015",
+         "9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 / 1 e 1 5 - 1 ="},
+        {"0 . 9 9 9 * 2 9 9 9 2 3 2 6 5 5 9 6 0 0 0 0 pm + 2 9 9 9 2 3 2 6 5 5 9 6 0 0 0 0 =",
+         "0 . 9 9 9 = 2 9 9 9 2 3 2 6 5 5 9 6 0 0 0 0 * pm 2 9 9 9 2 3 2 6 5 5 9 6 0 0 0 0 +", L"2.9992326559e+012"},
+        {"1 = M+ 1 . 0 0 0 0 0 0 0 0 0 0 0 0 0 1 = M- clr MR =", "1 M+ 1 . 0 0 0 0 0 0 0 0 0 0 0 0 0 1 M- clr MR",
+         L"-1.e-014"},
+        {". 1 = M+ . 2 = M+ . 3 = M- clr MR =", ". 1 M+ . 2 M+ . 3 M- clr MR", L"0."},
+    };
+    for (const auto& c : kCases) {
+        for (int mode : {kModeExpression, kModeAlgebraic, kModeDal, kModeChain, kModeRpn}) {
+            Fresh(mode, 1);
+            const char* keys =
+                mode == kModeRpn ? c.rpn : mode == kModeExpression && c.expression ? c.expression : c.infix;
+            EXPECT_EQ(Press(core, keys), 0) << mode << ": " << keys;
+            EXPECT_EQ(Shown(), c.shown) << mode << ": " << keys;
+        }
+    }
+}
+
+// The result text holds 15 digits of the exact sum in every mode; chain entry, which works out its running
+// total at each operator, read the first operand from that total's 15 digits and lost its 16th.
+TEST_F(CalculatorCoreTest, ResultTextsHoldTheExactSumsDigitsInEveryMode)
+{
+    const char* const infix = "4 . 2 2 6 2 9 8 5 7 6 2 4 9 1 6 8 e 1 0 + 5 . 7 5 6 7 1 e - 2 =";
+    const char* const rpn = "4 . 2 2 6 2 9 8 5 7 6 2 4 9 1 6 8 e 1 0 = 5 . 7 5 6 7 1 e - 2 +";
+    for (int mode : {kModeAlgebraic, kModeDal, kModeChain, kModeRpn}) {
+        Fresh(mode, 1);
+        EXPECT_EQ(Press(core, mode == kModeRpn ? rpn : infix), 0) << mode;
+        EXPECT_EQ(Display(), L"42262985762.5492") << mode;  // of 42262985762.5492471
+    }
+}
+
 // A typed exponent shows its value in Fixed notation in the step-by-step modes ("2 e 5" is 200000).
 TEST_F(CalculatorCoreTest, TypedExponentsShowTheirValueInFixedNotation)
 {

@@ -1,9 +1,14 @@
 // Table-driven tests of the evaluator; expected values come from Python's math module or exact arithmetic.
 #include "ExpressionEngine.h"
 
+#include "DecimalReference.h"
+#include "NumberText.h"
+#include "StringUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -161,36 +166,76 @@ TEST_F(ExpressionEngineTest, EvaluatesTableOfExpressions)
     }
 }
 
-// A difference is rounded one digit below the operands' last digits: the binary noise goes
-// (0.3 - 0.1 is 0.2) and differences of tiny numbers keep their digits. Expected: the double nearest
-// to the exact difference of the decimal operands (Python fractions).
-TEST_F(ExpressionEngineTest, SubtractionRoundsRelativeToItsOperands)
+// One rule for sums and differences: the exact decimal result of the digits each operand carries (a
+// literal's as typed, another result's shortest digits), rounded once. So sums that cancel give 0, a + (-b)
+// is a - b, and the number subtracted keeps all its digits. Expected: Python's decimal at 60 digits, the
+// value the double nearest to it and the text its 15 significant digits.
+TEST_F(ExpressionEngineTest, SumsAndDifferencesAreExactOnTheOperandsDigits)
 {
     const struct {
         const wchar_t* text;
+        int angleMode;
         double value;
+        const wchar_t* result;
     } kCases[] = {
-        {L"1.3806505e-23-1e-23", 3.806505e-24},
-        {L"6.6260693e-34-3.31303465e-34", 3.31303465e-34},
-        {L"1.23456789e-12-0", 1.23456789e-12},
-        {L"0-1.23456789e-12", -1.23456789e-12},
-        {L"-1e-23-1.3806505e-23", -2.3806505e-23},
-        {L"1.1e-5-1e-5", 1e-06},
-        {L"1.5e-300-1e-300", 5e-301},
-        {L"2.5e-8-2.4999e-8", 1e-12},
-        {L"1e-15-1e-16", 9e-16},
-        {L"0.3-0.1", 0.2},
-        {L"1-0.9", 0.1},
-        {L"0.05-0.01", 0.04},
-        {L"123.456-123.455", 0.001},
-        {L"0.1+0.2-0.3", 0},
-        {L"300000-100000", 200000},
-        {L"1e20-1", 1e20},
+        {L"1.1+2.2+3.3-6.6", 0, 0, L"0"},
+        {L"-0.3+0.1+0.2", 0, 0, L"0"},
+        {L"0.1+0.2-0.3", 0, 0, L"0"},
+        {L"0.3-0.1", 0, 0.2, L"0.2"},
+        {L"1.1+2.2", 0, 3.3, L"3.3"},
+        {L"54367329300000+-54367329026961.7", 0, 273038.3, L"273038.3"},
+        {L"54367329300000-54367329026961.7", 0, 273038.3, L"273038.3"},
+        {L"-54367329026961.7+54367329300000", 0, 273038.3, L"273038.3"},
+        {L"1-0.999999999999999", 0, 1e-15, L"1.e-015"},
+        {L"0.999999999999999-1", 0, -1e-15, L"-1.e-015"},
+        {L"3.26515225e-26-3.26515242155102e-26", 0, -1.7155102e-33, L"-1.7155102e-033"},
+        {L"1.2345678901234567-1.2345678901234566", 0, 1e-16, L"1.e-016"},
+        {L"2999232655960000-2999232655960000*0.999", 0, 2999232655960.0, L"2999232655960"},
+        {L"1-cos(1e-7)", 1, 5e-15, L"5.e-015"},
+        {L"1.3806505e-23-1e-23", 0, 3.806505e-24, L"3.806505e-024"},
+        {L"6.6260693e-34-3.31303465e-34", 0, 3.31303465e-34, L"3.31303465e-034"},
+        {L"1.23456789e-12-0", 0, 1.23456789e-12, L"1.23456789e-012"},
+        {L"-1e-23-1.3806505e-23", 0, -2.3806505e-23, L"-2.3806505e-023"},
+        {L"1.5e-300-1e-300", 0, 5e-301, L"5.e-301"},
+        {L"123.456-123.455", 0, 0.001, L"0.001"},
+        {L"1e20-1", 0, 1e20, L"1.e+020"},
+        {L"1e308+1e308", 0, HUGE_VAL, L"infinity"},
+        {L"200+pct(10)-220", 0, 0, L"0"},
+        {L"0.1+0.7-0.8", 0, 0, L"0"},
+        {L"12345678.123456789+0.000000000000001", 0, 12345678.123456789, L"12345678.1234568"},
     };
     for (const auto& c : kCases) {
+        GetExpressionEngine()->SetAngleMode(c.angleMode);
         double value = -7;
-        Eval(c.text, &value);
+        EXPECT_EQ(Eval(c.text, &value), c.result) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+// Random sums and differences of decimal operands (1 to 17 digits, exponents 0 to 20 apart) against
+// their exact sum in 128-bit integers: the value is the double nearest to it, the text its 15 digits.
+TEST_F(ExpressionEngineTest, RandomSumsAgreeWithExactDecimals)
+{
+    std::mt19937 random(55);
+    for (int i = 0; i < 3000; ++i) {
+        const int exponent = std::uniform_int_distribution<int>(-40, 40)(random);
+        const int apart = std::uniform_int_distribution<int>(0, 20)(random);
+        const DecimalOperand a = RandomOperand(random, exponent);
+        const DecimalOperand b = RandomOperand(random, random() % 2 ? exponent + apart : exponent - apart);
+        const bool subtract = random() % 2 == 1;
+        const std::string text = (a.negative ? "-" : "") + LiteralText(a) + (subtract ? "-" : "+") +
+                                 (b.negative ? "-" : "") + LiteralText(b);
+        const std::string exact = ExactSumText(a, DecimalOperand{b.digits, b.exponent, b.negative != subtract});
+        const std::string shown = ExactSumText(a, DecimalOperand{b.digits, b.exponent, b.negative != subtract}, 15);
+        double expected = 0, rounded = 0;
+        ParseDecimal(exact.data(), exact.data() + exact.size(), &expected);
+        ParseDecimal(shown.data(), shown.data() + shown.size(), &rounded);
+        wchar_t expectedText[ExpressionEngine::kResultSize] = {};
+        GetStringUtil()->DoubleToText(expectedText, rounded, 15);
+        double value = 0;
+        const std::wstring wide(text.begin(), text.end());
+        EXPECT_EQ(Eval(wide.c_str(), &value), expectedText) << text << " exact " << exact;
+        EXPECT_EQ(value, expected) << text << " exact " << exact;
     }
 }
 

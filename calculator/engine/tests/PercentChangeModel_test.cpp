@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 PercentChangeModel Make(double oldValue, double newValue, double percent, int periods)
@@ -34,11 +36,12 @@ TEST(PercentChangeModelTest, SolvesValuesAndPercent)
         {0, 500, 4.25, 12, &M::SolveOldValue, &M::GetOldValue, 303.4291081413445, 1e-12, "old value of 500 at 4.25% over 12"},
         {100, 121, 0, 2, &M::SolvePercent, &M::GetPercent, 10.000000000000009, 1e-12, "percent from 100 to 121 over 2"},
         {250, 80, 0, 5, &M::SolvePercent, &M::GetPercent, -20.37856588930055, 1e-12, "percent from 250 to 80 over 5"},
-        // Changes near zero keep their digits (Python's decimal over the doubles, 60 digits).
-        {100, 100.00001, 0, 1, &M::SolvePercent, &M::GetPercent, 1.0000000003174137e-05, 1e-20, "100 to 100.00001"},
-        {100, 100.00001, 0, 12, &M::SolvePercent, &M::GetPercent, 8.333332954034027e-07, 1e-21, "the same over 12"},
-        {100, 99.99999, 0, 1, &M::SolvePercent, &M::GetPercent, -1.0000000003174137e-05, 1e-20, "100 to 99.99999"},
-        {1000, 1000.000001, 0, 4, &M::SolvePercent, &M::GetPercent, 2.499999992750607e-08, 1e-23, "1000 to 1000.000001 over 4"},
+        // Changes near zero keep their digits: the typed decimals' own change (Python's decimal, 60 digits).
+        {100, 100.00001, 0, 1, &M::SolvePercent, &M::GetPercent, 1e-05, 1e-20, "100 to 100.00001"},
+        {100, 100.00001, 0, 12, &M::SolvePercent, &M::GetPercent, 8.333332951388914e-07, 1e-21, "the same over 12"},
+        {100, 99.99999, 0, 1, &M::SolvePercent, &M::GetPercent, -1e-05, 1e-20, "100 to 99.99999"},
+        {1000, 1000.000001, 0, 4, &M::SolvePercent, &M::GetPercent, 2.4999999990625e-08, 1e-23,
+         "1000 to 1000.000001 over 4"},
     };
     for (const auto& c : kCases) {
         PercentChangeModel m = Make(c.oldValue, c.newValue, c.percent, c.periods);
@@ -63,6 +66,30 @@ TEST(PercentChangeModelTest, SolvesWholePeriods)
     };
     for (const Case& c : kCases) {
         PercentChangeModel m = Make(c.oldValue, c.newValue, c.percent, 1);
+        EXPECT_EQ(m.SolvePeriods(), 1) << c.newValue;
+        EXPECT_EQ(m.GetPeriods(), c.periods) << c.newValue;
+    }
+}
+
+// A fall to almost nothing: (new - old) / old rounds to -1, whose log1p is minus infinity; the ratio
+// itself keeps the digits. Expected: Python's decimal at 60 digits.
+TEST(PercentChangeModelTest, RatiosFarFromOneKeepTheirDigits)
+{
+    const struct {
+        double oldValue, newValue;
+        int periods;
+        double percent;
+    } kCases[] = {
+        {1e6, 1e-12, 30, -74.8811356849041989},
+        {1e-150, 1e150, 300, 900},
+        {100, 100.00001, 1, 1e-05},
+    };
+    for (const auto& c : kCases) {
+        PercentChangeModel m = Make(c.oldValue, c.newValue, 0, c.periods);
+        EXPECT_EQ(m.SolvePercent(), 1) << c.newValue;
+        EXPECT_NEAR(m.GetPercent(), c.percent, 1e-13 * std::fabs(c.percent)) << c.newValue;
+        m.SetPercent(c.percent);
+        ASSERT_EQ(m.SetPeriods(7), 1);
         EXPECT_EQ(m.SolvePeriods(), 1) << c.newValue;
         EXPECT_EQ(m.GetPeriods(), c.periods) << c.newValue;
     }

@@ -33,6 +33,10 @@ TEST(ProfitMarginModelTest, SolvesEachQuantity)
         {"margin from cost 37.5 and price 52.25", 37.5, 52.25, 20, &M::SolveMargin, &M::margin, 28.229665071770334, 1e-12},
         {"cost from price 52.25 and margin 22.5", 37.5, 52.25, 22.5, &M::SolveCost, &M::cost, 40.49375, 1e-12},
         {"price from cost 37.5 and margin 22.5", 37.5, 52.25, 22.5, &M::SolvePrice, &M::price, 48.38709677419355, 1e-12},
+        // A narrow margin: price - cost of the typed decimals (Python's decimal); the doubles' difference
+        // gave 4.439083025919791e-06.
+        {"margin from cost 41.45 and price 41.45000184", 41.45, 41.45000184, 0, &M::SolveMargin, &M::margin,
+         4.439083035756024e-06, 1e-20},
     };
     for (const SolveCase& c : kCases) {
         ProfitMarginModel m;

@@ -1,4 +1,4 @@
-// Tip model; expected amounts from Python float arithmetic.
+// Tip model; expected amounts from Python float arithmetic, the total the decimal sum of bill and tip.
 #include "TipModel.h"
 
 #include "StringUtil.h"
@@ -34,7 +34,7 @@ TEST(TipModelTest, ComputesTipTotalAndShare)
         {L"80", 21, 3, 17.6, 97.6, 24.4},
         {L"-40", 15, 1, -6.0, -46.0, -23.0},
         {L"123.45", 18, 2, 22.221, 145.671, 48.556999999999995},
-        {L"0.1", 2, 2, 0.002, 0.10200000000000001, 0.034},
+        {L"0.1", 2, 2, 0.002, 0.102, 0.033999999999999996},  // the decimal sum, not 0.10200000000000001
         {L"59.99", 27, 20, 29.995, 89.985, 4.285},
         {L"1e300", 27, 0, 5e+299, 1.5e+300, 1.5e+300},
         {L"33.33", 0, 6, 0.0, 33.33, 4.761428571428572},

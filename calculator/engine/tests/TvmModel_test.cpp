@@ -197,6 +197,55 @@ TEST(TvmModelTest, FindsTheRate)
     EXPECT_EQ(m.SolveRate(), 0);
 }
 
+// Rates to the twelve digits a row shows, against Python's decimal at 60 digits: the search stopped at
+// 5e-11 of the periodic rate (0.000184622 % for 0.000184615 %, 11.99999999 % for 12 %), and the sign
+// test multiplied two values, which underflows to 0 below 1e-154.
+TEST(TvmModelTest, FindsTheRateToTheDigitsShown)
+{
+    struct Case {
+        Inputs in;
+        double rate;
+    };
+    const Case kCases[] = {
+        {{12, 0, 1200, -100.0001, 0, 12, 12, 0}, 0.000184615332544412077},
+        {{12, 0, 1200, -100.0001, 0, 12, 12, 1}, 0.000218181771900862309},
+        {{12, 0, -1000, 0, 1126.8250301319697, 12, 12, 0}, 11.9999999999999981481},
+        {{360, 0, 100000, -1028.6125969255045, 0, 12, 12, 0}, 12.0000000000000009551},
+        {{1, 0, 1e-160, 0, -1.1e-160, 1, 1, 0}, 10},
+        {{12, 0, 1.2e-160, -1.000001e-161, 0, 12, 12, 0}, 0.000184615332544412077},
+    };
+    for (const Case& c : kCases) {
+        TvmModel m;
+        Load(m, c.in);
+        EXPECT_EQ(m.SolveRate(), 1) << c.rate;
+        EXPECT_NEAR(m.GetRate(), c.rate, 1e-12 * c.rate)
+            << c.in.periods << " " << c.in.payment << " " << c.in.futureValue;
+    }
+}
+
+// Counts of periods at tiny rates, against Python's decimal at 60 digits (12.0000000065 and the like):
+// the logarithm of a ratio near 1 lost a whole period.
+TEST(TvmModelTest, SolvesPeriodsAtTinyRates)
+{
+    struct Case {
+        Inputs in;
+        int periods;
+    };
+    const Case kCases[] = {
+        {{1, 0.0000001, 1200, -100, 0, 12, 12, 0}, 12},
+        {{1, 0.0000001, 1200, -100, 0, 12, 12, 1}, 12},
+        {{1, 0.0000001, 1000, -100, 200, 12, 12, 0}, 12},
+        {{1, 0.0000001, 1000, -100, 200, 12, 12, 1}, 12},
+        {{1, 0.0000001, 5000, -250, 0, 12, 12, 0}, 20},
+    };
+    for (const Case& c : kCases) {
+        TvmModel m;
+        Load(m, c.in);
+        EXPECT_EQ(m.SolvePeriods(), 1) << c.in.presentValue << " " << c.in.futureValue << " begin " << c.in.begin;
+        EXPECT_EQ(m.GetPeriods(), c.periods) << c.in.presentValue << " " << c.in.futureValue << " begin " << c.in.begin;
+    }
+}
+
 TEST(TvmModelTest, CompoundingsOfZeroGiveNoRate)
 {
     TvmModel m;

@@ -548,7 +548,9 @@ TEST_F(ConverterScreens, BadRatesAddressesAndAmountsShowTheRulesNeverACrash)
         HWND screen = Start(2);
         ASSERT_NE(nullptr, screen);
         Type(dialog_, L"100");
-        const std::wstring text = WindowText(screen);
+        const std::wstring text = WaitForText(
+            screen, [](const std::wstring& t) { return t.find(L"|$100. USD|") != std::wstring::npos; }, kPatientMs);
+        ASSERT_NE(std::wstring::npos, text.find(L"|$100. USD|")) << text;
         builtIn[to - 1] = text.substr(text.rfind(L'|'));
         EXPECT_EQ(0, Exit());
     }
@@ -562,8 +564,11 @@ TEST_F(ConverterScreens, BadRatesAddressesAndAmountsShowTheRulesNeverACrash)
         HWND screen = Start(2);
         ASSERT_NE(nullptr, screen);
         Type(dialog_, L"100");
-        const std::wstring text = WindowText(screen);
-        EXPECT_EQ(builtIn[to - 1], text.substr(text.rfind(L'|'))) << "list line " << to << ": " << text;
+        const std::wstring& expected = builtIn[to - 1];
+        const std::wstring text = WaitForText(
+            screen, [&](const std::wstring& t) { return t.find(L"|$100. USD|") != std::wstring::npos &&
+                                                        t.substr(t.rfind(L'|')) == expected; }, kPatientMs);
+        EXPECT_EQ(expected, text.substr(text.rfind(L'|'))) << "list line " << to << ": " << text;
         EXPECT_EQ(0, Exit());
     }
     EXPECT_EQ(badRates, ReadFileBytes(kRates));
@@ -590,11 +595,13 @@ TEST_F(ConverterScreens, BadRatesAddressesAndAmountsShowTheRulesNeverACrash)
     HWND screen = Start(2);
     ASSERT_NE(nullptr, screen);
     Type(dialog_, L"1x2z");
-    std::wstring text = WindowText(screen);
+    std::wstring text = WaitForText(
+        screen, [](const std::wstring& t) { return t.find(L"|$12. USD|") != std::wstring::npos; }, kPatientMs);
     EXPECT_NE(std::wstring::npos, text.find(L"|$12. USD|")) << text;
     Type(dialog_, L"/0");
     HardwareKey(dialog_, VK_RETURN);
-    text = WindowText(screen);
+    text = WaitForText(
+        screen, [](const std::wstring& t) { return t.find(L"|Infinity USD|") != std::wstring::npos; }, kPatientMs);
     EXPECT_EQ(text.find(L"|"), text.find(L"|Infinity USD|\u20AC0. EUR")) << "an error word converts as 0: " << text;
     EXPECT_EQ(0, Exit());
 
@@ -605,7 +612,8 @@ TEST_F(ConverterScreens, BadRatesAddressesAndAmountsShowTheRulesNeverACrash)
         ASSERT_NE(nullptr, screen);
         Type(dialog_, L"1/0");
         HardwareKey(dialog_, VK_RETURN);
-        text = WindowText(screen);
+        text = WaitForText(
+            screen, [](const std::wstring& t) { return t.find(L"Infinity") != std::wstring::npos; }, kPatientMs);
         EXPECT_TRUE(position ? text.find(L"Bill Amount Infinity|") == 0 && text.find(L"Tip Amount $0|") != std::wstring::npos
                              : text == L"Distance|Infinity mi|0. km")
             << text;

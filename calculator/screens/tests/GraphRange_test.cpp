@@ -10,8 +10,8 @@ namespace {
 
 std::wstring Labels(const GraphRange& r)
 {
-    return FormatRangeLabel(r.height - r.originY) + L" " + FormatRangeLabel(-r.originY) + L" " +
-           FormatRangeLabel(-r.originX) + L" " + FormatRangeLabel(r.width - r.originX);
+    return FormatRangeLabel(r.height - r.originY, r.height) + L" " + FormatRangeLabel(-r.originY, r.height) + L" " +
+           FormatRangeLabel(-r.originX, r.width) + L" " + FormatRangeLabel(r.width - r.originX, r.width);
 }
 
 TEST(GraphRange, NewViewAndZoomSteps)
@@ -110,7 +110,27 @@ TEST(GraphRange, LabelsAreShortened)
         const wchar_t* label;
     } cases[] = {{5, L"5"}, {-2.5, L"-2.5"}, {1.23456789, L"1.2345"}, {-1.23456789, L"-1.2345"},
                  {12.3456789, L"12.3456789"}, {1.23456789e-20, L"1.234e-20"}, {1e-7, L"1.0000e-7"}, {-0.0000123456, L"-1.23e-5"}};
-    for (const auto& c : cases) EXPECT_EQ(c.label, FormatRangeLabel(c.value)) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(c.label, FormatRangeLabel(c.value, 10)) << c.value;
+}
+
+// At the smallest extents the labels keep the decimals that tell opposite edges apart.
+TEST(GraphRange, LabelsShowTheRangeAtTheSmallestZoom)
+{
+    const struct {
+        double centreX, centreY;
+        const wchar_t* labels;  // top, bottom, left, right
+    } kCases[] = {
+        {5, 5, L"5.000009 4.999990 4.999990 5.000009"},
+        {-5, 1.25, L"1.250009 1.249990 -5.000009 -4.999990"},
+        {0, 0, L"9.536e-6 -9.53e-6 -9.53e-6 9.536e-6"},
+    };
+    for (const auto& c : kCases) {
+        GraphRange r;
+        while (r.ZoomIn()) {}
+        r.originX = r.width / 2 - c.centreX;
+        r.originY = r.height / 2 - c.centreY;
+        EXPECT_EQ(c.labels, Labels(r)) << c.centreX << ", " << c.centreY;
+    }
 }
 
 } // namespace

@@ -1,0 +1,25 @@
+// Decimal numbers held exactly, so that sums and differences carry every digit of their operands.
+#pragma once
+
+#include <string>
+
+struct ExactDecimal {
+    bool negative = false;
+    std::string digits;  // significant digits, no leading or trailing zeros; empty for zero
+    int power = 0;       // power of ten of the last digit
+};
+
+// A decimal literal as the evaluator reads it (digits, one ".", an "e" with an optional sign);
+// false when [begin, end) is none or its exponent lies far outside the double range.
+bool ReadExactDecimal(const char* begin, const char* end, ExactDecimal* value);
+// The shortest digits that read back as x, which must be finite.
+ExactDecimal ExactFromDouble(double x);
+// a + b, every digit kept.
+ExactDecimal ExactSum(const ExactDecimal& a, const ExactDecimal& b);
+ExactDecimal ExactNegated(ExactDecimal a);
+// a x factor, every digit kept (factor >= 0).
+ExactDecimal ExactTimes(const ExactDecimal& a, int factor);
+// value with at most `digits` significant digits, a tie going to the even digit.
+ExactDecimal ExactRounded(const ExactDecimal& value, int digits);
+// The double nearest to the decimal (infinity or 0 beyond the double range).
+double ExactToDouble(const ExactDecimal& value);

@@ -1,0 +1,41 @@
+#!/usr/bin/env python3
+"""Random sums and differences for calc_sum_agreement, with their exact results (decimal at 60 digits).
+
+Each line: the key texts of both operands, the operator and the exact result rounded half to even to 15
+significant digits. Operands have 1 to 17 significant digits; their exponents lie 0 to 20 apart.
+Usage: sum_cases.py [count] [seed] > cases.txt
+"""
+import random
+import sys
+from decimal import Decimal, getcontext, ROUND_HALF_EVEN
+
+getcontext().prec = 60
+
+
+def operand(rng, exponent):
+    digits = str(rng.randint(1, 9)) + "".join(str(rng.randint(0, 9)) for _ in range(rng.randint(1, 17) - 1))
+    # Written as d.ddd e x, the form every entry mode can take.
+    mantissa = digits[0] + ("." + digits[1:] if len(digits) > 1 else "")
+    text = mantissa + "e" + str(exponent)
+    return text, Decimal(mantissa) * Decimal(10) ** exponent
+
+
+def main():
+    count = int(sys.argv[1]) if len(sys.argv) > 1 else 3000
+    rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 55)
+    for _ in range(count):
+        exponent = rng.randint(-20, 20)
+        apart = rng.randint(0, 20)
+        a_text, a = operand(rng, exponent)
+        b_text, b = operand(rng, exponent + apart if rng.random() < 0.5 else exponent - apart)
+        op = rng.choice("+-")
+        exact = a + b if op == "+" else a - b
+        if exact == 0:
+            shown = "0"
+        else:
+            shown = format(exact.quantize(Decimal(1).scaleb(exact.adjusted() - 14), rounding=ROUND_HALF_EVEN), "e")
+        print(a_text, op, b_text, shown)
+
+
+if __name__ == "__main__":
+    main()
