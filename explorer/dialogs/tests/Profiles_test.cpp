@@ -386,7 +386,7 @@ TEST_F(ProfilesTest, ADamagedEntryNeitherMovesNorDeletesAnotherProfilesKey)
             EXPECT_EQ(2u, StoredPasses(L"Default")) << after;
             EXPECT_TRUE(KeyExists(L"Default\\Sub")) << after;
             EXPECT_EQ(7u, StoredPasses(L"Work")) << after;
-            EXPECT_EQ(CString(L"Default"), GetCurrentProfileName()) << after;
+            EXPECT_EQ(L"Default", GetCurrentProfileName().str()) << after;
         };
 
         CProfileStore::Save(list);

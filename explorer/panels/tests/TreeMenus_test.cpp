@@ -294,6 +294,7 @@ TEST_F(TreeMenus, DeleteOfAFolderNodeHoldingTheBinRecyclesTheRestAndKeepsTheBin)
 {
     TempFolder folder(L"tree-menu-bin");
     ASSERT_TRUE(folder.AddFolder(L"docs\\Bin"));
+    ASSERT_TRUE(folder.AddFolder(L"docs\\inner"));
     ASSERT_TRUE(folder.AddFile(L"docs\\old.txt", 3000));
     ASSERT_TRUE(folder.AddFile(L"docs\\inner\\data.bin", 5000));
     CRecycleBin bin;
