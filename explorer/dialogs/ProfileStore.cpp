@@ -60,6 +60,15 @@ BOOL IsCurrent(const CString& name)
     return GetCurrentProfileName().CompareNoCase(name) == 0;
 }
 
+// The settings key that the entry at index owns: its name, when that is a name the list would take for it (not
+// empty, no backslash, not too long, neither "Default" nor another entry's name); else none. So an entry of a
+// damaged list never deletes, moves or shares Default's key, the application key or another profile's.
+CString OwnedKey(const std::vector<ProfileEntry>& profiles, int index)
+{
+    const CString& name = profiles[index].name;
+    return CProfileStore::CheckName(profiles, name, index) ? CString() : name;
+}
+
 } // namespace
 
 std::vector<ProfileEntry> CProfileStore::Load()
@@ -114,12 +123,12 @@ UINT CProfileStore::Edit(int index, const CString& name, const CString& details)
     std::vector<ProfileEntry> profiles = Load();
     if (index < 0 || index >= (int)profiles.size()) return IDS_PROF_NONE_TEXT;
     if (UINT refusal = CheckName(profiles, name, index)) return refusal;
-    CString old = profiles[index].name;
-    if (!MoveSettingsKey(old, name)) return IDS_PROF_MOVE_FAILED;
+    const CString key = OwnedKey(profiles, index);
+    if (!key.IsEmpty() && !MoveSettingsKey(key, name)) return IDS_PROF_MOVE_FAILED;
     profiles[index] = {name, details};
     Save(profiles);
     // Only the profile in use follows its new name; another edit leaves the current profile alone.
-    if (IsCurrent(old)) SetCurrentProfile(name);
+    if (!key.IsEmpty() && IsCurrent(key)) SetCurrentProfile(name);
     return 0;
 }
 
@@ -128,15 +137,15 @@ BOOL CProfileStore::Delete(int index, BOOL& wasCurrent)
     wasCurrent = FALSE;
     std::vector<ProfileEntry> profiles = Load();
     if (index < 0 || index >= (int)profiles.size()) return FALSE;
-    CString name = profiles[index].name;
-    if (IsCurrent(name)) {
+    const CString key = OwnedKey(profiles, index);
+    if (!key.IsEmpty() && IsCurrent(key)) {
         wasCurrent = TRUE;
         // The settings in memory are Default's from now on, so a later switch saves them into Default.
         LoadProfile(kDefaultProfile);
     }
     profiles.erase(profiles.begin() + index);
     Save(profiles);
-    DeleteRegKey(GetAppKeyPath(), name, HKEY_LOCAL_MACHINE);
+    if (!key.IsEmpty()) DeleteRegKey(GetAppKeyPath(), key, HKEY_LOCAL_MACHINE);
     return TRUE;
 }
 

@@ -1,7 +1,8 @@
 // The named profiles as the registry keeps them under the application key ("NumProfiles", "ProfName%d",
 // "ProfDtl%d") together with each profile's settings key "<app key>\<name>": adding, renaming (the settings
 // key moves with the name), deleting (the settings key goes too) and switching. The built-in "Default"
-// profile is not in the list.
+// profile is not in the list. An entry owns its settings key only while its name passes CheckName: an entry of a
+// damaged list (empty, "Default", a backslash, another entry's name) is renamed or deleted without any key.
 #pragma once
 #include "platform/classlib/CString.h"
 

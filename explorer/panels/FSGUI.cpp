@@ -17,7 +17,6 @@
 #include "explorer/resources/DialogIds.h"
 #include "explorer/resources/FileOpsIds.h"
 #include "explorer/storage/StorageErrors.h"
-#include "explorer/storage/WorkFile.h"
 #include "platform/shell/Shortcut.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
@@ -27,6 +26,8 @@ namespace {
 
 CFSGUI* g_pFSGUI = nullptr;
 
+constexpr DWORD kCaseRenameAttempts = 100;
+
 BOOL Confirm(UINT textId, const wchar_t* name, UINT titleId)
 {
     return MsgBoxWarningYesNo(FileOpText(textId, name), LoadResourceString(titleId), LoadResourceString(IDS_FO_CONFIRM_DELETE),
@@ -34,32 +35,45 @@ BOOL Confirm(UINT textId, const wchar_t* name, UINT titleId)
 }
 
 // A change of letter case alone goes through a temporary name: the host's file system would take the new
-// name for the file it already has and change nothing.
+// name for the file it already has and change nothing. The temporary name is an upper-case 8.3 name, one
+// directory entry where the old name frees at least one, so a full card folder takes the change too; the
+// rename makes it (and refuses a name that exists), no file is made for it first.
 BOOL MoveCaseOnly(const wchar_t* oldPath, const wchar_t* newPath)
 {
     CString folder;
     GetFolderOfPath(oldPath, folder);
-    const CString temporary = CreateFreshFile(folder, L"fvr");
-    if (temporary.IsEmpty()) return FALSE;
-    DeleteFileW(temporary);
-    if (!MoveFileItem(oldPath, temporary)) return FALSE;
-    if (MoveFileItem(temporary, newPath)) return TRUE;
-    DWORD error = GetLastError();
-    MoveFileItem(temporary, oldPath);
-    SetLastError(error);
+    const DWORD start = GetTickCount();
+    for (DWORD i = 0; i < kCaseRenameAttempts; ++i) {
+        CString name, temporary = folder;
+        name.Format(L"FVR%05X.TMP", (start + i) & 0xFFFFF);
+        AppendPathComponent(temporary, name);
+        if (!MoveFileItem(oldPath, temporary)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) continue;
+            return FALSE;
+        }
+        if (MoveFileItem(temporary, newPath)) return TRUE;
+        const DWORD error = GetLastError();
+        MoveFileItem(temporary, oldPath);
+        SetLastError(error);
+        return FALSE;
+    }
+    SetLastError(ERROR_FILE_EXISTS);
     return FALSE;
 }
 
 BOOL Rename(const wchar_t* oldPath, const wchar_t* typedPath, UINT textId, UINT subtitleId, bool folder)
 {
     // The file system drops a name's trailing dots and spaces: the item is renamed to, and announced by, the name
-    // it stores. A name of dots and spaces only would name the folder itself and is refused.
+    // it stores. A name of dots and spaces only would name the folder itself and is refused, and so is a name
+    // holding a character the device reserves (the host takes a ':' into a name).
     const CString newPath = CeResolveDevicePath(typedPath).c_str();
     CString typedFolder, storedFolder;
     GetFolderOfPath(typedPath, typedFolder);
     GetFolderOfPath(newPath, storedFolder);
     BOOL renamed = FALSE;
-    if (!CeSameDevicePath(storedFolder, typedFolder) || GetFileNamePart(newPath).IsEmpty()) {
+    if (!CeSameDevicePath(storedFolder, typedFolder) || GetFileNamePart(newPath).IsEmpty() ||
+        HoldsReservedNameChar(GetFileNamePart(typedPath))) {
         SetLastError(ERROR_INVALID_NAME);
     } else {
         if (!wcscmp(oldPath, newPath)) return TRUE;

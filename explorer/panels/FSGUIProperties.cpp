@@ -8,7 +8,6 @@
 #include "explorer/core/ResourceString.h"
 #include "explorer/panels/FileOpProgress.h"
 #include "explorer/panels/FileProps.h"
-#include "explorer/panels/FileWrappers.h"
 #include "explorer/panels/FolderWalks.h"
 #include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/PanelPaths.h"
@@ -89,15 +88,9 @@ BOOL CFSGUI::ApplyFileProperties(const wchar_t* path)
         ReportPlatformError();
         result = FALSE;
     }
+    // The in-place rename's own call: the name the file system keeps, a change of letter case, its refusals.
     CString renamed = RenamedPath(path, change);
-    if (!renamed.IsEmpty()) {
-        if (MoveFileItem(path, renamed)) {
-            NotifyFileRenamed(path, renamed);
-        } else {
-            ReportPlatformError();
-            result = FALSE;
-        }
-    }
+    if (!renamed.IsEmpty() && !RenameFile(path, renamed)) result = FALSE;
     return result;
 }
 
@@ -105,13 +98,14 @@ BOOL CFSGUI::ApplyFolderProperties(const wchar_t* folder)
 {
     const FILEPROPCHANGE& change = GetFilePropChange();
     UINT applied = eFileOpDone;
+    DWORD files = 0, count = 0;
     // Without an attribute to change nothing below the folder is walked: no progress window, no notices.
     if (AsksForAttributeChange(change)) {
         if (!ApplyAttributeChanges(folder, change)) {
             ReportPlatformError();
             return FALSE;
         }
-        DWORD folders = 0, files = 0, count = 0;
+        DWORD folders = 0;
         CountFolderItems(folder, folders, files);
         DWORD total = folders + files;
         CDlg_Progress window;
@@ -126,15 +120,13 @@ BOOL CFSGUI::ApplyFolderProperties(const wchar_t* folder)
         NotifyFolderChanged(folder);
     }
     CString renamed = RenamedPath(folder, change);
-    if (!renamed.IsEmpty()) {
-        if (MoveFileItem(folder, renamed)) {
-            NotifyFolderRenamed(folder, renamed);
-        } else {
-            CString error = FormatErrorText(GetLastError());
-            MsgBoxError(FileOpText(IDS_FO_RENAME_FOLDER_FAILED, folder, (const wchar_t*)renamed, (const wchar_t*)error),
-                        LoadResourceString(IDS_FO_RENAME_ERROR), LoadResourceString(IDS_FO_RENAME_FOLDER_SUB), 0);
-            return FALSE;
-        }
+    // Cancel ends the sheet's request: nothing after the file it stopped at changes, the name included.
+    if (applied == eFileOpCancelled) {
+        CString text = FileOpText(IDS_FO_UPDATE_CANCELLED, count, files);
+        if (!renamed.IsEmpty()) text += FileOpText(IDS_FO_NOT_RENAMED, (const wchar_t*)change.newName);
+        MsgBoxInfo(text, LoadResourceString(IDS_FO_UPDATE_CANCELLED_TITLE), CString(), 0);
+        return FALSE;
     }
+    if (!renamed.IsEmpty() && !RenameFolder(folder, renamed)) return FALSE;
     return applied == eFileOpDone;
 }

@@ -47,12 +47,28 @@ CString StripExtension(const wchar_t* path)
     return dot ? CString(path).Left((int)(dot - path)) : CString(path);
 }
 
+namespace {
+
+bool IsReservedNameChar(wchar_t c)
+{
+    return c < L' ' || wcschr(L"\\/:*?\"<>|", c) != nullptr;
+}
+
+} // namespace
+
 void StripInvalidNameChars(CString& name)
 {
     CString kept;
     for (int i = 0; i < name.GetLength(); ++i)
-        if (!wcschr(L"\\/:*?\"<>|", name[i]) && name[i] >= L' ') kept += name[i];
+        if (!IsReservedNameChar(name[i])) kept += name[i];
     name = kept;
+}
+
+BOOL HoldsReservedNameChar(const wchar_t* name)
+{
+    for (; name && *name; ++name)
+        if (IsReservedNameChar(*name)) return TRUE;
+    return FALSE;
 }
 
 BOOL IsBadItemName(const wchar_t* name)

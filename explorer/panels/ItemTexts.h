@@ -10,6 +10,8 @@ CString GetFileNamePart(const wchar_t* path);
 CString StripExtension(const wchar_t* path);
 // Removes what the device refuses in a name: \ / : * ? " < > | and control characters (the apostrophe stays).
 void StripInvalidNameChars(CString& name);
+// TRUE when the name holds one of the characters StripInvalidNameChars removes.
+BOOL HoldsReservedNameChar(const wchar_t* name);
 // TRUE when the name would leave its folder or is no name: empty, "." or "..", or holding "\" or "/".
 BOOL IsBadItemName(const wchar_t* name);
 // TRUE when the path lies directly in the folder: it begins with the folder and its last "\" follows the

@@ -24,6 +24,7 @@
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"
+#include "platform/wince/DevicePaths.h"
 
 namespace {
 
@@ -34,6 +35,13 @@ constexpr int kNameAttempts = 100;
 CString BinFolder()
 {
     return GetProfileSettings().m_strRecycleBinPath;
+}
+
+// TRUE when the path is the bin folder or lies in it, however either is spelled.
+bool InBin(const wchar_t* path)
+{
+    const std::wstring bin = CeResolveDevicePath(BinFolder().str());
+    return CeIsSameOrInsideDevicePath(CeResolveDevicePath(path).c_str(), bin.c_str());
 }
 
 CString FilesWord(DWORD count)
@@ -137,6 +145,7 @@ CRecycleBin* GetRecycleBin()
 UINT CRecycleBin::CheckSource(const wchar_t* path, BOOL refuseSystem, BOOL refuseReadOnly, BOOL refuseRom)
 {
     if (!path || !*path) return eRecycleEmptyPath;
+    if (InBin(path)) return eRecycleInBin;
     DWORD attributes = CeGetFileAttributes(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return eRecycleMissing;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return eRecycleIsFolder;
@@ -279,6 +288,7 @@ UINT CRecycleBin::MoveFolderToBin(const wchar_t* folder, const wchar_t* destinat
                                   CDlg_DualProgress* window, DWORD& filesMoved, DWORD filesTotal)
 {
     if (window && !window->GoOn()) return eRecycleMoveCancelled;
+    if (InBin(folder)) return eRecycleInBin;
     if (!DescribeSource(folder, &m_folderDescriptor)) return eRecycleIsFolder;
     WIN32_FIND_DATAW data;
     CString recycled;
@@ -296,6 +306,7 @@ UINT CRecycleBin::MoveFolderToBin(const wchar_t* folder, const wchar_t* destinat
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             r = MoveFolderToBin(entry, recycled, bytesMoved, window, filesMoved, filesTotal);
             if (r == eRecycleDone && RemoveFolder(entry)) NotifyFolderDeleted(entry);
+            else if (r != eRecycleDone && r != eRecycleMoveCancelled) Refuse(entry, r);
         } else {
             ++filesMoved;
             r = MoveFileToBin(entry, recycled, bytesMoved, window, filesMoved, filesTotal);
@@ -482,6 +493,7 @@ CString CRecycleBin::DescribeRecycleCode(UINT code, DWORD error)
     case eRecycleUnreadable: return LoadResourceString(IDS_RB_WHY_UNREADABLE);
     case eRecycleNoItem: return LoadResourceString(IDS_RB_WHY_NO_ITEM);
     case eRecycleSourceKept: return LoadResourceString(IDS_RB_WHY_SOURCE_KEPT);
+    case eRecycleInBin: return LoadResourceString(IDS_RB_WHY_IN_BIN);
     case eRecycleCopyFailed:
         FormatResourceString(text, IDS_RB_WHY_COPY_FAILED, (const wchar_t*)FormatErrorText(error));
         return text;

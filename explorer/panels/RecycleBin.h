@@ -26,6 +26,7 @@ enum RecycleCode : UINT {
     eRecycleCancelled = 12,      // RecycleFile
     eRecycleSourceKept = 13,
     eRecycleCopyFailed = 14,     // a read or write of the data failed; the source stays
+    eRecycleInBin = 15,          // the bin folder itself or an item in it: it stays where it is
 };
 
 enum RestoreCode : UINT {
@@ -51,6 +52,8 @@ public:
     // Moves a selection into the bin under a two-bar window; the files that stayed behind are reported in
     // one box at the end.
     UINT RecycleSelection(const CArrayClip& items);
+    // A walk leaves the bin folder where it is (a folder holding the bin keeps it, and the rest goes into the
+    // bin), so the bin never moves into itself and the items it holds stay restorable.
     UINT MoveFileToBin(const wchar_t* path, const wchar_t* destination, DWORD& bytesMoved, CDlg_DualProgress* window,
                        DWORD& filesMoved, DWORD filesTotal);
     UINT MoveFolderToBin(const wchar_t* folder, const wchar_t* destination, DWORD& bytesMoved,

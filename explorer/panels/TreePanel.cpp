@@ -225,7 +225,11 @@ void CTreePanel::Delete()
         else
             gui->DeleteFilePermanently(path);
     } else if (record->kind == eItemFolder && m_hCurrentNode != m_hDeviceNode) {
-        gui->DeleteFolderPermanently(path);
+        // As a file's and as the list's Delete: into the recycle bin while the profile uses it.
+        if (GetProfileSettings().m_bUseRecycleBin)
+            gui->RecycleFolder(path);
+        else
+            gui->DeleteFolderPermanently(path);
     }
 }
 

@@ -367,6 +367,46 @@ TEST_F(ProfilesTest, DeleteRemovesTheKeyAndRenumbers)
     EXPECT_EQ(1u, GetProfileSettings().m_dwShredPasses) << "a new B starts from the defaults";
 }
 
+// An entry of a damaged list that names no key of its own (Default's name in any case, an empty name, a
+// backslash, another entry's name) is renamed and deleted without touching a key: Default's settings, the
+// keys below it and the other profile's stay, and the edit of the empty name returns at once (it copied the
+// application key into its own sub-key).
+TEST_F(ProfilesTest, ADamagedEntryNeitherMovesNorDeletesAnotherProfilesKey)
+{
+    const CString app = GetAppKeyPath();
+    const wchar_t* damaged[] = {L"Default", L"dEFAULT", L"Default\\Sub", L"work", L""};
+    for (const wchar_t* name : damaged) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        ResetSettings();
+        ASSERT_TRUE(WriteRegDword(2, app + L"\\Default", L"SDelNumPasses", HKEY_LOCAL_MACHINE));
+        ASSERT_TRUE(WriteRegDword(1, app + L"\\Default\\Sub", L"Kept", HKEY_LOCAL_MACHINE));
+        ASSERT_TRUE(WriteRegDword(7, app + L"\\Work", L"SDelNumPasses", HKEY_LOCAL_MACHINE));
+        const std::vector<ProfileEntry> list = {{name, L""}, {L"Work", L""}};
+        auto untouched = [&](const char* after) {
+            EXPECT_EQ(2u, StoredPasses(L"Default")) << after;
+            EXPECT_TRUE(KeyExists(L"Default\\Sub")) << after;
+            EXPECT_EQ(7u, StoredPasses(L"Work")) << after;
+            EXPECT_EQ(L"Default", GetCurrentProfileName().str()) << after;
+        };
+
+        CProfileStore::Save(list);
+        const DWORD start = GetTickCount();
+        ASSERT_EQ(0u, CProfileStore::Edit(0, L"Home", L""));
+        EXPECT_LT(GetTickCount() - start, 2000u);
+        untouched("the edit");
+        EXPECT_FALSE(KeyExists(L"Home")) << "nothing was moved under the new name";
+        EXPECT_EQ(L"Home", AppString(L"ProfName0"));
+
+        CProfileStore::Save(list);
+        BOOL wasCurrent = TRUE;
+        ASSERT_TRUE(CProfileStore::Delete(0, wasCurrent));
+        EXPECT_FALSE(wasCurrent);
+        untouched("the delete");
+        ASSERT_EQ(1u, CProfileStore::Load().size());
+        EXPECT_EQ(CString(L"Work"), CProfileStore::Load()[0].name);
+    }
+}
+
 TEST_F(ProfilesTest, NewFromTheDialogTrimsTheNameAndRefusesTakenNames)
 {
     RecordBoxes(IDOK);

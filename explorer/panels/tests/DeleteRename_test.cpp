@@ -2,7 +2,12 @@
 // letter-case renames, names the device refuses.
 #include "FileOpsFixture.h"
 
+#include "platform/testing/HostCommand.h"
+#include "platform/testing/TestDevice.h"
 #include "platform/wince/DeviceFiles.h"
+#include "platform/wince/DeviceIo.h"
+
+#include <algorithm>
 
 using namespace fileops_test;
 
@@ -83,6 +88,87 @@ TEST_F(DeleteRename, Renames)
             EXPECT_NE(std::wstring::npos, Boxes()[0].text.find(L"Operating system error message")) << c.to;
         }
     }
+}
+
+// Every character the device reserves is refused by the rename with one message, for files and folders, in a
+// folder of the device and on the card (the host took a ':' into a name, and the card's image then held it).
+TEST_F(DeleteRename, ReservedCharactersAreRefusedWithOneMessage)
+{
+    std::vector<std::wstring> messages;
+    for (const std::wstring& where : {Work(), std::wstring(L"\\Storage Card\\fo-reserved")}) {
+        RemoveTree(where);
+        CreateDirectoryW(where.c_str(), nullptr);
+        PutFile(where + L"\\a.txt", "a");
+        CreateDirectoryW((where + L"\\sub").c_str(), nullptr);
+        for (const wchar_t* typed : {L"10:30 notes.txt", L"b?.txt", L"b*.txt", L"b|.txt", L"b<.txt", L"b\".txt"}) {
+            for (bool folder : {false, true}) {
+                SCOPED_TRACE(testing::PrintToString(where + L" " + typed + (folder ? L" (folder)" : L"")));
+                ScriptBoxes({});
+                const std::wstring from = where + (folder ? L"\\sub" : L"\\a.txt"), to = where + L"\\" + typed;
+                EXPECT_FALSE(folder ? GetFSGUI()->RenameFolder(from.c_str(), to.c_str())
+                                    : GetFSGUI()->RenameFile(from.c_str(), to.c_str()));
+                EXPECT_EQ((std::vector<std::wstring>{L"a.txt", L"sub"}), Listing(where));
+                ASSERT_EQ(1u, Boxes().size());
+                const std::wstring& text = Boxes()[0].text;
+                messages.push_back(text.substr(text.find(L"Operating system error message")));
+            }
+        }
+        RemoveTree(where);
+    }
+    for (const std::wstring& message : messages) EXPECT_EQ(messages[0], message);
+}
+
+// A change of letter case alone in a card folder with no entry left (the FAT16 root filled with one-entry
+// names until the device refuses the next): a file and a folder take their new names all the same, without a
+// box, and mtools reads the new names from the card's image.
+TEST_F(DeleteRename, ACaseOnlyRenameFitsInAFullCardFolder)
+{
+    const std::wstring card = L"\\Storage Card";
+    struct Made {
+        std::vector<std::wstring> paths;
+        ~Made()
+        {
+            for (const std::wstring& path : paths)
+                if (!DeleteFileW(path.c_str())) RemoveDirectoryW(path.c_str());
+        }
+    } made;
+    PutFile(card + L"\\Case Test.txt", "c");
+    CreateDirectoryW((card + L"\\Dir Test").c_str(), nullptr);
+    made.paths = {card + L"\\Case Test.txt", card + L"\\Dir Test"};
+    for (int i = 0; i < 1000; ++i) {
+        wchar_t name[16];
+        swprintf(name, 16, L"F%04d.TXT", i);
+        const std::wstring path = card + L"\\" + name;
+        HANDLE file = CeCreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            ASSERT_EQ((DWORD)ERROR_DISK_FULL, GetLastError()) << i;
+            break;
+        }
+        CeCloseHandle(file);
+        made.paths.push_back(path);
+    }
+    ASSERT_LT(made.paths.size(), 1002u) << "the root is full";
+
+    EXPECT_TRUE(GetFSGUI()->RenameFile((card + L"\\Case Test.txt").c_str(), (card + L"\\CASE TEST.TXT").c_str()));
+    EXPECT_TRUE(GetFSGUI()->RenameFolder((card + L"\\Dir Test").c_str(), (card + L"\\DIR TEST").c_str()));
+    EXPECT_TRUE(Boxes().empty()) << (Boxes().empty() ? L"" : Boxes()[0].text.c_str());
+    const std::vector<std::wstring> listed = Listing(card);
+    for (const wchar_t* name : {L"CASE TEST.TXT", L"DIR TEST"})
+        EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), name)) << name;
+    EXPECT_TRUE(NoTemporaryFiles(card));
+
+    // Any read of the raw device brings the image up to date.
+    HANDLE raw = CeCreateFile(L"DSK1:", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, raw);
+    CeCloseHandle(raw);
+    std::string output;
+    EXPECT_EQ(0, Host("MTOOLS_SKIP_CHECK=1 mdir -i " +
+                          testing_support::ShellQuote(testing_support::HostDeviceHome() + "/card1.img") +
+                          " :: > /tmp/fo-case-dir.txt; grep -c -e 'CASE TEST.TXT$' -e 'DIR TEST$' /tmp/fo-case-dir.txt; "
+                          "! grep -e 'Case Test.txt' -e 'Dir Test' /tmp/fo-case-dir.txt",
+                      &output))
+        << output;
+    EXPECT_EQ("2\n", output);
 }
 
 TEST_F(DeleteRename, LongNamesAndPaths)

@@ -97,6 +97,101 @@ TEST_F(Properties, NothingRequestedChangesNothing)
     EXPECT_EQ((std::vector<std::wstring>{L"new name's.txt", L"taken.txt"}), Listing(Work()));
 }
 
+// The sheet renames as the in-place rename does: a change of letter case reaches the disk, a name the file
+// system stores without its trailing dots and spaces is renamed to and announced by the stored name, and a
+// name holding a reserved character is refused with the rename's box.
+TEST_F(Properties, TheSheetRenamesAsTheInPlaceRenameDoes)
+{
+    const struct {
+        const wchar_t* from;
+        bool folder;
+        const wchar_t* typed;
+        const wchar_t* stored;  // nullptr: refused
+    } cases[] = {
+        {L"case.txt", false, L"CASE.txt", L"CASE.txt"}, {L"Dir", true, L"DIR", L"DIR"},
+        {L"doc.txt", false, L"doc2.txt.", L"doc2.txt"}, {L"memo.txt", false, L"memo2.txt   ", L"memo2.txt"},
+        {L"sub", true, L"sub2..", L"sub2"},             {L"notes.txt", false, L"10:30 notes.txt", nullptr},
+        {L"ab", true, L"a:b", nullptr},
+    };
+    std::vector<std::wstring> told;
+    CRecordingListener listener(told);
+    CShellProcessor hub;
+    hub.AddListener(&listener);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.typed)));
+        RemoveTree(Work());
+        CreateDirectoryW(Work().c_str(), nullptr);
+        if (c.folder) CreateDirectoryW(Work(c.from).c_str(), nullptr);
+        else PutFile(Work(c.from), "x");
+        told.clear();
+        ScriptBoxes({});
+        GetFilePropChange() = FILEPROPCHANGE();
+        GetFilePropChange().rename = TRUE;
+        GetFilePropChange().newName = c.typed;
+        const BOOL done = c.folder ? GetFSGUI()->ApplyFolderProperties(Work(c.from).c_str())
+                                   : GetFSGUI()->ApplyFileProperties(Work(c.from).c_str());
+        EXPECT_EQ(c.stored != nullptr, !!done);
+        EXPECT_EQ((std::vector<std::wstring>{c.stored ? c.stored : c.from}), Listing(Work()));
+        if (c.stored) {
+            EXPECT_TRUE(Boxes().empty());
+            EXPECT_EQ((std::vector<std::wstring>{std::wstring(c.folder ? L"FolderRenamed(" : L"FileRenamed(") +
+                                                 Work(c.from) + L"," + Work(c.stored) + L")"}),
+                      told);
+        } else {
+            ASSERT_EQ(1u, Boxes().size());
+            EXPECT_EQ(std::wstring(L"Error renaming ") + (c.folder ? L"folder" : L"file"), Boxes()[0].subtitle);
+            EXPECT_TRUE(told.empty());
+        }
+    }
+    hub.RemoveListener(&listener);
+}
+
+// Cancel during a folder's attribute walk ends the sheet's request: the files after the one it stopped at and
+// the folder's name stay as they were, and a box says how far the update went.
+TEST_F(Properties, CancelInTheAttributeWalkStopsTheRenameAndSaysWhatWasDone)
+{
+    CreateDirectoryW(Work(L"f").c_str(), nullptr);
+    for (int i = 0; i < 200; ++i) PutFile(Work(L"f\\file" + std::to_wstring(i) + L".txt"), "x");
+    GetFilePropChange().changeHidden = TRUE;
+    GetFilePropChange().hidden = TRUE;
+    GetFilePropChange().rename = TRUE;
+    GetFilePropChange().newName = L"g";
+    // Cancel is pressed as the walk's notices reach the panes, after a few files.
+    std::vector<std::wstring> told;
+    CRecordingListener listener(told);
+    CShellProcessor hub;
+    hub.AddListener(&listener);
+    bool pressed = false;
+    class CPressAfter : public CShellListener {
+    public:
+        explicit CPressAfter(bool& pressed) : m_pressed(pressed) {}
+        void FileChanged(const wchar_t*) override
+        {
+            if (++m_seen == 5) m_pressed = PressCancel();
+        }
+
+    private:
+        bool& m_pressed;
+        int m_seen = 0;
+    } press(pressed);
+    hub.AddListener(&press);
+    EXPECT_FALSE(GetFSGUI()->ApplyFolderProperties(Work(L"f").c_str()));
+    hub.RemoveListener(&press);
+    hub.RemoveListener(&listener);
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(Exists(Work(L"f"))) << "not renamed";
+    EXPECT_FALSE(Exists(Work(L"g")));
+    int hidden = 0;
+    for (int i = 0; i < 200; ++i)
+        hidden += (CeGetFileAttributes(Work(L"f\\file" + std::to_wstring(i) + L".txt").c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0;
+    EXPECT_GE(hidden, 5);
+    EXPECT_LT(hidden, 200);
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_EQ(L"Cancelled: " + std::to_wstring(hidden) + L" of 200 files were updated; the files after them were not "
+              L"changed.\r\n\r\nThe folder was not renamed to \"g\".",
+              Boxes()[0].text);
+}
+
 TEST_F(Properties, AFolderAndTheFilesBelowIt)
 {
     CreateDirectoryW(Work(L"f").c_str(), nullptr);

@@ -1,6 +1,7 @@
 // The recycle bin on the device: an item's bytes, a recycled folder's shape, the listing, restores that
 // bring back identical bytes or change nothing, refusals and failures told to the user.
 #include "FileOpsFixture.h"
+#include "explorer/core/Settings.h"
 #include "explorer/panels/tests/StubPane.h"
 
 #include "platform/wince/DeviceFileData.h"
@@ -288,6 +289,60 @@ TEST_F(RecycleBinTest, FilesRefusedInsideAFolderAreReported)
     EXPECT_TRUE(BoxSaid(Work(L"folder\\locked.txt") + L": it is read-only."));
     EXPECT_EQ((std::vector<std::wstring>{L"locked.txt"}), Listing(Work(L"folder")));
     CeSetFileAttributes(Work(L"folder\\locked.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The bin may lie in a folder the user recycles: the walk leaves the bin where it is (however its path is
+// spelled in the settings), recycles the rest, and the item made before stays restorable; the bin and what
+// lies in it are refused as selections. Without that the walk entered the bin and nested the new item into
+// itself without end; a Cancel after 64 KB of writes stands in for the end the walk never reached.
+TEST_F(RecycleBinTest, AFolderHoldingTheBinIsRecycledWithoutTheBin)
+{
+    const wchar_t* spellings[] = {L"docs\\Bin", L"DOCS\\bin\\"};
+    for (const wchar_t* spelling : spellings) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(spelling)));
+        RemoveTree(Work(L"docs"));
+        const std::wstring bin = Work(L"docs\\Bin");
+        for (const wchar_t* folder : {L"docs", L"docs\\Bin", L"docs\\keep"}) CreateDirectoryW(Work(folder).c_str(), nullptr);
+        GetProfileSettings().m_strRecycleBinPath = Work(spelling).c_str();
+        const std::string old = Pattern(3000, 1);
+        PutFile(Work(L"docs\\old.txt"), old);
+        PutFile(Work(L"docs\\keep\\new.txt"), "new");
+        ASSERT_TRUE(GetFSGUI()->RecycleFile(Work(L"docs\\old.txt").c_str()));
+        ASSERT_EQ(1u, Listing(bin).size());
+        const std::wstring oldItem = bin + L"\\" + Listing(bin)[0];
+
+        ScriptBoxes({IDYES});
+        bool pressed = false;
+        CeRunAfterWrites(64 * 1024, [&] { pressed = PressCancel(); });
+        GetFSGUI()->RecycleFolder(Work(L"docs").c_str());
+        CeClearFileFaults();
+        EXPECT_FALSE(pressed) << "the walk ended by itself";
+        EXPECT_TRUE(BoxSaid(bin + L": it is the recycle bin folder or lies in it."));
+        EXPECT_EQ((std::vector<std::wstring>{L"Bin"}), Listing(Work(L"docs"))) << "only the bin stays";
+
+        ListingPane pane;
+        GetRecycleBin()->Enumerate(&pane);
+        ASSERT_EQ(1u, pane.files.size());
+        EXPECT_EQ(Work(L"docs\\old.txt"), pane.files[0].source);
+        ASSERT_EQ(1u, pane.folders.size());
+        EXPECT_EQ(Work(L"docs"), pane.folders[0].source);
+        // The recycled folder holds its descriptor and "keep" only: no bin, no item nested in it.
+        std::vector<std::wstring> inside = Listing(pane.folders[0].item);
+        ASSERT_EQ(2u, inside.size());
+        EXPECT_EQ(L".fldrdescr.dat", inside[0]);
+        EXPECT_EQ(2u, Listing(pane.folders[0].item + L"\\" + inside[1]).size()) << "keep's descriptor and new.txt";
+
+        EXPECT_EQ((UINT)eRestoreDone, GetRecycleBin()->Restore(oldItem.c_str(), Work(L"docs").c_str()));
+        EXPECT_EQ(old, FileBytes(Work(L"docs\\old.txt")));
+
+        // The bin itself and an item in it, chosen as any other folder or file, stay where they are.
+        ScriptBoxes({IDYES, IDYES});
+        GetFSGUI()->RecycleFolder(bin.c_str());
+        EXPECT_FALSE(GetFSGUI()->RecycleFile(oldItem.c_str()));
+        EXPECT_TRUE(BoxSaid(L"it is the recycle bin folder or lies in it."));
+        EXPECT_EQ(2u, Listing(bin).size());
+        EXPECT_TRUE(Exists(oldItem));
+    }
 }
 
 TEST_F(RecycleBinTest, ItemsAreNeverCreatedOverOthers)

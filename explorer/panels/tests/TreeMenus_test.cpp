@@ -9,6 +9,7 @@
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/Settings.h"
 #include "explorer/panels/ListPanelFileOps.h"
+#include "explorer/panels/RecycleBin.h"
 #include "explorer/panels/VolumeCache.h"
 #include "explorer/panels/tests/MenuWatcher.h"
 #include "explorer/resources/TreeMenuIds.h"
@@ -42,6 +43,21 @@ int AnswerBox(const MessageBoxRequest& request, BOOL& remember)
 std::wstring Marked(const wchar_t* item, BOOL enabled)
 {
     return std::wstring(item) + (enabled ? L"" : L" (greyed)");
+}
+
+// The names in a folder, sorted.
+std::vector<std::wstring> ListNames(const CString& folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW(folder + L"\\*", &data);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do
+        if (wcscmp(data.cFileName, L".") && wcscmp(data.cFileName, L"..")) names.push_back(data.cFileName);
+    while (FindNextFileW(search, &data));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string HostPathOf(const CString& devicePath)
@@ -282,7 +298,7 @@ TEST_F(TreeMenus, DeleteOfAFolderNodeAsksThenRemovesTheFolderAndTheNode)
     TempFolder folder(L"tree-menu-delete");
     ASSERT_TRUE(folder.AddFolder(L"doomed\\inner"));
     ASSERT_TRUE(folder.AddFile(L"doomed\\inner\\data.bin", 5000));
-    GetProfileSettings().m_bUseRecycleBin = 1;  // a folder's Delete deletes for good all the same
+    GetProfileSettings().m_bUseRecycleBin = 0;  // without the bin a folder's Delete deletes it for good
     HTREEITEM parent = Show(folder.Path());
     HTREEITEM node = Show(folder / L"doomed");
     ASSERT_NE(nullptr, node);
@@ -295,6 +311,37 @@ TEST_F(TreeMenus, DeleteOfAFolderNodeAsksThenRemovesTheFolderAndTheNode)
     HoldOn(Show(folder / L"doomed"), L"Delete");
     EXPECT_FALSE(Exists(folder / L"doomed"));
     EXPECT_TRUE(WaitUntil([&] { return Tree().GetChildItem(parent) == nullptr; })) << "the node went";
+}
+
+// With the bin in use a folder node's Delete moves the folder into the bin as the list's Delete does, by the same
+// walk: a folder that holds the bin keeps the bin, the rest goes into it, and the item made before stays
+// restorable (Delete deleted the folder for good, the bin and its items with it).
+TEST_F(TreeMenus, DeleteOfAFolderNodeHoldingTheBinRecyclesTheRestAndKeepsTheBin)
+{
+    TempFolder folder(L"tree-menu-bin");
+    ASSERT_TRUE(folder.AddFolder(L"docs\\Bin"));
+    ASSERT_TRUE(folder.AddFolder(L"docs\\inner"));
+    ASSERT_TRUE(folder.AddFile(L"docs\\old.txt", 3000));
+    ASSERT_TRUE(folder.AddFile(L"docs\\inner\\data.bin", 5000));
+    CRecycleBin bin;
+    GetProfileSettings().m_bUseRecycleBin = 1;
+    GetProfileSettings().m_strRecycleBinPath = folder / L"docs\\Bin";
+    const CString binPath = folder / L"docs\\Bin";
+    ASSERT_TRUE(GetFSGUI()->RecycleFile(folder / L"docs\\old.txt"));
+    std::vector<std::wstring> items = ListNames(binPath);
+    ASSERT_EQ(1u, items.size());
+    const CString oldItem = binPath + L"\\" + items[0].c_str();
+
+    Show(folder.Path());
+    HTREEITEM node = Show(folder / L"docs");
+    ASSERT_NE(nullptr, node);
+    HoldOn(node, L"Delete");
+    EXPECT_FALSE(g_questions.empty()) << "the delete asks first";
+    EXPECT_EQ(std::vector<std::wstring>{L"Bin"}, ListNames(folder / L"docs")) << "only the bin stays";
+    EXPECT_EQ(2u, ListNames(binPath).size()) << "old.txt's item and the folder's";
+    EXPECT_EQ((UINT)eRestoreDone, bin.Restore(oldItem, folder / L"docs"));
+    EXPECT_TRUE(Exists(folder / L"docs\\old.txt"));
+    GetProfileSettings().m_strRecycleBinPath = L"\\RecycleBin";
 }
 
 TEST_F(TreeMenus, ProtectedNodesRefuseTheCommandsThatWouldDestroyThem)
