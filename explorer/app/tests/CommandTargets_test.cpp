@@ -20,7 +20,7 @@ const std::wstring kWork = L"\\Temp\\targets";
 constexpr UINT kViewId = 0xE900, kListA = 1003;
 constexpr UINT kAddressBarId = 1007, kComboId = 6001, kGoId = 6002;
 constexpr UINT kCommandBarDelete = 32779;
-constexpr UINT kPickerOk = 1014;
+constexpr UINT kPickerOk = 1014;  // the folder picker's OK
 
 std::wstring Work(const std::wstring& name)
 {
@@ -261,7 +261,7 @@ TEST_F(CommandTargets, ExtractHereExtractsTheHeldEntryAfterTheArchiveWasRewritte
 TEST_F(CommandTargets, ExtractToLooksTheEntryUpAgainAfterThePicker)
 {
     ASSERT_TRUE(InWork("", "mkdir src && printf bee > src/b.txt && printf a > src/a.txt && cd src && "
-                           "zip -q ../pack.zip a.txt b.txt && cd .. && rm -r src && mkdir out"));
+                           "zip -q ../pack.zip a.txt b.txt && cd .. && rm -r src"));
     StartInWork();
     ASSERT_TRUE(Go(Work(L"pack.zip"), L"b.txt"));
     // Extract To is the entry menu's second entry.
@@ -269,9 +269,8 @@ TEST_F(CommandTargets, ExtractToLooksTheEntryUpAgainAfterThePicker)
     HWND picker = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (picker = FindWindowW(L"#32770", L"Select folder")) != nullptr; }))
         << "the folder picker opens";
-    const HWND field = GetDlgItem(picker, 1122);
-    const std::wstring out = Work(L"out");
-    SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
+    // It opens in the archive's folder, where OK extracts.
+    const std::wstring out = kWork;
     // Replaced the way programs save: a new archive renamed over the old one, the entry at another place.
     ASSERT_TRUE(InWork("", "mkdir src && printf 'new bee' > src/b.txt && mkdir -p src/c && printf zero > src/0.txt && "
                            "printf c > src/c/c.txt && cd src && zip -q -r ../next.zip 0.txt c b.txt && cd .. && "
