@@ -1,5 +1,5 @@
 // The list pane object: window, modes, columns and their saved widths, history, owner notifications,
-// selection and edit permissions, sorting.
+// selection and edit permissions.
 #include "explorer/panels/ListPanel.h"
 
 #include "explorer/core/AppLog.h"
