@@ -14,6 +14,7 @@ target_sources(explorer_panels PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ListPanelFSCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListPanelInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListPanelModes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListPanelRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListPanelShell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListPanelZip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListPanelWork.cpp

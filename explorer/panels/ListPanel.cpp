@@ -1,5 +1,5 @@
 // The list pane object: window, modes, columns and their saved widths, history, owner notifications,
-// selection and edit permissions, sorting.
+// selection and edit permissions.
 #include "explorer/panels/ListPanel.h"
 
 #include "explorer/core/AppLog.h"
@@ -15,8 +15,6 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <string>
-#include <unordered_map>
 
 namespace {
 
@@ -163,18 +161,7 @@ void CListPanel::DeleteContents()
     BeginNewListing();
     CArray<LISTITEM*> rows;
     ReplaceRows(rows);
-    m_pContextRow = nullptr;
     SetItemCount(0);
-}
-
-void CListPanel::ReplaceRows(CArray<LISTITEM*>& rows)
-{
-    for (LISTITEM* item : m_rows) {
-        FreeRowDetail(item);
-        delete item;
-    }
-    m_rows.RemoveAll();
-    for (LISTITEM* item : rows) m_rows.Add(item);
 }
 
 void CListPanel::ShowFolder(const wchar_t* path)
@@ -441,81 +428,10 @@ void CListPanel::LoadColumnWidths()
     }
 }
 
-void CListPanel::SortByColumn(int column, BOOL toggle)
-{
-    if (column == -1) return;
-    if (column != m_nSortColumn) {
-        m_nSortColumn = column;
-        m_bSortFlag = TRUE;
-    } else if (toggle) {
-        m_bSortFlag = !m_bSortFlag;
-    }
-    // The control keeps its marks by row number: they go with the items to their new rows.
-    const RowMarks marks = TakeRowMarks();
-    SortModeRows();
-    PutRowMarks(marks, FALSE);
-    Invalidate();
-    UpdateWindow();
-}
-
 int CListPanel::GetSelectedRows(int maximum, int* rows) const
 {
     int count = 0;
     for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0 && count < maximum; row = GetNextItem(row, LVNI_SELECTED))
         rows[count++] = row;
     return count;
-}
-
-CListPanel::RowMarks CListPanel::TakeRowMarks() const
-{
-    RowMarks marks;
-    auto key = [this](int row) { return RowKey{m_rows[row], m_rows[row]->kind, m_rows[row]->name}; };
-    const int count = m_rows.GetCount();
-    for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0 && row < count; row = GetNextItem(row, LVNI_SELECTED))
-        marks.selected.push_back(key(row));
-    const int focused = GetNextItem(-1, LVNI_FOCUSED);
-    if (focused >= 0 && focused < count) marks.focused.push_back(key(focused));
-    if (m_nTappedRow >= 0 && m_nTappedRow < count) marks.held.push_back(key(m_nTappedRow));
-    return marks;
-}
-
-void CListPanel::PutRowMarks(const RowMarks& marks, BOOL byName)
-{
-    // Names are compared without case, as the device's file system compares them.
-    auto nameKey = [](int kind, const CString& name) {
-        CString upper = name;
-        upper.MakeUpper();
-        return std::to_wstring(kind) + L"|" + (const wchar_t*)upper;
-    };
-    std::unordered_map<const LISTITEM*, int> itemRows;
-    std::unordered_map<std::wstring, int> nameRows;
-    for (int row = m_rows.GetCount() - 1; row >= 0; --row) {
-        if (byName) nameRows[nameKey(m_rows[row]->kind, m_rows[row]->name)] = row;
-        else itemRows[m_rows[row]] = row;
-    }
-    auto rowOf = [&](const RowKey& key) {
-        if (byName) {
-            auto found = nameRows.find(nameKey(key.kind, key.name));
-            return found == nameRows.end() ? -1 : found->second;
-        }
-        auto found = itemRows.find(key.item);
-        return found == itemRows.end() ? -1 : found->second;
-    };
-    SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    for (const RowKey& key : marks.selected) {
-        const int row = rowOf(key);
-        if (row >= 0) SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-    }
-    if (!marks.focused.empty()) {
-        const int row = rowOf(marks.focused.front());
-        if (row >= 0) {
-            SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
-            ::SendMessageW(m_hWnd, LVM_SETSELECTIONMARK, 0, row);
-        }
-    }
-    if (!marks.held.empty()) {
-        // A held row that is gone leaves its menu's commands nothing to act on.
-        m_nTappedRow = rowOf(marks.held.front());
-        m_pContextRow = m_nTappedRow >= 0 ? m_rows[m_nTappedRow] : nullptr;
-    }
 }

@@ -1,9 +1,11 @@
 // CListPanel: the list pane. One list-view control (owner data: it asks the pane for every cell) that shows
-// a file-system folder, the recycle bin or one level of a ZIP archive; its ListState also names the registry mode. The main view drives it through CPanel; the shell-change hub through
-// CShellListener. Sources by concern: ListPanel.cpp (object, modes, columns, history, selection),
-// ListPanelModes.cpp (what each mode does), ListPanelFS.cpp (folder listings), ListPanelFSCommands.cpp
-// (folder menus and commands), ListPanelShell.cpp (shell changes), ListPanelWork.cpp (the worker's
-// queue and results), ListPanelDraw.cpp (drawing), ListPanelInput.cpp (keys, taps, menus, renaming).
+// a file-system folder, the recycle bin or one level of a ZIP archive; its ListState also names the registry
+// mode. The main view drives it through CPanel; the shell-change hub through CShellListener. Sources by
+// concern: ListPanel.cpp (object, modes, columns, history, selection), ListPanelModes.cpp (what each mode
+// does), ListPanelRows.cpp (where rows change and the marks on them are carried), ListPanelFS.cpp (folder
+// listings), ListPanelFSCommands.cpp (folder menus and commands), ListPanelShell.cpp (shell changes),
+// ListPanelWork.cpp (the worker's queue and results), ListPanelDraw.cpp (drawing), ListPanelInput.cpp (keys,
+// taps, menus, renaming).
 #pragma once
 #include "explorer/core/OffscreenDC.h"
 #include "explorer/core/RegEnumSink.h"
@@ -14,6 +16,7 @@
 #include "platform/classlib/CArray.h"
 #include "platform/classlib/CListCtrl.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -335,26 +338,49 @@ private:
     void AskGesture(POINT at);
     void RowsScrolled();
 
-    // What the control marks by row number (the selected rows, the focused row, the row of the open hold
-    // menu), taken as items before the rows change order or are read again, and put back on the rows that
-    // hold those items afterwards: by the same record, or after a new reading by kind and name.
+    // Where rows change (ListPanelRows.cpp). What the control marks by row number (the selected rows, the
+    // focused row, the open label edit) and the row of the hold menu are taken as items before the rows
+    // change order or are read again, and put back on the rows that hold those items afterwards: by the same
+    // record, or after a new reading by kind and name. Rows freed or removed take their marks with them.
     struct RowKey {
         const LISTITEM* item;
         int kind;
         CString name;
     };
+    struct LabelEdit {
+        RowKey key;
+        CString text;     // what was typed so far
+        DWORD selection;  // the edit box's selection, as EM_GETSEL gives it
+    };
     struct RowMarks {
         std::vector<RowKey> selected;
         std::vector<RowKey> focused;  // none or one
         std::vector<RowKey> held;     // none or one
+        std::vector<LabelEdit> edit;  // none or one
     };
     RowMarks TakeRowMarks() const;
     void PutRowMarks(const RowMarks& marks, BOOL byName);
+    void ReplaceRows(CArray<LISTITEM*>& rows);
+    // Reads the shown place again through fill, which tells whether it listed that same place: then the marks
+    // and the rows in view are kept; a place gone (its parent listed instead) keeps none of them.
+    void RelistInPlace(const std::function<BOOL()>& fill);
     // Reads the shown folder again in place: no history entry, no owner notice, the marks and the scroll kept.
     void RelistFolder(BOOL recordHistory);
+    // The held row: the item a hold menu's commands act on; -1 when it is gone.
+    void HoldRow(int row);
+    int HeldRow() const;
+    // The open label edit: the item it renames, wherever its row goes; the edit is given up with its item.
+    HWND LabelEditControl() const;
+    void BeginLabelEdit(int row);
+    const LISTITEM* TakeLabelEditItem();
+    void GiveUpLabelEdit();
+    void MoveLabelEdit(int row);
+    void ReopenLabelEdit(int row, const CString& text, DWORD selection);
+    const LISTITEM* m_pHeldItem = nullptr;
+    const LISTITEM* m_pEditItem = nullptr;
+    int m_nEditRow = -1;
 
     void ShowEntry(const NAVRECORD& record);
-    void ReplaceRows(CArray<LISTITEM*>& rows);
     CString ColumnWidthName(int column) const;
     const wchar_t* ModeSuffix() const;
 
@@ -374,7 +400,6 @@ private:
     int m_nHistoryPos = 0;
     BOOL m_bHeaderSort = FALSE;
     BOOL m_bStripes = TRUE;
-    int m_nTappedRow = -1;
     CWnd* m_pCommandTarget = nullptr; // null: the pane itself
     BOOL m_bHoldMenuShown = FALSE;
     BOOL m_bReturnDown = FALSE;  // Return went down while the list had the focus
@@ -385,6 +410,5 @@ private:
     CString m_strFolder;
     BOOL m_bNotify = TRUE;
     CArray<LISTITEM*> m_rows;
-    LISTITEM* m_pContextRow = nullptr;
     DWORD m_dwListing = 0;
 };

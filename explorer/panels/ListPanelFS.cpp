@@ -218,21 +218,14 @@ void CListPanel::FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHist
 void CListPanel::RelistFolder(BOOL recordHistory)
 {
     if (m_eState != eListFS) return;
-    const RowMarks marks = TakeRowMarks();
-    const int top = GetTopIndex();
-    const CString topName = top > 0 && top < m_rows.GetCount() ? m_rows[top]->name : CString();
-    const BOOL notify = m_bNotify;
-    if (!recordHistory) m_bNotify = FALSE;
-    FillFromFolder(CString(m_strFolder), TRUE, recordHistory);
-    m_bNotify = notify;
-    PutRowMarks(marks, TRUE);
-    // The rows that were in view stay in view.
-    for (int row = 0; !topName.IsEmpty() && row < m_rows.GetCount(); ++row) {
-        if (CeSameDevicePath(m_rows[row]->name, topName)) {
-            EnsureVisible(std::min(row + GetCountPerPage() - 1, m_rows.GetCount() - 1), FALSE);
-            break;
-        }
-    }
+    RelistInPlace([&] {
+        const CString shown = m_strFolder;
+        const BOOL notify = m_bNotify;
+        if (!recordHistory) m_bNotify = FALSE;
+        FillFromFolder(shown, TRUE, recordHistory);
+        m_bNotify = notify;
+        return m_eState == eListFS && CeSameDevicePath(m_strFolder, shown);
+    });
 }
 
 void CListPanel::SetItemCountFromRows()
@@ -450,26 +443,6 @@ int CListPanel::FindFolderRow(const wchar_t* name) const
     for (int row = 0; row < m_rows.GetCount(); ++row)
         if (m_rows[row]->kind == eItemFolder && CeSameDevicePath(m_rows[row]->name, name)) return row;
     return -1;
-}
-
-void CListPanel::RemoveRow(int row)
-{
-    LISTITEM* item = GetListItem(row);
-    if (!item) return;
-    BeginNewListing();
-    // The control's own deletion moves the selection and focus of the later rows up with their items; a
-    // new item count would leave them on the row numbers, now the next items'. The held row follows too.
-    // The focus of a removed row goes with it, not to the row that takes its place.
-    if (GetItemState(row, LVIS_FOCUSED) & LVIS_FOCUSED) SetItemState(row, 0, LVIS_FOCUSED);
-    DeleteItem(row);
-    if (m_nTappedRow == row) m_nTappedRow = -1;
-    else if (m_nTappedRow > row) --m_nTappedRow;
-    if (m_pContextRow == item) m_pContextRow = nullptr;
-    FreeRowDetail(item);
-    delete item;
-    m_rows.RemoveAt(row);
-    Invalidate();
-    QueueVisibleIcons(GetProfileSettings().m_bShowFolderTotalSizes);
 }
 
 BOOL CListPanel::EnumItemFS(WIN32_FIND_DATAW* entry, const wchar_t*)

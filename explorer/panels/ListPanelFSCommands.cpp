@@ -48,7 +48,7 @@ void CListPanel::TrackMenu(UINT menuId, const POINT& screenPoint, const UINT* sw
                 EnableMenuItem(popup, id, MF_BYCOMMAND | MF_GRAYED);
         }
         // Encrypt takes files and archives, Decrypt files.
-        const LISTITEM* row = GetListItem(m_nTappedRow);
+        const LISTITEM* row = GetListItem(HeldRow());
         const BOOL crypt = CanRunCrypt() && row && (row->kind == eItemFile || row->kind == eItemZip);
         EnableMenuItem(popup, ID_LIST_ENCRYPT, MF_BYCOMMAND | (crypt ? MF_ENABLED : MF_GRAYED));
         EnableMenuItem(popup, ID_LIST_DECRYPT, MF_BYCOMMAND | (crypt && row->kind == eItemFile ? MF_ENABLED : MF_GRAYED));
@@ -63,13 +63,11 @@ void CListPanel::TrackMenu(UINT menuId, const POINT& screenPoint, const UINT* sw
 
 BOOL CListPanel::ShowFSContextMenu(int row, LISTITEM* item, const POINT& screenPoint)
 {
-    m_nTappedRow = row;
     if (!item) {
         static const UINT kSwitched[] = {0, 0, ID_LIST_PASTE, ID_LIST_PASTE_SHORTCUT};
         TrackMenu(IDM_LIST_EMPTY, screenPoint, kSwitched);
         return TRUE;
     }
-    m_pContextRow = item;
     switch (item->kind) {
     case eItemParent: {
         static const UINT kSwitched[] = {0, 0, ID_LIST_PARENT_PASTE, ID_LIST_PARENT_PASTE_SHORTCUT};
@@ -95,15 +93,17 @@ BOOL CListPanel::ShowFSContextMenu(int row, LISTITEM* item, const POINT& screenP
 
 CString CListPanel::TappedFolderOrCurrent() const
 {
-    LISTITEM* item = GetListItem(m_nTappedRow);
-    if (GetProfileSettings().m_bPasteInTappedFolder && item && item->kind == eItemFolder)
-        return GetRowPath(m_nTappedRow);
+    const int held = HeldRow();
+    LISTITEM* item = GetListItem(held);
+    if (GetProfileSettings().m_bPasteInTappedFolder && item && item->kind == eItemFolder) return GetRowPath(held);
     return m_strFolder;
 }
 
 BOOL CListPanel::OnFSCommand(UINT id)
 {
-    LISTITEM* tapped = GetListItem(m_nTappedRow);
+    // The held row's item, wherever the rows have moved it since the menu opened; none when it is gone.
+    const int held = HeldRow();
+    LISTITEM* tapped = GetListItem(held);
     switch (id) {
     case ID_LIST_FILE_CUT:
     case ID_LIST_FOLDER_CUT:
@@ -114,14 +114,14 @@ BOOL CListPanel::OnFSCommand(UINT id)
         CopySelectionToClipboard(FALSE);
         return TRUE;
     case ID_LIST_FILE_RENAME:
-        if (tapped && (tapped->kind == eItemFile || tapped->kind == eItemZip)) StartRename(m_nTappedRow);
+        if (tapped && (tapped->kind == eItemFile || tapped->kind == eItemZip)) StartRename(held);
         return TRUE;
     case ID_LIST_FOLDER_RENAME:
-        if (tapped && tapped->kind == eItemFolder) StartRename(m_nTappedRow);
+        if (tapped && tapped->kind == eItemFolder) StartRename(held);
         return TRUE;
     case ID_LIST_FILE_SHRED:
     case ID_LIST_FOLDER_SHRED:
-        if (tapped) PaneShredItem(GetRowPath(m_nTappedRow), tapped->kind == eItemFolder);
+        if (tapped) PaneShredItem(GetRowPath(held), tapped->kind == eItemFolder);
         return TRUE;
     case ID_LIST_FILE_DELETE:
     case ID_LIST_FOLDER_DELETE:
@@ -151,13 +151,13 @@ BOOL CListPanel::OnFSCommand(UINT id)
         return TRUE;
     case ID_LIST_FILE_PROPERTIES:
     case ID_LIST_FOLDER_PROPERTIES:
-        if (tapped) PaneShowProperties(GetRowPath(m_nTappedRow), tapped->kind == eItemFolder, this);
+        if (tapped) PaneShowProperties(GetRowPath(held), tapped->kind == eItemFolder, this);
         return TRUE;
     case ID_LIST_ENCRYPT:
-        if (tapped && (tapped->kind == eItemFile || tapped->kind == eItemZip)) PaneCryptFile(GetRowPath(m_nTappedRow), FALSE);
+        if (tapped && (tapped->kind == eItemFile || tapped->kind == eItemZip)) PaneCryptFile(GetRowPath(held), FALSE);
         return TRUE;
     case ID_LIST_DECRYPT:
-        if (tapped && tapped->kind == eItemFile) PaneCryptFile(GetRowPath(m_nTappedRow), TRUE);
+        if (tapped && tapped->kind == eItemFile) PaneCryptFile(GetRowPath(held), TRUE);
         return TRUE;
     case ID_LIST_NEW_FOLDER:
     case ID_LIST_PARENT_NEW_FOLDER:
@@ -243,7 +243,7 @@ void CListPanel::NewFolderHere()
         row = FindFolderRow(name);
     }
     if (row < 0) return;
-    m_nTappedRow = row;
+    HoldRow(row);
     StartRename(row);
 }
 
@@ -280,7 +280,8 @@ void CListPanel::Delete()
 
 BOOL CListPanel::EndLabelEdit(NMLVDISPINFOW* info)
 {
-    LISTITEM* item = GetListItem(info->item.iItem);
+    // The item whose edit was opened, wherever its row is now; none when the edit was given up.
+    const LISTITEM* item = TakeLabelEditItem();
     if (!item || !info->item.pszText) return FALSE;
     if (m_eState != eListFS || (item->kind != eItemFolder && item->kind != eItemFile && item->kind != eItemZip))
         return FALSE;
@@ -289,7 +290,8 @@ BOOL CListPanel::EndLabelEdit(NMLVDISPINFOW* info)
         MessageBeep(MB_ICONWARNING);
         return FALSE;
     }
-    CString oldPath = GetRowPath(info->item.iItem);
+    CString oldPath = m_strFolder;
+    AppendPathComponent(oldPath, item->name);
     CString newPath = m_strFolder;
     // The edit held the shown name: a file's hidden extension stays.
     AppendPathComponent(newPath, item->kind == eItemFolder ? CString(info->item.pszText)

@@ -108,7 +108,10 @@ BOOL CListPanel::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* res
     case LVN_BEGINLABELEDITW: {
         LISTITEM* item = GetListItem(reinterpret_cast<NMLVDISPINFOW*>(lParam)->item.iItem);
         const BOOL editable = item && IsLabelEditable(item->kind);
-        if (editable) SipShowIM(SIPF_OFF);
+        if (editable) {
+            SipShowIM(SIPF_OFF);
+            BeginLabelEdit(reinterpret_cast<NMLVDISPINFOW*>(lParam)->item.iItem);
+        }
         *result = editable ? FALSE : TRUE;
         return TRUE;
     }
@@ -274,15 +277,14 @@ void CListPanel::OnContextMenu(const POINT& screenPoint)
     hit.pt = screenPoint;
     ::ScreenToClient(m_hWnd, &hit.pt);
     const int row = HitTest(&hit);
-    m_nTappedRow = row;
     LISTITEM* item = (row >= 0 && (hit.flags & LVHT_ONITEMLABEL)) ? GetListItem(row) : nullptr;
+    HoldRow(item ? row : -1);
     if (item) {
         // The held row becomes the selection, as a tap would make it, so the menu acts on it.
         if (!(GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED)) {
             SetItemState(-1, 0, LVIS_SELECTED);
             SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         }
-        m_pContextRow = item;
         if (ShowModeContextMenu(row, item, screenPoint)) return;
     } else if (ShowModeContextMenu(-1, nullptr, screenPoint)) {
         return;

@@ -198,7 +198,6 @@ void CListPanel::GetRecycleDispInfo(NMLVDISPINFOW* info)
 
 BOOL CListPanel::OnRecycleContextMenu(int row, const POINT& screenPoint)
 {
-    m_nTappedRow = row;
     if (row < 0) return TRUE;
     HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDM_LIST_RECYCLED));
     if (!menu) return TRUE;
@@ -267,16 +266,9 @@ void CListPanel::RestoreRecycledRow(int row)
 
 void CListPanel::RemoveRecycledRow(int row)
 {
-    LISTITEM* item = GetListItem(row);
-    if (!item) return;
-    BeginNewListing();
-    FreeRowDetail(item);
-    delete item;
-    m_rows.RemoveAt(row);
-    if (m_pContextRow == item) m_pContextRow = nullptr;
-    SetItemCountFromRows();
+    if (!GetListItem(row)) return;
+    RemoveRow(row);
     SetItemState(-1, 0, LVIS_SELECTED);
-    Invalidate();
 }
 
 void CListPanel::OnRecycleDelete()

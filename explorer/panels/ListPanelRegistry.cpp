@@ -271,21 +271,16 @@ void CListPanel::RefreshRegistry()
         ShowRegistryRootList(FALSE);
         return;
     }
-    // A refresh keeps the place: the selected row (by name) and the top row stay.
-    const int selected = GetNextItem(-1, LVNI_SELECTED);
-    const CString selectedName = selected >= 0 && selected < m_rows.GetCount() ? m_rows[selected]->name : CString();
-    const int top = GetTopIndex();
-    const BOOL notify = m_bNotify;
-    m_bNotify = FALSE;
-    ShowRegistryKeyAt(m_hRegRoot, CString(m_strRegPath), FALSE);
-    m_bNotify = notify;
-    if (top > 0) EnsureVisible(std::min(top + GetCountPerPage() - 1, m_rows.GetCount() - 1), FALSE);
-    for (int row = 0; !selectedName.IsEmpty() && row < m_rows.GetCount(); ++row) {
-        if (m_rows[row]->name == selectedName) {
-            SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            break;
-        }
-    }
+    // A refresh keeps the place: the marks (by name) and the rows in view stay.
+    RelistInPlace([&] {
+        const HKEY root = m_hRegRoot;
+        const CString path = m_strRegPath;
+        const BOOL notify = m_bNotify;
+        m_bNotify = FALSE;
+        ShowRegistryKeyAt(root, path, FALSE);
+        m_bNotify = notify;
+        return m_eState == eListREG && m_hRegRoot == root && m_strRegPath.CompareNoCase(path) == 0;
+    });
 }
 
 void CListPanel::RegistryChanged()
@@ -352,15 +347,13 @@ void CListPanel::GetRegDispInfo(NMLVDISPINFOW* info)
     if (info->item.mask & LVIF_IMAGE) info->item.iImage = detail && item->kind != eItemHKey ? detail->icon : eIconRegKey;
 }
 
-BOOL CListPanel::ShowRegContextMenu(int row, LISTITEM* item, const POINT& screenPoint)
+BOOL CListPanel::ShowRegContextMenu(int /*row*/, LISTITEM* item, const POINT& screenPoint)
 {
     static const UINT kNoSwitch[] = {0, 0, 0, 0};
     UINT menu = 0;
     if (!item) menu = m_hRegRoot ? IDM_REG_EMPTY : 0;
     else if (item->kind == eItemRegKey) menu = IDM_REG_KEY;
     else if (item->kind == eItemRegValue) menu = IDM_REG_VALUE;
-    m_nTappedRow = row;
-    m_pContextRow = item;
     // Root-key and ".." rows, and empty space in the root-key list, open no menu; the hold is still taken,
     // so its end does not tap the row.
     if (!menu) {
@@ -373,20 +366,21 @@ BOOL CListPanel::ShowRegContextMenu(int row, LISTITEM* item, const POINT& screen
 
 BOOL CListPanel::OnRegCommand(UINT id)
 {
-    LISTITEM* tapped = GetListItem(m_nTappedRow);
+    const int held = HeldRow();
+    LISTITEM* tapped = GetListItem(held);
     switch (id) {
     case ID_REG_NEW_KEY: NewRegKey(); return TRUE;
     case ID_REG_NEW_DWORD:
     case ID_REG_NEW_STRING:
     case ID_REG_NEW_MULTI: NewRegValue(id); return TRUE;
     case ID_REG_MODIFY:
-        if (tapped && tapped->kind == eItemRegValue) EditValueRow(m_nTappedRow);
+        if (tapped && tapped->kind == eItemRegValue) EditValueRow(held);
         return TRUE;
     case ID_REG_DELETE_KEY:
-        if (tapped && tapped->kind == eItemRegKey) DeleteRegKeyRow(m_nTappedRow);
+        if (tapped && tapped->kind == eItemRegKey) DeleteRegKeyRow(held);
         return TRUE;
     case ID_REG_DELETE_VALUE:
-        if (tapped && tapped->kind == eItemRegValue) DeleteRegValueRow(m_nTappedRow);
+        if (tapped && tapped->kind == eItemRegValue) DeleteRegValueRow(held);
         return TRUE;
     case ID_REG_COPY_KEY_NAME:
         if (tapped && tapped->kind == eItemRegKey) {

@@ -64,26 +64,6 @@ BOOL IsZeroTime(const FILETIME& time)
     return time.dwLowDateTime == 0 && time.dwHighDateTime == 0;
 }
 
-// The node of a path below the root ("a\b", "" for the root itself). With deepest, the walk stops at the last
-// folder found on the way; else a name not found gives null.
-CZipNode* FindZipNode(CZipNode* root, const CString& path, BOOL deepest)
-{
-    CZipNode* node = root;
-    int start = 0;
-    while (node && start < path.GetLength()) {
-        int end = path.Find(L'\\', start);
-        if (end < 0) end = path.GetLength();
-        const CString name = path.Mid(start, end - start);
-        start = end + 1;
-        if (name.IsEmpty()) continue;
-        auto found = std::find_if(node->children.begin(), node->children.end(),
-                                  [&](const CZipNode* child) { return child->name == name; });
-        if (found == node->children.end() || (deepest && !(*found)->folder)) return deepest ? node : nullptr;
-        node = *found;
-    }
-    return node;
-}
-
 } // namespace
 
 void CListPanel::ResetZIP(BOOL newColumns)
@@ -224,7 +204,7 @@ void CListPanel::OpenZipFileRow(int row)
     CString path = target;
     AppendPathComponent(path, node->name);
     CeDeleteFile(path);
-    PaneExtractItem(node, target);
+    PaneExtractItem(m_pZipArchive->GetPath(), node->GetPath(), target);
     if (CeGetFileAttributes(path) != INVALID_FILE_ATTRIBUTES) m_pOwner->OpenFile(path);
 }
 
@@ -328,11 +308,9 @@ BOOL CListPanel::ShowZipTreeNode(TREEITEMDATA* node)
     return TRUE;
 }
 
-BOOL CListPanel::ShowZipContextMenu(int row, LISTITEM* item, const POINT& screenPoint)
+BOOL CListPanel::ShowZipContextMenu(int /*row*/, LISTITEM* item, const POINT& screenPoint)
 {
     static const UINT kNone[] = {0, 0, 0, 0};
-    m_nTappedRow = row;
-    m_pContextRow = item;
     switch (item->kind) {
     case eItemZip: {
         static const UINT kSwitched[] = {ID_LIST_FILE_CUT, ID_LIST_FILE_COPY, ID_LIST_FILE_PASTE,
@@ -366,31 +344,34 @@ void CListPanel::AddSelectionToArchive()
 
 BOOL CListPanel::OnZipCommand(UINT id)
 {
-    LISTITEM* tapped = GetListItem(m_nTappedRow);
+    const int held = HeldRow();
+    LISTITEM* tapped = GetListItem(held);
     switch (id) {
     case ID_LIST_ZIP_EXTRACT_HERE:
     case ID_LIST_ZIP_EXTRACT_TO:
     case ID_LIST_ZIP_CHECK: {
         if (m_eState != eListFS || !tapped || tapped->kind != eItemZip) return TRUE;
         // The row's own name, never the shown one: with extensions hidden that lacks ".zip".
-        CZipFile* archive = OpenBrowsableArchive(GetRowPath(m_nTappedRow));
-        if (!archive) return TRUE;
+        const CString path = GetRowPath(held);
+        if (!OpenBrowsableArchive(path)) return TRUE;
         const CString folder = m_strFolder;
-        if (id == ID_LIST_ZIP_EXTRACT_HERE) PaneExtractArchive(archive, folder);
-        else if (id == ID_LIST_ZIP_EXTRACT_TO) PaneExtractArchiveTo(m_hWnd, archive, folder);
-        else PaneTestArchive(archive);
+        if (id == ID_LIST_ZIP_EXTRACT_HERE) PaneExtractArchive(path, folder);
+        else if (id == ID_LIST_ZIP_EXTRACT_TO) PaneExtractArchiveTo(m_hWnd, path, folder);
+        else PaneTestArchive(path);
         return TRUE;
     }
     case ID_LIST_ZIP_FOLDER_EXTRACT_HERE:
     case ID_LIST_ZIP_FILE_EXTRACT_HERE:
     case ID_LIST_ZIP_FOLDER_EXTRACT_TO:
     case ID_LIST_ZIP_FILE_EXTRACT_TO: {
-        CZipNode* node = ZipEntryOfRow(m_nTappedRow);
+        CZipNode* node = ZipEntryOfRow(held);
         if (!node) return TRUE;
+        // Named by paths: the picker's loop may let the archive be read again, which frees the node.
+        const CString archive = m_pZipArchive->GetPath(), entry = node->GetPath();
         if (id == ID_LIST_ZIP_FOLDER_EXTRACT_HERE || id == ID_LIST_ZIP_FILE_EXTRACT_HERE)
-            PaneExtractItem(node, GetArchiveFolderOfNode(node));
+            PaneExtractItem(archive, entry, GetArchiveFolder(m_pZipArchive));
         else
-            PaneExtractItemTo(m_hWnd, node);
+            PaneExtractItemTo(m_hWnd, archive, entry);
         return TRUE;
     }
     case ID_LIST_FILE_ADD_TO_ARCHIVE:
@@ -415,7 +396,7 @@ CZipNode* CListPanel::ZipEntryOfRow(int row)
     path += item->name;
     const BOOL opened = m_pZipArchive->Open();
     m_pZipArchive->Close();
-    CZipNode* node = opened ? FindZipNode(m_pZipArchive->GetRoot(), path, FALSE) : nullptr;
+    CZipNode* node = opened ? m_pZipArchive->FindNode(path, FALSE) : nullptr;
     if (node) {
         // Still there: the rows are made anew from the archive as it is, which keeps its tree and the node.
         if (!IsZipListingCurrent()) RefreshZip();
@@ -447,5 +428,10 @@ void CListPanel::RefreshZip()
         FillFolderAndNotify(GetArchiveFolder(archive), FALSE);
         return;
     }
-    ShowZipLevel(FindZipNode(archive->GetRoot(), path, TRUE));
+    CZipNode* level = archive->FindNode(path, TRUE);
+    // The same level keeps its marks (by name); another one, its own level gone, starts without them.
+    RelistInPlace([&] {
+        ShowZipLevel(level);
+        return level->GetPath() == path;
+    });
 }

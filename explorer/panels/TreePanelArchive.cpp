@@ -140,9 +140,10 @@ BOOL CTreePanel::OnArchiveCommand(UINT id)
         PumpWaitingMessages();
         CZipFile* archive = GetNodeArchive(m_hCurrentNode);
         if (!archive || !OpenBrowsableArchive(archive->GetPath())) return TRUE;
-        if (id == ID_TREE_ZIP_EXTRACT_HERE) PaneExtractArchive(archive, GetArchiveFolder(archive));
-        else if (id == ID_TREE_ZIP_EXTRACT_TO) PaneExtractArchiveTo(m_hWnd, archive, GetArchiveFolder(archive));
-        else PaneTestArchive(archive);
+        const CString path = archive->GetPath(), folder = GetArchiveFolder(archive);
+        if (id == ID_TREE_ZIP_EXTRACT_HERE) PaneExtractArchive(path, folder);
+        else if (id == ID_TREE_ZIP_EXTRACT_TO) PaneExtractArchiveTo(m_hWnd, path, folder);
+        else PaneTestArchive(path);
         return TRUE;
     }
     case ID_TREE_ZIP_FOLDER_EXTRACT:
@@ -152,10 +153,12 @@ BOOL CTreePanel::OnArchiveCommand(UINT id)
         PumpWaitingMessages();
         CZipNode* entry = GetEntryOfNode(m_hCurrentNode);
         if (!entry) return TRUE;
+        // Named by paths: the picker's loop may let the archive be read again, which frees the entry's node.
+        const CString archive = entry->owner->GetPath(), path = entry->GetPath();
         if (id == ID_TREE_ZIP_FOLDER_EXTRACT || id == ID_TREE_ZIP_FILE_EXTRACT)
-            PaneExtractItem(entry, GetArchiveFolderOfNode(entry));
+            PaneExtractItem(archive, path, GetArchiveFolder(entry->owner));
         else
-            PaneExtractItemTo(m_hWnd, entry);
+            PaneExtractItemTo(m_hWnd, archive, path);
         return TRUE;
     }
     case ID_TREE_FILE_ADD_TO_ARCHIVE:

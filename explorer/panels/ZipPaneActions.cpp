@@ -38,41 +38,37 @@ CString GetArchiveFolder(const CZipFile* archive)
     return folder;
 }
 
-CString GetArchiveFolderOfNode(const CZipNode* node)
-{
-    return GetArchiveFolder(node ? node->owner : nullptr);
-}
-
-void PaneExtractArchive(CZipFile* archive, const wchar_t* target)
+void PaneExtractArchive(const wchar_t* archivePath, const wchar_t* target)
 {
     CZipGUI* gui = GetZipGUI();
-    if (gui && archive) gui->ExtractArchive(archive, target);
+    if (gui && archivePath) gui->ExtractArchive(archivePath, target);
 }
 
-void PaneTestArchive(CZipFile* archive)
+void PaneTestArchive(const wchar_t* archivePath)
 {
     CZipGUI* gui = GetZipGUI();
-    if (gui && archive) gui->TestArchive(archive);
+    if (gui && archivePath) gui->TestArchive(archivePath);
 }
 
-void PaneExtractItem(CZipNode* node, const wchar_t* target)
+void PaneExtractItem(const wchar_t* archivePath, const wchar_t* entryPath, const wchar_t* target)
 {
     CZipGUI* gui = GetZipGUI();
-    if (gui && node) gui->ExtractItem(node, target);
+    if (gui && archivePath && entryPath) gui->ExtractItem(archivePath, entryPath, target);
 }
 
-void PaneExtractArchiveTo(HWND parent, CZipFile* archive, const wchar_t* initial)
+void PaneExtractArchiveTo(HWND parent, const wchar_t* archivePath, const wchar_t* initial)
 {
     CString chosen;
-    if (archive && g_picker && g_picker(parent, initial, chosen) && !chosen.IsEmpty())
-        PaneExtractArchive(archive, chosen);
+    if (archivePath && g_picker && g_picker(parent, initial, chosen) && !chosen.IsEmpty())
+        PaneExtractArchive(archivePath, chosen);
 }
 
-void PaneExtractItemTo(HWND parent, CZipNode* node)
+void PaneExtractItemTo(HWND parent, const wchar_t* archivePath, const wchar_t* entryPath)
 {
-    CString chosen;
-    if (node && g_picker && g_picker(parent, GetArchiveFolderOfNode(node), chosen) && !chosen.IsEmpty())
-        PaneExtractItem(node, chosen);
+    CString folder, chosen;
+    if (archivePath) GetFolderOfPath(archivePath, folder);
+    if (archivePath && entryPath && g_picker && g_picker(parent, folder, chosen) && !chosen.IsEmpty())
+        PaneExtractItem(archivePath, entryPath, chosen);
 }
 
 void PaneAddFileToArchive(const wchar_t* path)

@@ -15,14 +15,16 @@ BOOL HasZipFolderPicker();
 CZipFile* OpenBrowsableArchive(const wchar_t* path);
 // The folder holding the archive a node belongs to ("\" for an archive in the root).
 CString GetArchiveFolder(const CZipFile* archive);
-CString GetArchiveFolderOfNode(const CZipNode* node);
 
-void PaneExtractArchive(CZipFile* archive, const wchar_t* target);
-void PaneTestArchive(CZipFile* archive);
-void PaneExtractItem(CZipNode* node, const wchar_t* target);
+// Archives and entries are named by path (an entry by its path below the archive's root, "dir\\file.txt"):
+// the command reads the archive as it is when it runs, after any question or picker.
+void PaneExtractArchive(const wchar_t* archivePath, const wchar_t* target);
+void PaneTestArchive(const wchar_t* archivePath);
+void PaneExtractItem(const wchar_t* archivePath, const wchar_t* entryPath, const wchar_t* target);
 // The picker opens at initial; nothing happens on Cancel or without a picker.
-void PaneExtractArchiveTo(HWND parent, CZipFile* archive, const wchar_t* initial);
-void PaneExtractItemTo(HWND parent, CZipNode* node);
+void PaneExtractArchiveTo(HWND parent, const wchar_t* archivePath, const wchar_t* initial);
+// The picker opens in the archive's folder.
+void PaneExtractItemTo(HWND parent, const wchar_t* archivePath, const wchar_t* entryPath);
 void PaneAddFileToArchive(const wchar_t* path);
 void PaneAddFolderToArchive(const wchar_t* path);
 void PaneAddSelectionToArchive(const CStringArray& names, const wchar_t* folder);

@@ -15,6 +15,7 @@
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DevicePaths.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -169,6 +170,24 @@ void CZipFile::Close()
     m_pReader = nullptr;
 }
 
+CZipNode* CZipFile::FindNode(const CString& path, BOOL deepest) const
+{
+    CZipNode* node = m_pRoot;
+    int start = 0;
+    while (node && start < path.GetLength()) {
+        int end = path.Find(L'\\', start);
+        if (end < 0) end = path.GetLength();
+        const CString name = path.Mid(start, end - start);
+        start = end + 1;
+        if (name.IsEmpty()) continue;
+        auto found = std::find_if(node->children.begin(), node->children.end(),
+                                  [&](const CZipNode* child) { return child->name == name; });
+        if (found == node->children.end() || (deepest && !(*found)->folder)) return deepest ? node : nullptr;
+        node = *found;
+    }
+    return node;
+}
+
 BOOL CZipFile::IsEmptyArchive(const wchar_t* path)
 {
     ZIPHANDLE* reader = ZipReaderOpen(path, nullptr);
@@ -305,11 +324,7 @@ int CZipFile::ExtractItemTo(CUnzipCallback* callback, CZipNode* node, const wcha
     }
     if (m_dwGeneration != generation) {
         // Replaced since the node was read: the node went with the old tree.
-        m_strFailedEntry = name;
-        CString text;
-        FormatResourceString(text, IDS_ZIP_ENTRY_GONE, name.GetString());
-        MsgBoxWarning(text, LoadResourceString(IDS_ZIP_ENTRY_GONE_TITLE), LoadResourceString(IDS_ZIP_ENTRY_GONE_SUB), 0);
-        if (callback) callback->OnExtractEnd();
+        ReportEntryGone(name, callback);
         return 0;
     }
     ULONGLONG bytes = 0;
@@ -335,6 +350,26 @@ int CZipFile::ExtractItemTo(CUnzipCallback* callback, CZipNode* node, const wcha
     if (callback) callback->OnExtractEnd();
     LogNotice(L"End CZipFile::ExtractTo: %s", target);
     return result;
+}
+
+int CZipFile::ExtractPathTo(CUnzipCallback* callback, const wchar_t* entryPath, const wchar_t* target)
+{
+    const CString path = entryPath ? entryPath : L"";
+    CZipNode* node = (IsOpen() || Open()) ? FindNode(path, FALSE) : nullptr;
+    if (!node && IsOpen()) {
+        ReportEntryGone(path.Mid(path.ReverseFind(L'\\') + 1), callback);
+        return 0;
+    }
+    return ExtractItemTo(callback, node, target);
+}
+
+void CZipFile::ReportEntryGone(const CString& name, CUnzipCallback* callback)
+{
+    m_strFailedEntry = name;
+    CString text;
+    FormatResourceString(text, IDS_ZIP_ENTRY_GONE, name.GetString());
+    MsgBoxWarning(text, LoadResourceString(IDS_ZIP_ENTRY_GONE_TITLE), LoadResourceString(IDS_ZIP_ENTRY_GONE_SUB), 0);
+    if (callback) callback->OnExtractEnd();
 }
 
 int CZipFile::ExtractNode(CUnzipCallback* callback, CCopyTargets& targets, CZipNode* node, const wchar_t* target)

@@ -104,6 +104,9 @@ public:
     BOOL IsOpen() const override { return m_pReader != nullptr; }
 
     CZipNode* GetRoot() const { return m_pRoot; }
+    // The node of a path below the root ("a\\b", "" for the root itself). With deepest, the walk stops at the
+    // last folder found on the way; else a name not found gives null.
+    CZipNode* FindNode(const CString& path, BOOL deepest) const;
     DWORD GetGeneration() const { return m_dwGeneration; }
     ULONGLONG GetTotalSize() const { return m_nTotalSize; }
     // The name of the entry the last test or extraction stopped at (of the archive when it could not be opened).
@@ -124,6 +127,9 @@ public:
     // One file node, or a folder node with everything below it, to its place below target; the entries
     // below a folder node that are no node of the tree are named as left out.
     int ExtractItemTo(CUnzipCallback* callback, CZipNode* node, const wchar_t* target);
+    // The same for the entry of a path below the root, as the archive on disk holds it now; a message says
+    // when it is no longer there.
+    int ExtractPathTo(CUnzipCallback* callback, const wchar_t* entryPath, const wchar_t* target);
 
 private:
     BOOL BuildTree();
@@ -138,6 +144,7 @@ private:
     // The extraction path of a relative path below target, or empty when it would lie outside target.
     static CString TargetPath(const wchar_t* target, const CString& relativePath);
     void ReportUnsupported();
+    void ReportEntryGone(const CString& name, CUnzipCallback* callback);
     void SkipEntry(CUnzipCallback* callback, const wchar_t* name, ZipSkipReason reason);
     BOOL ReadStamp(ULONGLONG& size, FILETIME& written) const;
 

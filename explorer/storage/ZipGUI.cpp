@@ -77,37 +77,40 @@ void CZipGUI::OpenDual(const CString& from, const CString& to)
     m_pDualProgress->EnableCancel(TRUE);
 }
 
-void CZipGUI::ExtractArchive(CZipFile* archive, const wchar_t* target)
+void CZipGUI::ExtractArchive(const wchar_t* archivePath, const wchar_t* target)
 {
-    if (!archive) return;
-    OpenDual(archive->GetPath(), target);
-    archive->ExtractTo(this, target);
+    CZipFile archive;
+    archive.SetPath(archivePath);
+    OpenDual(archivePath, target);
+    archive.ExtractTo(this, target);
     CloseProgress();
 }
 
-void CZipGUI::ExtractItem(CZipNode* node, const wchar_t* target)
+void CZipGUI::ExtractItem(const wchar_t* archivePath, const wchar_t* entryPath, const wchar_t* target)
 {
-    if (!node || !node->owner) return;
-    OpenDual(node->owner->GetPath(), target);
-    node->owner->ExtractItemTo(this, node, target);
+    CZipFile archive;
+    archive.SetPath(archivePath);
+    OpenDual(archivePath, target);
+    archive.ExtractPathTo(this, entryPath, target);
     CloseProgress();
 }
 
-void CZipGUI::TestArchive(CZipFile* archive)
+void CZipGUI::TestArchive(const wchar_t* archivePath)
 {
-    if (!archive) return;
-    CString name = ZipNameOf(archive->GetPath()), subtitle;
+    CZipFile archive;
+    archive.SetPath(archivePath);
+    CString name = ZipNameOf(archivePath), subtitle;
     FormatResourceString(subtitle, IDS_ZIP_ARCHIVE_NAME, name.GetString());
     OpenDual(name, L"(null)");
     m_pDualProgress->SetTitle(LoadResourceString(IDS_ZIP_TESTING));
     m_pDualProgress->SetSubtitle(subtitle);
-    ZipTestResult result = archive->Test(this);
+    ZipTestResult result = archive.Test(this);
     CloseProgress();
     if (result == eZipTestPassed) {
         MsgBoxSuccess(LoadResourceString(IDS_ZIP_NO_ERRORS), LoadResourceString(IDS_ZIP_TEST_FINISHED), subtitle, 0);
     } else if (result == eZipTestDamaged) {
         CString text;
-        FormatResourceString(text, IDS_ZIP_CORRUPTED, archive->GetFailedEntry().GetString());
+        FormatResourceString(text, IDS_ZIP_CORRUPTED, archive.GetFailedEntry().GetString());
         MsgBoxError(text, LoadResourceString(IDS_ZIP_TESTING), subtitle, 0);
     }
 }

@@ -25,9 +25,12 @@ public:
     void SetOptionsPrompt(ZipOptionsPrompt prompt) { m_prompt = prompt; }
     void SetCreatedNotify(ZipCreatedNotify notify) { m_notify = notify; }
 
-    void ExtractArchive(CZipFile* archive, const wchar_t* target);
-    void ExtractItem(CZipNode* node, const wchar_t* target);
-    void TestArchive(CZipFile* archive);
+    // Each command reads the archive of the path into a reader and tree of its own, kept until it ends: its
+    // questions and progress window let the panes read the archive again meanwhile, which may replace the
+    // trees they share. An entry is named by its path below the archive's root ("dir\\file.txt").
+    void ExtractArchive(const wchar_t* archivePath, const wchar_t* target);
+    void ExtractItem(const wchar_t* archivePath, const wchar_t* entryPath, const wchar_t* target);
+    void TestArchive(const wchar_t* archivePath);
     void AddFileToArchive(const wchar_t* path);
     void AddFolderToArchive(const wchar_t* path);
     // Names relative to the folder.

@@ -1,7 +1,7 @@
 // Wine's folder watches report nothing below the first level, and a watch handle held open on a folder
 // keeps a removed folder (and so its parent) in place until the handle closes. The watcher therefore
 // compares listings of the watched folders a few times a second: entries that appear, vanish or change, and
-// a vanished entry that reappears elsewhere with the same size and time is a rename. Only what windows
+// a vanished entry that reappears elsewhere with the same size and time, alone in that, is a rename. Only what windows
 // registered is listed, so the work does not grow with the files the device holds.
 #include "platform/shell/DeviceWatcher.h"
 
@@ -114,23 +114,22 @@ private:
         }
     }
 
-    // A vanished entry and a new one of the same kind, size and time are one entry renamed or moved;
-    // a folder's contents move with it and are not reported on their own.
+    // A vanished entry and a new one of the same kind, size and time are one entry renamed or moved, when
+    // nothing else could be either of them: the one such pair in a folder (a rename in place), else the one
+    // such pair anywhere (a move). Entries alike in all three (copies that kept their times) cannot be told
+    // apart by a listing: they are reported as removed and created, never paired by a guess. A folder's
+    // contents move with it and are not reported on their own.
     void PairRenames()
     {
         std::vector<std::wstring> gone, added;
         for (const std::wstring& g : gone_) {
-            if (IsBelowAny(g, renamedFrom_) || cardChanges_.count(g)) continue;
+            if (!MayBeRenamedFrom(g)) continue;
+            const std::wstring* match = OnlyPartner(g, added_, &Differ::MayBeRenamedTo);
+            if (!match) continue;
+            // Paired only both ways: no other vanished entry could have become it either.
+            const std::wstring* back = OnlyPartner(*match, gone_, &Differ::MayBeRenamedFrom);
+            if (!back || *back != g) continue;
             const Entry& old = before_.at(g);
-            auto match = added_.end();
-            for (auto it = added_.begin(); it != added_.end(); ++it) {
-                if (IsBelowAny(*it, renamedInto_) || renamedInto_.count(*it) || cardChanges_.count(*it)) continue;
-                const Entry& fresh = after_.at(*it);
-                if (fresh.IsFolder() != old.IsFolder() || fresh.size != old.size || fresh.written != old.written)
-                    continue;
-                if (match == added_.end() || ParentPath(*it) == ParentPath(g)) match = it;
-            }
-            if (match == added_.end()) continue;
             const Entry& fresh = after_.at(*match);
             renamedFrom_.insert(g);
             renamedInto_.insert(*match);
@@ -142,6 +141,49 @@ private:
             if (!renamedInto_.count(a) && !IsBelowAny(a, renamedInto_)) added.push_back(a);
         gone_.swap(gone);
         added_.swap(added);
+    }
+
+    // A vanished entry as it was, a new one as it is.
+    const Entry& EntryOf(const std::wstring& key) const
+    {
+        return after_.count(key) ? after_.at(key) : before_.at(key);
+    }
+
+    bool MayBeRenamedFrom(const std::wstring& key) const
+    {
+        return !renamedFrom_.count(key) && !IsBelowAny(key, renamedFrom_) && !cardChanges_.count(key);
+    }
+    bool MayBeRenamedTo(const std::wstring& key) const
+    {
+        return !renamedInto_.count(key) && !IsBelowAny(key, renamedInto_) && !cardChanges_.count(key);
+    }
+
+    // The one entry among others (of the other listing) that key could have become or come from: the only
+    // one alike in key's folder, or with none alike there the only one alike anywhere; null when there is
+    // none or more than one.
+    const std::wstring* OnlyPartner(const std::wstring& key, const std::vector<std::wstring>& others,
+                                    bool (Differ::*open)(const std::wstring&) const) const
+    {
+        const Entry& entry = EntryOf(key);
+        const std::wstring folder = ParentPath(key);
+        const std::wstring* here = nullptr;
+        const std::wstring* anywhere = nullptr;
+        int hereCount = 0, anywhereCount = 0;
+        for (const std::wstring& other : others) {
+            if (!(this->*open)(other)) continue;
+            const Entry& candidate = EntryOf(other);
+            if (candidate.IsFolder() != entry.IsFolder() || candidate.size != entry.size ||
+                candidate.written != entry.written)
+                continue;
+            anywhere = &other;
+            ++anywhereCount;
+            if (ParentPath(other) == folder) {
+                here = &other;
+                ++hereCount;
+            }
+        }
+        if (hereCount) return hereCount == 1 ? here : nullptr;
+        return anywhereCount == 1 ? anywhere : nullptr;
     }
 
     bool IsBelowAny(const std::wstring& key, const std::set<std::wstring>& folders) const

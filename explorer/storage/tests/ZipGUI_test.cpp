@@ -213,7 +213,7 @@ TEST_F(ZipGUITest, TestReportsPassDamageAndNothingWhenCancelled)
         << out;
     CZipFile* good = m_cache.GetArchive((folder + L"\\good.zip").c_str());
     ASSERT_TRUE(good->Open());
-    m_gui.TestArchive(good);
+    m_gui.TestArchive(good->GetPath());
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_STREQ(L"No errors found during test operation.", g_boxes[0].text);
     EXPECT_STREQ(L"Zip archive: good.zip", g_boxes[0].subtitle);
@@ -221,7 +221,7 @@ TEST_F(ZipGUITest, TestReportsPassDamageAndNothingWhenCancelled)
     g_boxes.clear();
     CZipFile* bad = m_cache.GetArchive((folder + L"\\bad.zip").c_str());
     ASSERT_TRUE(bad->Open());
-    m_gui.TestArchive(bad);
+    m_gui.TestArchive(bad->GetPath());
     ASSERT_EQ(1u, g_boxes.size());
     EXPECT_STREQ(L"Corrupted file: broken.txt", g_boxes[0].text);
 
@@ -231,7 +231,7 @@ TEST_F(ZipGUITest, TestReportsPassDamageAndNothingWhenCancelled)
         int OnTestBytes(DWORD count) override { return CZipGUI::OnTestBytes(count) && FALSE; }
     } cancelling;
     g_boxes.clear();
-    cancelling.TestArchive(good);
+    cancelling.TestArchive(good->GetPath());
     EXPECT_TRUE(g_boxes.empty());
 }
 
@@ -245,10 +245,10 @@ TEST_F(ZipGUITest, ExtractHereAndIntoAMissingFolder)
         << out;
     CZipFile* archive = m_cache.GetArchive((folder + L"\\s.zip").c_str());
     ASSERT_TRUE(archive->Open());
-    m_gui.ExtractArchive(archive, folder.c_str());
+    m_gui.ExtractArchive(archive->GetPath(), folder.c_str());
     EXPECT_EQ("x", ReadFileBytes(folder + L"\\d\\f.txt"));
     std::wstring deep = folder + L"\\new\\deeper";
-    m_gui.ExtractItem(archive->GetRoot()->children[0], deep.c_str());
+    m_gui.ExtractItem(archive->GetPath(), L"d", deep.c_str());
     EXPECT_EQ("x", ReadFileBytes(deep + L"\\d\\f.txt"));
     EXPECT_EQ(0, RunHost("[ \"$(stat -c %Y " + Quote(UnixPath(deep + L"\\d\\f.txt")) + ")\" = 1577934245 ]", &out));
     EXPECT_TRUE(g_boxes.empty());
@@ -279,7 +279,7 @@ TEST_F(ZipGUITest, ExtractOverExistingFilesAsksAsTheCopyDoes)
             WriteFileBytes(target + L"\\" + name + L".txt", std::string(1, (char)(*name)));
         g_boxes.clear();
         g_answers = c.answers;
-        m_gui.ExtractArchive(archive, target.c_str());
+        m_gui.ExtractArchive(archive->GetPath(), target.c_str());
         std::string contents;
         for (const wchar_t* name : {L"a", L"b", L"c"}) contents += ReadFileBytes(target + L"\\" + name + L".txt");
         EXPECT_EQ(c.contents, contents);
@@ -335,7 +335,7 @@ TEST_F(ZipGUITest, ARefusedReadOnlyTargetGetsTheCopysBox)
         }
         g_boxes.clear();
         g_answers = c.answers;
-        gui.ExtractArchive(archive, target.c_str());
+        gui.ExtractArchive(archive->GetPath(), target.c_str());
         ASSERT_EQ(2u, g_boxes.size());
         EXPECT_EQ(L"The file " + path + L" already exists. Replace it?", std::wstring(g_boxes[0].text));
         EXPECT_STREQ(L"Create Destination File", g_boxes[1].text);
@@ -346,6 +346,64 @@ TEST_F(ZipGUITest, ARefusedReadOnlyTargetGetsTheCopysBox)
         EXPECT_EQ(c.readOnly == L"a.txt" ? "aBC" : "AbC", contents) << "kept, and the others extracted";
         EXPECT_EQ(0, RunHost("[ $(ls -A " + Quote(UnixPath(target)) + " | wc -l) = 3 ]", &out)) << "no work file is left";
         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+// The replace question is a modal loop in which the panes read the archive again: here another program
+// replaces it while the question is open and the shared tree is read anew. The extraction goes on with the
+// archive as it was when it began, for the whole archive and for one folder of it.
+TEST_F(ZipGUITest, AQuestionDuringAnExtractionLetsThePanesReadTheReplacedArchive)
+{
+    std::wstring folder = FreshFolder(L"GuiQuestion");
+    std::string out;
+    ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(folder)) + " && mkdir -p s/d && printf A > s/d/a.txt && "
+                         "printf B > s/d/b.txt && printf C > s/d/c.txt && cd s && zip -q -r ../pack.zip d && "
+                         "rm -r d && printf X > x.txt && zip -q ../next.zip x.txt",
+                         &out))
+        << out;
+    const std::wstring path = folder + L"\\pack.zip";
+    class ReplacesOnQuestion : public CZipGUI {
+    public:
+        CZipArchiveCache* cache = nullptr;
+        std::wstring folder, path;
+        int OnReplaceFile(const wchar_t* target) override
+        {
+            RunHost("cd " + Quote(UnixPath(folder)) + " && cp next.zip swap.zip && mv swap.zip pack.zip");
+            CZipFile* shared = cache->GetArchive(path.c_str());
+            EXPECT_TRUE(shared->Open());
+            shared->Close();
+            EXPECT_EQ(L"x.txt", std::wstring(shared->GetRoot()->children[0]->name)) << "the panes' tree is new";
+            return CZipGUI::OnReplaceFile(target);
+        }
+    };
+    const struct {
+        const char* what;
+        bool whole;
+    } cases[] = {{"the whole archive", true}, {"its folder d", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(folder)) + " && rm -rf out pack.zip && mkdir -p out/d && "
+                             "printf old > out/d/a.txt && cd s && rm -f ../pack.zip && mkdir d && printf A > d/a.txt && "
+                             "printf B > d/b.txt && printf C > d/c.txt && zip -q -r ../pack.zip d && rm -r d",
+                             &out))
+            << out;
+        CZipFile* shared = m_cache.GetArchive(path.c_str());
+        ASSERT_TRUE(shared->Open());
+        shared->Close();
+        ReplacesOnQuestion gui;
+        gui.cache = &m_cache;
+        gui.folder = folder;
+        gui.path = path;
+        g_boxes.clear();
+        g_answers = {IDYESTOALL};
+        const std::wstring target = folder + L"\\out";
+        if (c.whole) gui.ExtractArchive(path.c_str(), target.c_str());
+        else gui.ExtractItem(path.c_str(), L"d", target.c_str());
+        ASSERT_EQ(1u, g_boxes.size()) << "one question, for a.txt";
+        std::string contents;
+        for (const wchar_t* name : {L"a", L"b", L"c"}) contents += ReadFileBytes(target + L"\\d\\" + name + L".txt");
+        EXPECT_EQ("ABC", contents);
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((target + L"\\x.txt").c_str()));
     }
 }
 

@@ -143,6 +143,47 @@ TEST_F(ChangeNotify, RenamesArriveAsOldAndNewPairsAndNewFoldersAreWatched)
     DeleteFileW(L"\\Temp\\notify\\after.txt");
 }
 
+// Entries alike in kind, size and time renamed at once cannot be told apart by a listing: each is reported
+// as removed and created, never paired with another's new name. A rename that only one entry fits is one
+// rename, also a folder's whose subfolder shares its time.
+TEST_F(ChangeNotify, EntriesAlikeRenamedAtOnceAreRemovedAndCreated)
+{
+    const FILETIME when = {0x5E0BE100, 0x01DA9F4C};
+    auto stamp = [&](const std::wstring& path) {
+        HANDLE h = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h) << testing::PrintToString(path);
+        SetFileTime(h, nullptr, nullptr, &when);
+        CloseHandle(h);
+    };
+    const std::wstring folder = L"\\Temp\\notify\\alike";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    for (const wchar_t* name : {L"k1.txt", L"k2.txt", L"k3.txt"}) {
+        WriteText((folder + L"\\" + name).c_str(), name[1] == L'1' ? "1" : name[1] == L'2' ? "2" : "3");
+        stamp(folder + L"\\" + name);
+    }
+    CreateDirectoryW((folder + L"\\dir").c_str(), nullptr);
+    CreateDirectoryW((folder + L"\\dir\\sub").c_str(), nullptr);
+    stamp(folder + L"\\dir\\sub");
+    stamp(folder + L"\\dir");
+    ASSERT_TRUE(CeSHChangeNotifyRegister(window_, nullptr));
+    Pump(600);
+    g_received.clear();
+    for (const wchar_t* digit : {L"1", L"2", L"3"})
+        ASSERT_TRUE(MoveFileW((folder + L"\\k" + digit + L".txt").c_str(), (folder + L"\\z" + digit + L".txt").c_str()));
+    ASSERT_TRUE(MoveFileW((folder + L"\\dir").c_str(), (folder + L"\\dir2").c_str()));
+    for (const wchar_t* digit : {L"1", L"2", L"3"}) {
+        EXPECT_TRUE(WaitFor(SHCNE_DELETE, folder + L"\\k" + digit + L".txt")) << testing::PrintToString(digit);
+        EXPECT_TRUE(WaitFor(SHCNE_CREATE, folder + L"\\z" + digit + L".txt")) << testing::PrintToString(digit);
+    }
+    EXPECT_TRUE(WaitFor(SHCNE_RENAMEFOLDER, folder + L"\\dir", folder + L"\\dir2"));
+    for (const Received& r : g_received) EXPECT_NE(SHCNE_RENAMEITEM, r.event) << testing::PrintToString(r.item1);
+    for (const wchar_t* digit : {L"1", L"2", L"3"}) DeleteFileW((folder + L"\\z" + digit + L".txt").c_str());
+    RemoveDirectoryW((folder + L"\\dir2\\sub").c_str());
+    RemoveDirectoryW((folder + L"\\dir2").c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
 TEST_F(ChangeNotify, AttributeChangesAreReportedWithTheNewAttributes)
 {
     WriteText(L"\\Temp\\notify\\attr.txt", "z");
