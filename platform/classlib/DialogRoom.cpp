@@ -24,13 +24,13 @@ LONG ChildBottom(HWND dialog, HWND child)
     return r.bottom;
 }
 
-// The lowest edge of the dialog's shown controls, with a margin below it.
+// The lowest edge of the dialog's shown controls.
 int ControlsExtent(HWND dialog)
 {
     LONG bottom = 0;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         if (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) bottom = std::max(bottom, ChildBottom(dialog, child));
-    return bottom ? bottom + CeScale(2) : 0;
+    return bottom;
 }
 
 int ClientHeight(HWND dialog)
@@ -59,7 +59,7 @@ void CDialogRoom::ScrollTo(HWND dialog, int position)
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
         SetWindowPos(child, nullptr, r.left, r.top + delta, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    InvalidateRect(dialog, nullptr, TRUE);
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CDialogRoom::BeforeLayout(HWND dialog)

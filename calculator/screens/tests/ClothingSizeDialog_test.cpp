@@ -56,9 +56,10 @@ void ExpectSizesFit(HWND list)
 TEST(ClothingSizeDialog, AllFourListsCanBeReadAndChosenWithThePanelDownAndUp)
 {
     bool checked = false;
+    ClothingSizeDialog shown(nullptr);
     g_step = [&]() {
-        HWND dialog = GetActiveWindow();
-        if (!dialog || !IsWindowVisible(dialog) || !GetDlgItem(dialog, IDC_CLOTHING_US)) return false;
+        HWND dialog = shown.m_hWnd;
+        if (!dialog || !IsWindowVisible(dialog)) return false;
         testing_support::PumpMessagesFor(300);
         for (int id : kLists) {
             EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, id))) << id;
@@ -80,8 +81,7 @@ TEST(ClothingSizeDialog, AllFourListsCanBeReadAndChosenWithThePanelDownAndUp)
         return true;
     };
     SetTimer(nullptr, 0, 50, Tick);
-    ClothingSizeDialog dialog(nullptr);
-    dialog.DoModal();
+    shown.DoModal();
     EXPECT_TRUE(checked);
 }
 

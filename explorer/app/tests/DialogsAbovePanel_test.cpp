@@ -71,6 +71,7 @@ void RaisePanelAndCheck(HWND dialog, const std::wstring& what)
     testing_support::PumpMessagesFor(400);
     EXPECT_TRUE(PanelUp());
     ExpectEveryControlTappable(dialog, what);
+    testing_support::PumpMessagesFor(300);
     testing_support::CaptureWindowToPng(nullptr, testing_support::ScreenshotPath(L"panel-" + what + L"-" + ScreenName()));
 }
 
