@@ -23,12 +23,17 @@ std::wstring ScreenName()
 
 std::function<bool()> g_step;
 
+// The step pumps messages itself: a tick inside it waits for the step to end.
 void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
 {
-    if (g_step && g_step()) {
+    static bool running = false;
+    if (running || !g_step) return;
+    running = true;
+    if (g_step()) {
         g_step = nullptr;
         KillTimer(nullptr, id);
     }
+    running = false;
 }
 
 // The widest size of the list fits its closed field.
@@ -60,6 +65,10 @@ TEST(ClothingSizeDialog, AllFourListsCanBeReadAndChosenWithThePanelDownAndUp)
     g_step = [&]() {
         HWND dialog = shown.m_hWnd;
         if (!dialog || !IsWindowVisible(dialog)) return false;
+        // Shirts: a type with sizes in all four systems.
+        HWND type = GetDlgItem(dialog, IDC_CLOTHING_TYPE);
+        SendMessageW(type, CB_SETCURSEL, 5, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_CLOTHING_TYPE, CBN_CLOSEUP), LPARAM(type));
         testing_support::PumpMessagesFor(300);
         for (int id : kLists) {
             EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, id))) << id;

@@ -180,7 +180,20 @@ void CheckOpening(const Opening& opening)
                 if (auto* object = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(page)))
                     g_opened.insert(object->GetTemplateId());
                 RaisePanelAndCheck(page, std::wstring(opening.what) + L"-" + std::to_wstring(i));
-                EXPECT_TRUE(testing_support::TapReaches(dialog, tabs)) << "tabs of " << testing::PrintToString(std::wstring(opening.what));
+                // The page's own tab, which the strip scrolls into view (its arrows reach the others), tapped at
+                // its centre: Wine's tab control lets taps beside its tabs through.
+                {
+                    const int tab = i;
+                    RECT item = {};
+                    SendMessageW(tabs, TCM_GETITEMRECT, tab, LPARAM(&item));
+                    MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&item), 2);
+                    const POINT centre = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+                    const RECT room = testing_support::TapRoom(dialog);
+                    EXPECT_TRUE(PtInRect(&room, centre) && WindowFromPoint(centre) == tabs)
+                        << "tab " << tab << " of " << testing::PrintToString(std::wstring(opening.what)) << " at "
+                        << item.left << "," << item.top << "-" << item.right << "," << item.bottom << " on "
+                        << testing::PrintToString(ScreenName());
+                }
             }
         }
         SipShowIM(SIPF_OFF);
