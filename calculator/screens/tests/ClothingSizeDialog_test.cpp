@@ -76,12 +76,14 @@ TEST(ClothingSizeDialog, AllFourListsCanBeReadAndChosenWithThePanelDownAndUp)
         }
         for (const std::string& missed : testing_support::UntappableControls(dialog))
             ADD_FAILURE() << "panel down on " << testing::PrintToString(ScreenName()) << ": " << missed;
+        testing_support::PumpMessagesFor(300);
         testing_support::CaptureWindowToPng(nullptr,
                                             testing_support::ScreenshotPath(L"Abacor-clothing-" + ScreenName()));
         SipShowIM(SIPF_ON);
         testing_support::PumpMessagesFor(400);
         for (const std::string& missed : testing_support::UntappableControls(dialog))
             ADD_FAILURE() << "panel up on " << testing::PrintToString(ScreenName()) << ": " << missed;
+        testing_support::PumpMessagesFor(300);
         testing_support::CaptureWindowToPng(
             nullptr, testing_support::ScreenshotPath(L"Abacor-clothing-panel-" + ScreenName()));
         SipShowIM(SIPF_OFF);

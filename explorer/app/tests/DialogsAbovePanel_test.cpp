@@ -1,7 +1,8 @@
 // Every dialog and property page of the explorer, found from the program's dialog templates, opened as the
 // program opens it with the input panel up: each shown control can be tapped, by its centre, inside the dialog's
 // client area and above the panel, at the dialog's first scroll position or one the dialog scrolls to.
-// Screenshots "panel-<template>-<screen>". Run on 240x320, 320x240, 240x240 and 480x640 devices.
+// Screenshots "panel-<dialog>-<screen>" (and "panel-<dialog>-end-<screen>" scrolled to the end). Run on
+// 240x320, 320x240, 240x240 and 480x640 devices.
 #include "explorer/app/AboutDlg.h"
 #include "explorer/core/DualProgressDialog.h"
 #include "explorer/core/ProgressDialog.h"
@@ -73,6 +74,13 @@ void RaisePanelAndCheck(HWND dialog, const std::wstring& what)
     ExpectEveryControlTappable(dialog, what);
     testing_support::PumpMessagesFor(300);
     testing_support::CaptureWindowToPng(nullptr, testing_support::ScreenshotPath(L"panel-" + what + L"-" + ScreenName()));
+    if (!(GetWindowLongW(dialog, GWL_STYLE) & WS_VSCROLL)) return;
+    // Scrolled to its end as well, where the lowest controls are.
+    SendMessageW(dialog, WM_VSCROLL, SB_BOTTOM, 0);
+    testing_support::PumpMessagesFor(300);
+    testing_support::CaptureWindowToPng(nullptr,
+                                        testing_support::ScreenshotPath(L"panel-" + what + L"-end-" + ScreenName()));
+    SendMessageW(dialog, WM_VSCROLL, SB_TOP, 0);
 }
 
 HWND ActiveShownWindow()
