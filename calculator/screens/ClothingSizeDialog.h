@@ -10,8 +10,11 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The layout of the screen's shape again (the screen turned).
+    void OnSize(UINT type, int cx, int cy) override;
 
 private:
+    void PlaceControls();
     void FillSizes();
     void SyncSizes(int list);
 };

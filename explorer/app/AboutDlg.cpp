@@ -79,6 +79,12 @@ BOOL CDlg_About::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
     return CDialog::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
+void CDlg_About::OnSize(UINT type, int cx, int cy)
+{
+    CDialog::OnSize(type, cx, cy);
+    if (type == SIZE_RESTORED || type == SIZE_MAXIMIZED) m_layout.Apply();
+}
+
 LRESULT CDlg_About::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -86,9 +92,6 @@ LRESULT CDlg_About::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         PaintDialogHeader(m_hWnd, LoadResourceString(IDS_ABOUT_TITLE), LoadResourceString(IDS_ABOUT_SUBTITLE),
                           m_layout.GetHeaderIcon(), 2);
         return 0;
-    case WM_SIZE:
-        if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) m_layout.Apply();
-        break;
     case WM_DESTROY:
         m_layout.ReleaseImages();
         break;

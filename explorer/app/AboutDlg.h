@@ -13,6 +13,7 @@ public:
     CCreditsStatic& GetCredits() { return m_credits; }
 
 protected:
+    void OnSize(UINT type, int cx, int cy) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 

@@ -89,6 +89,8 @@ void PaintDialogHeader(HWND window, const CString& title, const CString& subtitl
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
+    // A dialog scrolled to controls below its room scrolls its header with them.
+    SetViewportOrgEx(dc, 0, -GetScrollPos(window, SB_VERT), nullptr);
     DrawDialogHeader(window, dc, title, subtitle, icon, style);
     EndPaint(window, &ps);
 }

@@ -7,6 +7,7 @@
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/StandardButton.h"
 #include "explorer/resources/DialogIds.h"
+#include "platform/shell/AygShell.h"
 
 namespace {
 
@@ -218,7 +219,9 @@ LRESULT CDlg_MsgBoxBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_SETTINGCHANGE:
-        return 0;
+        // Only the input panel's coming and going moves the window (out of the panel's way).
+        if (wParam != SPI_SETSIPINFO) return 0;
+        break;
     case WM_PAINT:
         PaintDialogHeader(m_hWnd, m_strTitle, m_strSubtitle, m_hIcon, m_nHeaderStyle);
         return 0;

@@ -8,6 +8,7 @@
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/StandardButton.h"
 #include "explorer/resources/DialogIds.h"
+#include "platform/shell/AygShell.h"
 
 #include <commctrl.h>
 
@@ -165,7 +166,9 @@ LRESULT CDlg_ProgressBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 {
     switch (message) {
     case WM_SETTINGCHANGE:
-        return 0;
+        // Only the input panel's coming and going moves the window (out of the panel's way).
+        if (wParam != SPI_SETSIPINFO) return 0;
+        break;
     case WM_CTLCOLORSTATIC:
         CDialog::WindowProc(message, wParam, lParam);
         SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
@@ -175,6 +178,7 @@ LRESULT CDlg_ProgressBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
                           eHeaderButtonRow);
         return 0;
     default:
-        return CDialog::WindowProc(message, wParam, lParam);
+        break;
     }
+    return CDialog::WindowProc(message, wParam, lParam);
 }

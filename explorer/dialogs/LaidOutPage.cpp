@@ -10,20 +10,17 @@ void CLaidOutPage::InitLayout(UINT iconId, UINT hiResIconId, const DlgLayoutEntr
     m_layout.Init(m_hWnd, eLayoutExplorerDialog, iconId, hiResIconId, portrait, landscape, nullptr, nullptr, square);
 }
 
+void CLaidOutPage::OnSize(UINT type, int cx, int cy)
+{
+    CPropertyPage::OnSize(type, cx, cy);
+    if (type != SIZE_RESTORED && type != SIZE_MAXIMIZED) return;
+    CKeepPagePlace keep(m_hWnd);
+    m_layout.Apply();
+}
+
 LRESULT CLaidOutPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_SIZE:
-        if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) {
-            CKeepPagePlace keep(m_hWnd);
-            m_layout.Apply();
-        }
-        break;
-    case WM_DESTROY: {
-        LRESULT result = CPropertyPage::WindowProc(message, wParam, lParam);
-        m_layout.ReleaseImages();
-        return result;
-    }
-    }
-    return CPropertyPage::WindowProc(message, wParam, lParam);
+    LRESULT result = CPropertyPage::WindowProc(message, wParam, lParam);
+    if (message == WM_DESTROY) m_layout.ReleaseImages();
+    return result;
 }

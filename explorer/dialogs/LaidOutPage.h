@@ -12,6 +12,8 @@ protected:
     void InitLayout(UINT iconId, UINT hiResIconId, const DlgLayoutEntry* portrait, const DlgLayoutEntry* landscape,
                     const DlgLayoutEntry* square);
 
+    // The layout applied again (the page scrolls afterwards when it does not fit the sheet's room).
+    void OnSize(UINT type, int cx, int cy) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     DlgLayoutTables m_layout;

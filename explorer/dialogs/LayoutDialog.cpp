@@ -67,6 +67,12 @@ BOOL CDlg_LayoutDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerIn
     return CDialog::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
+void CDlg_LayoutDialog::OnSize(UINT type, int cx, int cy)
+{
+    CDialog::OnSize(type, cx, cy);
+    if (type == SIZE_RESTORED || type == SIZE_MAXIMIZED) m_layout.Apply();
+}
+
 LRESULT CDlg_LayoutDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -79,11 +85,6 @@ LRESULT CDlg_LayoutDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         PaintDialogHeader(m_hWnd, LoadResourceString(m_header.titleId), GetSubtitle(),
                           m_layout.GetHeaderIcon(), placed ? 2 : eHeaderTopOnly);
         return 0;
-    }
-    case WM_SIZE: {
-        LRESULT result = CDialog::WindowProc(message, wParam, lParam);
-        if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) m_layout.Apply();
-        return result;
     }
     case WM_DESTROY:
         m_layout.ReleaseImages();

@@ -35,6 +35,8 @@ protected:
 
     BOOL OnInitDialog() override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+    // The layout applied again (the dialog scrolls afterwards when it does not fit its room).
+    void OnSize(UINT type, int cx, int cy) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     COwnerButton m_btnOK, m_btnCancel;

@@ -20,8 +20,8 @@ const SettingsCheckField kBrowserChecks[] = {
 const SettingsRow kBrowserRows[] = {
     {IDC_SETT_HIDE_SYSTEM, {5, 21, 120, 10}, {5, 21, 65, 10}, {5, 21, 60, 10}},
     {IDC_SETT_HIDE_ROM, {5, 31, 120, 10}, {5, 31, 65, 10}, {5, 31, 60, 10}},
-    {IDC_SETT_HIDE_HIDDEN, {5, 41, 120, 10}, {90, 21, 65, 10}, {65, 21, 60, 10}},
-    {IDC_SETT_HIDE_READ_ONLY, {5, 51, 120, 10}, {90, 31, 65, 10}, {65, 31, 65, 10}},
+    {IDC_SETT_HIDE_HIDDEN, {5, 41, 120, 10}, {90, 21, 65, 10}, {68, 21, 88, 10}},
+    {IDC_SETT_HIDE_READ_ONLY, {5, 51, 120, 10}, {90, 31, 65, 10}, {68, 31, 88, 10}},
     {IDC_SETT_HIDE_EXT, {5, 66, 120, 10}, {5, 46, 120, 10}, {5, 46, 120, 10}},
     {IDC_SETT_FOLDER_SIZES, {5, 81, 120, 10}, {5, 61, 120, 10}, {5, 61, 120, 10}},
 };

@@ -153,7 +153,14 @@ BOOL CDialog::PreTranslateMessage(MSG* msg)
 {
     if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return FALSE;
     if (!m_hWnd || (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd))) return FALSE;
-    return ::IsDialogMessageW(m_hWnd, msg);
+    if (!::IsDialogMessageW(m_hWnd, msg)) return FALSE;
+    // The key may have moved the focus: each dialog on its way up (a page, its sheet) scrolls it into view.
+    HWND focus = ::GetFocus();
+    for (HWND window = focus ? ::GetParent(focus) : nullptr; window; window = ::GetParent(window)) {
+        if (auto* dialog = dynamic_cast<CDialog*>(FromHandlePermanent(window))) dialog->m_room.ShowControl(window, focus);
+        if (window == m_hWnd) break;
+    }
+    return TRUE;
 }
 
 BOOL CDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
@@ -226,12 +233,31 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate)
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:
+    case WM_INITDIALOG: {
         FitToWorkArea();
         ExecuteDlgInit(m_nIDTemplate);
-        return OnInitDialog();
+        const BOOL result = OnInitDialog();
+        if (m_hWnd) {
+            m_room.AfterLayout(m_hWnd);
+            if (!IsFullScreen()) m_room.KeepAbovePanel(m_hWnd);
+        }
+        return result;
+    }
+    case WM_SIZE: {
+        if (wParam != SIZE_RESTORED && wParam != SIZE_MAXIMIZED) break;
+        // The dialog's own layout (OnSize and the handlers before it) places the controls unscrolled.
+        m_room.BeforeLayout(m_hWnd);
+        const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+        if (m_hWnd) m_room.AfterLayout(m_hWnd);
+        return result;
+    }
+    case WM_VSCROLL:
+        if (lParam) break;
+        m_room.OnScroll(m_hWnd, LOWORD(wParam));
+        return 0;
     case WM_SETTINGCHANGE:
         if (wParam == SPI_SETWORKAREA) FitToWorkArea();
+        if (wParam == SPI_SETSIPINFO && !IsFullScreen()) m_room.KeepAbovePanel(m_hWnd);
         break;
     case WM_DISPLAYCHANGE:
         FitToWorkArea();

@@ -1,8 +1,11 @@
 // Dialog of the class library: created from a template id, run modally by a message loop of its own that gives
-// PreTranslateMessage every message first, or modeless; full screen on the device unless it is a child.
+// PreTranslateMessage every message first, or modeless; full screen on the device unless it is a child. Every
+// dialog and page keeps its controls reachable: after each resize (its own layout done) it scrolls when they
+// reach below its client area, and a box that is not full screen moves above the input panel.
 #pragma once
 #include "platform/classlib/CDialogTemplate.h"
 #include "platform/classlib/CWnd.h"
+#include "platform/classlib/DialogRoom.h"
 
 class CDataExchange;
 
@@ -76,4 +79,6 @@ private:
     int m_nModalResult = -1;
     bool m_modal = false;
     bool m_endRequested = false;
+    // Every control reachable in the room the dialog has (scrolling, or a box moved above the input panel).
+    CDialogRoom m_room;
 };
