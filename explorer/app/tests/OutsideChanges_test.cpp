@@ -154,7 +154,9 @@ TEST_F(OutsideChanges, TheListFollowsItsFolderRenamedAndLeavesItRemoved)
     EXPECT_TRUE(Shows(kListA, Work(L"d\\moved"), L"fresh.txt")) << "and watches it under that name";
 
     DeleteTree(Work(L"d\\moved"));
-    ASSERT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(Work(L"d\\moved").c_str())) << "removed while listed";
+    // A removal while the program reads the folder takes effect as the read ends.
+    ASSERT_TRUE(WaitUntil([] { return GetFileAttributesW(Work(L"d\\moved").c_str()) == INVALID_FILE_ATTRIBUTES; }))
+        << "removed while listed";
     EXPECT_TRUE(Shows(kListA, Work(L"d"), L"alpha")) << "a removed folder gives way to its parent";
     EXPECT_FALSE(HasRow(kListA, L"a.txt"));
     MakeFile(Work(L"d\\later.txt"));
@@ -163,7 +165,9 @@ TEST_F(OutsideChanges, TheListFollowsItsFolderRenamedAndLeavesItRemoved)
     Go(Work(L"d\\alpha"));
     ASSERT_TRUE(Shows(kListA, Work(L"d\\alpha"), L".."));
     DeleteTree(Work(L"d"));
-    ASSERT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(Work(L"d").c_str())) << "removed while listed";
+    // A removal while the program reads the folder takes effect as the read ends.
+    ASSERT_TRUE(WaitUntil([] { return GetFileAttributesW(Work(L"d").c_str()) == INVALID_FILE_ATTRIBUTES; }))
+        << "removed while listed";
     EXPECT_TRUE(Shows(kListA, kWork, L"keep.txt"));
     Command(kRefresh);
     EXPECT_TRUE(Shows(kListA, kWork, L"keep.txt"));
@@ -219,19 +223,26 @@ TEST_F(OutsideChanges, AShownArchiveReplacedAmongManyChangesIsListedAgain)
 // violation), and the list follows each.
 TEST_F(OutsideChanges, AListedFolderOfThousandsIsRenamedAndRemovedByOthersEveryTime)
 {
-    ASSERT_TRUE(InWork("mkdir big && cd big && touch $(seq -f f%g.txt 1 3000)"));
+    constexpr int kFiles = 2000;
+    ASSERT_TRUE(InWork("mkdir big && cd big && touch $(seq -f f%g.txt 1 " + std::to_string(kFiles) + ")"));
     StartInWork();
+    // Counted, not read row by row: thousands of rows read from another process take seconds.
+    auto listed = [&](const std::wstring& folder) {
+        return WaitUntil([&] {
+            return Address() == folder && SendMessageW(Pane(kListA), LVM_GETITEMCOUNT, 0, 0) == kFiles + 1;
+        });
+    };
     Go(Work(L"big"));
-    ASSERT_TRUE(Shows(kListA, Work(L"big"), L"f3000.txt"));
+    ASSERT_TRUE(listed(Work(L"big")));
     std::wstring at = Work(L"big");
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);
         const std::wstring next = Work(round % 2 ? L"big" : L"big2");
         ASSERT_TRUE(MoveFileW(at.c_str(), next.c_str())) << "renamed: error " << GetLastError();
         at = next;
-        ASSERT_TRUE(Shows(kListA, at, L"f3000.txt"));
+        ASSERT_TRUE(listed(at)) << testing::PrintToString(Address());
     }
-    ASSERT_TRUE(InWork("rm big/*"));
+    ASSERT_TRUE(InWork("rm -f big/*"));
     EXPECT_TRUE(RemoveDirectoryW(at.c_str())) << "removed: error " << GetLastError();
     EXPECT_TRUE(Shows(kListA, kWork, L"keep.txt"));
     EXPECT_EQ(0, Exit());

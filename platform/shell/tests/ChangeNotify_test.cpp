@@ -246,7 +246,9 @@ TEST_F(ChangeNotify, AWatchedFolderIsRenamedAndRemovedByOthersWhileItIsListed)
     EXPECT_EQ(0, failed) << "renames that failed of " << renamed * 2 << ", the last with error " << error;
     ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(notify) + "/busy && rm f*.txt"));
     EXPECT_TRUE(RemoveDirectoryW(folder)) << GetLastError();
-    EXPECT_TRUE(WaitFor(SHCNE_RMDIR, folder));
+    EXPECT_TRUE(WaitFor(SHCNE_RMDIR, folder)) << g_received.size() << " records; the folder's attributes now "
+                                               << GetFileAttributesW(folder) << ", the last record's event "
+                                               << (g_received.empty() ? 0 : g_received.back().event);
     RunHostCommand("rm -rf " + ShellQuote(notify) + "/busy " + ShellQuote(notify) + "/busy2");
 }
 
