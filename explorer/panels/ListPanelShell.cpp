@@ -14,9 +14,6 @@
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DevicePaths.h"
 
-#include <string>
-#include <vector>
-
 namespace {
 
 // The directory entry of a path, as a folder search finds it.

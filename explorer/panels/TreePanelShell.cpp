@@ -7,9 +7,9 @@
 #include "explorer/core/Cfg.h"
 #include "explorer/core/PathHelpers.h"
 #include "explorer/core/RecycleBinFolder.h"
+#include "explorer/panels/DeviceChangeRelay.h"
 #include "explorer/panels/IconProvider.h"
 #include "explorer/panels/ItemFilters.h"
-#include "explorer/panels/DeviceChangeRelay.h"
 #include "explorer/panels/PanelPaths.h"
 #include "platform/wince/DevicePaths.h"
 
