@@ -160,7 +160,7 @@ CString AddressToDevicePath(const wchar_t* text)
     CString path = text;
     path.Trim();
     path.Replace(L"/", L"\\");
-    path = CeResolveDevicePath(static_cast<const wchar_t*>(path)).c_str();
+    path = CeSpellDevicePath(CeResolveDevicePath(static_cast<const wchar_t*>(path))).c_str();
     RemoveTrailingBackslash(path);
     return path;
 }

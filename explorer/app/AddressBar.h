@@ -13,7 +13,7 @@ constexpr UINT_PTR kAddressTimer = 21792;
 // "\\" path do nothing either.
 int ClassifyAddress(const wchar_t* text);
 // The device path of a typed address: trimmed, "/" taken as "\\", "." and ".." steps, doubled and trailing
-// backslashes and short names as the device spells the path.
+// backslashes, short names and the case of every existing name as the device spells the path.
 CString AddressToDevicePath(const wchar_t* text);
 
 class CAddressBar : public CWnd {

@@ -129,12 +129,12 @@ bool Holds(HKEY key, const wchar_t* name, DWORD type, const void* data, DWORD si
            storedSize == size && (size == 0 || memcmp(stored.data(), data, size) == 0);
 }
 
-// A value that is stored already is left alone: no write, no flush.
+// A value that is stored already is left alone: no write, no flush. Without create, a missing key fails.
 BOOL WriteValue(const wchar_t* path, const wchar_t* name, HKEY root, DWORD type, const void* data, DWORD size,
-                bool flush)
+                bool flush, bool create = true)
 {
     RegKey key;
-    if (!key.Create(root, path)) return FALSE;
+    if (create ? !key.Create(root, path) : !key.Open(root, path, KEY_ALL_ACCESS)) return FALSE;
     if (Holds(key.get(), name, type, data, size)) return TRUE;
     if (!Succeeded(RegSetValueExW(key.get(), name, 0, type, static_cast<const BYTE*>(data), size))) return FALSE;
     if (flush) Flush(key.get(), root);
@@ -257,7 +257,7 @@ BOOL ReadRegMultiString(CStringArray& values, const wchar_t* path, const wchar_t
     return TRUE;
 }
 
-BOOL WriteRegMultiString(const CStringArray& values, const wchar_t* path, const wchar_t* name, HKEY root)
+std::vector<wchar_t> RegMultiStringData(const CStringArray& values)
 {
     std::vector<wchar_t> block;
     for (const CString& item : values) {
@@ -266,6 +266,12 @@ BOOL WriteRegMultiString(const CStringArray& values, const wchar_t* path, const 
     }
     // The list ends with an empty string; with no strings at all that one terminator is the whole data.
     block.push_back(L'\0');
+    return block;
+}
+
+BOOL WriteRegMultiString(const CStringArray& values, const wchar_t* path, const wchar_t* name, HKEY root)
+{
+    const std::vector<wchar_t> block = RegMultiStringData(values);
     return WriteValue(path, name, root, REG_MULTI_SZ, block.data(), (DWORD)(block.size() * sizeof(wchar_t)), false);
 }
 
@@ -394,6 +400,12 @@ BOOL ReadRegValue(const wchar_t* path, const wchar_t* name, HKEY root, DWORD& ty
 BOOL WriteRegValue(const wchar_t* path, const wchar_t* name, HKEY root, DWORD type, const void* data, DWORD size)
 {
     return WriteValue(path, name, root, type, data, size, true);
+}
+
+BOOL WriteRegValueInKey(const wchar_t* path, const wchar_t* name, HKEY root, DWORD type, const void* data,
+                        DWORD size)
+{
+    return WriteValue(path, name, root, type, data, size, true, false);
 }
 
 BOOL RegValueExists(const wchar_t* path, const wchar_t* name, HKEY root)

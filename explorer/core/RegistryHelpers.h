@@ -68,11 +68,17 @@ BOOL ReadRegString(CString& value, const wchar_t* path, const wchar_t* name, HKE
 BOOL WriteRegString(const wchar_t* value, const wchar_t* path, const wchar_t* name, HKEY root);
 BOOL ReadRegMultiString(CStringArray& values, const wchar_t* path, const wchar_t* name, HKEY root);
 BOOL WriteRegMultiString(const CStringArray& values, const wchar_t* path, const wchar_t* name, HKEY root);
+// REG_MULTI_SZ data of the strings: each with its terminator, then the list's final one.
+std::vector<wchar_t> RegMultiStringData(const CStringArray& values);
 
 // A value of any type and size, as stored; FALSE (with the registry's code as last error) when it cannot be read.
 BOOL ReadRegValue(const wchar_t* path, const wchar_t* name, HKEY root, DWORD& type, std::vector<BYTE>& data);
 // Writes the data with the type, creating the key when missing; flushed.
 BOOL WriteRegValue(const wchar_t* path, const wchar_t* name, HKEY root, DWORD type, const void* data, DWORD size);
+// Writes into the key only while it exists: FALSE with ERROR_FILE_NOT_FOUND when it is gone, which is never
+// made again (an editor's OK after another program renamed or deleted the key).
+BOOL WriteRegValueInKey(const wchar_t* path, const wchar_t* name, HKEY root, DWORD type, const void* data,
+                        DWORD size);
 BOOL RegValueExists(const wchar_t* path, const wchar_t* name, HKEY root);
 
 // Failures of the writes, creations and deletions leave the registry's error code as the last error.

@@ -1,8 +1,10 @@
 // Device change notifications to hub operations.
 #include "explorer/panels/DeviceChangeRelay.h"
 
+#include "explorer/core/AppLog.h"
 #include "explorer/panels/PanelPaths.h"
 #include "explorer/panels/ShellProcessor.h"
+#include "platform/wince/DevicePaths.h"
 
 #include <string>
 #include <unordered_map>
@@ -87,8 +89,6 @@ void RelayDeviceChanges(const std::vector<const FILECHANGEINFO*>& changes)
         }
     }
     auto isMany = [&](const std::wstring& folder) { return perFolder[folder] >= kManyFolderChanges; };
-    for (const auto& folder : perFolder)
-        if (folder.second >= kManyFolderChanges) hub->FolderContentsChanged(spelled[folder.first]);
     for (const FILECHANGEINFO* change : changes) {
         if (!change) continue;
         std::wstring folders[2];
@@ -100,4 +100,40 @@ void RelayDeviceChanges(const std::vector<const FILECHANGEINFO*>& changes)
         for (int i = 0; i < count; ++i) covered = covered && isMany(folders[i]);
         if (!covered) RelayDeviceChange(*change);
     }
+    // After the folders' own records: a pane whose folder was renamed or removed among them has followed it
+    // first, so the contents of a folder that is gone read as nothing instead of sending the pane away.
+    for (const auto& folder : perFolder)
+        if (folder.second >= kManyFolderChanges) hub->FolderContentsChanged(spelled[folder.first]);
+}
+
+void WatchPaneFolder(HWND window, const CString& folder, CString& watched)
+{
+    if (!window || CeSameDevicePath(folder, watched)) return;
+    if (folder.IsEmpty()) {
+        CeSHChangeNotifyDeregister(window);
+        watched.Empty();
+        return;
+    }
+    // The folder only: the watcher's work stays with the folders the panes hold.
+    std::wstring path = (const wchar_t*)folder;
+    const SHCHANGENOTIFYENTRY entry = {kFolderEvents, &path[0], FALSE};
+    if (CeSHChangeNotifyRegister(window, &entry)) {
+        watched = folder;
+    } else {
+        LogWarn(L"The folder %s cannot be watched for changes", folder.GetString());
+        watched.Empty();
+    }
+}
+
+void RelayWindowChanges(HWND window, FILECHANGENOTIFY* notify)
+{
+    if (!notify) return;
+    std::vector<FILECHANGENOTIFY*> records = {notify};
+    MSG waiting;
+    while (PeekMessageW(&waiting, window, WM_FILECHANGEINFO, WM_FILECHANGEINFO, PM_REMOVE))
+        if (waiting.lParam) records.push_back(reinterpret_cast<FILECHANGENOTIFY*>(waiting.lParam));
+    std::vector<const FILECHANGEINFO*> changes;
+    for (FILECHANGENOTIFY* record : records) changes.push_back(&record->fci);
+    RelayDeviceChanges(changes);
+    for (FILECHANGENOTIFY* record : records) CeSHChangeNotifyFree(record);
 }

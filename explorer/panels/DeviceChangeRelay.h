@@ -1,6 +1,7 @@
 // Passes the device's change notifications (WM_FILECHANGEINFO records, made for changes by any program)
 // to the shell-change hub, so that the panes follow changes they did not make themselves.
 #pragma once
+#include "platform/classlib/CString.h"
 #include "platform/shell/ChangeNotify.h"
 
 #include <vector>
@@ -12,7 +13,22 @@ constexpr int kManyFolderChanges = 32;
 // happens without a hub. The record stays the caller's to free.
 void RelayDeviceChange(const FILECHANGEINFO& change);
 
-// Passes records that arrived together. A folder that holds kManyFolderChanges or more of their changes is
-// announced once, first, as changed in its contents (FolderContentsChanged); the other records are passed
-// one by one, in their order, except the records of files whose every path lies in such a folder.
+// Passes records that arrived together: one by one, in their order, except the records of files whose every
+// path lies in a folder that holds kManyFolderChanges or more of their changes; such a folder is then
+// announced once as changed in its contents (FolderContentsChanged), after every folder's own record, so a
+// pane has followed its folder's rename or removal before it would read that folder again.
 void RelayDeviceChanges(const std::vector<const FILECHANGEINFO*>& changes);
+
+// What a pane watches: file and folder events in one folder and of the folder itself (cards and media are
+// the frame's).
+constexpr DWORD kFolderEvents = SHCNE_CREATE | SHCNE_DELETE | SHCNE_MKDIR | SHCNE_RMDIR | SHCNE_RENAMEITEM |
+                                SHCNE_RENAMEFOLDER | SHCNE_UPDATEITEM | SHCNE_ATTRIBUTES | SHCNE_UPDATEDIR;
+
+// Registers the window for the folder only, not what lies below it (empty: no folder), unless watched (the
+// folder it watches now) holds it already; watched is the folder registered afterwards, empty when none.
+void WatchPaneFolder(HWND window, const CString& folder, CString& watched);
+
+// Passes the record a window received and every record waiting behind it in the window's queue together
+// (RelayDeviceChanges), then frees them: one by one, each would cost a search and a repaint, and waiting
+// records are served before taps, so a tap would wait for all of them.
+void RelayWindowChanges(HWND window, FILECHANGENOTIFY* notify);

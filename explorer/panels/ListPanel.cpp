@@ -128,6 +128,7 @@ BOOL CListPanel::CanCut()
 BOOL CListPanel::CanGoUp()
 {
     if (m_eState == eListREG) return m_hRegRoot != nullptr;
+    if (m_eState == eListZIP) return m_pZipArchive != nullptr;
     return m_eState == eListFS && m_strFolder.CompareNoCase(L"\\") != 0;
 }
 
@@ -284,6 +285,13 @@ void CListPanel::GoUp()
     if (m_eState == eListREG) {
         m_bNotify = TRUE;
         RegistryGoUp();
+        return;
+    }
+    if (m_eState == eListZIP) {
+        // As "..": the level above, or the folder that holds the archive.
+        m_bNotify = TRUE;
+        ActivateZipParentRow(-1);
+        m_bNotify = FALSE;
         return;
     }
     if (m_eState != eListFS) return;

@@ -291,7 +291,7 @@ private:
     BOOL ShowRegTreeNode(TREEITEMDATA* node);
     void AnnounceRegistryChange();
     void ValueNotAsShown(const LISTITEM* item);
-    void WroteValue(BOOL written, const CString& name);
+    void WriteEditedValue(const CString& name, const wchar_t* valueName, DWORD type, const void* data, DWORD size);
     BOOL AcceptNewValueName(const CString& name);
     HKEY m_hRegRoot = nullptr;  // 0 while the root keys are listed
     CString m_strRegPath;

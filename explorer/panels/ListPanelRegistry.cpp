@@ -430,13 +430,19 @@ void CListPanel::ValueNotAsShown(const LISTITEM* item)
     RefreshRegistry();
 }
 
-// Writes checked: a failure is reported with the registry's reason; a success makes every list re-read, so each
-// shows what is stored.
-void CListPanel::WroteValue(BOOL written, const CString& name)
+// Writes a value an editor gave into the shown key, checked: a failure is reported with the registry's reason,
+// a key that went while the editor was open (renamed or deleted by another program) is said to be gone and is
+// never made again; then every list re-reads, so each shows what is stored.
+void CListPanel::WriteEditedValue(const CString& name, const wchar_t* valueName, DWORD type, const void* data,
+                                  DWORD size)
 {
-    if (!written) {
-        ShowWarning(IDS_REG_WRITE_FAILED, name, FormatErrorText(::GetLastError()), IDS_REG_WRITE_FAILED_TITLE,
-                    IDS_REG_WRITE_FAILED_SUB);
+    if (!WriteRegValueInKey(m_strRegPath, valueName, m_hRegRoot, type, data, size)) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_KEY_DELETED)
+            ShowWarning(IDS_REG_KEY_GONE, name, m_strRegPath, IDS_REG_WRITE_FAILED_TITLE, IDS_REG_WRITE_FAILED_SUB);
+        else
+            ShowWarning(IDS_REG_WRITE_FAILED, name, FormatErrorText(error), IDS_REG_WRITE_FAILED_TITLE,
+                        IDS_REG_WRITE_FAILED_SUB);
     }
     AnnounceRegistryChange();
 }
@@ -470,20 +476,20 @@ void CListPanel::EditValueRow(int row)
     const BYTE* bytes = data.empty() ? nullptr : data.data();
     const DWORD size = (DWORD)data.size();
     // OK with nothing changed writes nothing, so data the editor does not show stays as it is.
-    BOOL written = FALSE;
     if (kind == eRegTypeDword) {
         DWORD value = 0;
         memcpy(&value, bytes, sizeof value);
         const DWORD stored = value;
         if (!editors->EditDword(name, value, FALSE) || value == stored) return;
-        written = WriteRegDword(value, m_strRegPath, valueName, m_hRegRoot);
+        WriteEditedValue(rowName, valueName, REG_DWORD, &value, sizeof value);
     } else if (kind == eRegTypeMultiString) {
         CStringArray stored;
         StringsFromData(bytes, size, stored);
         if (!LinesShowWhole(stored, size) && !AgreeToPartialEdit(rowName)) return;
         CStringArray lines = stored;
         if (!editors->EditMultiString(name, lines, FALSE) || SameStrings(lines, stored)) return;
-        written = WriteRegMultiString(lines, m_strRegPath, valueName, m_hRegRoot);
+        const std::vector<wchar_t> block = RegMultiStringData(lines);
+        WriteEditedValue(rowName, valueName, REG_MULTI_SZ, block.data(), (DWORD)(block.size() * sizeof(wchar_t)));
     } else {
         BOOL whole = TRUE;
         const CString stored = StringFromData(bytes, size, &whole);
@@ -491,10 +497,9 @@ void CListPanel::EditValueRow(int row)
         CString text = stored;
         if (!editors->EditString(name, text, FALSE) || text == stored) return;
         // The value keeps its type: REG_EXPAND_SZ stays REG_EXPAND_SZ.
-        written = WriteRegValue(m_strRegPath, valueName, m_hRegRoot, type, text.GetString(),
-                                (DWORD)((text.GetLength() + 1) * sizeof(wchar_t)));
+        const DWORD bytes = (DWORD)((text.GetLength() + 1) * sizeof(wchar_t));
+        WriteEditedValue(rowName, valueName, type, text.GetString(), bytes);
     }
-    WroteValue(written, rowName);
 }
 
 // TRUE when the name may be used for a new value: not empty, and not taken unless the user replaces it.
@@ -532,13 +537,14 @@ void CListPanel::NewRegValue(UINT command)
         name.Trim();
         if (AcceptNewValueName(name)) break;
     }
-    BOOL written = FALSE;
+    const std::vector<wchar_t> block = RegMultiStringData(lines);
     switch (command) {
-    case ID_REG_NEW_DWORD: written = WriteRegDword(value, m_strRegPath, name, m_hRegRoot); break;
-    case ID_REG_NEW_STRING: written = WriteRegString(text, m_strRegPath, name, m_hRegRoot); break;
-    default: written = WriteRegMultiString(lines, m_strRegPath, name, m_hRegRoot); break;
+    case ID_REG_NEW_DWORD: WriteEditedValue(name, name, REG_DWORD, &value, sizeof value); break;
+    case ID_REG_NEW_STRING:
+        WriteEditedValue(name, name, REG_SZ, text.GetString(), (DWORD)((text.GetLength() + 1) * sizeof(wchar_t)));
+        break;
+    default: WriteEditedValue(name, name, REG_MULTI_SZ, block.data(), (DWORD)(block.size() * sizeof(wchar_t))); break;
     }
-    WroteValue(written, name);
 }
 
 void CListPanel::NewRegKey()

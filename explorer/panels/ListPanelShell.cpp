@@ -10,17 +10,11 @@
 #include "explorer/panels/DeviceChangeRelay.h"
 #include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/PanelPaths.h"
+#include "explorer/panels/ZipPaneActions.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DevicePaths.h"
 
-#include <string>
-#include <vector>
-
 namespace {
-
-// What the rows of a folder listing follow; cards and media are the frame's.
-constexpr DWORD kFolderEvents = SHCNE_CREATE | SHCNE_DELETE | SHCNE_MKDIR | SHCNE_RMDIR | SHCNE_RENAMEITEM |
-                                SHCNE_RENAMEFOLDER | SHCNE_UPDATEITEM | SHCNE_ATTRIBUTES | SHCNE_UPDATEDIR;
 
 // The directory entry of a path, as a folder search finds it.
 BOOL FindEntry(const wchar_t* path, WIN32_FIND_DATAW& entry)
@@ -45,36 +39,12 @@ int MatchedFolderLength(const CString& path, const wchar_t* folder)
 
 void CListPanel::WatchFolder(const CString& folder)
 {
-    if (!m_hWnd || CeSameDevicePath(folder, m_strWatched)) return;
-    if (folder.IsEmpty()) {
-        CeSHChangeNotifyDeregister(m_hWnd);
-        m_strWatched.Empty();
-        return;
-    }
-    // The folder only, not what lies below it: the watcher's work stays with the folders the lists hold.
-    std::wstring path = (const wchar_t*)folder;
-    const SHCHANGENOTIFYENTRY entry = {kFolderEvents, &path[0], FALSE};
-    if (CeSHChangeNotifyRegister(m_hWnd, &entry)) {
-        m_strWatched = folder;
-    } else {
-        LogWarn(L"The folder %s cannot be watched for changes", folder.GetString());
-        m_strWatched.Empty();
-    }
+    WatchPaneFolder(m_hWnd, folder, m_strWatched);
 }
 
 void CListPanel::OnDeviceChange(FILECHANGENOTIFY* notify)
 {
-    if (!notify) return;
-    // The records waiting behind this one go with it: one by one, each would cost a search and a repaint, and
-    // waiting records are served before taps, so a tap would wait for all of them.
-    std::vector<FILECHANGENOTIFY*> records = {notify};
-    MSG waiting;
-    while (PeekMessageW(&waiting, m_hWnd, WM_FILECHANGEINFO, WM_FILECHANGEINFO, PM_REMOVE))
-        if (waiting.lParam) records.push_back(reinterpret_cast<FILECHANGENOTIFY*>(waiting.lParam));
-    std::vector<const FILECHANGEINFO*> changes;
-    for (FILECHANGENOTIFY* record : records) changes.push_back(&record->fci);
-    RelayDeviceChanges(changes);
-    for (FILECHANGENOTIFY* record : records) CeSHChangeNotifyFree(record);
+    RelayWindowChanges(m_hWnd, notify);
 }
 
 void CListPanel::FileRenamed(const wchar_t* oldPath, const wchar_t* newPath)
@@ -247,9 +217,17 @@ void CListPanel::FolderChanged(const wchar_t* path)
 void CListPanel::FolderContentsChanged(const wchar_t* folder)
 {
     if (m_eState == eListRecycle) return RecycleBinChanged(folder, TRUE);
-    if (m_eState != eListFS) return;
     CString changed = folder;
     RemoveTrailingBackslash(changed);
+    if (m_eState == eListZIP) {
+        // The shown archive may be among the changes: listed again when it was replaced, changed or went.
+        if (!m_pZipArchive || !CeSameDevicePath(changed, GetArchiveFolder(m_pZipArchive))) return;
+        const BOOL opened = m_pZipArchive->Open();
+        m_pZipArchive->Close();
+        if (!opened || !IsZipListingCurrent()) RefreshZip();
+        return;
+    }
+    if (m_eState != eListFS) return;
     CString shown = m_strFolder;
     RemoveTrailingBackslash(shown);
     if (CeSameDevicePath(changed, shown)) RelistFolder(FALSE);

@@ -179,7 +179,9 @@ BOOL CListPanel::IsZipListingCurrent() const
 
 void CListPanel::ActivateZipParentRow(int /*row*/)
 {
-    if (!IsZipListingCurrent()) return RefreshZip();
+    // An archive replaced since it was listed: its level is found again, and Up goes on from there.
+    if (!IsZipListingCurrent()) RefreshZip();
+    if (!IsZipListingCurrent()) return;
     if (m_pZipNode->parent) {
         ShowZipLevel(m_pZipNode->parent);
         return;

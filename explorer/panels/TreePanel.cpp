@@ -296,6 +296,7 @@ CString CTreePanel::GetNodePath(HTREEITEM node) const
 void CTreePanel::OnSelChanged(HTREEITEM node)
 {
     m_hCurrentNode = node;
+    WatchSelectedNodeFolder(node);
     TREEITEMDATA* record = GetNodeRecord(node);
     if (!record || !CheckArchiveNodes(node)) return;
     if (record->kind == eItemFolder || record->kind == eItemFile)

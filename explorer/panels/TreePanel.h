@@ -134,6 +134,10 @@ private:
     // to its parent, never to a neighbour, and an open menu of it gives its command to nothing.
     void RemoveNode(HTREEITEM node);
     BOOL IsWithin(HTREEITEM node, HTREEITEM ancestor) const;
+    // Watches the folder that holds the selected folder or file node, so what another program changes beside
+    // it (a sibling removed, added or renamed) reaches the tree; the list watches the folder it shows only.
+    void WatchSelectedNodeFolder(HTREEITEM node);
+    CString m_strWatched;
     // Shows the menu of the held or selected node; its command acts on that node only while it exists.
     void ShowNodeMenu(HTREEITEM node, const POINT& at, LRESULT* shown);
     HTREEITEM m_hMenuNode = nullptr;

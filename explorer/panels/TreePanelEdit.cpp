@@ -7,6 +7,7 @@
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/SysInfo.h"
+#include "explorer/panels/DeviceChangeRelay.h"
 #include "explorer/panels/FSGUI.h"
 #include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/PanelPaths.h"
@@ -52,6 +53,12 @@ LRESULT CTreePanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_KILLFOCUS:
         m_bReturnDown = FALSE;
+        break;
+    case WM_FILECHANGEINFO:
+        RelayWindowChanges(m_hWnd, reinterpret_cast<FILECHANGENOTIFY*>(lParam));
+        return 0;
+    case WM_DESTROY:
+        WatchPaneFolder(m_hWnd, CString(), m_strWatched);
         break;
     default:
         break;

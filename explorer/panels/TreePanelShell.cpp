@@ -1,10 +1,13 @@
-// The tree pane's answers to file-system changes: nodes added, renamed and removed where they are shown.
+// The tree pane's answers to file-system changes: nodes added, renamed and removed where they are shown. The
+// folder holding the selected node is watched for changes by other programs, which reach the hub through
+// this window.
 #include "explorer/panels/TreePanel.h"
 
 #include "explorer/core/AppLog.h"
 #include "explorer/core/Cfg.h"
 #include "explorer/core/PathHelpers.h"
 #include "explorer/core/RecycleBinFolder.h"
+#include "explorer/panels/DeviceChangeRelay.h"
 #include "explorer/panels/IconProvider.h"
 #include "explorer/panels/ItemFilters.h"
 #include "explorer/panels/PanelPaths.h"
@@ -213,6 +216,16 @@ void CTreePanel::FolderRenamed(const wchar_t* oldPath, const wchar_t* newPath)
         LogWarn(L"CTreePanel::FolderRenamed: bad folder info");
         return;
     }
+    // A folder selected below it (the folder of the list, whose parent another program renamed) stays
+    // selected under the new name; the collapse would select the renamed folder and send the list there.
+    const HTREEITEM selected = GetSelectedItem();
+    TREEITEMDATA* selectedRecord = GetNodeRecord(selected);
+    CString below;
+    const BOOL keepSelection = selected != node && IsWithin(selected, node) && selectedRecord &&
+                               selectedRecord->kind == eItemFolder;
+    if (keepSelection) below = GetNodePath(selected).Mid(GetNodePath(node).GetLength());
+    const BOOL notify = m_bNotifyOwner, recordHistory = m_bRecordHistory;
+    m_bNotifyOwner = m_bRecordHistory = FALSE;
     // The nodes below keep paths of the old name: collapsed, they are read again under the new one.
     CollapseFolder(node);
     auto* folder = static_cast<TREEFOLDERINFO*>(record->data);
@@ -220,4 +233,23 @@ void CTreePanel::FolderRenamed(const wchar_t* oldPath, const wchar_t* newPath)
     GetLastPathComponent(newPath, folder->name);
     record->label = folder->name;
     SetItemText(node, record->label);
+    if (keepSelection) {
+        CString path = newPath;
+        RemoveTrailingBackslash(path);
+        if (HTREEITEM again = WalkFolderPath(path + below, TRUE)) SelectItem(again);
+    }
+    m_bNotifyOwner = notify;
+    m_bRecordHistory = recordHistory;
+}
+
+void CTreePanel::WatchSelectedNodeFolder(HTREEITEM node)
+{
+    TREEITEMDATA* record = GetNodeRecord(node);
+    CString folder;
+    if (record && record->data && node != m_hDeviceNode) {
+        if (record->kind == eItemFolder) GetParentFolder(GetNodePath(node), folder);
+        else if (record->kind == eItemFile || record->kind == eItemZip)
+            folder = static_cast<TREEFILEINFO*>(record->data)->folder;
+    }
+    WatchPaneFolder(m_hWnd, folder, m_strWatched);
 }

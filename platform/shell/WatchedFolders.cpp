@@ -2,6 +2,9 @@
 // the name the file system gives it, so events name entries the same way whoever registered them.
 #include "platform/shell/WatchedFolders.h"
 
+#include "platform/wince/DevicePaths.h"
+#include "platform/wince/FolderReader.h"
+
 namespace shell {
 namespace {
 
@@ -15,44 +18,26 @@ bool IsDots(const wchar_t* name)
     return wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0;
 }
 
-// The path with every existing component spelled as the file system has it.
-std::wstring Spelled(const std::wstring& path)
-{
-    std::wstring result = L"\\";
-    size_t start = 1;
-    while (start < path.size()) {
-        size_t end = path.find(L'\\', start);
-        if (end == std::wstring::npos) end = path.size();
-        std::wstring name = path.substr(start, end - start);
-        WIN32_FIND_DATAW data;
-        HANDLE found = FindFirstFileW((L"D:" + Join(result, name)).c_str(), &data);
-        if (found != INVALID_HANDLE_VALUE) {
-            name = data.cFileName;
-            FindClose(found);
-        }
-        result = Join(result, name);
-        start = end + 1;
-    }
-    return result;
-}
-
+// Read through a reader that shares deletion: a search held open for the listing's duration would make
+// another program's removal or rename of the folder fail.
 void List(const std::wstring& folder, bool recursive, Listing* listing)
 {
-    WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileW((L"D:" + Join(folder, L"*")).c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE) return;
     std::vector<std::wstring> folders;
-    do {
-        if (IsDots(data.cFileName)) continue;
-        ListedEntry entry;
-        entry.path = Join(folder, data.cFileName);
-        entry.attributes = data.dwFileAttributes;
-        entry.size = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
-        entry.written = ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
-        (*listing)[UpperPath(entry.path)] = entry;
-        if (recursive && entry.IsFolder()) folders.push_back(entry.path);
-    } while (FindNextFileW(search, &data));
-    FindClose(search);
+    {
+        CFolderReader reader((L"D:" + folder).c_str());
+        WIN32_FIND_DATAW data;
+        while (reader.Next(&data)) {
+            if (IsDots(data.cFileName)) continue;
+            ListedEntry entry;
+            entry.path = Join(folder, data.cFileName);
+            entry.attributes = data.dwFileAttributes;
+            entry.size = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+            entry.written =
+                ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
+            (*listing)[UpperPath(entry.path)] = entry;
+            if (recursive && entry.IsFolder()) folders.push_back(entry.path);
+        }
+    }
     for (const std::wstring& sub : folders) List(sub, true, listing);
 }
 
@@ -81,7 +66,7 @@ WatchSet::WatchSet(const std::vector<WatchedFolder>& folders)
 {
     auto add = [this](const std::wstring& path, bool recursive) {
         Folder& folder = folders_[UpperPath(path)];
-        if (folder.path.empty()) folder.path = Spelled(path);
+        if (folder.path.empty()) folder.path = CeSpellDevicePath(path);
         folder.recursive = folder.recursive || recursive;
     };
     for (const WatchedFolder& watched : folders) {

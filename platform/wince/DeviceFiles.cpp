@@ -241,8 +241,9 @@ BOOL CeMoveFile(const wchar_t* from, const wchar_t* to, DWORD flags)
     return MoveFileExW(from, to, flags);
 }
 
-// A folder that a search has open cannot be removed until the search ends; the device's change watcher
-// lists the folders windows show a few times a second, so a refusal for sharing is tried again briefly.
+// A folder that another program's search has open cannot be removed until the search ends (Wine opens a
+// search without delete sharing; this layer's own searches and the change watcher share it), so a refusal
+// for sharing is tried again briefly.
 BOOL CeRemoveDirectory(const wchar_t* path)
 {
     for (DWORD waited = 0;; waited += kSharedFolderRetryMs) {

@@ -4,8 +4,10 @@
 #include "platform/device/DeviceConfig.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DevicePaths.h"
+#include "platform/wince/FolderReader.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -15,10 +17,24 @@ struct Search {
     bool atRoot;
     std::wstring folder;   // the pattern's folder part with its final backslash
     std::wstring pattern;  // the pattern's name part
+    // For a pattern with wildcards: the folder read sharing deletion, so a long listing never keeps another
+    // program from removing or renaming the folder (Wine's own search would). Its handle is the search's.
+    std::shared_ptr<CFolderReader> reader;
 };
 
 std::mutex g_lock;
 std::map<HANDLE, Search> g_searches;
+
+bool HasWildcards(const std::wstring& name)
+{
+    return name.find_first_of(L"*?") != std::wstring::npos;
+}
+
+// The search's next entry, from its reader or from Wine's search.
+bool NextEntry(HANDLE h, const Search& search, WIN32_FIND_DATAW* data)
+{
+    return search.reader ? search.reader->Next(data) : FindNextFileW(h, data) != FALSE;
+}
 
 bool IsDotEntry(const wchar_t* name)
 {
@@ -89,12 +105,23 @@ HANDLE CeFindFirstFile(const wchar_t* pattern, WIN32_FIND_DATAW* data)
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    HANDLE h = FindFirstFileW(pattern, data);
-    if (h == INVALID_HANDLE_VALUE) return h;
     Search search = SearchOf(pattern);
+    HANDLE h = INVALID_HANDLE_VALUE;
+    if (HasWildcards(search.pattern)) {
+        search.reader = std::make_shared<CFolderReader>((search.folder.empty() ? L"." : search.folder).c_str());
+        if (!search.reader->IsOpen()) return INVALID_HANDLE_VALUE;
+        if (!search.reader->Next(data)) {
+            SetLastError(ERROR_NO_MORE_FILES);
+            return INVALID_HANDLE_VALUE;
+        }
+        h = search.reader->Handle();
+    } else {
+        h = FindFirstFileW(pattern, data);
+        if (h == INVALID_HANDLE_VALUE) return h;
+    }
     while (Skipped(search, *data)) {
-        if (!FindNextFileW(h, data)) {
-            FindClose(h);
+        if (!NextEntry(h, search, data)) {
+            if (!search.reader) FindClose(h);
             SetLastError(ERROR_NO_MORE_FILES);
             return INVALID_HANDLE_VALUE;
         }
@@ -107,14 +134,17 @@ HANDLE CeFindFirstFile(const wchar_t* pattern, WIN32_FIND_DATAW* data)
 
 BOOL CeFindNextFile(HANDLE search, WIN32_FIND_DATAW* data)
 {
-    Search current = {false, std::wstring(), L"*"};
+    Search current = {false, std::wstring(), L"*", nullptr};
     {
         std::lock_guard<std::mutex> guard(g_lock);
         auto it = g_searches.find(search);
         if (it != g_searches.end()) current = it->second;
     }
     do {
-        if (!FindNextFileW(search, data)) return FALSE;
+        if (!NextEntry(search, current, data)) {
+            SetLastError(ERROR_NO_MORE_FILES);
+            return FALSE;
+        }
     } while (Skipped(current, *data));
     DeviceEntry(current, data);
     return TRUE;
@@ -122,11 +152,17 @@ BOOL CeFindNextFile(HANDLE search, WIN32_FIND_DATAW* data)
 
 BOOL CeFindClose(HANDLE search)
 {
+    std::shared_ptr<CFolderReader> reader;
     {
         std::lock_guard<std::mutex> guard(g_lock);
-        g_searches.erase(search);
+        auto it = g_searches.find(search);
+        if (it != g_searches.end()) {
+            reader = it->second.reader;
+            g_searches.erase(it);
+        }
     }
-    return FindClose(search);
+    // A reader closes its handle as it goes.
+    return reader ? TRUE : FindClose(search);
 }
 
 DWORD CeGetFileAttributes(const wchar_t* path)

@@ -67,6 +67,31 @@ std::wstring CeResolveDevicePath(const std::wstring& path)
     return full;
 }
 
+std::wstring CeSpellDevicePath(const std::wstring& path)
+{
+    if (path.empty() || path[0] != L'\\') return path;
+    const std::wstring drive = {kDeviceDrive, L':'};
+    std::wstring result;
+    size_t start = 1;
+    while (start < path.size()) {
+        size_t end = path.find(L'\\', start);
+        if (end == std::wstring::npos) end = path.size();
+        std::wstring name = path.substr(start, end - start);
+        WIN32_FIND_DATAW data;
+        // A name without wildcards finds that entry only, if it exists.
+        HANDLE found = name.find_first_of(L"*?") == std::wstring::npos
+                           ? FindFirstFileW((drive + result + L"\\" + name).c_str(), &data)
+                           : INVALID_HANDLE_VALUE;
+        if (found != INVALID_HANDLE_VALUE) {
+            name = data.cFileName;
+            FindClose(found);
+        }
+        result += L"\\" + name;
+        start = end + 1;
+    }
+    return result.empty() ? std::wstring(L"\\") : result;
+}
+
 namespace {
 
 // The length without one trailing backslash (the root "\\" keeps its own).

@@ -22,6 +22,10 @@ std::wstring CeToDevicePath(const std::wstring& path);
 // and files that exist made long, no drive letter; a path of any length. Any other path comes back unchanged.
 std::wstring CeResolveDevicePath(const std::wstring& path);
 
+// A device path from the root with every component that exists spelled as the file system has it ("\temp\A"
+// for "\Temp\a" gives "\Temp\a"); what does not exist stays as given.
+std::wstring CeSpellDevicePath(const std::wstring& path);
+
 // TRUE when two device paths (or two names) are one as the device's file system compares them: the case
 // of every letter folded, not only of ASCII ones ("Müll" is "MÜLL"); otherwise as spelled (a trailing
 // backslash counts). Neither path is resolved: callers compare resolved paths.

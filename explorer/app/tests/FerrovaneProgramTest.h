@@ -7,6 +7,7 @@
 #include "platform/wince/DeviceRegistry.h"
 
 #include <commctrl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <psapi.h>
 #include <string>
@@ -69,6 +70,19 @@ protected:
     {
         DWORD_PTR ignored = 0;
         SendMessageTimeoutW(m_frame, WM_NULL, 0, 0, SMTO_NORMAL, testing_support::kPatientMs, &ignored);
+    }
+
+    // Holds the program's user-interface thread while meanwhile runs and for holdMs after, so the changes the
+    // watcher reports meanwhile wait in the program's queue and are served together, as on a busy device.
+    void HoldProgram(const std::function<void()>& meanwhile, DWORD holdMs) const
+    {
+        HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(m_frame, nullptr));
+        ASSERT_TRUE(thread != nullptr) << "the program's thread opens: error " << GetLastError();
+        ASSERT_NE((DWORD)-1, SuspendThread(thread));
+        meanwhile();
+        Sleep(holdMs);
+        ResumeThread(thread);
+        CloseHandle(thread);
     }
 
     // File > Exit; the program's exit code.

@@ -1,7 +1,9 @@
 // End to end: the real Ferrovane.exe while this program, another process, renames, removes and replaces what
-// it shows: the listed folder followed through a rename and left for its parent when removed, a shown archive
-// listed again when replaced and left when deleted, typed addresses listed as the device spells them (and
-// said when they open nothing), and the address bar showing the active pane's folder.
+// it shows: the listed folder followed through a rename (also among many changes in it) and left for its
+// parent when removed, a listed folder of thousands renamed and removed freely, the tree following folders
+// beside its selected one, a shown archive listed again when replaced (also among many changes) and left when
+// deleted, typed addresses listed as the device spells them (and said when they open nothing), and the address
+// bar showing the active pane's folder.
 #include "explorer/app/tests/FerrovaneProgramTest.h"
 #include "explorer/core/Cfg.h"
 #include "explorer/core/ClipboardStore.h"
@@ -10,6 +12,7 @@
 #include "explorer/storage/tests/ZipHostTools.h"
 #include "platform/testing/Printers.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -90,6 +93,32 @@ protected:
                                              << testing::PrintToString(folder) << "; rows "
                                              << testing::PrintToString(Rows(list));
     }
+    // The labels of a tree node's children, read from the program's tree.
+    std::vector<std::wstring> TreeChildren(HTREEITEM node) const
+    {
+        const HWND tree = Pane(kTreeA);
+        std::vector<std::wstring> labels;
+        struct Remote {
+            TVITEMW item;
+            wchar_t text[MAX_PATH];
+        };
+        auto* remote = static_cast<Remote*>(
+            VirtualAllocEx(m_process.hProcess, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE));
+        for (auto child = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)node); child && remote;
+             child = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)child)) {
+            Remote local = {};
+            local.item.mask = TVIF_TEXT;
+            local.item.hItem = child;
+            local.item.pszText = remote->text;
+            local.item.cchTextMax = MAX_PATH;
+            WriteProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);
+            SendMessageW(tree, TVM_GETITEMW, 0, (LPARAM)remote);
+            ReadProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);
+            labels.push_back(local.text);
+        }
+        if (remote) VirtualFreeEx(m_process.hProcess, remote, 0, MEM_RELEASE);
+        return labels;
+    }
     // The text typed into the address bar and Go tapped; the active pane opens it.
     void Go(const std::wstring& text)
     {
@@ -125,6 +154,9 @@ TEST_F(OutsideChanges, TheListFollowsItsFolderRenamedAndLeavesItRemoved)
     EXPECT_TRUE(Shows(kListA, Work(L"d\\moved"), L"fresh.txt")) << "and watches it under that name";
 
     DeleteTree(Work(L"d\\moved"));
+    // A removal while the program reads the folder takes effect as the read ends.
+    ASSERT_TRUE(WaitUntil([] { return GetFileAttributesW(Work(L"d\\moved").c_str()) == INVALID_FILE_ATTRIBUTES; }))
+        << "removed while listed";
     EXPECT_TRUE(Shows(kListA, Work(L"d"), L"alpha")) << "a removed folder gives way to its parent";
     EXPECT_FALSE(HasRow(kListA, L"a.txt"));
     MakeFile(Work(L"d\\later.txt"));
@@ -133,9 +165,148 @@ TEST_F(OutsideChanges, TheListFollowsItsFolderRenamedAndLeavesItRemoved)
     Go(Work(L"d\\alpha"));
     ASSERT_TRUE(Shows(kListA, Work(L"d\\alpha"), L".."));
     DeleteTree(Work(L"d"));
+    // A removal while the program reads the folder takes effect as the read ends.
+    ASSERT_TRUE(WaitUntil([] { return GetFileAttributesW(Work(L"d").c_str()) == INVALID_FILE_ATTRIBUTES; }))
+        << "removed while listed";
     EXPECT_TRUE(Shows(kListA, kWork, L"keep.txt"));
     Command(kRefresh);
     EXPECT_TRUE(Shows(kListA, kWork, L"keep.txt"));
+    EXPECT_EQ(0, Exit());
+}
+
+// Records that arrive together (the program's thread held while they come): many new files in the listed
+// folder, then the folder renamed. The list follows the rename instead of reading the old folder again, which
+// sent it to the parent.
+TEST_F(OutsideChanges, TheListFollowsItsFolderRenamedAmongManyChangesInIt)
+{
+    StartInWork();
+    Go(Work(L"d\\inner"));
+    ASSERT_TRUE(Shows(kListA, Work(L"d\\inner"), L"a.txt"));
+    HoldProgram(
+        [&] {
+            EXPECT_TRUE(InWork("cd d/inner && touch $(seq -f n%g.txt 1 40)"));
+            // The watcher reports the new files before the rename.
+            Sleep(1000);
+            EXPECT_TRUE(InWork("mv d/inner d/moved"));
+        },
+        1000);
+    EXPECT_TRUE(Shows(kListA, Work(L"d\\moved"), L"n40.txt")) << "the list follows its folder";
+    EXPECT_TRUE(HasRow(kListA, L"a.txt"));
+    EXPECT_EQ(0, Exit());
+}
+
+// Many changes in the folder of a shown archive, the archive replaced among them: it is listed again, and Up
+// leaves it for its folder.
+TEST_F(OutsideChanges, AShownArchiveReplacedAmongManyChangesIsListedAgain)
+{
+    ASSERT_TRUE(InWork("mkdir src && printf 1 > src/one.txt && cd src && zip -q ../pack.zip one.txt && cd .. && "
+                       "rm -r src"));
+    StartInWork();
+    Go(Work(L"pack.zip"));
+    ASSERT_TRUE(WaitUntil([&] { return HasRow(kListA, L"one.txt"); })) << testing::PrintToString(Rows(kListA));
+    HoldProgram(
+        [&] {
+            EXPECT_TRUE(InWork("mkdir -p src/second && printf 2 > src/second/two.txt && cd src && "
+                               "zip -q -r ../next.zip second && cd .. && rm -r src && touch $(seq -f n%g.txt 1 40) && "
+                               "mv next.zip pack.zip"));
+        },
+        1000);
+    EXPECT_TRUE(WaitUntil([&] { return HasRow(kListA, L"second") && !HasRow(kListA, L"one.txt"); }))
+        << "the replaced archive is listed again: " << testing::PrintToString(Rows(kListA));
+    Command(kUp);
+    EXPECT_TRUE(Shows(kListA, kWork, L"keep.txt")) << "Up leaves the archive for its folder";
+    EXPECT_EQ(0, Exit());
+}
+
+// Another program renames a listed folder of thousands of files back and forth and then removes it: every
+// rename and the removal succeed (the program's own listings of the folder made them fail with a sharing
+// violation), and the list follows each.
+TEST_F(OutsideChanges, AListedFolderOfThousandsIsRenamedAndRemovedByOthersEveryTime)
+{
+    constexpr int kFiles = 2000;
+    ASSERT_TRUE(InWork("mkdir big && cd big && touch $(seq -f f%g.txt 1 " + std::to_string(kFiles) + ")"));
+    StartInWork();
+    // Counted, not read row by row: thousands of rows read from another process take seconds.
+    auto listed = [&](const std::wstring& folder) {
+        return WaitUntil([&] {
+            return Address() == folder && SendMessageW(Pane(kListA), LVM_GETITEMCOUNT, 0, 0) == kFiles + 1;
+        });
+    };
+    Go(Work(L"big"));
+    ASSERT_TRUE(listed(Work(L"big")));
+    std::wstring at = Work(L"big");
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        const std::wstring next = Work(round % 2 ? L"big" : L"big2");
+        ASSERT_TRUE(MoveFileW(at.c_str(), next.c_str())) << "renamed: error " << GetLastError();
+        at = next;
+        ASSERT_TRUE(listed(at)) << testing::PrintToString(Address());
+    }
+    ASSERT_TRUE(InWork("rm -f big/*"));
+    EXPECT_TRUE(RemoveDirectoryW(at.c_str())) << "removed: error " << GetLastError();
+    EXPECT_TRUE(Shows(kListA, kWork, L"keep.txt"));
+    EXPECT_EQ(0, Exit());
+}
+
+// Another program removes and adds folders beside the one the tree has selected: the tree follows, though the
+// list watches only the folder it shows.
+TEST_F(OutsideChanges, TheTreeFollowsFoldersBesideItsSelectedOne)
+{
+    StartInWork();
+    Go(Work(L"d\\inner"));
+    ASSERT_TRUE(Shows(kListA, Work(L"d\\inner"), L"a.txt"));
+    const HWND tree = Pane(kTreeA);
+    HTREEITEM parent = nullptr;
+    auto siblings = [&] {
+        const auto selected = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+        parent = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, (LPARAM)selected);
+        return TreeChildren(parent);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return siblings().size() == 3u; })) << testing::PrintToString(siblings());
+    ASSERT_TRUE(RemoveDirectoryW(Work(L"d\\alpha").c_str()));
+    ASSERT_TRUE(CreateDirectoryW(Work(L"d\\beta").c_str(), nullptr));
+    const std::vector<std::wstring> expected = {L"A long folder name", L"beta", L"inner"};
+    EXPECT_TRUE(WaitUntil([&] {
+        std::vector<std::wstring> now = siblings();
+        std::sort(now.begin(), now.end());
+        return now == expected;
+    })) << testing::PrintToString(siblings());
+    EXPECT_TRUE(HasRow(kListA, L"a.txt")) << "the list stays on its folder";
+    EXPECT_EQ(0, Exit());
+}
+
+// Another program renames the folder above the listed one: the list and the tree follow the listed folder
+// under its new path, where a rename of the parent read as a removal and sent both to the grandparent.
+TEST_F(OutsideChanges, TheListAndTheTreeFollowTheirFolderWhenItsParentIsRenamed)
+{
+    StartInWork();
+    Go(Work(L"d\\inner"));
+    ASSERT_TRUE(Shows(kListA, Work(L"d\\inner"), L"a.txt"));
+    const HWND tree = Pane(kTreeA);
+    auto selectedAndParent = [&] {
+        const auto selected = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+        const auto parent = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, (LPARAM)selected);
+        const auto grandparent = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, (LPARAM)parent);
+        // The selected node's label among its parent's children, and the parent's among the grandparent's.
+        std::wstring names;
+        for (const auto& level : {std::make_pair(parent, selected), std::make_pair(grandparent, parent)}) {
+            const std::vector<std::wstring> labels = TreeChildren(level.first);
+            int index = 0;
+            for (auto c = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)level.first);
+                 c && c != level.second; c = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)c))
+                ++index;
+            names = (index < (int)labels.size() ? labels[index] : L"?") + (names.empty() ? L"" : L"\\" + names);
+        }
+        return names;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return selectedAndParent() == L"d\\inner"; }))
+        << testing::PrintToString(selectedAndParent());
+    ASSERT_TRUE(MoveFileW(Work(L"d").c_str(), Work(L"d2").c_str())) << GetLastError();
+    EXPECT_TRUE(Shows(kListA, Work(L"d2\\inner"), L"a.txt")) << "the list follows";
+    EXPECT_TRUE(WaitUntil([&] { return selectedAndParent() == L"d2\\inner"; }))
+        << "the tree follows: " << testing::PrintToString(selectedAndParent());
+    MakeFile(Work(L"d2\\inner\\later.txt"));
+    EXPECT_TRUE(Shows(kListA, Work(L"d2\\inner"), L"later.txt")) << "and watches it there";
     EXPECT_EQ(0, Exit());
 }
 
@@ -155,6 +326,7 @@ TEST_F(OutsideChanges, TypedAddressesAreListedAsTheDeviceSpellsThem)
         {Work(L"d\\.\\alpha\\."), Work(L"d\\alpha"), Work(L"d")},
         {L"  " + Work(L"d\\alpha") + L"  ", Work(L"d\\alpha"), Work(L"d")},
         {shortPath, Work(L"d\\A long folder name"), Work(L"d")},
+        {L"\\TEMP\\outside\\D\\Alpha", Work(L"d\\alpha"), Work(L"d")},
     };
     StartInWork();
     int made = 0;

@@ -66,8 +66,8 @@ TEST(DeviceChangeRelay, EveryEventReachesItsHubOperation)
     SetVolumeResetHook(nullptr);
 }
 
-// Records that arrive together: a folder with many of their changes is read again once, before the rest,
-// and its own changes are not passed one by one; the other records keep their order.
+// Records that arrive together: a folder with many of their changes is read again once, after the other
+// records, and its own changes are not passed one by one; the other records keep their order.
 TEST(DeviceChangeRelay, ManyChangesInOneFolderBecomeOneContentsChange)
 {
     SetVolumeResetHook(NoReset);
@@ -96,14 +96,17 @@ TEST(DeviceChangeRelay, ManyChangesInOneFolderBecomeOneContentsChange)
          {L"FileDeleted(\\Big\\f0)", L"FileDeleted(\\Big\\f1)"}},
         {"many in one folder, one elsewhere",
          join(many(SHCNE_DELETE, L"\\Big", kManyFolderChanges), {{SHCNE_CREATE, L"\\Small\\new", L""}}),
-         {L"FolderContentsChanged(\\Big)", L"FileCreated(\\Small\\new)"}},
+         {L"FileCreated(\\Small\\new)", L"FolderContentsChanged(\\Big)"}},
         {"the folder in other spellings counts once; a folder's own record still goes",
          join(many(SHCNE_CREATE, L"\\big", kManyFolderChanges - 1), {{SHCNE_RMDIR, L"\\BIG\\sub", L""}}),
-         {L"FolderContentsChanged(\\big)", L"FolderDeleted(\\BIG\\sub)"}},
+         {L"FolderDeleted(\\BIG\\sub)", L"FolderContentsChanged(\\big)"}},
         {"a rename out of a folder of many reaches the other folder",
          join(many(SHCNE_DELETE, L"\\Big", kManyFolderChanges),
               {{SHCNE_RENAMEITEM, L"\\Big\\moved", L"\\Small\\moved"}, {SHCNE_DRIVEADD, L"\\Card", L""}}),
-         {L"FolderContentsChanged(\\Big)", L"FileRenamed(\\Big\\moved,\\Small\\moved)", L"DriveAdded(\\Card)"}},
+         {L"FileRenamed(\\Big\\moved,\\Small\\moved)", L"DriveAdded(\\Card)", L"FolderContentsChanged(\\Big)"}},
+        {"a folder renamed after many changes in it is followed before its contents are read",
+         join(many(SHCNE_CREATE, L"\\Big", kManyFolderChanges), {{SHCNE_RENAMEFOLDER, L"\\Big", L"\\Moved"}}),
+         {L"FolderRenamed(\\Big,\\Moved)", L"FolderContentsChanged(\\Big)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,5 @@
-// Removing a folder that another search holds open for a moment, as the device's change watcher does a few
-// times a second with the folders windows show: the removal waits for the search, within limits.
+// Removing a folder that another program's search holds open for a moment (Wine's searches refuse deletion
+// while open): the removal waits for the search, within limits.
 #include "explorer/panels/FileWrappers.h"
 
 #include <gtest/gtest.h>

@@ -561,6 +561,58 @@ TEST_F(ListPanelRegistry, KeysDeletedByAnotherProgramGiveWayToTheNearestKeyLeft)
     }
 }
 
+// Another program renames the shown key while a value's editor is open (the registry renames by copying and
+// deleting): OK says the key is gone and writes nothing; the old key is not made again with that one value.
+TEST_F(ListPanelRegistry, AnEditorsOkAfterItsKeyWasRenamedSaysSoAndMakesNoKey)
+{
+    const std::wstring key = std::wstring(kKey) + L"\\Held", renamed = std::wstring(kKey) + L"\\Renamed";
+    const struct Case {
+        const char* what;
+        int field;     // the editor's value field
+        const wchar_t* typed;
+        std::function<void()> open;
+    } cases[] = {
+        {"a DWORD modified", IDC_REG_DWORD_VALUE, L"7", [&] { Pane().EditValueRow(RowOf(L"Count")); }},
+        {"a string modified", IDC_REG_STRING_VALUE, L"changed", [&] { Pane().EditValueRow(RowOf(L"Text")); }},
+        {"a multi-string modified", IDC_REG_MULTI_VALUE, L"x\r\ny", [&] { Pane().EditValueRow(RowOf(L"Multi")); }},
+        {"a new value", IDC_REG_STRING_VALUE, L"new", [&] { Pane().NewRegValue(ID_REG_NEW_STRING); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CeRegDeleteKey(kRoot, renamed.c_str());
+        const DWORD count = 255;
+        SetValue(L"Count", REG_DWORD, &count, sizeof count, key.c_str());
+        SetValue(L"Text", REG_SZ, L"hello", sizeof L"hello", key.c_str());
+        SetValue(L"Multi", REG_MULTI_SZ, L"a\0b\0", sizeof L"a\0b\0", key.c_str());
+        Pane().ShowRegistryKey(kRoot, key.c_str());
+        Boxes().clear();
+        {
+            Script script;
+            WhenShown(script, c.field, [&](HWND d) {
+                // The other program: the key copied under its new name, the old one deleted.
+                for (const wchar_t* name : {L"Count", L"Text", L"Multi"}) {
+                    DWORD type = 0;
+                    std::vector<BYTE> data;
+                    if (ReadRegValue(key.c_str(), name, kRoot, type, data))
+                        SetValue(name, type, data.data(), (DWORD)data.size(), renamed.c_str());
+                }
+                CeRegDeleteKey(kRoot, key.c_str());
+                SetDlgItemTextW(d, c.field, c.typed);
+                Press(d, IDC_REG_OK);
+            });
+            c.open();
+        }
+        EXPECT_EQ(-1, CountRegSubKeys(key.c_str(), kRoot)) << "the old key is not made again";
+        DWORD stored = 0;
+        EXPECT_TRUE(ReadRegDword(stored, renamed.c_str(), L"Count", kRoot));
+        EXPECT_EQ(255u, stored) << "the renamed key keeps its values";
+        ASSERT_EQ(1u, Boxes().size()) << "a message says why nothing was written";
+        EXPECT_NE(std::wstring::npos, Boxes()[0].text.find(L"no longer exists"))
+            << testing::PrintToString(Boxes()[0].text);
+        EXPECT_EQ(std::wstring(kKey), std::wstring(Pane().GetRegistryPath())) << "the list shows the nearest key left";
+    }
+}
+
 // Numbers of other sizes than four bytes show no number, and Modify says why it does not edit them and leaves
 // their bytes alone.
 TEST_F(ListPanelRegistry, NumbersOfOtherSizesShowNoNumberAndAreNotEdited)

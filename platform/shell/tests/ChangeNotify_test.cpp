@@ -3,6 +3,7 @@
 #include "platform/shell/ChangeNotify.h"
 
 #include "platform/shell/DeviceWatcher.h"
+#include "platform/testing/HostCommand.h"
 #include "platform/testing/TestDevice.h"
 #include "platform/wince/RawDevices.h"
 
@@ -256,6 +257,40 @@ TEST_F(ChangeNotify, OnlyTheRegisteredFolderAndItsParentAreListed)
     RemoveDirectoryW(later);
     DeleteFileW(L"\\Temp\\notify\\moved\\in.txt");
     RemoveDirectoryW(L"\\Temp\\notify\\moved");
+}
+
+// Another program renames and removes a watched folder of thousands of files while the watcher lists it four
+// times a second: every rename and removal succeeds. The watcher's listing, held open for a while, made them
+// fail with a sharing violation.
+TEST_F(ChangeNotify, AWatchedFolderIsRenamedAndRemovedByOthersWhileItIsListed)
+{
+    using namespace testing_support;
+    const std::string notify = HostDeviceRoot() + "/Temp/notify";
+    ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(notify) + " && rm -rf busy busy2 && mkdir busy && cd busy && "
+                                "touch $(seq -f f%g.txt 1 3000)"));
+    wchar_t folder[] = L"\\Temp\\notify\\busy";
+    const SHCHANGENOTIFYENTRY entry = {SHCNE_ALLEVENTS, folder, FALSE};
+    ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
+    int failed = 0, renamed = 0;
+    DWORD error = 0;
+    for (const DWORD end = GetTickCount() + 3000; GetTickCount() < end; ++renamed) {
+        for (const auto& move : {std::make_pair(L"\\Temp\\notify\\busy", L"\\Temp\\notify\\busy2"),
+                                 std::make_pair(L"\\Temp\\notify\\busy2", L"\\Temp\\notify\\busy")}) {
+            if (MoveFileW(move.first, move.second)) continue;
+            ++failed;
+            error = GetLastError();
+            Sleep(5);
+            MoveFileW(move.first, move.second);
+        }
+        Pump(7);
+    }
+    EXPECT_EQ(0, failed) << "renames that failed of " << renamed * 2 << ", the last with error " << error;
+    ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(notify) + "/busy && rm f*.txt"));
+    EXPECT_TRUE(RemoveDirectoryW(folder)) << GetLastError();
+    EXPECT_TRUE(WaitFor(SHCNE_RMDIR, folder)) << g_received.size() << " records; the folder's attributes now "
+                                               << GetFileAttributesW(folder) << ", the last record's event "
+                                               << (g_received.empty() ? 0 : g_received.back().event);
+    RunHostCommand("rm -rf " + ShellQuote(notify) + "/busy " + ShellQuote(notify) + "/busy2");
 }
 
 TEST_F(ChangeNotify, CardAttachAndRemoveAreDriveAndMediaEvents)
