@@ -107,12 +107,21 @@ CalendarFixture ParseCalendarFixture(const std::string& utf8)
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A byte-order mark some editors write is no part of the first line.
+        if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
         if (line.empty() || line[0] == '#') continue;
-        if (line == "fail logon") fixture.failLogon = true;
-        if (line == "fail folder") fixture.failFolder = true;
-        if (line == "fail items") fixture.failItems = true;
+        if (line == "fail logon" || line == "fail folder" || line == "fail items") {
+            fixture.failLogon |= line == "fail logon";
+            fixture.failFolder |= line == "fail folder";
+            fixture.failItems |= line == "fail items";
+            continue;
+        }
         const std::vector<std::string> f = SplitTabs(line);
-        if (f.size() < 5) continue;
+        if (f.size() < 5) {
+            fixture.repairs.push_back(L"Calendar.txt line " + std::to_wstring(number) + L": has " +
+                                      std::to_wstring(f.size()) + L" of the 5 tab-separated fields; skipped");
+            continue;
+        }
         StoredAppointment a;
         const bool startRead = ParseStamp(f[0], &a.start);
         if (!startRead || !ParseStamp(f[1], &a.end)) {

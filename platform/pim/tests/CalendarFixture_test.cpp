@@ -168,6 +168,22 @@ TEST(CalendarFixture, DamagedAllDayAndRecurrenceFieldsSkipTheirLineWithANote)
     }
 }
 
+TEST(CalendarFixture, LinesShortOfFieldsAreNotedAndAByteOrderMarkIsNoPartOfTheFirstLine)
+{
+    const CalendarFixture f = ParseCalendarFixture(
+        "\xEF\xBB\xBF" "2024-03-11 09:00\t2024-03-11 09:30\t0\tFirst\t\n"
+        "2024-03-12 09:00\t2024-03-12 09:30\t0\tNo location\n"
+        "just a note\n"
+        "fail items\n"
+        "# a comment\n");
+    ASSERT_EQ(f.appointments.size(), 1u);
+    EXPECT_EQ(f.appointments[0].subject, L"First");
+    EXPECT_TRUE(f.failItems);
+    EXPECT_EQ(f.repairs, (std::vector<std::wstring>{
+                             L"Calendar.txt line 2: has 4 of the 5 tab-separated fields; skipped",
+                             L"Calendar.txt line 3: has 1 of the 5 tab-separated fields; skipped"}));
+}
+
 TEST(CalendarFixture, ListsOnlyTheOccurrencesInTheRangeOfAnyLongSeries)
 {
     const CalendarFixture f = ParseCalendarFixture(
