@@ -19,11 +19,9 @@ void Show(HWND dialog, int id, bool show)
     ShowWindow(GetDlgItem(dialog, id), show ? SW_SHOW : SW_HIDE);
 }
 
-// The page is painted whole before the handler goes on: a message box opened next must not cover a page
-// that is half old, half new.
 void Redraw(HWND dialog)
 {
-    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    InvalidateRect(dialog, nullptr, TRUE);
 }
 
 } // namespace
