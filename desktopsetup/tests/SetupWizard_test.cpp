@@ -281,6 +281,11 @@ TEST_F(SetupWizardTest, CalculatorTickedShowsTheMessageThenHandsOffThenFinishes)
     HWND box = WaitForWindow(L"#32770", kMessageTitle, 15000);
     ASSERT_TRUE(box);
     EXPECT_FALSE(FileExists(kManagerLog)) << "handed off before the message";
+    // The choice page behind the box is painted whole.
+    RECT unpainted = {};
+    EXPECT_FALSE(GetUpdateRect(wizard, &unpainted, FALSE))
+        << "unpainted " << unpainted.left << "," << unpainted.top << "-" << unpainted.right << "," << unpainted.bottom;
+    Shoot(nullptr, L"setup-previous-versions-over-choice");
     EXPECT_EQ(AnswerMessage(L"setup-previous-versions"), Text(IDS_UNINSTALL_PREVIOUS));
 
     std::string log = WaitForLog(kManagerLog, 20000);

@@ -13,6 +13,8 @@
 #include "explorer/resources/MainWindowIds.h"
 #include "platform/wince/DevicePaths.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr DWORD kComboStyle = 0x50A10040;  // child, visible, border, vertical scroll, tab stop, auto scroll
@@ -81,7 +83,6 @@ int CAddressBar::OnCreate(CREATESTRUCTW* cs)
 {
     if (CWnd::OnCreate(cs) == -1) return -1;
     m_nIconWidth = ScaleForDpi(16);
-    m_nButtonWidth = ScaleForDpi(34);
     m_background = GetSysColor(COLOR_BTNFACE);
     if (cs->style & WS_VISIBLE) MakeParts();
     return 0;
@@ -94,6 +95,20 @@ void CAddressBar::Show(BOOL show)
         PlaceParts();
     }
     ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+int CAddressBar::GoWidth() const
+{
+    // The icon sits 3 pixels in from the left; the caption, centred right of it, keeps 3 pixels on each side.
+    const int s = ScaleForDpi(1);
+    const CString caption = LoadResourceString(IDS_GO);
+    HDC dc = ::GetDC(m_go.m_hWnd);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(m_go.m_hWnd, WM_GETFONT, 0, 0)));
+    SIZE text = {};
+    GetTextExtentPoint32W(dc, caption, caption.GetLength(), &text);
+    SelectObject(dc, old);
+    ::ReleaseDC(m_go.m_hWnd, dc);
+    return std::max(ScaleForDpi(34), 3 * s + ScaleForDpi(16) + static_cast<int>(text.cx) + 6 * s);
 }
 
 void CAddressBar::MakeParts()
@@ -119,6 +134,8 @@ void CAddressBar::MakeParts()
         m_go.SetIcons(load(), size, size, load(), size, size, load(), size, size);
         ApplyButtonStyle();  // the settings may have changed since the start
         m_go.SetAlign(eAlignIconLeft);
+        m_nButtonWidth = GoWidth();
+        PlaceParts();
     }
     m_hIdleIcon = LoadBarIcon(IDI_ADDR_IDLE_HR, IDI_ADDR_IDLE);
     m_hCurrentIcon = m_hIdleIcon;

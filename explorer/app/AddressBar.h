@@ -50,6 +50,8 @@ protected:
 private:
     // Where the path box (with its drop-down) and Go sit in a bar of this client rectangle.
     void PlaceChildren(const RECT& client, RECT& combo, RECT& go) const;
+    // Go's width on this screen: its icon and caption with room on both sides.
+    int GoWidth() const;
     void MakeParts();
     // The box and Go moved to their places in the bar, the box's selection field given its height.
     void PlaceParts();

@@ -1,6 +1,8 @@
 // Layout modes, groups and splitter geometry of the main view.
 #include "explorer/app/LayoutModes.h"
 
+#include <algorithm>
+
 namespace {
 
 // Assignment A: trees above lists; assignment B: each tree left of its list.
@@ -93,6 +95,13 @@ void ClampSplitters(SplitterGeometry& g)
 {
     Clamp(g.vertical.left, g.vertical.right, g.area.left, g.area.right, g.thickness, g.margin);
     Clamp(g.horizontal.top, g.horizontal.bottom, g.area.top, g.area.bottom, g.thickness, g.margin);
+    // On a short area (a landscape screen) the lower panes keep room for a few rows.
+    const LONG third = g.area.top + (g.area.bottom - g.area.top) / 3;
+    const LONG lowest = std::max(g.area.bottom - g.lowerRoom - g.thickness, third);
+    if (g.lowerRoom > 0 && g.horizontal.top > lowest) {
+        g.horizontal.top = lowest;
+        g.horizontal.bottom = lowest + g.thickness;
+    }
     g.vertical.top = g.area.top;
     g.vertical.bottom = g.area.bottom;
     g.horizontal.left = g.area.left;

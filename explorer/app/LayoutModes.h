@@ -30,12 +30,14 @@ struct SplitterGeometry {
     RECT vertical;
     RECT horizontal;
     int thickness;
-    int margin;  // what a splitter keeps from the area's edges
+    int margin;     // what a splitter keeps from the area's edges
+    int lowerRoom;  // what the horizontal splitter leaves below itself while the upper panes keep a third
 };
 
 // Places both splitters at the percentages of the pane area, then clamps them.
 void PlaceSplitters(SplitterGeometry& g, int percentX, int percentY);
-// Keeps each splitter at least the margin inside the area; the other edge follows at the thickness.
+// Keeps each splitter at least the margin inside the area and the horizontal one the lower room above the
+// bottom; the other edge follows at the thickness.
 void ClampSplitters(SplitterGeometry& g);
 // The splitters' positions as percentages of the pane area.
 void SplitterPercents(const SplitterGeometry& g, int& percentX, int& percentY);

@@ -87,6 +87,7 @@ int CMainView::OnCreate(CREATESTRUCTW* cs)
     if (!m_addressBar.Create(this, kAddressBarId, address, Profile().m_bShowAddressBar)) return -1;
     m_splitters.thickness = ScaleForDpi(4);
     m_splitters.margin = ScaleForDpi(1);
+    m_splitters.lowerRoom = ScaleForDpi(110);  // a list's header, four rows and a scroll bar
     RecalcLayout();
     // Each pane is made where the layout shows it, hidden until then; a pane the layout does not show over the
     // whole pane area, where its first items need no scroll bar.

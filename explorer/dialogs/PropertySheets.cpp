@@ -15,11 +15,12 @@
 
 namespace {
 
-// The sheet's own "ok" (the navigation bar's) waits for a folder count, as the page's OK button does.
+// The sheet carries its General page's title in the top bar. Its own "ok" (the navigation bar's) waits for
+// a folder count, as the page's OK button does.
 class CItemPropertiesSheet : public CDlg_Sett_Container {
 public:
-    CItemPropertiesSheet(CWnd* parent, const CDlg_Prop_Folder_General* folderPage)
-        : CDlg_Sett_Container(IDS_PROP_CAPTION, parent, 0), m_pFolderPage(folderPage)
+    CItemPropertiesSheet(UINT captionId, CWnd* parent, const CDlg_Prop_Folder_General* folderPage)
+        : CDlg_Sett_Container(captionId, parent, 0), m_pFolderPage(folderPage)
     {
     }
     void OnOK() override
@@ -56,7 +57,7 @@ BOOL ShowFileProperties(const wchar_t* path, CWnd* parent)
     CDlg_Prop_ClusterChain chain;
     general.SetPath(path);
     chain.SetPath(path);
-    CItemPropertiesSheet sheet(parent, nullptr);
+    CItemPropertiesSheet sheet(IDS_PROP_FILE_TITLE, parent, nullptr);
     sheet.AddPage(&general);
     sheet.AddPage(&chain);
     INT_PTR result = sheet.DoModal();
@@ -72,7 +73,7 @@ BOOL ShowFolderProperties(const wchar_t* path)
     CDlg_Prop_ClusterChain chain;
     general.SetPath(path);
     chain.SetPath(path);
-    CItemPropertiesSheet sheet(nullptr, &general);
+    CItemPropertiesSheet sheet(IDS_PROP_FOLDER_TITLE, nullptr, &general);
     sheet.AddPage(&general);
     sheet.AddPage(&chain);
     StopChainWalk();

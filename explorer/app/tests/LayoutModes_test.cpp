@@ -120,3 +120,31 @@ TEST(LayoutModes, QuadrantsShareTheAreaAroundTheSplitters)
     RECT whole = QuadrantRect(2, single, g);
     EXPECT_TRUE(EqualRect(&g.area, &whole) != FALSE);
 }
+
+// On a short area the lower panes keep their room for a few rows, the upper ones a third of the area; a tall
+// area and a splitter above the limit are left alone.
+TEST(LayoutModes, TheLowerPanesKeepRoomForRows)
+{
+    struct Case {
+        const char* what;
+        LONG top, bottom;
+        int percentY;
+        LONG expectedTop;
+    };
+    const Case cases[] = {
+        {"tall area, splitter in the middle", 40, 300, 50, 170},
+        {"short area: the list keeps 84 pixels", 40, 180, 50, 92},
+        {"very short area: the tree keeps a third", 40, 100, 50, 60},
+        {"splitter already high", 40, 180, 20, 68},
+    };
+    for (const Case& c : cases) {
+        SplitterGeometry g = {};
+        g.area = {0, c.top, 320, c.bottom};
+        g.thickness = 4;
+        g.margin = 1;
+        g.lowerRoom = 84;
+        PlaceSplitters(g, 50, c.percentY);
+        EXPECT_EQ(c.expectedTop, g.horizontal.top) << c.what;
+        EXPECT_EQ(c.expectedTop + 4, g.horizontal.bottom) << c.what;
+    }
+}

@@ -461,3 +461,55 @@ TEST_F(MainWindow, ExitWritesTheProfileAndTheLogEndsFinished)
     EXPECT_EQ(0u, ProfileDword(L"MainViewConfig"));
     EXPECT_EQ(1u, ProfileDword(L"MainViewToolbar"));
 }
+
+// On every screen: Go's caption keeps clear of its button's edges, and the vertical browser's list shows at
+// least three whole rows below the tree (one or two on 320x240 with the splitter at half the area).
+TEST_F(MainWindow, GoCaptionAndTheVerticalBrowserListFitTheScreen)
+{
+    WriteRegDword(1, kProfileKey, L"MainViewAddressbar", HKEY_LOCAL_MACHINE);
+    WriteRegDword(0, kProfileKey, L"MainViewConfig", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    PumpMessagesFor(1500);
+    const std::string screen =
+        std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" + std::to_string(GetSystemMetrics(SM_CYSCREEN));
+    const int s = GetSystemMetrics(SM_CXSCREEN) >= 480 ? 2 : 1;
+    Shot((L"mainwin-vertical-browser-" + std::wstring(screen.begin(), screen.end())).c_str());
+
+    // The button's part inside the bar; the caption's dark columns right of the 16-pixel icon.
+    HWND bar = Child(kAddressBarId);
+    HWND go = GetDlgItem(bar, kGoId);
+    ASSERT_NE(nullptr, go);
+    RECT button = {}, inside = {};
+    GetClientRect(go, &button);
+    MapWindowPoints(go, nullptr, reinterpret_cast<POINT*>(&button), 2);
+    GetClientRect(bar, &inside);
+    MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&inside), 2);
+    IntersectRect(&button, &button, &inside);
+    HDC dc = GetDC(nullptr);
+    int first = -1, last = -1;
+    for (int x = button.left + 19 * s; x < button.right - s; ++x)
+        for (int y = button.top + s; y < button.bottom - s; ++y) {
+            const COLORREF c = GetPixel(dc, x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 96) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+        }
+    ReleaseDC(nullptr, dc);
+    ASSERT_GE(first, 0) << "Go's caption is drawn on " << screen;
+    EXPECT_GE(button.right - s - 1 - last, 2 * s) << "Go's caption touches the button's right edge on " << screen;
+    EXPECT_GE(first - (button.left + 19 * s), s) << "Go's caption touches its icon on " << screen;
+
+    // List A below tree A: its first row's height, and how many whole rows its client area holds.
+    HWND list = Child(1003);
+    ASSERT_TRUE(IsWindowVisible(list));
+    ASSERT_TRUE(WaitUntil([list]() { return ListView_GetItemCount(list) > 0; }));
+    const RECT row = RowBounds(list, 0);
+    RECT client = {};
+    GetClientRect(list, &client);
+    ASSERT_GT(row.bottom - row.top, 0);
+    EXPECT_GE((client.bottom - row.top) / (row.bottom - row.top), 3) << "rows of the vertical browser's list on "
+                                                                     << screen;
+    EXPECT_EQ(0, Exit());
+}

@@ -109,7 +109,7 @@ protected:
     static void Script(dialog_script::Script& script, int controlId, std::function<void(HWND)> act, int button)
     {
         script.Add([=]() {
-            HWND sheet = dialog_script::FindOwnWindow(L"Settings");
+            HWND sheet = dialog_script::FindOwnWindow(L"Properties");
             if (!sheet) return false;
             HWND page = PageWith(sheet, controlId);
             if (!page || !IsWindowEnabled(GetDlgItem(page, IDC_PROP_OK))) return false;
@@ -319,7 +319,7 @@ TEST_F(PropertyPages, TheClusterChainIsWhatMshowfatReads)
     const DWORD deadline = GetTickCount() + 20000;
     dialog_script::Script script;
     script.Add([&]() {
-        HWND sheet = dialog_script::FindOwnWindow(L"Settings");
+        HWND sheet = dialog_script::FindOwnWindow(L"Properties");
         if (!sheet) return false;
         if (HWND general = PageWith(sheet, IDC_PROP_DISK)) onDisk = Text(general, IDC_PROP_DISK);
         dialog_script::ShowSheetPage(sheet, 1);
@@ -380,13 +380,13 @@ TEST_F(PropertyPages, ChainEventsBecomeRows)
     PutFile(file, std::string(1000, 'x'));
     CDlg_Prop_ClusterChain page;
     page.SetPath(file.c_str());
-    CDlg_Sett_Container sheet(IDS_PROP_CAPTION, nullptr, 0);
+    CDlg_Sett_Container sheet(IDS_PROP_FILE_TITLE, nullptr, 0);
     sheet.AddPage(&page);
     std::wstring before, after;
     std::vector<std::wstring> rows;
     dialog_script::Script script;
     script.Add([&]() {
-        HWND shown = dialog_script::FindOwnWindow(L"Settings");
+        HWND shown = dialog_script::FindOwnWindow(L"Properties");
         if (!shown || !page.m_hWnd || !IsWindowEnabled(GetDlgItem(page.m_hWnd, IDC_PROP_OK))) return false;
         // The page's own walk, not yet started, would start in the middle of these events (the start event
         // pumps messages): it is called off. One already run has ended, as OK is enabled.

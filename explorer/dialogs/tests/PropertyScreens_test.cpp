@@ -87,7 +87,7 @@ void CaptureSheet(const wchar_t* path, bool folder, const std::wstring& name)
 {
     Script script;
     script.Add([&]() {
-        HWND sheet = FindOwnWindow(L"Settings");
+        HWND sheet = FindOwnWindow(L"Properties");
         if (!sheet || !ShownPage(sheet) || !IsWindowEnabled(GetDlgItem(ShownPage(sheet), IDC_PROP_OK))) return false;
         CheckAndCapture(sheet, 0, name);
         ExpectTextsWhole(sheet, name);
