@@ -54,7 +54,7 @@ void DalMode::SetEntry(const std::wstring& text)
 void DalMode::SetResult(const std::wstring& text)
 {
     SetEntry(Evaluate(text));
-    exactEntry_ = engine_->ExactResultText(kMaxValueText);
+    exactEntry_ = engine_->ExactResultText(kMaxExactText);
     exactOf_ = entry_;
 }
 

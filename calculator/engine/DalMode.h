@@ -10,6 +10,7 @@ public:
     static constexpr int kLevels = 20;
     static constexpr size_t kMaxEntry = 20;      // characters typed into one number
     static constexpr size_t kMaxValueText = 32;  // characters of a value put into the entry
+    static constexpr size_t kMaxExactText = 64;  // characters of the exact result an entry carries
 
     DalMode();
 
