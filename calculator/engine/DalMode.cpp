@@ -5,6 +5,8 @@
 #include "ExpressionTextUtils.h"
 #include "KeyTexts.h"
 
+#include <cmath>
+
 namespace {
 
 bool StartsNewNumber(int state)
@@ -51,10 +53,17 @@ void DalMode::SetEntry(const std::wstring& text)
     exactEntry_.clear();
 }
 
-void DalMode::SetResult(const std::wstring& text)
+void DalMode::SetResult(const std::wstring& text, bool function)
 {
-    SetEntry(Evaluate(text));
+    wchar_t result[ExpressionEngine::kResultSize];
+    const double value = engine_->EvaluateInBase(text.c_str(), result, GetBase(), GetBase());
+    SetEntry(result);
     exactEntry_ = engine_->ExactResultText(kMaxExactText);
+    if (function && exactEntry_.empty() && GetBase() == 10 && std::isfinite(value) &&
+        !ExpressionEngine::IsErrorText(result)) {
+        const std::string digits = ExactToText(ExactFromDouble(value), kMaxExactText);
+        exactEntry_.assign(digits.begin(), digits.end());
+    }
     exactOf_ = entry_;
 }
 
@@ -287,7 +296,7 @@ int DalMode::ApplyFunctionNow(int code)
         return 0;
     state_ = kStateValue;
     pendingText_.clear();
-    SetResult(text + argument + L")");
+    SetResult(text + argument + L")", true);
     return 1;
 }
 

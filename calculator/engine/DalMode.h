@@ -54,8 +54,9 @@ protected:
     int ApplyFunctionNow(int code);
     int PrefixFunction(int code);
     void SetEntry(const std::wstring& text);
-    // Evaluates text into the entry, which then carries every digit of an exact result.
-    void SetResult(const std::wstring& text);
+    // Evaluates text into the entry, which then carries every digit of an exact result; a function's
+    // result (function) carries every digit of its double.
+    void SetResult(const std::wstring& text, bool function = false);
     // The entry as an operand: the exact result it shows rounded, or its text.
     std::wstring EntryValue() const;
     // Shows text in the entry, which carries value (an EntryValue() kept elsewhere).

@@ -165,7 +165,7 @@ int RpnMode::OnFunction(int code)
         return 0;
     state_ = kStateFunction;
     functionText_ = text + OrZero(EntryValue()) + L")";
-    SetResult(functionText_);
+    SetResult(functionText_, true);
     return 1;
 }
 

@@ -559,7 +559,8 @@ TEST_F(CalculatorCoreTest, ResultTextsHoldTheExactSumsDigitsInEveryMode)
 }
 
 // A running total, a closed bracket, a sign change and a memory register go on with every digit of their
-// exact sum, as a sum inside one expression does; the 15-digit result text lost the 16th and later digits.
+// exact sum, as a sum inside one expression does, and a function's result with every digit of its double;
+// the 15-digit result text lost the 16th and later digits.
 // Expected: Python's decimal at 60 digits.
 TEST_F(CalculatorCoreTest, CarriedResultsKeepEveryDigitOfTheirSums)
 {
@@ -590,6 +591,10 @@ TEST_F(CalculatorCoreTest, CarriedResultsKeepEveryDigitOfTheirSums)
          {std::begin(kStepModes), std::end(kStepModes)}},
         {"1 e 2 0 + 1 = MS 1 e 2 0 M- clr MR", "1 e 2 0 = 1 + MS 1 e 2 0 M- clr MR", L"1.",
          {std::begin(kStepModes), std::end(kStepModes)}},
+        // A function's result goes on with every digit of its double, as in expression entry: sqrt(2)^2 is
+        // 2.0000000000000004 (Python's float), not the square of 1.41421356237310 (1.e-014).
+        {"2 sqrt x2 - 2 =", "2 sqrt x2 = 2 -", L"4.e-016", {std::begin(kStepModes), std::end(kStepModes)}},
+        {"3 sqrt x2 - 3 =", "3 sqrt x2 = 3 -", L"-4.e-016", {std::begin(kStepModes), std::end(kStepModes)}},
     };
     for (const auto& c : kCases) {
         for (int mode : c.modes) {
