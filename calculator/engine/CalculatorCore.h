@@ -91,6 +91,7 @@ private:
     void CountRefusal(int accepted);
     std::wstring LoadText(unsigned id, int capacity) const;
     std::wstring DisplayText() const;
+    std::wstring DisplayValue() const { return Mode().GetDisplayValue(); }
 
     // Memory registers (CalculatorCoreMemory.cpp).
     void StoreMemory(int index);
@@ -98,6 +99,7 @@ private:
     int RecallMemory(int index);
     void AddToMemory(int index, const std::wstring& display, const wchar_t* sign);
     std::wstring RecallText(int index) const;
+    std::wstring EvaluateForMemory(const std::wstring& text) const;
     void MarkValuePlaced();
 
     StringUtil* strings_;

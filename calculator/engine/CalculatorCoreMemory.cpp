@@ -31,7 +31,7 @@ int CalculatorCore::PressMemory(int code)
         return 1;
     }
     if (code == 24) {
-        std::wstring display = DisplayText();
+        std::wstring display = DisplayValue();
         if (GetNumberBase() != 10) {
             wchar_t limited[DisplayFormatter::kTextSize];
             formatter_->LimitLength(display.c_str(), limited, nullptr, nullptr, kOtherBaseLimit);
@@ -43,19 +43,19 @@ int CalculatorCore::PressMemory(int code)
     if (code >= 25 && code <= 32) {
         int index = code - 25;
         switch (prefix_) {
-        case kPrefixSecond: AddToMemory(index, DisplayText(), L"-"); return 1;
+        case kPrefixSecond: AddToMemory(index, DisplayValue(), L"-"); return 1;
         case kPrefixRecall: return RecallMemory(index);
         case kPrefixStore: StoreMemory(index); return 1;
-        case kPrefixNone: AddToMemory(index, DisplayText(), L"+"); return 1;
+        case kPrefixNone: AddToMemory(index, DisplayValue(), L"+"); return 1;
         default: return 0;
         }
     }
     if (code == 33) {
-        AddToMemory(0, DisplayText(), L"+");
+        AddToMemory(0, DisplayValue(), L"+");
         return 1;
     }
     if (code == 34) {
-        AddToMemory(0, DisplayText(), L"-");
+        AddToMemory(0, DisplayValue(), L"-");
         return 1;
     }
     return 0;
@@ -76,17 +76,26 @@ void CalculatorCore::MarkValuePlaced()
 void CalculatorCore::StoreMemory(int index)
 {
     prefix_ = kPrefixNone;
-    std::wstring display = DisplayText();
+    std::wstring display = DisplayValue();
     if (display.empty())
         display = L"0";
     if (ExpressionEngine::IsErrorText(display.c_str())) {
         memories_[index] = display;
     } else {
-        wchar_t result[ExpressionEngine::kResultSize];
-        GetExpressionEngine()->EvaluateInBase(display.c_str(), result, GetNumberBase(), 10);
-        memories_[index] = result;
+        memories_[index] = EvaluateForMemory(display);
     }
     MarkValuePlaced();
+}
+
+// In base 10 a register keeps every digit of an exact result (a sum of typed numbers), otherwise the
+// result text.
+std::wstring CalculatorCore::EvaluateForMemory(const std::wstring& text) const
+{
+    ExpressionEngine* engine = GetExpressionEngine();
+    wchar_t result[ExpressionEngine::kResultSize];
+    engine->EvaluateInBase(text.c_str(), result, GetNumberBase(), 10);
+    const std::wstring exact = engine->ExactResultText(kMemoryLength);
+    return exact.empty() ? result : exact;
 }
 
 std::wstring CalculatorCore::RecallText(int index) const
@@ -114,10 +123,9 @@ void CalculatorCore::AddToMemory(int index, const std::wstring& display, const w
     if (ExpressionEngine::IsErrorText(display.c_str())) {
         stored = display;
     } else if (!ExpressionEngine::IsErrorText(stored.c_str())) {
-        std::wstring text = RecallText(index) + sign + (display.empty() ? L"0" : display);
-        wchar_t result[ExpressionEngine::kResultSize];
-        GetExpressionEngine()->EvaluateInBase(text.c_str(), result, GetNumberBase(), 10);
-        stored = result;
+        // In base 10 the register is read as it is kept, with all its digits.
+        const std::wstring memory = GetNumberBase() == 10 && !stored.empty() ? stored : RecallText(index);
+        stored = EvaluateForMemory(memory + sign + (display.empty() ? L"0" : display));
     }
     MarkValuePlaced();
 }

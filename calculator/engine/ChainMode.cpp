@@ -36,7 +36,7 @@ int ChainMode::OnEquals(int code)
     } else if (state_ == kStateOperator) {
         lastOperand_ = savedOperands_[level_];
     } else if (state_ == kStateAfterEquals && !lastOperator_.empty()) {
-        levels_[level_] = entry_ + lastOperator_;
+        levels_[level_] = EntryValue() + lastOperator_;
         SetEntry(lastOperand_);
         state_ = kStateValue;
     }

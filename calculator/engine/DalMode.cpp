@@ -5,6 +5,8 @@
 #include "ExpressionTextUtils.h"
 #include "KeyTexts.h"
 
+#include <cmath>
+
 namespace {
 
 bool StartsNewNumber(int state)
@@ -30,6 +32,11 @@ std::wstring DalMode::GetDisplayText() const
     return L"0";
 }
 
+std::wstring DalMode::GetDisplayValue() const
+{
+    return entry_.empty() ? GetDisplayText() : EntryValue();
+}
+
 std::wstring DalMode::GetExpressionLine() const
 {
     return pendingText_;
@@ -43,6 +50,33 @@ void DalMode::SetExpressionLine(const wchar_t* text)
 void DalMode::SetEntry(const std::wstring& text)
 {
     entry_ = text.substr(0, kMaxValueText);
+    exactEntry_.clear();
+}
+
+void DalMode::SetResult(const std::wstring& text, bool function)
+{
+    wchar_t result[ExpressionEngine::kResultSize];
+    const double value = engine_->EvaluateInBase(text.c_str(), result, GetBase(), GetBase());
+    SetEntry(result);
+    exactEntry_ = engine_->ExactResultText(kMaxExactText);
+    if (function && exactEntry_.empty() && GetBase() == 10 && std::isfinite(value) &&
+        !ExpressionEngine::IsErrorText(result)) {
+        const std::string digits = ExactToText(ExactFromDouble(value), kMaxExactText);
+        exactEntry_.assign(digits.begin(), digits.end());
+    }
+    exactOf_ = entry_;
+}
+
+void DalMode::SetEntryValue(const std::wstring& text, const std::wstring& value)
+{
+    SetEntry(text);
+    exactEntry_ = value;
+    exactOf_ = entry_;
+}
+
+std::wstring DalMode::EntryValue() const
+{
+    return !exactEntry_.empty() && exactOf_ == entry_ ? exactEntry_ : entry_;
 }
 
 bool DalMode::ExponentOpen() const
@@ -73,8 +107,9 @@ int DalMode::NegateOpenEntry()
 
 void DalMode::AppendEntry()
 {
-    levels_[level_] += entry_;
+    levels_[level_] += EntryValue();
     entry_.clear();
+    exactEntry_.clear();
 }
 
 void DalMode::ClosePendingFunctions()
@@ -87,7 +122,7 @@ void DalMode::CloseLevel()
 {
     AppendEntry();
     ClosePendingFunctions();
-    SetEntry(Evaluate(levels_[level_]));
+    SetResult(levels_[level_]);
     levels_[level_].clear();
     if (level_ > 0)
         --level_;
@@ -99,7 +134,7 @@ void DalMode::CloseLevel()
 bool DalMode::LevelHasRoom(size_t extra) const
 {
     size_t closing = size_t(pendingFunctions_[level_] + level_);
-    return levels_[level_].size() + entry_.size() + extra + closing <= size_t(ExpressionEngine::kMaxTextLength) - 8;
+    return levels_[level_].size() + EntryValue().size() + extra + closing <= size_t(ExpressionEngine::kMaxTextLength) - 8;
 }
 
 int DalMode::OnDigit(int code)
@@ -132,6 +167,7 @@ int DalMode::OnDigit(int code)
     if (state_ == kStateAfterEquals)
         pendingText_.clear();
     entry_ = entry;
+    exactEntry_.clear();
     state_ = kStateDigit;
     return 1;
 }
@@ -159,11 +195,11 @@ int DalMode::PlaceOperator(int code, bool evaluateLevel)
         AppendEntry();
         ClosePendingFunctions();
         if (evaluateLevel) {
-            SetEntry(Evaluate(levels_[level_]));
-            // A level that is one number keeps it as typed: the result text holds 15 digits, the number
-            // every digit of its own, which a sum after it reads.
+            // The running total goes on with every digit of its sum (a number as typed); the entry shows
+            // it rounded to 15 digits.
+            SetResult(levels_[level_]);
             if (!ExpressionTextUtils::IsNumberText(levels_[level_].c_str(), GetBase()))
-                levels_[level_] = entry_;
+                levels_[level_] = EntryValue();
         }
     }
     state_ = kStateOperator;
@@ -181,14 +217,14 @@ int DalMode::OnEquals(int code)
     // level text already is.
     if (state_ == kStateOperator) {
         levels_[level_].pop_back();
-        entry_.clear();
+        SetEntry(std::wstring());
     }
     // Open levels are closed as ")" would close them, also after a dropped operator.
     while (level_ > 0)
         CloseLevel();
     AppendEntry();
     ClosePendingFunctions();
-    SetEntry(Evaluate(levels_[0]));
+    SetResult(levels_[0]);
     levels_[0].clear();
     state_ = kStateAfterEquals;
     pendingText_ = L"=";
@@ -255,12 +291,12 @@ int DalMode::ApplyFunctionNow(int code)
         return 0;
     if (ExponentOpen())
         return code == kKeySignChange ? NegateOpenEntry() : 0;
-    std::wstring argument = (state_ == kStateCleared || state_ == kStateInitial) ? L"0" : entry_;
+    std::wstring argument = (state_ == kStateCleared || state_ == kStateInitial) ? L"0" : EntryValue();
     if (argument.empty())
         return 0;
     state_ = kStateValue;
     pendingText_.clear();
-    SetEntry(Evaluate(text + argument + L")"));
+    SetResult(text + argument + L")", true);
     return 1;
 }
 

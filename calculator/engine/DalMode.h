@@ -10,10 +10,12 @@ public:
     static constexpr int kLevels = 20;
     static constexpr size_t kMaxEntry = 20;      // characters typed into one number
     static constexpr size_t kMaxValueText = 32;  // characters of a value put into the entry
+    static constexpr size_t kMaxExactText = 64;  // characters of the exact result an entry carries
 
     DalMode();
 
     std::wstring GetDisplayText() const override;
+    std::wstring GetDisplayValue() const override;
     std::wstring GetExpressionLine() const override;
     int OnDigit(int code) override;
     int OnFunction(int code) override;
@@ -52,8 +54,19 @@ protected:
     int ApplyFunctionNow(int code);
     int PrefixFunction(int code);
     void SetEntry(const std::wstring& text);
+    // Evaluates text into the entry, which then carries every digit of an exact result; a function's
+    // result (function) carries every digit of its double.
+    void SetResult(const std::wstring& text, bool function = false);
+    // The entry as an operand: the exact result it shows rounded, or its text.
+    std::wstring EntryValue() const;
+    // Shows text in the entry, which carries value (an EntryValue() kept elsewhere).
+    void SetEntryValue(const std::wstring& text, const std::wstring& value);
 
     std::wstring entry_;
+    // The exact result that entry_ shows rounded to 15 digits (empty when the text is the value), so a
+    // running total, a closed bracket or a sign change goes on with every digit of its sum.
+    std::wstring exactEntry_;
+    std::wstring exactOf_;  // the entry text exactEntry_ belongs to
     // Per level: the entry as it was when that level's last operator was pressed.
     std::wstring savedOperands_[kLevels];
     std::wstring levels_[kLevels];

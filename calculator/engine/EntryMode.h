@@ -24,6 +24,8 @@ public:
     virtual ~EntryMode() = default;
 
     virtual std::wstring GetDisplayText() const;
+    // The number on display as an operand: the display text, or every digit of the exact result it shows.
+    virtual std::wstring GetDisplayValue() const { return GetDisplayText(); }
     virtual std::wstring GetExpressionLine() const;
     virtual int OnDigit(int code);
     virtual int OnFunction(int code);

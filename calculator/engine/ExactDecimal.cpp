@@ -173,6 +173,27 @@ ExactDecimal ExactRounded(const ExactDecimal& value, int digits)
     return rounded;
 }
 
+std::string ExactToText(const ExactDecimal& value, size_t maxLength)
+{
+    if (value.digits.empty())
+        return "0";
+    const std::string sign = value.negative ? "-" : "";
+    const int count = int(value.digits.size()), power = value.power;
+    if (power >= 0 && size_t(count + power) + sign.size() <= maxLength)
+        return sign + value.digits + std::string(size_t(power), '0');
+    if (power < 0 && -power < count && size_t(count + 1) + sign.size() <= maxLength)
+        return sign + value.digits.substr(0, size_t(count + power)) + "." + value.digits.substr(size_t(count + power));
+    if (power < 0 && -power >= count && size_t(2 - power) + sign.size() <= maxLength)
+        return sign + "0." + std::string(size_t(-power - count), '0') + value.digits;
+    ExactDecimal shortened = value;
+    for (;;) {
+        const std::string text = sign + shortened.digits + "e" + std::to_string(shortened.power);
+        if (text.size() <= maxLength)
+            return text;
+        shortened = ExactRounded(value, int(shortened.digits.size()) - int(text.size() - maxLength));
+    }
+}
+
 double ExactToDouble(const ExactDecimal& value)
 {
     if (value.digits.empty())

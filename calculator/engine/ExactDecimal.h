@@ -21,5 +21,8 @@ ExactDecimal ExactNegated(ExactDecimal a);
 ExactDecimal ExactTimes(const ExactDecimal& a, int factor);
 // value with at most `digits` significant digits, a tie going to the even digit.
 ExactDecimal ExactRounded(const ExactDecimal& value, int digits);
+// The decimal as a literal of at most maxLength (>= 24) characters: plain when it fits, otherwise
+// digits with an exponent, rounded to the digits that fit.
+std::string ExactToText(const ExactDecimal& value, size_t maxLength);
 // The double nearest to the decimal (infinity or 0 beyond the double range).
 double ExactToDouble(const ExactDecimal& value);

@@ -182,6 +182,7 @@ int ExpressionEngine::ConvertAngle(const wchar_t* value, wchar_t* result)
 double ExpressionEngine::EvaluateInBase(const wchar_t* text, wchar_t* result, int inputBase, int outputBase)
 {
     std::memset(slots_, 0, sizeof slots_);
+    resultExact_.reset();
     if (!Prepare(text, inputBase)) {
         CopyResult(result, kSyntaxError);
         return slots_[0];
@@ -198,6 +199,8 @@ double ExpressionEngine::EvaluateInBase(const wchar_t* text, wchar_t* result, in
     }
 
     double value = slots_[0];
+    if (inputBase == 10 && outputBase == 10 && std::isfinite(value))
+        resultExact_ = exact_[0];
     if (outputBase != 10) {
         CopyResult(result, converter_.FormatInBase(value, outputBase));
     } else if (std::isinf(value)) {
@@ -211,6 +214,14 @@ double ExpressionEngine::EvaluateInBase(const wchar_t* text, wchar_t* result, in
         strings_->DoubleToText(result, std::isfinite(shown) ? shown : value, resultDigits_);
     }
     return value;
+}
+
+std::wstring ExpressionEngine::ExactResultText(size_t maxLength) const
+{
+    if (!resultExact_)
+        return std::wstring();
+    const std::string text = ExactToText(*resultExact_, maxLength);
+    return std::wstring(text.begin(), text.end());
 }
 
 // Glyph substitution, base conversion and the 8-bit working copy; false when the text is missing
@@ -499,7 +510,7 @@ bool ExpressionEngine::EvaluatePostfix()
             double& operand = slots_[stack_[top_]];
             operand = Unary(token, operand);
             std::optional<ExactDecimal>& exact = exact_[stack_[top_]];
-            if (token == kNegate && exact)
+            if ((token == kNegate || token == kFirstFunction + kPm) && exact)
                 exact = ExactNegated(*exact);
             else
                 exact.reset();

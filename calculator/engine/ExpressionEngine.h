@@ -32,6 +32,10 @@ public:
     // operator), so the text stays as short as it was typed.
     double EvaluateFunction(const wchar_t* text, wchar_t* result, double x);
 
+    // The last base-10 result as a literal with every digit of its exact decimal (a literal, a sum, or their
+    // sign change), at most maxLength characters; empty when the result has none (a product, a function).
+    std::wstring ExactResultText(size_t maxLength) const;
+
     int SetAngleMode(int mode);  // 0..2, or 3 to cycle DEG, RAD, GRAD
     int GetAngleMode() const { return angleMode_; }
     int SetBase(int base);  // 2..36; any other base is refused (0) and the base kept
@@ -70,6 +74,7 @@ private:
     double slots_[kSlots];
     // The exact decimal of a slot that is a literal or a sum of such, which sums read instead of the double.
     std::optional<ExactDecimal> exact_[kSlots];
+    std::optional<ExactDecimal> resultExact_;
     char text_[kMaxTextLength + 1];
     const char* position_;
     int16_t tokens_[kTokens];

@@ -32,7 +32,17 @@ std::wstring RpnMode::GetExpressionLine() const
 
 std::wstring RpnMode::GetRegister(int index) const
 {
-    return index >= 0 && index < kRegisters ? registers_[index] : std::wstring();
+    return index >= 0 && index < kRegisters ? registers_[index].text : std::wstring();
+}
+
+RpnMode::Register RpnMode::EntryRegister() const
+{
+    return {OrZero(entry_), OrZero(EntryValue())};
+}
+
+void RpnMode::ToEntry(const Register& x)
+{
+    SetEntryValue(x.text, x.value);
 }
 
 int RpnMode::SetStackSize(int size)
@@ -47,43 +57,43 @@ void RpnMode::Push()
 {
     for (int i = depth_ - 1; i >= 1; --i)
         registers_[i] = registers_[i - 1];
-    registers_[0] = entry_;
-    lastValue_ = registers_[0];
+    registers_[0] = {entry_, EntryValue()};
+    lastValue_ = registers_[0].text;
 }
 
 void RpnMode::Drop()
 {
-    lastValue_ = registers_[0];
+    lastValue_ = registers_[0].text;
     for (int i = 0; i <= depth_ - 2; ++i)
         registers_[i] = registers_[i + 1];
 }
 
 void RpnMode::Swap()
 {
-    std::wstring x = OrZero(entry_);
-    SetEntry(OrZero(registers_[0]));
+    Register x = EntryRegister();
+    ToEntry(registers_[0]);
     registers_[0] = x;
-    lastValue_ = registers_[0];
+    lastValue_ = registers_[0].text;
 }
 
 void RpnMode::RollDown()
 {
-    std::wstring x = OrZero(entry_);
-    SetEntry(registers_[0]);
+    Register x = EntryRegister();
+    ToEntry(registers_[0]);
     for (int i = 0; i < depth_ - 1; ++i)
         registers_[i] = registers_[i + 1];
     registers_[depth_ - 1] = x;
-    lastValue_ = registers_[0];
+    lastValue_ = registers_[0].text;
 }
 
 void RpnMode::RollUp()
 {
-    std::wstring x = OrZero(entry_);
-    SetEntry(registers_[depth_ - 1]);
+    Register x = EntryRegister();
+    ToEntry(registers_[depth_ - 1]);
     for (int i = depth_ - 1; i >= 1; --i)
         registers_[i] = registers_[i - 1];
     registers_[0] = x;
-    lastValue_ = registers_[0];
+    lastValue_ = registers_[0].text;
 }
 
 int RpnMode::OnDigit(int code)
@@ -91,7 +101,7 @@ int RpnMode::OnDigit(int code)
     if (state_ != kStateOperator && state_ != kStateFunction && state_ != kStateValue)
         return DalMode::OnDigit(code);
     // The lift is undone when the digit itself is refused.
-    std::array<std::wstring, kRegisters> saved;
+    std::array<Register, kRegisters> saved;
     for (int i = 0; i < kRegisters; ++i)
         saved[size_t(i)] = registers_[i];
     std::wstring savedEntry = entry_, savedLast = lastValue_;
@@ -127,10 +137,10 @@ int RpnMode::OnOperator(int code)
     if (ExponentOpen())
         return 0;
     operatorText_ = text;
-    if (!registers_[0].empty() && !entry_.empty())
-        SetEntry(Evaluate(registers_[0] + operatorText_ + entry_));
+    if (!registers_[0].text.empty() && !entry_.empty())
+        SetResult(registers_[0].value + operatorText_ + EntryValue());
     else if (entry_.empty())
-        SetEntry(registers_[0]);
+        ToEntry(registers_[0]);
     state_ = kStateOperator;
     Drop();
     return 1;
@@ -154,8 +164,8 @@ int RpnMode::OnFunction(int code)
     if (!text)
         return 0;
     state_ = kStateFunction;
-    functionText_ = text + OrZero(entry_) + L")";
-    SetEntry(Evaluate(functionText_));
+    functionText_ = text + OrZero(EntryValue()) + L")";
+    SetResult(functionText_, true);
     return 1;
 }
 
@@ -196,7 +206,7 @@ void RpnMode::StartAfterError(bool)
 void RpnMode::Reset()
 {
     for (auto& r : registers_)
-        r = L"0";
+        r = {L"0", L"0"};
     entry_.clear();
     functionText_.clear();
     pendingText_.clear();
@@ -209,10 +219,10 @@ void RpnMode::DescribeStack(std::wstring* caption, std::wstring* text, const std
     *caption = captionPrefix + std::to_wstring(size);
     text->clear();
     for (int level = size; level > 4; --level)
-        *text += std::to_wstring(level) + L": " + registers_[level - 2] + L"\n";
+        *text += std::to_wstring(level) + L": " + registers_[level - 2].text + L"\n";
     if (size >= 4)
-        *text += L"T: " + registers_[2] + L"\n";
-    *text += L"Z: " + registers_[1] + L"\n";
-    *text += L"Y: " + registers_[0] + L"\n";
+        *text += L"T: " + registers_[2].text + L"\n";
+    *text += L"Z: " + registers_[1].text + L"\n";
+    *text += L"Y: " + registers_[0].text + L"\n";
     *text += L"X: " + OrZero(entry_) + L"\n";
 }

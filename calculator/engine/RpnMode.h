@@ -35,7 +35,16 @@ private:
     void RollDown();
     void RollUp();
 
-    std::wstring registers_[kRegisters];
+    // A register shows text and is read as value: every digit of an exact result, or text itself.
+    struct Register {
+        std::wstring text;
+        std::wstring value;
+    };
+
+    Register EntryRegister() const;
+    void ToEntry(const Register& x);
+
+    Register registers_[kRegisters];
     std::wstring operatorText_;
     std::wstring functionText_;
     std::wstring lastValue_;

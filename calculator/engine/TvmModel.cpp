@@ -5,6 +5,7 @@
 #include "ExactDecimal.h"
 #include "SolveResult.h"
 
+#include <algorithm>
 #include <cmath>
 
 TvmModel::TvmModel() : begin(0), periodicRate_(0), timingFactor_(1), solving_(kTvmRate)
@@ -151,28 +152,35 @@ bool SameSign(double a, double b)
 
 double TvmModel::FindRate() const
 {
-    // Zero balances the equation: that is the rate, whatever rounding does just above it.
     const double atZero = BalanceAtZero();
-    const double scale = std::fabs(presentValue_) + std::fabs(payment_ * periods_) + std::fabs(futureValue_);
-    if (std::fabs(atZero) <= 1e-9 * scale)
+    if (atZero == 0)
         return 0;
-    double lo = 1e-10;
-    double hi = 1e6;
-    const double atHi = ValueAtRate(hi, atZero);
-    if (SameSign(ValueAtRate(lo, atZero), atHi))
-        return -1;
-    // Halving to a width relative to the rate, then one Newton step from the middle, kept when it stays
-    // in the bracket: the rate comes out to every digit its row shows, however small it is.
-    for (int step = 0; step < kMaxRateSteps && hi - lo > kRateTolerance * hi; ++step) {
-        const double mid = (hi + lo) * 0.5;
-        if (SameSign(ValueAtRate(mid, atZero), atHi))
-            hi = mid;
-        else
-            lo = mid;
+    // The rate lies on the side of zero where the value changes sign: above it when the rate must add
+    // to the balance at zero, below it when it must take away.
+    double outer = kMaxRate;
+    if (SameSign(ValueAtRate(outer, atZero), atZero)) {
+        // Near -1 the discount factor overflows; inf - inf leaves no sign there.
+        outer = kMinRate;
+        while (std::isnan(ValueAtRate(outer, atZero)) && outer < -0.01)
+            outer *= 0.5;
+        const double atOuter = ValueAtRate(outer, atZero);
+        if (std::isnan(atOuter) || atOuter == 0 || SameSign(atOuter, atZero))
+            return std::nan("");
     }
-    const double mid = (hi + lo) * 0.5;
+    // From a rate too small to change the balance, halving the ratio of the bracket's ends until they
+    // are close, then its width to a part of the rate, and one Newton step from the middle, kept when
+    // it stays in the bracket: the rate comes out to every digit its row shows, however small it is.
+    double inner = std::copysign(kSmallestRate, outer);
+    for (int step = 0; step < kMaxRateSteps && std::fabs(outer - inner) > kRateTolerance * std::fabs(inner); ++step) {
+        const double mid = outer / inner > 4 ? std::copysign(std::sqrt(inner * outer), outer) : (inner + outer) * 0.5;
+        if (SameSign(ValueAtRate(mid, atZero), atZero))
+            inner = mid;
+        else
+            outer = mid;
+    }
+    const double mid = (inner + outer) * 0.5;
     const double newton = mid - ValueAtRate(mid, atZero) / SlopeAtRate(mid);
-    return newton >= lo && newton <= hi ? newton : mid;
+    return newton >= std::min(inner, outer) && newton <= std::max(inner, outer) ? newton : mid;
 }
 
 void TvmModel::ComputePeriodicRate()
@@ -246,7 +254,7 @@ int TvmModel::SolveRate()
 {
     solving_ = kTvmRate;
     ComputePeriodicRate();
-    if (periodicRate_ < 0)
+    if (std::isnan(periodicRate_))
         return 0;
     const double c = compoundingsPerYear_;
     const double perYear = c * 100 * std::expm1(std::log1p(periodicRate_) * paymentsPerYear_ / c);

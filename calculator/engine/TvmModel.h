@@ -8,8 +8,8 @@ enum TvmSolveTarget { kTvmRate = 0, kTvmPayment = 1, kTvmPeriods = 2, kTvmFuture
 // i is the effective interest rate per payment period for the nominal annual rate I/Y compounded C/Y
 // times a year; k is 1 + i for payments at the beginning of each period, else 1. Money received and
 // money paid have opposite signs. Setters and solves return 1, or 0 when they refuse; a refused
-// solve (a result that is not a finite number, a count of periods outside 1..32767, a rate that no
-// positive rate or zero meets) leaves its field unchanged.
+// solve (a result that is not a finite number, a count of periods outside 1..32767, an equation that
+// no periodic rate from -0.999999 to 1e6 meets) leaves its field unchanged.
 class TvmModel {
 public:
     TvmModel();
@@ -34,7 +34,7 @@ public:
     int GetCompoundingsPerYear() const { return compoundingsPerYear_; }
 
     int SolvePeriods();  // whole periods: truncated after rounding noise is removed
-    int SolveRate();     // searches periodic rates from 1e-10 to 1e6, or zero
+    int SolveRate();     // searches periodic rates from -0.999999 to 1e6
     int SolvePresentValue();
     int SolvePayment();
     int SolveFutureValue();
@@ -42,12 +42,15 @@ public:
     int begin;  // payments at the beginning of each period when nonzero
 
 private:
-    static constexpr int kMaxRateSteps = 200;  // bisection steps; 1e-10..1e6 to kRateTolerance needs about 90
+    static constexpr int kMaxRateSteps = 200;  // bisection steps; 1e-300..1e6 to kRateTolerance needs about 60
     static constexpr double kRateTolerance = 1e-12;  // the bracket's width relative to the rate
+    static constexpr double kMaxRate = 1e6;
+    static constexpr double kMinRate = -0.999999;
+    static constexpr double kSmallestRate = 1e-300;
 
     void ComputePeriodicRate();
-    // The periodic rate that makes ValueAtRate zero, by bisection and a Newton step; 0 when zero itself
-    // does; a negative result when there is none.
+    // The periodic rate that makes ValueAtRate zero, by bisection and a Newton step; 0 only when zero
+    // itself does (the exact balance PV + N PMT + FV is 0); NaN when no rate in range does.
     double FindRate() const;
     double ValueAtRate(double r, double atZero) const;  // atZero: PV + N PMT + FV
     double SlopeAtRate(double r) const;

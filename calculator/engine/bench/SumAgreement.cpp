@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,15 +49,27 @@ bool Paste(CalculatorCore& core, const std::string& text)
     return WriteClipboardText(wide.c_str(), nullptr) && core.PressKey(kGroupClipboard, 2);
 }
 
-// a op b in the mode, each operand typed or pasted.
-bool Enter(CalculatorCore& core, int mode, const std::string& a, const std::string& op, const std::string& b,
-           bool paste)
+// a op b (op c ...) in the mode, each operand typed or pasted; terms alternate operands and operators.
+bool Enter(CalculatorCore& core, int mode, const std::vector<std::string>& terms, bool paste)
 {
     core.SetEntryMode(mode);
     core.PressKey(kGroupEdit, 0);
     auto operand = [&](const std::string& text) { return paste ? Paste(core, text) : Type(core, text); };
-    return mode == kModeRpn ? operand(a) && Type(core, "=") && operand(b) && Type(core, op)
-                            : operand(a) && Type(core, op) && operand(b) && Type(core, "=");
+    bool accepted = operand(terms[0]) && (mode != kModeRpn || Type(core, "="));
+    for (size_t i = 1; accepted && i + 1 < terms.size(); i += 2) {
+        // A pasted number replaces X without lifting the stack: ENTER lifts the running total first.
+        accepted = mode == kModeRpn ? (!paste || Type(core, "=")) && operand(terms[i + 1]) && Type(core, terms[i])
+                                    : Type(core, terms[i]) && operand(terms[i + 1]);
+    }
+    return accepted && (mode == kModeRpn || Type(core, "="));
+}
+
+std::string Joined(const std::vector<std::string>& terms)
+{
+    std::string text;
+    for (const std::string& term : terms)
+        text += (text.empty() ? "" : " ") + term;
+    return text;
 }
 
 }  // namespace
@@ -82,16 +95,21 @@ int main(int argc, char** argv)
         int total = 0, typed = 0, pasted = 0, agree = 0;
         while (std::getline(cases, line)) {
             std::istringstream fields(line);
-            std::string a, op, b, exact;
-            if (!(fields >> a >> op >> b >> exact))
+            std::vector<std::string> terms;
+            for (std::string field; fields >> field;)
+                terms.push_back(field);
+            if (terms.size() < 4 || terms.size() % 2 != 0)
                 continue;
+            const std::string exact = terms.back();
+            terms.pop_back();
+            const std::string sum = Joined(terms);
             ++total;
-            if (Enter(core, mode.mode, a, op, b, false)) {
+            if (Enter(core, mode.mode, terms, false)) {
                 ++typed;
-            } else if (Enter(core, mode.mode, a, op, b, true)) {
+            } else if (Enter(core, mode.mode, terms, true)) {
                 ++pasted;
             } else {
-                std::printf("%s: %s %s %s could not be entered\n", mode.name, a.c_str(), op.c_str(), b.c_str());
+                std::printf("%s: %s could not be entered\n", mode.name, sum.c_str());
                 continue;
             }
             wchar_t shown[CalculatorCore::kTextSize] = {};
@@ -103,8 +121,7 @@ int main(int argc, char** argv)
             if (value == expected)
                 ++agree;
             else if (argc > 2)
-                std::printf("%s: %s %s %s gave %s, exact %s\n", mode.name, a.c_str(), op.c_str(), b.c_str(),
-                            text.c_str(), exact.c_str());
+                std::printf("%s: %s gave %s, exact %s\n", mode.name, sum.c_str(), text.c_str(), exact.c_str());
         }
         std::printf("%-10s %d of %d agree (%d typed, %d with an operand pasted)\n", mode.name, agree, total, typed,
                     pasted);

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Random sums and differences for calc_sum_agreement, with their exact results (decimal at 60 digits).
 
-Each line: the key texts of both operands, the operator and the exact result rounded half to even to 15
-significant digits. Operands have 1 to 17 significant digits; their exponents lie 0 to 20 apart.
-Usage: sum_cases.py [count] [seed] > cases.txt
+Each line: the key texts of the operands with the operators between them and the exact result rounded half
+to even to 15 significant digits. Operands have 1 to 17 significant digits; their exponents lie 0 to 20
+apart. With operands 3, a third operand follows; half of the time it takes the first away again
+(a + b - a), so the result is what the running total kept of b.
+Usage: sum_cases.py [count] [seed] [operands] > cases.txt
 """
 import random
 import sys
@@ -23,6 +25,7 @@ def operand(rng, exponent):
 def main():
     count = int(sys.argv[1]) if len(sys.argv) > 1 else 3000
     rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 55)
+    operands = int(sys.argv[3]) if len(sys.argv) > 3 else 2
     for _ in range(count):
         exponent = rng.randint(-20, 20)
         apart = rng.randint(0, 20)
@@ -30,11 +33,20 @@ def main():
         b_text, b = operand(rng, exponent + apart if rng.random() < 0.5 else exponent - apart)
         op = rng.choice("+-")
         exact = a + b if op == "+" else a - b
+        third = ""
+        if operands == 3:
+            if rng.random() < 0.5:
+                c_text, c, op2 = a_text, a, "-"
+            else:
+                c_text, c = operand(rng, exponent + rng.randint(-20, 20))
+                op2 = rng.choice("+-")
+            exact = exact + c if op2 == "+" else exact - c
+            third = " " + op2 + " " + c_text
         if exact == 0:
             shown = "0"
         else:
             shown = format(exact.quantize(Decimal(1).scaleb(exact.adjusted() - 14), rounding=ROUND_HALF_EVEN), "e")
-        print(a_text, op, b_text, shown)
+        print(a_text, op, b_text + third, shown)
 
 
 if __name__ == "__main__":

@@ -558,6 +558,54 @@ TEST_F(CalculatorCoreTest, ResultTextsHoldTheExactSumsDigitsInEveryMode)
     }
 }
 
+// A running total, a closed bracket, a sign change and a memory register go on with every digit of their
+// exact sum, as a sum inside one expression does, and a function's result with every digit of its double;
+// the 15-digit result text lost the 16th and later digits.
+// Expected: Python's decimal at 60 digits.
+TEST_F(CalculatorCoreTest, CarriedResultsKeepEveryDigitOfTheirSums)
+{
+    const int kAll[] = {kModeExpression, kModeAlgebraic, kModeDal, kModeChain, kModeRpn};
+    const int kBrackets[] = {kModeExpression, kModeAlgebraic, kModeDal, kModeRpn};
+    const int kStepModes[] = {kModeAlgebraic, kModeDal, kModeChain, kModeRpn};  // also after equals, memory
+    const struct {
+        const char* infix;  // expression, algebraic, D.A.L. and chain entry
+        const char* rpn;
+        const wchar_t* shown;
+        std::vector<int> modes;
+    } kCases[] = {
+        // N + 0 - N, N = 1234567890123456
+        {"1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 + 0 - 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 =",
+         "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 = 0 + 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 -", L"0.", {std::begin(kAll), std::end(kAll)}},
+        {"1 e 1 5 + . 3 - 1 e 1 5 =", "1 e 1 5 = . 3 + 1 e 1 5 -", L"0.3", {std::begin(kAll), std::end(kAll)}},
+        {"1 e 1 6 + 1 + 1 - 1 e 1 6 =", "1 e 1 6 = 1 + 1 + 1 e 1 6 -", L"2.", {std::begin(kAll), std::end(kAll)}},
+        {"5 e 1 5 + . 5 + . 5 - 5 e 1 5 =", "5 e 1 5 = . 5 + . 5 + 5 e 1 5 -", L"1.", {std::begin(kAll), std::end(kAll)}},
+        {"1 e 2 0 + 1 - 1 e 2 0 =", "1 e 2 0 = 1 + 1 e 2 0 -", L"1.", {std::begin(kAll), std::end(kAll)}},
+        {"1 e 2 0 + 1 = - 1 e 2 0 =", "1 e 2 0 = 1 + = 1 e 2 0 -", L"1.", {std::begin(kStepModes), std::end(kStepModes)}},
+        // (1e20 + 1) - 1e20 and -(1e20 + 1) + 1e20
+        {"( 1 e 2 0 + 1 ) - 1 e 2 0 =", "1 e 2 0 = 1 + 1 e 2 0 -", L"1.", {std::begin(kBrackets), std::end(kBrackets)}},
+        {"( 1 e 2 0 + 1 ) pm + 1 e 2 0 =", "1 e 2 0 = 1 + pm 1 e 2 0 +", L"-1.",
+         {std::begin(kBrackets), std::end(kBrackets)}},
+        // 0 + 123456789.1234567 - 123456789 in memory
+        {"0 MS 1 2 3 4 5 6 7 8 9 . 1 2 3 4 5 6 7 M+ 1 2 3 4 5 6 7 8 9 M- clr MR",
+         "0 MS 1 2 3 4 5 6 7 8 9 . 1 2 3 4 5 6 7 M+ 1 2 3 4 5 6 7 8 9 M- clr MR", L"0.1234567",
+         {std::begin(kStepModes), std::end(kStepModes)}},
+        {"1 e 2 0 + 1 = MS 1 e 2 0 M- clr MR", "1 e 2 0 = 1 + MS 1 e 2 0 M- clr MR", L"1.",
+         {std::begin(kStepModes), std::end(kStepModes)}},
+        // A function's result goes on with every digit of its double, as in expression entry: sqrt(2)^2 is
+        // 2.0000000000000004 (Python's float), not the square of 1.41421356237310 (1.e-014).
+        {"2 sqrt x2 - 2 =", "2 sqrt x2 = 2 -", L"4.e-016", {std::begin(kStepModes), std::end(kStepModes)}},
+        {"3 sqrt x2 - 3 =", "3 sqrt x2 = 3 -", L"-4.e-016", {std::begin(kStepModes), std::end(kStepModes)}},
+    };
+    for (const auto& c : kCases) {
+        for (int mode : c.modes) {
+            Fresh(mode, 1);
+            const char* keys = mode == kModeRpn ? c.rpn : c.infix;
+            EXPECT_EQ(Press(core, keys), 0) << mode << ": " << keys;
+            EXPECT_EQ(Shown(), c.shown) << mode << ": " << keys;
+        }
+    }
+}
+
 // A typed exponent shows its value in Fixed notation in the step-by-step modes ("2 e 5" is 200000).
 TEST_F(CalculatorCoreTest, TypedExponentsShowTheirValueInFixedNotation)
 {

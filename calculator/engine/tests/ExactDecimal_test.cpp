@@ -109,4 +109,36 @@ TEST(ExactDecimalTest, RoundsHalfToEven)
         EXPECT_EQ(Written(ExactRounded(Read(c.value), c.digits)), c.rounded) << c.value << " to " << c.digits;
 }
 
+// Literals of at most a length: plain where they fit, else digits with an exponent rounded half to even to
+// what fits; each reads back as the same decimal where nothing was rounded.
+TEST(ExactDecimalTest, WritesLiteralsThatFit)
+{
+    const struct {
+        const char* value;
+        size_t length;
+        const char* text;
+    } kCases[] = {
+        {"0", 32, "0"},
+        {"5", 32, "5"},
+        {"-0.1234567", 32, "-0.1234567"},
+        {"100000000000000000001", 32, "100000000000000000001"},
+        {"1e-20", 32, "0.00000000000000000001"},
+        {"1e-40", 32, "1e-40"},
+        {"1.5e40", 32, "15e39"},
+        {"123456789012345678901234567890.12345", 32, "12345678901234567890123456789e1"},
+        {"1234567890123456789012345678901234.5e-10", 32, "1234567890123456789012345679e-4"},
+        {"-2.5e300", 24, "-25e299"},
+        {"1e300", 24, "1e300"},
+    };
+    for (const auto& c : kCases) {
+        const std::string text = ExactToText(Read(c.value), c.length);
+        EXPECT_EQ(text, c.text) << c.value;
+        EXPECT_LE(text.size(), c.length) << c.value;
+    }
+    // 1e300 + 1e-300 has 601 digits: rounded to those that fit, it is 1e300.
+    EXPECT_EQ(ExactToText(ExactSum(Read("1e300"), Read("1e-300")), 32), "1e300");
+    EXPECT_EQ(Written(Read(ExactToText(Read("-0.00012345678901234567890123"), 32).c_str())),
+              "-12345678901234567890123e-26");
+}
+
 }  // namespace

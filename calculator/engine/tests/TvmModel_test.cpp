@@ -188,13 +188,39 @@ TEST(TvmModelTest, FindsTheRate)
         }
     }
 
-    // Nothing but a negative rate would do: refused.
+    // No rate at all would do ((1 + r)^-5 = -1): refused, the rate kept.
     TvmModel m;
     Load(m, {5, 3, 1000, 0, 1000, 1, 1, 0});
     EXPECT_EQ(m.SolveRate(), 0);
     EXPECT_EQ(m.GetRate(), 3);
-    Load(m, {5, 3, -1000, 0, 900, 1, 1, 0});
+    Load(m, {5, 3, 1000, 0, 1000.0000001, 1, 1, 0});
     EXPECT_EQ(m.SolveRate(), 0);
+    EXPECT_EQ(m.GetRate(), 3);
+}
+
+// Rates below the old search floor of 1e-10 per period and negative rates, against Python's decimal at 60
+// digits: the first were reported as 0 % (a balance within 1e-9 of the amounts counted as zero) or refused,
+// the negative ones always refused.
+TEST(TvmModelTest, FindsEveryRateInRange)
+{
+    struct Case {
+        Inputs in;
+        double rate;
+    };
+    const Case kCases[] = {
+        {{12, 0, 1200, -100.0000001, 0, 12, 12, 0}, 1.84615384563313609500834471e-7},
+        {{12, 0, 1200, -100.0000001, 0, 12, 12, 1}, 2.18181818135537190118507387e-7},
+        {{32767, 0, 32767, -1.0000001, 0, 12, 12, 0}, 7.32421850587429243599257257e-9},
+        {{12, 0, 1200, -99, 0, 12, 12, 0}, -1.85139456537418673369036162},
+        {{12, 0, 1200, -99, 0, 12, 12, 1}, -2.18648239222758149782185968},
+        {{5, 0, -1000, 0, 900, 1, 1, 0}, -2.08516376390232103570389548},
+    };
+    for (const Case& c : kCases) {
+        TvmModel m;
+        Load(m, c.in);
+        EXPECT_EQ(m.SolveRate(), 1) << c.rate;
+        EXPECT_NEAR(m.GetRate(), c.rate, 1e-12 * std::fabs(c.rate)) << c.rate;
+    }
 }
 
 // Rates to the twelve digits a row shows, against Python's decimal at 60 digits: the search stopped at
