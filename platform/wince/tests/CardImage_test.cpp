@@ -416,6 +416,7 @@ TEST(CardRoom, ADamagedImageKeepsTheCardsSize)
         ULONGLONG written = 0;
         EXPECT_EQ(c.error, WriteNewFile(card.Path(L"big.bin"), 3000000, &written));
         EXPECT_LT(written, c.error == ERROR_CARD_SIZE_UNKNOWN ? 1u : 2200u * 1024);
+        EXPECT_GE(written, c.readBefore ? 2100u * 1024 : 0u) << "the card keeps the size it had";
     }
 }
 
