@@ -26,40 +26,10 @@ namespace {
 
 CFSGUI* g_pFSGUI = nullptr;
 
-constexpr DWORD kCaseRenameAttempts = 100;
-
 BOOL Confirm(UINT textId, const wchar_t* name, UINT titleId)
 {
     return MsgBoxWarningYesNo(FileOpText(textId, name), LoadResourceString(titleId), LoadResourceString(IDS_FO_CONFIRM_DELETE),
                               0) == IDYES;
-}
-
-// A change of letter case alone goes through a temporary name: the host's file system would take the new
-// name for the file it already has and change nothing. The temporary name is an upper-case 8.3 name, one
-// directory entry where the old name frees at least one, so a full card folder takes the change too; the
-// rename makes it (and refuses a name that exists), no file is made for it first.
-BOOL MoveCaseOnly(const wchar_t* oldPath, const wchar_t* newPath)
-{
-    CString folder;
-    GetFolderOfPath(oldPath, folder);
-    const DWORD start = GetTickCount();
-    for (DWORD i = 0; i < kCaseRenameAttempts; ++i) {
-        CString name, temporary = folder;
-        name.Format(L"FVR%05X.TMP", (start + i) & 0xFFFFF);
-        AppendPathComponent(temporary, name);
-        if (!MoveFileItem(oldPath, temporary)) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) continue;
-            return FALSE;
-        }
-        if (MoveFileItem(temporary, newPath)) return TRUE;
-        const DWORD error = GetLastError();
-        MoveFileItem(temporary, oldPath);
-        SetLastError(error);
-        return FALSE;
-    }
-    SetLastError(ERROR_FILE_EXISTS);
-    return FALSE;
 }
 
 BOOL Rename(const wchar_t* oldPath, const wchar_t* typedPath, UINT textId, UINT subtitleId, bool folder)
@@ -77,8 +47,7 @@ BOOL Rename(const wchar_t* oldPath, const wchar_t* typedPath, UINT textId, UINT 
         SetLastError(ERROR_INVALID_NAME);
     } else {
         if (!wcscmp(oldPath, newPath)) return TRUE;
-        BOOL caseOnly = CeSameDevicePath(oldPath, newPath);
-        renamed = caseOnly ? MoveCaseOnly(oldPath, newPath) : MoveFileItem(oldPath, newPath);
+        renamed = MoveFileItem(oldPath, newPath);
     }
     if (renamed) {
         if (folder) NotifyFolderRenamed(oldPath, newPath);

@@ -223,10 +223,13 @@ HANDLE CCopyTargets::CreateWorkFileBeside(const wchar_t* folder, const wchar_t* 
 {
     // One directory entry (an upper-case 8.3 name), which the target's name takes over at Commit; the data
     // may use the clusters of the target it replaces.
+    // FVW1.TMP to FVW99999.TMP stay 8.3 names; the count starts again after the last.
+    constexpr DWORD kWorkNames = 99999;
     Names& names = NamesOf(folder);
-    while (m_nextWork < 100000) {
+    for (DWORD tried = 0; tried < kWorkNames; ++tried) {
+        m_nextWork = m_nextWork % kWorkNames + 1;
         CString workName;
-        workName.Format(L"FVW%lu.TMP", ++m_nextWork);
+        workName.Format(L"FVW%lu.TMP", m_nextWork);
         if (names.count(Key(workName))) continue;
         workPath = Join(folder, workName);
         HANDLE file = CeCreateFile(workPath, GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,

@@ -8,6 +8,8 @@
 #include "platform/wince/FatLayout.h"
 
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -17,6 +19,8 @@ constexpr ULONGLONG kFnvBasis = 1469598103934665603ull;
 constexpr ULONGLONG kFnvPrime = 1099511628211ull;
 
 thread_local int t_batches = 0;
+std::mutex g_volumesLock;
+std::map<std::wstring, ImageVolume> g_knownVolumes;  // by upper-cased image: its volume when last read
 thread_local std::set<std::wstring>* t_synced = nullptr;  // upper-cased images synchronised in the batch
 
 class SyncLock {
@@ -213,6 +217,38 @@ BOOL SyncCardImage(const std::wstring& image)
     return TRUE;
 }
 
+// The card's volume from its image; one that cannot be read keeps the card's size: its volume when last read,
+// else one of the image file's size. FALSE (ERROR_CARD_SIZE_UNKNOWN) for an image that is gone or empty
+// and was never read.
+bool CardVolume(const std::wstring& image, ImageVolume* volume)
+{
+    std::wstring key = image;
+    CharUpperBuffW(&key[0], (DWORD)key.size());
+    if (ReadImageVolume(image, volume)) {
+        std::lock_guard<std::mutex> hold(g_volumesLock);
+        g_knownVolumes[key] = *volume;
+        return true;
+    }
+    {
+        std::lock_guard<std::mutex> hold(g_volumesLock);
+        auto known = g_knownVolumes.find(key);
+        if (known != g_knownVolumes.end()) {
+            *volume = known->second;
+            return true;
+        }
+    }
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    const ULONGLONG bytes = GetFileAttributesExW(image.c_str(), GetFileExInfoStandard, &data)
+                                ? ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow
+                                : 0;
+    if (bytes == 0) {
+        SetLastError(ERROR_CARD_SIZE_UNKNOWN);
+        return false;
+    }
+    *volume = FallbackImageVolume(bytes);
+    return true;
+}
+
 } // namespace
 
 CeCardSyncBatch::CeCardSyncBatch()
@@ -257,12 +293,7 @@ BOOL CeGetCardRoom(const wchar_t* path, CeCardRoom* room)
     const device::CardConfig* card = CardOfPath(path);
     if (!card) return FALSE;
     ImageVolume volume;
-    if (!ReadImageVolume(card->imagePath, &volume)) {
-        // A damaged image still has the card's size.
-        WIN32_FILE_ATTRIBUTE_DATA data;
-        if (!GetFileAttributesExW(card->imagePath.c_str(), GetFileExInfoStandard, &data)) return FALSE;
-        volume = FallbackImageVolume(((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow);
-    }
+    if (!CardVolume(card->imagePath, &volume)) return FALSE;
     room->folder = L"\\" + card->folder;
     room->clusterBytes = volume.clusterBytes;
     room->rootEntries = volume.rootEntries;

@@ -16,6 +16,8 @@ BOOL CeSyncCardImage(const std::wstring& image);
 // The error of an open of a card's devices, or of a question for its free space, when its image cannot be
 // brought up to date with its folder.
 constexpr DWORD ERROR_CARD_IMAGE_OUT_OF_DATE = ERROR_FILE_INVALID;
+// The error of a write to a card whose size cannot be known (its image is gone or empty): the card is not ready.
+constexpr DWORD ERROR_CARD_SIZE_UNKNOWN = ERROR_NOT_READY;
 
 // For the card whose folder is named ("Storage Card"): brings its image up to date (CeSyncCardImage) and
 // gives in *version a number that changes whenever the image is written, so a reader that keeps the image
@@ -36,7 +38,9 @@ public:
 
 // The room of the card that holds a device path, counted from its folder in the image's geometry: the card's
 // folder as a device path, the cluster size, the clusters left (files, folders' directories and a FAT32
-// root counted), and the entries of a FAT12/16 root directory (0 on FAT32). FALSE when the path is on no card.
+// root counted), and the entries of a FAT12/16 root directory (0 on FAT32). An image that cannot be read keeps
+// the card's size (its volume when last read, else the image file's size). FALSE when the path is on no card,
+// or with ERROR_CARD_SIZE_UNKNOWN when the card's image is gone or empty and was never read in this process.
 struct CeCardRoom {
     std::wstring folder;
     DWORD clusterBytes = 0;

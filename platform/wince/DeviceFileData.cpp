@@ -21,11 +21,13 @@ struct CardFile {
 };
 
 // The clusters left on a card, counted from its folder and spent by this process's writes and new names;
-// counted again when older than a moment, and before a write or a name is refused (files may have gone
-// meanwhile).
+// counted again when older than a moment, before a write or a name is refused (files may have gone
+// meanwhile), and before a spend takes the room below half of what the count found (another program may
+// have filled it meanwhile): a few counts while a card fills, none for most writes.
 struct CardSpace {
     DWORD clusterBytes = 0;
     ULONGLONG freeClusters = 0;
+    ULONGLONG countedClusters = 0;  // free at the count
     DWORD rootEntries = 0;
     bool labelled = false;
     ULONGLONG countedAt = 0;
@@ -68,42 +70,49 @@ std::wstring CardKey(const std::wstring& path)
     return key;
 }
 
-// Counts the card's space again (the lock is let go meanwhile); FALSE when the path is on no card.
-bool Recount(std::unique_lock<std::mutex>& hold, const std::wstring& path)
+// Counts the card's space again (the lock is let go meanwhile); FALSE when the path is on no card, or on a
+// card whose size is unknown (*refusal then gets the error a write must fail with; 0 otherwise).
+bool Recount(std::unique_lock<std::mutex>& hold, const std::wstring& path, DWORD* refusal = nullptr)
 {
     hold.unlock();
     CeCardRoom room;
     bool known = CeGetCardRoom(path.c_str(), &room) && room.clusterBytes;
-    CardSpace space{room.clusterBytes, room.freeClusters, room.rootEntries, room.labelled, GetTickCount64()};
+    if (refusal) *refusal = !known && CeIsCardPath(path.c_str()) ? ERROR_CARD_SIZE_UNKNOWN : 0;
+    CardSpace space{room.clusterBytes, room.freeClusters, room.freeClusters, room.rootEntries, room.labelled,
+                    GetTickCount64()};
     hold.lock();
     if (known) g_cardSpace[CardKey(path)] = space;
     return known;
 }
 
 // The space of the card that holds path, counted again when older than a moment (*fresh then); null for a
-// path on no card.
-CardSpace* SpaceOf(std::unique_lock<std::mutex>& hold, const std::wstring& path, bool* fresh)
+// path on no card, or with *refusal set for a card whose size is unknown.
+CardSpace* SpaceOf(std::unique_lock<std::mutex>& hold, const std::wstring& path, bool* fresh, DWORD* refusal)
 {
+    *refusal = 0;
     auto space = g_cardSpace.find(CardKey(path));
     *fresh = space == g_cardSpace.end() || GetTickCount64() - space->second.countedAt > kSpaceLifetimeMs;
-    if (*fresh && !Recount(hold, path)) return nullptr;
+    if (*fresh && !Recount(hold, path, refusal)) return nullptr;
     return &g_cardSpace[CardKey(path)];
 }
 
-// Spends up to `wanted` of the card's clusters, counted again first when they seem short and the count is
-// not fresh; the clusters spent.
+// Spends up to `wanted` of the card's clusters, counted again first when the count is not fresh and they
+// seem short or would fall below half of what the count found; the clusters spent.
 ULONGLONG Spend(std::unique_lock<std::mutex>& hold, const std::wstring& path, CardSpace* card, bool fresh,
                 ULONGLONG wanted)
 {
-    if (wanted > card->freeClusters && !fresh && Recount(hold, path)) card = &g_cardSpace[CardKey(path)];
+    const bool low = wanted > card->freeClusters || card->freeClusters - wanted < card->countedClusters / 2;
+    if (low && !fresh && Recount(hold, path)) card = &g_cardSpace[CardKey(path)];
     ULONGLONG spent = std::min(wanted, card->freeClusters);
     card->freeClusters -= spent;
     return spent;
 }
 
-// Bytes of a write at the file's position that fit on its card.
-DWORD CardAllowance(HANDLE file, DWORD size)
+// Bytes of a write at the file's position that fit on its card; *refusal gets the error of a card whose size
+// is unknown (no byte fits then).
+DWORD CardAllowance(HANDLE file, DWORD size, DWORD* refusal)
 {
+    *refusal = 0;
     std::unique_lock<std::mutex> hold(g_lock);
     auto it = g_cardFiles.find(file);
     if (it == g_cardFiles.end()) return size;
@@ -113,8 +122,8 @@ DWORD CardAllowance(HANDLE file, DWORD size)
     ULONGLONG end = (ULONGLONG)position.QuadPart + size, old = (ULONGLONG)length.QuadPart;
     if (end <= old) return size;
     bool fresh;
-    CardSpace* card = SpaceOf(hold, path, &fresh);
-    if (!card) return size;
+    CardSpace* card = SpaceOf(hold, path, &fresh, refusal);
+    if (!card) return *refusal ? 0 : size;
     ULONGLONG have = ClustersFor(old, card->clusterBytes), need = ClustersFor(end, card->clusterBytes);
     // The clusters of a file this one replaces are taken first: they are freed as it takes that name.
     CardFile& cardFile = g_cardFiles[file];
@@ -155,6 +164,14 @@ ULONGLONG ClustersOfEntry(const wchar_t* path, DWORD clusterBytes)
     return FatClustersFor(((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow, clusterBytes);
 }
 
+// FALSE with the error when there is one.
+BOOL RefuseIf(DWORD error)
+{
+    if (!error) return TRUE;
+    SetLastError(error);
+    return FALSE;
+}
+
 } // namespace
 
 BOOL CeReadFile(HANDLE file, void* buffer, DWORD size, DWORD* read, LPOVERLAPPED overlapped)
@@ -181,10 +198,11 @@ BOOL CeWriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, LP
         std::lock_guard<std::mutex> hold(g_lock);
         if (TakeFault(g_writeFault, size, &allowed)) error = g_writeFault.error;
     }
-    DWORD fits = CardAllowance(file, allowed);
+    DWORD refusal;
+    DWORD fits = CardAllowance(file, allowed, &refusal);
     if (fits < allowed) {
         allowed = fits;
-        error = ERROR_DISK_FULL;
+        error = refusal ? refusal : ERROR_DISK_FULL;
     }
     DWORD put = 0;
     BOOL ok = allowed == 0 || WriteFile(file, buffer, allowed, &put, overlapped);
@@ -219,8 +237,9 @@ BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
     }
     std::unique_lock<std::mutex> hold(g_lock);
     bool fresh;
-    CardSpace* card = SpaceOf(hold, path, &fresh);
-    if (!card) return TRUE;
+    DWORD refusal;
+    CardSpace* card = SpaceOf(hold, path, &fresh, &refusal);
+    if (!card) return RefuseIf(refusal);
     const DWORD clusterBytes = card->clusterBytes, rootEntries = card->rootEntries;
     const bool labelled = card->labelled;
     hold.unlock();
@@ -246,8 +265,8 @@ BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
     }
     if (need == 0) return TRUE;
     hold.lock();
-    card = SpaceOf(hold, path, &fresh);
-    if (!card) return TRUE;
+    card = SpaceOf(hold, path, &fresh, &refusal);
+    if (!card) return RefuseIf(refusal);
     ULONGLONG spent = Spend(hold, path, card, fresh, need);
     if (spent == need) return TRUE;
     g_cardSpace[CardKey(path)].freeClusters += spent;

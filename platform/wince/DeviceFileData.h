@@ -7,7 +7,9 @@
 #include <functional>
 
 BOOL CeReadFile(HANDLE file, void* buffer, DWORD size, DWORD* read, LPOVERLAPPED overlapped);
-// A write that does not fit on the card writes what fits and fails with ERROR_DISK_FULL.
+// A write that does not fit on the card writes what fits and fails with ERROR_DISK_FULL; a growing write to a
+// card whose size is unknown (its image gone or empty and never read) writes nothing and fails with
+// ERROR_CARD_SIZE_UNKNOWN.
 BOOL CeWriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, LPOVERLAPPED overlapped);
 
 // Room on the card for the name path in its folder: a new file, or a new folder (its directory cluster
@@ -15,7 +17,7 @@ BOOL CeWriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, LP
 // outside the card its data is counted too, less the clusters of a file of path's name it replaces); an entry
 // of path's own name is replaced. A FAT12/16 root holds its fixed number of entries; other folders grow by
 // clusters. TRUE when the card's image can hold the name, or the path lies on no card; FALSE with
-// ERROR_DISK_FULL and nothing spent when it cannot. The clusters it needs are spent from the card's room.
+// ERROR_DISK_FULL and nothing spent when it cannot (ERROR_CARD_SIZE_UNKNOWN when the card's size is unknown). The clusters it needs are spent from the card's room.
 BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving = nullptr);
 
 // The open card file is to take the name of `replaced`, a file of the same card, once complete: its writes

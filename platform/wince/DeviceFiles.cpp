@@ -8,11 +8,14 @@
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DevicePaths.h"
 
+#include <cwchar>
 #include <map>
 #include <mutex>
 #include <string>
 
 namespace {
+
+constexpr DWORD kCaseRenameAttempts = 100;
 
 constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                             FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL;
@@ -231,6 +234,37 @@ BOOL CeCreateDirectory(const wchar_t* path, LPSECURITY_ATTRIBUTES security)
     return CreateDirectoryW(path, security);
 }
 
+namespace {
+
+// A change of letter case alone goes through a temporary name: the host's file system would take the new
+// name for the entry it already has and change nothing. The temporary name is an upper-case 8.3 name, one
+// directory entry where the old name frees at least one, so a full card folder takes the change too.
+BOOL MoveCaseOnly(const wchar_t* from, const wchar_t* to)
+{
+    const std::wstring full = CeResolveDevicePath(CeToDevicePath(from));
+    const std::wstring folder = full.substr(0, full.rfind(L'\\') + 1);
+    const DWORD start = GetTickCount();
+    for (DWORD i = 0; i < kCaseRenameAttempts; ++i) {
+        wchar_t name[16];
+        swprintf(name, 16, L"FVR%05X.TMP", (unsigned)((start + i) & 0xFFFFF));
+        const std::wstring temporary = folder + name;
+        if (!MoveFileExW(from, temporary.c_str(), 0)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) continue;
+            return FALSE;
+        }
+        if (MoveFileExW(temporary.c_str(), to, 0)) return TRUE;
+        const DWORD error = GetLastError();
+        MoveFileExW(temporary.c_str(), from, 0);
+        SetLastError(error);
+        return FALSE;
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return FALSE;
+}
+
+} // namespace
+
 BOOL CeMoveFile(const wchar_t* from, const wchar_t* to, DWORD flags)
 {
     if (!from || !to) {
@@ -238,6 +272,10 @@ BOOL CeMoveFile(const wchar_t* from, const wchar_t* to, DWORD flags)
         return FALSE;
     }
     if (!CeCardRoomForName(to, false, from)) return FALSE;
+    const std::wstring resolvedFrom = CeResolveDevicePath(CeToDevicePath(from));
+    const std::wstring resolvedTo = CeResolveDevicePath(CeToDevicePath(to));
+    if (resolvedFrom != resolvedTo && CeSameDevicePath(resolvedFrom.c_str(), resolvedTo.c_str()))
+        return MoveCaseOnly(from, to);
     return MoveFileExW(from, to, flags);
 }
 

@@ -19,7 +19,8 @@ BOOL CeDeleteFile(const wchar_t* path);
 // CreateDirectory that keeps to a storage card's room: a folder takes its directory entries and a cluster;
 // ERROR_DISK_FULL when the card's image cannot hold it (ERROR_ALREADY_EXISTS when the path exists).
 BOOL CeCreateDirectory(const wchar_t* path, LPSECURITY_ATTRIBUTES security = nullptr);
-// MoveFileEx for a rename: the new name on a storage card must find room in its folder (ERROR_DISK_FULL).
+// MoveFileEx for a rename: the new name on a storage card must find room in its folder (ERROR_DISK_FULL). A
+// new name that differs from the old in letter case alone renames the entry too (on a full card as well).
 BOOL CeMoveFile(const wchar_t* from, const wchar_t* to, DWORD flags = 0);
 // Removes an empty folder; while another search holds it open (ERROR_SHARING_VIOLATION), tries again every
 // kSharedFolderRetryMs for up to kSharedFolderPatienceMs.

@@ -4,6 +4,7 @@
 #include "platform/wince/FatImageBuilder.h"
 
 #include "platform/wince/DeviceFiles.h"
+#include "platform/wince/DevicePaths.h"
 #include "platform/wince/DiskImage.h"
 #include "platform/wince/FatLayout.h"
 
@@ -521,6 +522,13 @@ BOOL ListFatTree(const std::wstring& folder, FatTreeEntry* root)
 {
     root->children.clear();
     if (!ListChildren(folder, &root->children)) return FALSE;
+    // Names the host keeps apart by letter case alone are one name on the volume: no image holds them both.
+    std::vector<const wchar_t*> names;
+    for (const FatTreeEntry& child : root->children) names.push_back(child.name.c_str());
+    std::sort(names.begin(), names.end(),
+              [](const wchar_t* a, const wchar_t* b) { return CeCompareDevicePaths(a, b) < 0; });
+    for (size_t i = 1; i < names.size(); ++i)
+        if (CeSameDevicePath(names[i - 1], names[i])) return Fail(ERROR_ALREADY_EXISTS);
     for (FatTreeEntry& child : root->children)
         if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) && !ListFatTree(Join(folder, child.name), &child)) return FALSE;
     return TRUE;

@@ -26,7 +26,8 @@ struct FatTreeEntry {
     FILETIME created = {}, accessed = {}, written = {};
     std::vector<FatTreeEntry> children;
 };
-// FALSE (last error set) when a folder of the tree cannot be listed.
+// FALSE (last error set) when a folder of the tree cannot be listed, or holds two names that differ in letter
+// case alone (ERROR_ALREADY_EXISTS: the volume takes them as one).
 BOOL ListFatTree(const std::wstring& folder, FatTreeEntry* root);
 
 // Clusters a folder tree needs on a volume of this cluster size: every file rounded up to whole clusters

@@ -105,6 +105,26 @@ TEST_F(CopyTargetsTest, WorkFilesLieOnTheVolumeOfTheirTarget)
     RemoveDirectoryW(L"\\Storage Card\\ct-volume");
 }
 
+// Work files beside a card target keep 8.3 names however many a copy makes: past FVW99999.TMP the count
+// starts again at the first free name.
+TEST_F(CopyTargetsTest, WorkFileNamesOnACardStayShort)
+{
+    const std::wstring folder = L"\\Storage Card\\ct-names";
+    const std::string host = UnixPath(folder);
+    ASSERT_EQ(0, RunHost("rm -rf " + Quote(host) + " && mkdir " + Quote(host) + " && cd " + Quote(host) +
+                         " && python3 -c " + Quote("[open('FVW%d.TMP' % i, 'w').close() for i in range(2, 100000)]")));
+    CCopyTargets targets(L"\\");
+    for (int round = 0; round < 2; ++round) {
+        CString work;
+        HANDLE file = targets.CreateWorkFile(folder.c_str(), L"a.bin", work);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file) << "round " << round;
+        CeCloseHandle(file);
+        EXPECT_EQ(folder + L"\\FVW1.TMP", std::wstring((const wchar_t*)work)) << "round " << round;
+        DeleteFileW(work);
+    }
+    RunHost("rm -rf " + Quote(host));
+}
+
 // The names table compares as the file system does: an entry "x\U00010400/a.txt" beside a folder
 // "x\U00010428" (Deseret capital and small long I, which the file system keeps apart) makes a folder of its
 // own, and "\U00010400.txt" beside "\U00010428.txt" is no replacement.

@@ -370,25 +370,71 @@ TEST(CardImageSync, AnImageThatCannotAgreeIsNotServed)
     card.ExpectImageEqualsFolder();
 }
 
-// An image another program damaged still bounds the card by its size.
+// Two names another program wrote into one card folder that differ in letter case alone are one name on the
+// volume: the image is out of date until one of them goes.
+TEST(CardImageSync, NamesDifferingInCaseAloneAreNotImaged)
+{
+    TestCard card(L"Case Card", L"DSK4:", "-F 12", "512");
+    ASSERT_TRUE(card.attached);
+    const char* pairs[][2] = {{"readme.txt", "README.TXT"}, {"\xc3\xa4rger.txt", "\xc3\x84RGER.txt"}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair[1]);
+        Host("mkdir -p " + ShellQuote(card.hostFolder) + " && cd " + ShellQuote(card.hostFolder) + " && echo one > " +
+             ShellQuote(pair[0]) + " && echo two > " + ShellQuote(pair[1]));
+        EXPECT_EQ(ERROR_CARD_IMAGE_OUT_OF_DATE, card.RawOpenError());
+        Host("rm " + ShellQuote(card.hostFolder + "/" + pair[1]));
+        card.ExpectImageEqualsFolder();
+    }
+}
+
+// An image another program damaged, deleted or emptied still bounds the card by its size: the size it had when
+// last read (the count of a moment ago has expired), else the image file's size; a card whose image is gone
+// and was never read takes no write and says its size is unknown.
 TEST(CardRoom, ADamagedImageKeepsTheCardsSize)
 {
     struct Case {
         const char* what;
         const char* damage;
-    } cases[] = {{"boot sector zeroed", "dd if=/dev/zero bs=512 count=1 conv=notrunc of="},
-                 {"image cut short", "truncate -s 1200000 "}};
+        bool readBefore;
+        DWORD error;
+    } cases[] = {{"boot sector zeroed", "dd if=/dev/zero bs=512 count=1 conv=notrunc of=", false, ERROR_DISK_FULL},
+                 {"image cut short", "truncate -s 1200000 ", false, ERROR_DISK_FULL},
+                 {"image deleted", "rm ", true, ERROR_DISK_FULL},
+                 {"image emptied", "truncate -s 0 ", true, ERROR_DISK_FULL},
+                 {"image deleted before it was read", "rm ", false, ERROR_CARD_SIZE_UNKNOWN}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::wstring name = std::wstring(L"Damaged Card ") + (wchar_t)(L'A' + n);
         TestCard card(name.c_str(), (std::wstring(L"DSK") + (wchar_t)(L'5' + n++) + L":").c_str(), "-F 12", "2200");
         ASSERT_TRUE(card.attached);
+        if (c.readBefore) {
+            ASSERT_EQ(0u, WriteNewFile(card.Path(L"small.txt"), 3000));
+            Sleep(2100);
+        }
         Host(std::string(c.damage) + ShellQuote(card.image) + " 2>/dev/null");
         ULONGLONG written = 0;
-        EXPECT_EQ((DWORD)ERROR_DISK_FULL, WriteNewFile(card.Path(L"big.bin"), 3000000, &written));
-        EXPECT_LT(written, 2200u * 1024);
+        EXPECT_EQ(c.error, WriteNewFile(card.Path(L"big.bin"), 3000000, &written));
+        EXPECT_LT(written, c.error == ERROR_CARD_SIZE_UNKNOWN ? 1u : 2200u * 1024);
+        EXPECT_GE(written, c.readBefore ? 2100u * 1024 : 0u) << "the card keeps the size it had";
     }
+}
+
+// Another program's writes a moment ago are seen before the card's room is spent past them: the device's own
+// writes stop where the card is full, and the image still agrees with the folder.
+TEST(CardRoom, WritesFromOutsideAMomentAgoAreCounted)
+{
+    TestCard card(L"Shared Card", L"DSK4:", "-F 12", "512");
+    ASSERT_TRUE(card.attached);
+    DWORD clusterBytes = 0;
+    const ULONGLONG room = card.FreeClusters(&clusterBytes) * clusterBytes;
+    ASSERT_EQ(0u, WriteNewFile(card.Path(L"first.bin"), room / 4));
+    Host("head -c " + std::to_string(room / 2) + " /dev/zero >> " + ShellQuote(card.hostFolder + "/first.bin"));
+    ULONGLONG written = 0;
+    EXPECT_EQ((DWORD)ERROR_DISK_FULL, WriteNewFile(card.Path(L"second.bin"), room / 2, &written));
+    EXPECT_LE(room / 4 + room / 2 + written, room);
+    EXPECT_EQ(0u, card.FreeClusters());
+    card.ExpectImageEqualsFolder();
 }
 
 // On a full card a new folder is refused for room, and says so.

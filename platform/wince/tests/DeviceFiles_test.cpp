@@ -203,6 +203,29 @@ TEST_F(DeviceFiles, SearchesFoldTheCaseOfEveryLetter)
     EXPECT_EQ((std::set<std::wstring>{}), Names(L"\\Temp\\fold\\Mull.txt"));
 }
 
+// A rename that changes letter case alone renames the file or folder, and leaves nothing else in its folder.
+TEST_F(DeviceFiles, ACaseOnlyRenameChangesTheName)
+{
+    struct Case {
+        const wchar_t* from;
+        const wchar_t* to;
+        bool folder;
+    } cases[] = {{L"abc.txt", L"ABC.txt", false},
+                 {L"\u00e4rger.txt", L"\u00c4RGER.txt", false},
+                 {L"\u00f6rdner", L"\u00d6RDNER", true}};
+    for (const Case& c : cases) {
+        const std::wstring folder = L"\\Temp\\case rename", from = folder + L"\\" + c.from, to = folder + L"\\" + c.to;
+        CreateDirectoryW(folder.c_str(), nullptr);
+        if (c.folder) ASSERT_TRUE(CeCreateDirectory(from.c_str()));
+        else WriteText(from.c_str(), "kept");
+        EXPECT_TRUE(CeMoveFile(from.c_str(), to.c_str())) << c.to;
+        EXPECT_EQ((std::set<std::wstring>{c.to}), Names((folder + L"\\*").c_str())) << c.to;
+        if (c.folder) CeRemoveDirectory(to.c_str());
+        else CeDeleteFile(to.c_str());
+        CeRemoveDirectory(folder.c_str());
+    }
+}
+
 TEST_F(DeviceFiles, BadInputIsRefused)
 {
     SetLastError(0);
