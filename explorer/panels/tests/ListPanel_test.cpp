@@ -414,8 +414,8 @@ TEST_F(ListPanel, ChangesByOthersAppearWithoutARefresh)
 // the files that the change records name as renamed, as they would follow single renames.
 TEST_F(ListPanel, MarksFollowFilesRenamedAmongManyChanges)
 {
-    const std::wstring folder = std::wstring(kWork) + L"\manyrenames";
-    auto path = [&](const std::wstring& name) { return folder + L"\" + name; };
+    const std::wstring folder = std::wstring(kWork) + L"\\manyrenames";
+    auto path = [&](const std::wstring& name) { return folder + L"\\" + name; };
     const struct {
         const char* what;
         std::vector<std::wstring> selected;  // the first one focused
