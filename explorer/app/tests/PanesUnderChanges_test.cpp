@@ -201,6 +201,8 @@ TEST_F(PanesUnderChanges, ASelectedFileRenamedAmongManyChangesStaysSelected)
     for (const wchar_t* name : {L"MainListMultiSelectA", L"MainListMulitSelA"})
         WriteRegDword(1, kProfileKey, name, HKEY_LOCAL_MACHINE);
     StartIn(kWork, 4);
+    // Delete acts on the active pane.
+    ASSERT_TRUE(ActivateList(List()));
     SetRowState(-1, 0, LVIS_SELECTED);
     for (const wchar_t* name : {L"k.txt", L"other.txt"}) SetRowState(RowOf(name), LVIS_SELECTED, LVIS_SELECTED);
     SetRowState(RowOf(L"k.txt"), LVIS_FOCUSED, LVIS_FOCUSED);
