@@ -2,6 +2,7 @@
 #include "explorer/panels/DeviceChangeRelay.h"
 
 #include "explorer/core/AppLog.h"
+#include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/PanelPaths.h"
 #include "explorer/panels/ShellProcessor.h"
 #include "platform/wince/DevicePaths.h"
@@ -89,6 +90,7 @@ void RelayDeviceChanges(const std::vector<const FILECHANGEINFO*>& changes)
         }
     }
     auto isMany = [&](const std::wstring& folder) { return perFolder[folder] >= kManyFolderChanges; };
+    std::unordered_map<std::wstring, FileRenames> renamed;
     for (const FILECHANGEINFO* change : changes) {
         if (!change) continue;
         std::wstring folders[2];
@@ -99,11 +101,14 @@ void RelayDeviceChanges(const std::vector<const FILECHANGEINFO*>& changes)
         bool covered = count > 0 && !folderRecord;
         for (int i = 0; i < count; ++i) covered = covered && isMany(folders[i]);
         if (!covered) RelayDeviceChange(*change);
+        else if (change->wEventId == SHCNE_RENAMEITEM && count == 2 && folders[0] == folders[1])
+            renamed[folders[0]].emplace_back(GetFileNamePart(reinterpret_cast<const wchar_t*>(change->dwItem1)),
+                                             GetFileNamePart(reinterpret_cast<const wchar_t*>(change->dwItem2)));
     }
     // After the folders' own records: a pane whose folder was renamed or removed among them has followed it
     // first, so the contents of a folder that is gone read as nothing instead of sending the pane away.
     for (const auto& folder : perFolder)
-        if (folder.second >= kManyFolderChanges) hub->FolderContentsChanged(spelled[folder.first]);
+        if (folder.second >= kManyFolderChanges) hub->FolderContentsChanged(spelled[folder.first], renamed[folder.first]);
 }
 
 void WatchPaneFolder(HWND window, const CString& folder, CString& watched)

@@ -15,8 +15,9 @@ void RelayDeviceChange(const FILECHANGEINFO& change);
 
 // Passes records that arrived together: one by one, in their order, except the records of files whose every
 // path lies in a folder that holds kManyFolderChanges or more of their changes; such a folder is then
-// announced once as changed in its contents (FolderContentsChanged), after every folder's own record, so a
-// pane has followed its folder's rename or removal before it would read that folder again.
+// announced once as changed in its contents (FolderContentsChanged, with the renames of files within it),
+// after every folder's own record, so a pane has followed its folder's rename or removal before it would read
+// that folder again.
 void RelayDeviceChanges(const std::vector<const FILECHANGEINFO*>& changes);
 
 // What a pane watches: file and folder events in one folder and of the folder itself (cards and media are

@@ -84,7 +84,7 @@ public:
     void FolderDeleted(const wchar_t* path) override;
     void FolderChanged(const wchar_t* path) override;
     void DriveRemoved(const wchar_t* path) override;
-    void FolderContentsChanged(const wchar_t* folder) override;
+    void FolderContentsChanged(const wchar_t* folder, const FileRenames& renamed) override;
 
     // CRegEnumSink: the registry mode's key and value rows.
     BOOL EnumRegKey(REGENUMITEM* item) override;
@@ -359,13 +359,18 @@ private:
         std::vector<LabelEdit> edit;  // none or one
     };
     RowMarks TakeRowMarks() const;
+    // The marks of files renamed (by name, in order) follow them to their new names; a mark on a name that
+    // a rename replaced is dropped with that file.
+    static void FollowRenames(RowMarks& marks, const FileRenames& renamed);
     void PutRowMarks(const RowMarks& marks, BOOL byName);
     void ReplaceRows(CArray<LISTITEM*>& rows);
     // Reads the shown place again through fill, which tells whether it listed that same place: then the marks
-    // and the rows in view are kept; a place gone (its parent listed instead) keeps none of them.
-    void RelistInPlace(const std::function<BOOL()>& fill);
+    // and the rows in view are kept, the marks of files in renamed following them to their new names; a place
+    // gone (its parent listed instead) keeps none of them.
+    void RelistInPlace(const FileRenames& renamed, const std::function<BOOL()>& fill);
+    void RelistInPlace(const std::function<BOOL()>& fill) { RelistInPlace(FileRenames(), fill); }
     // Reads the shown folder again in place: no history entry, no owner notice, the marks and the scroll kept.
-    void RelistFolder(BOOL recordHistory);
+    void RelistFolder(BOOL recordHistory, const FileRenames& renamed = FileRenames());
     // The held row: the item a hold menu's commands act on; -1 when it is gone.
     void HoldRow(int row);
     int HeldRow() const;

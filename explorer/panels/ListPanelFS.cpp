@@ -215,10 +215,10 @@ void CListPanel::FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHist
     QueueVisibleIcons(settings.m_bShowFolderTotalSizes);
 }
 
-void CListPanel::RelistFolder(BOOL recordHistory)
+void CListPanel::RelistFolder(BOOL recordHistory, const FileRenames& renamed)
 {
     if (m_eState != eListFS) return;
-    RelistInPlace([&] {
+    RelistInPlace(renamed, [&] {
         const CString shown = m_strFolder;
         const BOOL notify = m_bNotify;
         if (!recordHistory) m_bNotify = FALSE;

@@ -11,6 +11,19 @@
 #include <string>
 #include <unordered_map>
 
+namespace {
+
+// A row's kind and name as a new reading finds it again. Names are compared without case, as the device's
+// file system compares them; a file is the same file whether or not its name makes it an archive row.
+std::wstring NameKey(int kind, const CString& name)
+{
+    CString upper = name;
+    upper.MakeUpper();
+    return std::to_wstring(kind == eItemZip ? eItemFile : kind) + L"|" + (const wchar_t*)upper;
+}
+
+} // namespace
+
 void CListPanel::ReplaceRows(CArray<LISTITEM*>& rows)
 {
     // The marks of the rows freed here go with them; a new reading of the same place puts them back by name.
@@ -61,9 +74,10 @@ void CListPanel::SortByColumn(int column, BOOL toggle)
     UpdateWindow();
 }
 
-void CListPanel::RelistInPlace(const std::function<BOOL()>& fill)
+void CListPanel::RelistInPlace(const FileRenames& renamed, const std::function<BOOL()>& fill)
 {
-    const RowMarks marks = TakeRowMarks();
+    RowMarks marks = TakeRowMarks();
+    FollowRenames(marks, renamed);
     const int top = GetTopIndex();
     const CString topName = top > 0 && top < m_rows.GetCount() ? m_rows[top]->name : CString();
     // Another place's items of the same names are other items.
@@ -97,23 +111,41 @@ CListPanel::RowMarks CListPanel::TakeRowMarks() const
     return marks;
 }
 
+void CListPanel::FollowRenames(RowMarks& marks, const FileRenames& renamed)
+{
+    if (renamed.empty()) return;
+    // The file marks by name; each rename moves the marks of its old name to its new one, so a file renamed
+    // twice, or two files that swapped names, end where the last rename put them.
+    std::unordered_map<std::wstring, std::vector<RowKey*>> byName;
+    auto add = [&](RowKey& key) {
+        if (key.kind == eItemFile || key.kind == eItemZip) byName[NameKey(eItemFile, key.name)].push_back(&key);
+    };
+    for (std::vector<RowKey>* keys : {&marks.selected, &marks.focused, &marks.held})
+        for (RowKey& key : *keys) add(key);
+    for (LabelEdit& edit : marks.edit) add(edit.key);
+    for (const auto& rename : renamed) {
+        auto from = byName.find(NameKey(eItemFile, rename.first));
+        if (from == byName.end()) continue;
+        std::vector<RowKey*> moved = std::move(from->second);
+        byName.erase(from);
+        std::vector<RowKey*>& to = byName[NameKey(eItemFile, rename.second)];
+        for (RowKey* replaced : to) replaced->name.Empty();
+        to = moved;
+        for (RowKey* key : to) key->name = rename.second;
+    }
+}
+
 void CListPanel::PutRowMarks(const RowMarks& marks, BOOL byName)
 {
-    // Names are compared without case, as the device's file system compares them.
-    auto nameKey = [](int kind, const CString& name) {
-        CString upper = name;
-        upper.MakeUpper();
-        return std::to_wstring(kind) + L"|" + (const wchar_t*)upper;
-    };
     std::unordered_map<const LISTITEM*, int> itemRows;
     std::unordered_map<std::wstring, int> nameRows;
     for (int row = m_rows.GetCount() - 1; row >= 0; --row) {
-        if (byName) nameRows[nameKey(m_rows[row]->kind, m_rows[row]->name)] = row;
+        if (byName) nameRows[NameKey(m_rows[row]->kind, m_rows[row]->name)] = row;
         else itemRows[m_rows[row]] = row;
     }
     auto rowOf = [&](const RowKey& key) {
         if (byName) {
-            auto found = nameRows.find(nameKey(key.kind, key.name));
+            auto found = nameRows.find(NameKey(key.kind, key.name));
             return found == nameRows.end() ? -1 : found->second;
         }
         auto found = itemRows.find(key.item);

@@ -398,7 +398,12 @@ CZipNode* CListPanel::ZipEntryOfRow(int row)
     path += item->name;
     const BOOL opened = m_pZipArchive->Open();
     m_pZipArchive->Close();
-    CZipNode* node = opened ? m_pZipArchive->FindNode(path, FALSE) : nullptr;
+    if (!opened) {
+        // The archive itself went or no longer reads: the new listing says so.
+        RefreshZip();
+        return nullptr;
+    }
+    CZipNode* node = m_pZipArchive->FindNode(path, FALSE);
     if (node) {
         // Still there: the rows are made anew from the archive as it is, which keeps its tree and the node.
         if (!IsZipListingCurrent()) RefreshZip();
@@ -426,8 +431,14 @@ void CListPanel::RefreshZip()
     const BOOL opened = archive->Open();
     archive->Close();
     if (!opened || !archive->GetRoot() || archive->IsEmpty()) {
-        // Gone or unreadable: the folder that held it.
+        // Gone or unreadable: the folder that held it. An archive still there was cut short or damaged, which
+        // the user is told; after the pane has left it, so notices served by the message's loop find it gone.
+        const CString archivePath = archive->GetPath();
         FillFolderAndNotify(GetArchiveFolder(archive), FALSE);
+        if (CeGetFileAttributes(archivePath) == INVALID_FILE_ATTRIBUTES) return;
+        CString text;
+        FormatResourceString(text, IDS_ZIP_ARCHIVE_UNREADABLE, GetFileNamePart(archivePath).GetString());
+        MsgBoxWarning(text, LoadResourceString(IDS_ZIP_ENTRY_GONE_TITLE), CString(), 0);
         return;
     }
     CZipNode* level = archive->FindNode(path, TRUE);

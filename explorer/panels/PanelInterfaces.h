@@ -5,6 +5,9 @@
 #include "explorer/core/RegEnumSink.h"
 #include "explorer/panels/PanelRecords.h"
 
+#include <utility>
+#include <vector>
+
 class CPanelOwner;
 
 // How the main view drives a pane. Operations without a body are implemented by every pane; the others do
@@ -85,6 +88,9 @@ public:
     virtual void UpdateNavButtons() = 0;
 };
 
+// Files renamed within one folder, as (old name, new name), in the order they were renamed.
+using FileRenames = std::vector<std::pair<CString, CString>>;
+
 // Changes announced by the shell-change hub; paths are full paths, renames pass the old path then the new.
 // The declaration order is the operation order.
 class CShellListener {
@@ -101,8 +107,9 @@ public:
     virtual void FolderDeleted(const wchar_t* /*path*/) {}
     virtual void FolderChanged(const wchar_t* /*path*/) {}
     // Many entries of the folder changed at once (another program's changes, gathered): what shows the
-    // folder's contents compares them with the folder once instead of following each change.
-    virtual void FolderContentsChanged(const wchar_t* /*folder*/) {}
+    // folder's contents compares them with the folder once instead of following each change. renamed holds
+    // the files among them renamed within the folder, so what marks a file can follow it to its new name.
+    virtual void FolderContentsChanged(const wchar_t* /*folder*/, const FileRenames& /*renamed*/) {}
     // Nothing raises these two.
     virtual void SpareNotify1() {}
     virtual void SpareNotify2() {}

@@ -137,9 +137,9 @@ void CShellProcessor::FolderChanged(const CString& path)
     m_listeners.ForEach([&](CShellListener& l) { l.FolderChanged(path); });
 }
 
-void CShellProcessor::FolderContentsChanged(const CString& path)
+void CShellProcessor::FolderContentsChanged(const CString& path, const FileRenames& renamed)
 {
-    m_listeners.ForEach([&](CShellListener& l) { l.FolderContentsChanged(path); });
+    m_listeners.ForEach([&](CShellListener& l) { l.FolderContentsChanged(path, renamed); });
 }
 
 void NotifyDeviceRenamed(const CString& name)

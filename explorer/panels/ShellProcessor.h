@@ -31,8 +31,9 @@ public:
     virtual void FolderCreated(const CString& path);
     virtual void FolderDeleted(const CString& path);
     virtual void FolderChanged(const CString& path);
-    // Too many changes in the folder at once to follow one by one: panes showing it read it again.
-    virtual void FolderContentsChanged(const CString& path);
+    // Too many changes in the folder at once to follow one by one: panes showing it read it again; renamed
+    // holds the files among them renamed within it.
+    virtual void FolderContentsChanged(const CString& path, const FileRenames& renamed);
 
     // Appends unless already registered.
     void AddListener(CShellListener* listener);

@@ -154,7 +154,7 @@ void CTreePanel::FolderDeleted(const wchar_t* path)
     if (node && node != m_hDeviceNode) RemoveNode(node);
 }
 
-void CTreePanel::FolderContentsChanged(const wchar_t* folder)
+void CTreePanel::FolderContentsChanged(const wchar_t* folder, const FileRenames& /*renamed*/)
 {
     // Many changes at once: the shown children are compared with the folder in one pass, instead of a
     // search among them for every change. A folder never read is read when it is opened.

@@ -189,6 +189,47 @@ TEST_F(PanesUnderChanges, SelectionStaysOnItsFilesWhileRowsGoComeAndChangeOrder)
     EXPECT_EQ(0, Exit());
 }
 
+// Another program renames a selected file among many changes in the folder (the program's thread held, so
+// the records arrive together and the folder is read again as a whole): the selection and the focus follow
+// the file to its new name, and Delete removes the selected files, nothing beside them.
+TEST_F(PanesUnderChanges, ASelectedFileRenamedAmongManyChangesStaysSelected)
+{
+    // Sizes of their own, so the device's watcher can tell the renamed file from the new ones.
+    MakeFile(Work(L"k.txt"), 7);
+    MakeFile(Work(L"other.txt"), 11);
+    MakeFile(Work(L"near.txt"), 13);
+    for (const wchar_t* name : {L"MainListMultiSelectA", L"MainListMulitSelA"})
+        WriteRegDword(1, kProfileKey, name, HKEY_LOCAL_MACHINE);
+    StartIn(kWork, 4);
+    // Delete acts on the active pane.
+    ASSERT_TRUE(ActivateList(List()));
+    SetRowState(-1, 0, LVIS_SELECTED);
+    for (const wchar_t* name : {L"k.txt", L"other.txt"}) SetRowState(RowOf(name), LVIS_SELECTED, LVIS_SELECTED);
+    SetRowState(RowOf(L"k.txt"), LVIS_FOCUSED, LVIS_FOCUSED);
+    const std::string folder = HostDeviceRoot() + "/Temp/underchanges";
+    HoldProgram(
+        [&] {
+            EXPECT_EQ(0, RunHostCommand("cd " + ShellQuote(folder) + " && mv k.txt z.txt && touch $(seq -f n%g.txt 1 40)"));
+            // The watcher's look at the folder finds them all.
+            Sleep(1000);
+        },
+        500);
+    ASSERT_TRUE(WaitUntil([&] { return RowOf(L"z.txt") >= 0 && RowOf(L"n40.txt") >= 0 && RowOf(L"k.txt") < 0; }))
+        << Listed();
+    PumpMessagesFor(500);
+    std::vector<std::wstring> selected = Marked(LVNI_SELECTED);
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"other.txt", L"z.txt"}), selected) << Listed();
+    EXPECT_EQ(std::vector<std::wstring>{L"z.txt"}, Marked(LVNI_FOCUSED));
+    PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kCommandBarDelete, 0), 0);
+    ASSERT_TRUE(AnswerMessageBox(L"Yes", kPatientMs)) << "Delete asks first";
+    EXPECT_TRUE(WaitUntil([] { return !Exists(Work(L"z.txt")) && !Exists(Work(L"other.txt")); }))
+        << "the selected files are deleted";
+    EXPECT_TRUE(Exists(Work(L"near.txt")));
+    EXPECT_TRUE(Exists(Work(L"n1.txt")));
+    EXPECT_EQ(0, Exit());
+}
+
 // A row's hold menu is open while another program removes a row above it: Rename, picked afterwards, renames
 // the held file, not the one that moved into its row.
 TEST_F(PanesUnderChanges, AHoldMenuActsOnTheHeldFileWhenRowsAboveItGo)

@@ -107,6 +107,10 @@ TEST(DeviceChangeRelay, ManyChangesInOneFolderBecomeOneContentsChange)
         {"a folder renamed after many changes in it is followed before its contents are read",
          join(many(SHCNE_CREATE, L"\\Big", kManyFolderChanges), {{SHCNE_RENAMEFOLDER, L"\\Big", L"\\Moved"}}),
          {L"FolderRenamed(\\Big,\\Moved)", L"FolderContentsChanged(\\Big)"}},
+        {"files renamed within a folder of many go with its contents change, in their order",
+         join(many(SHCNE_CREATE, L"\\Big", kManyFolderChanges - 2),
+              {{SHCNE_RENAMEITEM, L"\\Big\\k1", L"\\big\\z1"}, {SHCNE_RENAMEITEM, L"\\Big\\z1", L"\\Big\\z2"}}),
+         {L"FolderContentsChanged(\\Big,k1>z1,z1>z2)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

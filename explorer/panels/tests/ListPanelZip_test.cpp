@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -319,6 +320,36 @@ TEST_F(ListPanelZip, AnArchiveReplacedWhileShownIsListedAgainAndARowThatIsGoneSa
     EXPECT_TRUE(WaitUntil([&] { return Pane().GetState() == eListFS; })) << "the pane leaves the archive";
     EXPECT_EQ(CString(folder.c_str()), Pane().GetFolder());
     EXPECT_EQ(1u, g_boxes.size()) << "a change nobody acted on asks nothing";
+}
+
+// Another program cuts a shown archive short: the pane says so, once, naming the archive, and lists the folder
+// that holds it, whether the change's notice or a tap on one of its rows meets the change first.
+TEST_F(ListPanelZip, AShownArchiveCutShortSaysSoAndLeavesForItsFolder)
+{
+    const std::wstring folder = MakeTreeArchive(L"PaneCut");
+    InFolder(folder, "cp tree.zip whole.zip");
+    const struct {
+        const char* what;
+        std::function<void()> meet;
+    } cases[] = {
+        {"its change notice", [&] { GetShellProcessor()->FileChanged((folder + L"\\tree.zip").c_str()); }},
+        {"a tap on a folder row", [&] { Activate(L"docs"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InFolder(folder, "cp whole.zip tree.zip");
+        Pane().OpenFolder(folder.c_str());
+        Activate(L"tree.zip");
+        ASSERT_GE(RowOf(L"docs"), 0);
+        InFolder(folder, "head -c 3000 whole.zip > tree.zip");
+        g_boxes.clear();
+        c.meet();
+        ASSERT_EQ(1u, g_boxes.size()) << "a message says so";
+        EXPECT_GE(g_boxes[0].text.Find(L"tree.zip"), 0) << (const wchar_t*)g_boxes[0].text;
+        EXPECT_EQ(eListFS, Pane().GetState()) << "the pane leaves the archive";
+        EXPECT_EQ(CString(folder.c_str()), Pane().GetFolder());
+        EXPECT_GE(RowOf(L"tree.zip"), 0);
+    }
 }
 
 TEST_F(ListPanelZip, EntryMenusOfferOnlyExtractAndTheArchiveMenuItsCommands)

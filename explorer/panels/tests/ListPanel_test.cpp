@@ -410,6 +410,54 @@ TEST_F(ListPanel, ChangesByOthersAppearWithoutARefresh)
     EXPECT_EQ(-1, RowOf(L"notours.txt")) << "changes elsewhere leave the listing alone";
 }
 
+// Another program's changes many at once: the folder is read again, and the selection and the focus follow
+// the files that the change records name as renamed, as they would follow single renames.
+TEST_F(ListPanel, MarksFollowFilesRenamedAmongManyChanges)
+{
+    const std::wstring folder = std::wstring(kWork) + L"\\manyrenames";
+    auto path = [&](const std::wstring& name) { return folder + L"\\" + name; };
+    const struct {
+        const char* what;
+        std::vector<std::wstring> selected;  // the first one focused
+        FileRenames renamed;
+        std::vector<std::wstring> selectedAfter;  // the first one focused; empty: the focus went with its file
+    } cases[] = {
+        {"one of two selected renamed", {L"a.txt", L"b.txt"}, {{L"a.txt", L"z.txt"}}, {L"z.txt", L"b.txt"}},
+        {"renamed twice, spelled in another case", {L"a.txt"}, {{L"A.TXT", L"t.txt"}, {L"t.txt", L"Z.txt"}},
+         {L"Z.txt"}},
+        {"two files swap names", {L"a.txt", L"b.txt"}, {{L"a.txt", L"t.txt"}, {L"b.txt", L"a.txt"}, {L"t.txt", L"b.txt"}},
+         {L"b.txt", L"a.txt"}},
+        {"renamed into an archive's name", {L"a.txt"}, {{L"a.txt", L"a.zip"}}, {L"a.zip"}},
+        {"renamed over another selected file, which goes", {L"a.txt", L"b.txt"}, {{L"a.txt", L"b.txt"}}, {L"b.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteTree(folder);
+        CreateDirectoryW(folder.c_str(), nullptr);
+        for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) WriteFileOf(path(name), 1);
+        Pane().OpenFolder(folder.c_str());
+        ASSERT_EQ(4, Pane().GetItemCount());
+        Pane().SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        for (const std::wstring& name : c.selected) Pane().SetItemState(RowOf(name), LVIS_SELECTED, LVIS_SELECTED);
+        Pane().SetItemState(RowOf(c.selected.front()), LVIS_FOCUSED, LVIS_FOCUSED);
+        for (const auto& rename : c.renamed)
+            ASSERT_TRUE(MoveFileExW(path(rename.first.GetString()).c_str(), path(rename.second.GetString()).c_str(),
+                                    MOVEFILE_REPLACE_EXISTING));
+        // Told at once, before the watcher's own records of these changes are served.
+        Pane().FolderContentsChanged(folder.c_str(), c.renamed);
+        std::vector<std::wstring> selected;
+        for (int row = Pane().GetNextItem(-1, LVNI_SELECTED); row >= 0; row = Pane().GetNextItem(row, LVNI_SELECTED))
+            selected.push_back(Cell(row, 0));
+        std::vector<std::wstring> expected = c.selectedAfter;
+        std::sort(selected.begin(), selected.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, selected);
+        const int focused = Pane().GetNextItem(-1, LVNI_FOCUSED);
+        EXPECT_EQ(c.selectedAfter.front(), focused >= 0 ? Cell(focused, 0) : L"(none)");
+    }
+    DeleteTree(folder);
+}
+
 TEST_F(ListPanel, BadInputGivesAnEmptyListNotACrash)
 {
     const std::wstring folder = std::wstring(kWork) + L"\\bad";

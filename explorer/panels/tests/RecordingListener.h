@@ -20,7 +20,14 @@ public:
     void FolderCreated(const wchar_t* p) override { Add(L"FolderCreated", p); }
     void FolderDeleted(const wchar_t* p) override { Add(L"FolderDeleted", p); }
     void FolderChanged(const wchar_t* p) override { Add(L"FolderChanged", p); }
-    void FolderContentsChanged(const wchar_t* p) override { Add(L"FolderContentsChanged", p); }
+    // Renames as "<old>><new>" after the folder.
+    void FolderContentsChanged(const wchar_t* p, const FileRenames& renamed) override
+    {
+        std::wstring names;
+        for (const auto& r : renamed)
+            names += (names.empty() ? L"" : L",") + std::wstring(r.first.GetString()) + L">" + r.second.GetString();
+        Add(L"FolderContentsChanged", p, renamed.empty() ? nullptr : names.c_str());
+    }
     void SpareNotify1() override { Add(L"SpareNotify1"); }
     void SpareNotify2() override { Add(L"SpareNotify2"); }
     void DriveAdded(const wchar_t* p) override { Add(L"DriveAdded", p); }
