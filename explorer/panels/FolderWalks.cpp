@@ -3,6 +3,7 @@
 
 #include "explorer/core/PathHelpers.h"
 #include "platform/wince/DeviceFind.h"
+#include "platform/wince/DevicePaths.h"
 
 namespace {
 
@@ -12,7 +13,8 @@ struct Totals {
     ULONGLONG bytes = 0;
 };
 
-void Walk(const CString& folder, Totals& totals)
+// leaveOut: a resolved device path whose folder is not counted, with all it holds; null counts every folder.
+void Walk(const CString& folder, Totals& totals, const wchar_t* leaveOut)
 {
     if (folder.IsEmpty()) return;
     CString pattern = folder;
@@ -22,10 +24,11 @@ void Walk(const CString& folder, Totals& totals)
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            ++totals.folders;
             CString child = folder;
             AppendPathComponent(child, entry.cFileName);
-            Walk(child, totals);
+            if (leaveOut && CeIsSameOrInsideDevicePath(CeResolveDevicePath(child.str()).c_str(), leaveOut)) continue;
+            ++totals.folders;
+            Walk(child, totals, leaveOut);
         } else {
             ++totals.files;
             totals.bytes += ((ULONGLONG)entry.nFileSizeHigh << 32) | entry.nFileSizeLow;
@@ -34,10 +37,10 @@ void Walk(const CString& folder, Totals& totals)
     CeFindClose(search);
 }
 
-Totals WalkFolder(const wchar_t* folder)
+Totals WalkFolder(const wchar_t* folder, const wchar_t* leaveOut = nullptr)
 {
     Totals totals;
-    Walk(CString(folder), totals);
+    Walk(CString(folder), totals, leaveOut);
     return totals;
 }
 
@@ -55,9 +58,10 @@ void CountFolderItems(const wchar_t* folder, DWORD& folders, DWORD& files)
     files += totals.files;
 }
 
-void CountFolderItemsAndSize(const wchar_t* folder, DWORD& folders, DWORD& files, ULONGLONG& bytes)
+void CountFolderItemsAndSize(const wchar_t* folder, DWORD& folders, DWORD& files, ULONGLONG& bytes,
+                             const wchar_t* leaveOut)
 {
-    Totals totals = WalkFolder(folder);
+    Totals totals = WalkFolder(folder, leaveOut);
     folders += totals.folders;
     files += totals.files;
     bytes += totals.bytes;

@@ -334,7 +334,8 @@ UINT CRecycleBin::RecycleSelection(const CArrayClip& items)
             int size = GetFileSize32(item.path);
             if (size != -1) bytesTotal += (DWORD)size;
         } else if (item.kind == eClipFolder) {
-            CountFolderItemsAndSize(item.path, folders, filesTotal, bytesTotal);
+            CountFolderItemsAndSize(item.path, folders, filesTotal, bytesTotal,
+                                    CeResolveDevicePath(BinFolder().str()).c_str());
         }
     }
     CDlg_DualProgress window;

@@ -3,6 +3,7 @@
 #include "explorer/panels/FolderWalks.h"
 
 #include "TempFolder.h"
+#include "platform/wince/DevicePaths.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,25 @@ TEST(FolderWalks, CountsAndSizesAtEveryDepth)
     EXPECT_EQ(3u, folders);
     EXPECT_EQ(4u, files);
     EXPECT_EQ(1234u, bytes);
+}
+
+TEST(FolderWalks, AFolderLeftOutIsNotCountedWithAllItHolds)
+{
+    TempFolder folder(L"folder-walks-leave-out");
+    ASSERT_TRUE(folder.AddFolder(L"Bin\\item"));
+    ASSERT_TRUE(folder.AddFolder(L"kept"));
+    ASSERT_TRUE(folder.AddFile(L"top.bin", 10));
+    ASSERT_TRUE(folder.AddFile(L"kept\\k.bin", 20));
+    ASSERT_TRUE(folder.AddFile(L"Bin\\b.bin", 300));
+    ASSERT_TRUE(folder.AddFile(L"Bin\\item\\i.bin", 4000));
+    // The folder left out is named in another letter case, as a stored setting may spell it.
+    const std::wstring bin = CeResolveDevicePath((folder.Path() + L"\\bIN").str());
+    DWORD folders = 0, files = 0;
+    ULONGLONG bytes = 0;
+    CountFolderItemsAndSize(folder.Path(), folders, files, bytes, bin.c_str());
+    EXPECT_EQ(1u, folders);
+    EXPECT_EQ(2u, files);
+    EXPECT_EQ(30u, bytes);
 }
 
 TEST(FolderWalks, TotalsPastFourGigabytesDoNotWrap)
