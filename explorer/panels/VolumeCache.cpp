@@ -2,6 +2,9 @@
 #include "explorer/panels/VolumeCache.h"
 
 #include "explorer/core/AppLog.h"
+#include "explorer/core/RememberedMessage.h"
+#include "explorer/core/ResourceString.h"
+#include "explorer/resources/PanelHelperIds.h"
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/FSUtil.h"
 #include "platform/wince/CardImageSync.h"
@@ -32,6 +35,36 @@ CachedVolume* FindCached(const wchar_t* name)
     return nullptr;
 }
 
+// The cards whose user was told that their image is out of date; a card leaves when its image is current.
+std::vector<CString>& WarnedCards()
+{
+    static std::vector<CString> warned;
+    return warned;
+}
+
+// Tells the user once, until the image is current again, that the card's raw view cannot be read.
+void WarnImageOutOfDate(const wchar_t* name)
+{
+    for (const CString& warned : WarnedCards())
+        if (CeSameDevicePath(warned, name)) return;
+    // Noted before the box shows: its message loop may walk the card again.
+    WarnedCards().push_back(name);
+    LogWarn(L"The image of card '%s' is out of date: it cannot be brought in step with its folder", name);
+    CString text;
+    text.Format(LoadResourceString(IDS_CARD_IMAGE_OUT_OF_DATE), name);
+    MsgBoxWarning(text, LoadResourceString(IDS_CARD_IMAGE_TITLE), LoadResourceString(IDS_CARD_IMAGE_SUBTITLE), 0);
+}
+
+void ForgetWarning(const wchar_t* name)
+{
+    std::vector<CString>& warned = WarnedCards();
+    for (size_t i = 0; i < warned.size(); ++i)
+        if (CeSameDevicePath(warned[i], name)) {
+            warned.erase(warned.begin() + i);
+            return;
+        }
+}
+
 // The first component of the path without its backslash, or "" when it has fewer than two characters.
 CString VolumeNameOfPath(const wchar_t* path)
 {
@@ -54,6 +87,7 @@ FATVOLUME* OpenVolumeByName(const wchar_t* name)
     // The card's image follows its folder before it is read; one that cannot is not read at all.
     ULONGLONG version = 0;
     const bool current = CeCardImageVersion(name, &version) != FALSE;
+    if (current) ForgetWarning(name);
     if (CachedVolume* entry = FindCached(name)) {
         if (current && entry->version == version) {
             if (entry->stale) {
@@ -66,7 +100,7 @@ FATVOLUME* OpenVolumeByName(const wchar_t* name)
         Cache().erase(Cache().begin() + (entry - Cache().data()));
     }
     if (!current) {
-        LogWarn(L"The image of card '%s' is out of date: its folder holds more than the card", name);
+        WarnImageOutOfDate(name);
         return nullptr;
     }
     FATINFO* record = CFSUtil::FindVolumeFI(name);

@@ -1,5 +1,5 @@
 // Resource ids of the panes' helpers: the built-in icons of the shared image lists (a small and a large
-// icon each), the free-name and file-type texts.
+// icon each), the free-name and file-type texts, the warning of an out-of-date card image.
 #pragma once
 
 // Built-in icons: IDI_PANE_<name> is the small icon (16 and 32 pixels), IDI_PANE_<name>_L the large one
@@ -74,6 +74,11 @@
 #define IDI_PANE_REG_VALUE_BLANK_L 274
 #define IDI_PANE_RECYCLE_BIN 275
 #define IDI_PANE_RECYCLE_BIN_L 276
+
+// A card whose image cannot be brought in step with its folder
+#define IDS_CARD_IMAGE_OUT_OF_DATE 55290
+#define IDS_CARD_IMAGE_TITLE 55291
+#define IDS_CARD_IMAGE_SUBTITLE 55292
 
 // Free names
 #define IDS_COPY_OF 55195

@@ -185,6 +185,35 @@ protected:
         return GetGUIThreadInfo(GetWindowThreadProcessId(m_frame, nullptr), &info) ? info.hwndFocus : nullptr;
     }
 
+    // The program's visible message box (one of the explorer's own boxes), waited for up to timeoutMs; null
+    // when none shows.
+    HWND WaitForMessageBox(DWORD timeoutMs) const
+    {
+        struct Search {
+            DWORD process;
+            HWND found;
+        } search = {m_process.dwProcessId, nullptr};
+        const auto find = [](HWND window, LPARAM param) -> BOOL {
+            auto* wanted = reinterpret_cast<Search*>(param);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            wchar_t name[16] = {};
+            GetClassNameW(window, name, 16);
+            if (process != wanted->process || wcscmp(name, L"#32770") || !IsWindowVisible(window) ||
+                !GetDlgItem(window, kFerrovaneBoxText))
+                return TRUE;
+            wanted->found = window;
+            return FALSE;
+        };
+        testing_support::WaitUntil(
+            [&] {
+                EnumWindows(find, reinterpret_cast<LPARAM>(&search));
+                return search.found != nullptr;
+            },
+            timeoutMs);
+        return search.found;
+    }
+
     // Whether the running program has loaded the library (a file name such as L"shell32.dll").
     bool HasLoaded(const wchar_t* library) const
     {
@@ -206,6 +235,7 @@ protected:
 private:
     static constexpr UINT kFerrovaneView = 0xE900, kFerrovaneListA = 1003, kFerrovaneListB = 1004;
     static constexpr UINT kFerrovaneAddressBar = 1007, kFerrovaneAddressField = 6001, kFerrovaneGo = 6002;
+    static constexpr UINT kFerrovaneBoxText = 1020;
     static constexpr const wchar_t* kFerrovaneStartupEnded = L"FerrovaneStartupEnded";
 
     // The panes are made and each shown list holds rows (a folder lists at least "..", the root its folders).

@@ -277,12 +277,14 @@ public:
     bool attached = false;
 };
 
-// Writes bytes to a new file on the device; the error of the first failing call, 0 when all went.
-DWORD WriteNewFile(const std::wstring& path, ULONGLONG bytes, ULONGLONG* written = nullptr)
+// Writes bytes to a new file on the device in calls of chunkBytes; the error of the first failing call, 0 when
+// all went.
+DWORD WriteNewFile(const std::wstring& path, ULONGLONG bytes, ULONGLONG* written = nullptr,
+                   DWORD chunkBytes = 64 * 1024)
 {
     HANDLE h = CeCreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return GetLastError();
-    std::string chunk(64 * 1024, 'c');
+    std::string chunk(chunkBytes, 'c');
     DWORD error = 0, put = 0;
     ULONGLONG total = 0;
     while (total < bytes && !error) {
@@ -421,20 +423,31 @@ TEST(CardRoom, ADamagedImageKeepsTheCardsSize)
 }
 
 // Another program's writes a moment ago are seen before the card's room is spent past them: the device's own
-// writes stop where the card is full, and the image still agrees with the folder.
+// writes, in many calls or in one, stop where the card is full, and the image still agrees with the folder.
 TEST(CardRoom, WritesFromOutsideAMomentAgoAreCounted)
 {
-    TestCard card(L"Shared Card", L"DSK4:", "-F 12", "512");
-    ASSERT_TRUE(card.attached);
-    DWORD clusterBytes = 0;
-    const ULONGLONG room = card.FreeClusters(&clusterBytes) * clusterBytes;
-    ASSERT_EQ(0u, WriteNewFile(card.Path(L"first.bin"), room / 4));
-    Host("head -c " + std::to_string(room / 2) + " /dev/zero >> " + ShellQuote(card.hostFolder + "/first.bin"));
-    ULONGLONG written = 0;
-    EXPECT_EQ((DWORD)ERROR_DISK_FULL, WriteNewFile(card.Path(L"second.bin"), room / 2, &written));
-    EXPECT_LE(room / 4 + room / 2 + written, room);
-    EXPECT_EQ(0u, card.FreeClusters());
-    card.ExpectImageEqualsFolder();
+    struct Case {
+        const char* what;
+        DWORD chunkBytes;
+        const wchar_t* card;  // a card of its own: no count of another case is taken for it
+        const wchar_t* raw;
+    } cases[] = {{"in calls of 64 KB", 64 * 1024, L"Shared Card", L"DSK4:"},
+                 {"in one call", 0, L"Shared Card B", L"DSK5:"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestCard card(c.card, c.raw, "-F 12", "512");
+        ASSERT_TRUE(card.attached);
+        DWORD clusterBytes = 0;
+        const ULONGLONG room = card.FreeClusters(&clusterBytes) * clusterBytes;
+        ASSERT_EQ(0u, WriteNewFile(card.Path(L"first.bin"), room / 4));
+        Host("head -c " + std::to_string(room / 2) + " /dev/zero >> " + ShellQuote(card.hostFolder + "/first.bin"));
+        ULONGLONG written = 0;
+        EXPECT_EQ((DWORD)ERROR_DISK_FULL, WriteNewFile(card.Path(L"second.bin"), room / 2, &written,
+                                                       c.chunkBytes ? c.chunkBytes : (DWORD)(room / 2)));
+        EXPECT_LE(room / 4 + room / 2 + written, room);
+        EXPECT_EQ(0u, card.FreeClusters());
+        card.ExpectImageEqualsFolder();
+    }
 }
 
 // On a full card a new folder is refused for room, and says so.
