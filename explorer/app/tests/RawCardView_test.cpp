@@ -39,8 +39,8 @@ protected:
         m_image = HostDeviceHome() + "/" + kImageName;
         m_hostFolder = HostDeviceRoot() + "/Raw Card";
         // A 1 MB FAT12 card: small enough for another program to fill it at once.
-        Host("rm -f " + ShellQuote(m_image) + " " + ShellQuote(m_image + ".sync") + " && mkfs.fat -C -F 12 -n RAWCARD " +
-             ShellQuote(m_image) + " 1024 >/dev/null");
+        Host("rm -f " + ShellQuote(m_image) + " " + ShellQuote(m_image + ".sync") +
+             " && mkfs.fat -C -F 12 -n RAWCARD " + ShellQuote(m_image) + " 1024 >/dev/null");
         ASSERT_TRUE(AttachCard(kCard, L"DSK6:", std::wstring(kImageName, kImageName + sizeof(kImageName) - 1)));
         WriteRegDword(1, kFerrovaneProfile, L"UseFATFS", HKEY_LOCAL_MACHINE);
         WriteRegDword(1, kFerrovaneProfile, L"MainViewAddressbar", HKEY_LOCAL_MACHINE);
@@ -157,7 +157,8 @@ protected:
 TEST_F(RawCardView, TheProgramsOwnWritesStayInTheRawTreeAfterRefresh)
 {
     CreateDirectoryW(L"\\Temp\\rawsrc\\Album", nullptr);
-    HANDLE file = CreateFileW(L"\\Temp\\rawsrc\\Album\\photo.jpg", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE file =
+        CreateFileW(L"\\Temp\\rawsrc\\Album\\photo.jpg", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     DWORD put = 0;
     WriteFile(file, std::string(9000, 'p').data(), 9000, &put, nullptr);
