@@ -22,8 +22,9 @@ struct CardFile {
 
 // The clusters left on a card, counted from its folder and spent by this process's writes and new names;
 // counted again when older than a moment, before a write or a name is refused (files may have gone
-// meanwhile), and before a spend takes the room below half of what the count found (another program may
-// have filled it meanwhile): a few counts while a card fills, none for most writes.
+// meanwhile), before a spend takes the room below half of what the count found, and before a spend leaves
+// less room than the host volume of the card's folder lost to others since the count (another program may
+// have filled the folder meanwhile): a few counts while a card fills, none for most writes.
 struct CardSpace {
     DWORD clusterBytes = 0;
     ULONGLONG freeClusters = 0;
@@ -31,6 +32,8 @@ struct CardSpace {
     DWORD rootEntries = 0;
     bool labelled = false;
     ULONGLONG countedAt = 0;
+    std::wstring folder;             // the card's folder
+    ULONGLONG hostFreeAtCount = 0;  // free bytes of its host volume just before the count; 0 when unknown
 };
 
 constexpr ULONGLONG kSpaceLifetimeMs = 2000;
@@ -70,16 +73,37 @@ std::wstring CardKey(const std::wstring& path)
     return key;
 }
 
+// Free bytes of the host volume that holds the folder; 0 when unknown.
+ULONGLONG HostFreeBytes(const std::wstring& folder)
+{
+    ULARGE_INTEGER available;
+    return GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) ? available.QuadPart : 0;
+}
+
+// Whether others (another program writing into the card's folder, or anything else on its host volume) took
+// more of the host volume since the count than the spend would leave on the card. Files this process gave
+// back and did not credit to the count make up for what they free on the host.
+bool OthersMayHaveTaken(const CardSpace& card, ULONGLONG leftClusters)
+{
+    if (!card.hostFreeAtCount) return false;
+    const ULONGLONG now = HostFreeBytes(card.folder);
+    const ULONGLONG lost = card.hostFreeAtCount > now ? card.hostFreeAtCount - now : 0;
+    const ULONGLONG ours = (card.countedClusters - card.freeClusters) * card.clusterBytes;
+    return lost > ours && lost - ours > leftClusters * card.clusterBytes;
+}
+
 // Counts the card's space again (the lock is let go meanwhile); FALSE when the path is on no card, or on a
 // card whose size is unknown (*refusal then gets the error a write must fail with; 0 otherwise).
 bool Recount(std::unique_lock<std::mutex>& hold, const std::wstring& path, DWORD* refusal = nullptr)
 {
     hold.unlock();
+    const std::wstring folder = CeCardFolderOf(path.c_str());
+    const ULONGLONG hostFree = HostFreeBytes(folder);
     CeCardRoom room;
     bool known = CeGetCardRoom(path.c_str(), &room) && room.clusterBytes;
     if (refusal) *refusal = !known && CeIsCardPath(path.c_str()) ? ERROR_CARD_SIZE_UNKNOWN : 0;
     CardSpace space{room.clusterBytes, room.freeClusters, room.freeClusters, room.rootEntries, room.labelled,
-                    GetTickCount64()};
+                    GetTickCount64(), folder, hostFree};
     hold.lock();
     if (known) g_cardSpace[CardKey(path)] = space;
     return known;
@@ -97,11 +121,13 @@ CardSpace* SpaceOf(std::unique_lock<std::mutex>& hold, const std::wstring& path,
 }
 
 // Spends up to `wanted` of the card's clusters, counted again first when the count is not fresh and they
-// seem short or would fall below half of what the count found; the clusters spent.
+// seem short, would fall below half of what the count found, or others may have taken what they would leave;
+// the clusters spent.
 ULONGLONG Spend(std::unique_lock<std::mutex>& hold, const std::wstring& path, CardSpace* card, bool fresh,
                 ULONGLONG wanted)
 {
-    const bool low = wanted > card->freeClusters || card->freeClusters - wanted < card->countedClusters / 2;
+    bool low = wanted > card->freeClusters || card->freeClusters - wanted < card->countedClusters / 2;
+    if (!low && !fresh) low = OthersMayHaveTaken(*card, card->freeClusters - wanted);
     if (low && !fresh && Recount(hold, path)) card = &g_cardSpace[CardKey(path)];
     ULONGLONG spent = std::min(wanted, card->freeClusters);
     card->freeClusters -= spent;

@@ -424,27 +424,35 @@ TEST(CardRoom, ADamagedImageKeepsTheCardsSize)
 
 // Another program's writes a moment ago are seen before the card's room is spent past them: the device's own
 // writes, in many calls or in one, stop where the card is full, and the image still agrees with the folder.
+// Shares in hundredths of the card's room: the device's first file, then what another program adds to it,
+// then the device's second file.
 TEST(CardRoom, WritesFromOutsideAMomentAgoAreCounted)
 {
     struct Case {
         const char* what;
-        DWORD chunkBytes;
+        ULONGLONG first, outside, second;
+        DWORD chunkBytes;     // 0: the second file in one call
         const wchar_t* card;  // a card of its own: no count of another case is taken for it
         const wchar_t* raw;
-    } cases[] = {{"in calls of 64 KB", 64 * 1024, L"Shared Card", L"DSK4:"},
-                 {"in one call", 0, L"Shared Card B", L"DSK5:"}};
+    } cases[] = {
+        {"half from outside, then half in calls of 64 KB", 25, 50, 50, 64 * 1024, L"Shared Card", L"DSK4:"},
+        {"half from outside, then half in one call", 25, 50, 50, 0, L"Shared Card B", L"DSK5:"},
+        {"nearly all from outside, then a fifth", 5, 90, 20, 64 * 1024, L"Shared Card C", L"DSK6:"},
+        {"nearly all from outside, then a fifth in one call", 5, 90, 20, 0, L"Shared Card D", L"DSK8:"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestCard card(c.card, c.raw, "-F 12", "512");
         ASSERT_TRUE(card.attached);
         DWORD clusterBytes = 0;
         const ULONGLONG room = card.FreeClusters(&clusterBytes) * clusterBytes;
-        ASSERT_EQ(0u, WriteNewFile(card.Path(L"first.bin"), room / 4));
-        Host("head -c " + std::to_string(room / 2) + " /dev/zero >> " + ShellQuote(card.hostFolder + "/first.bin"));
+        const ULONGLONG first = room * c.first / 100, outside = room * c.outside / 100, second = room * c.second / 100;
+        ASSERT_EQ(0u, WriteNewFile(card.Path(L"first.bin"), first));
+        Host("head -c " + std::to_string(outside) + " /dev/zero >> " + ShellQuote(card.hostFolder + "/first.bin"));
         ULONGLONG written = 0;
-        EXPECT_EQ((DWORD)ERROR_DISK_FULL, WriteNewFile(card.Path(L"second.bin"), room / 2, &written,
-                                                       c.chunkBytes ? c.chunkBytes : (DWORD)(room / 2)));
-        EXPECT_LE(room / 4 + room / 2 + written, room);
+        EXPECT_EQ((DWORD)ERROR_DISK_FULL,
+                  WriteNewFile(card.Path(L"second.bin"), second, &written, c.chunkBytes ? c.chunkBytes : (DWORD)second));
+        EXPECT_LE(first + outside + written, room);
         EXPECT_EQ(0u, card.FreeClusters());
         card.ExpectImageEqualsFolder();
     }
