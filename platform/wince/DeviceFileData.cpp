@@ -24,7 +24,8 @@ struct CardFile {
 // counted again when older than a moment, before a write or a name is refused (files may have gone
 // meanwhile), before a spend takes the room below half of what the count found, and before a spend leaves
 // less room than the host volume of the card's folder lost to others since the count (another program may
-// have filled the folder meanwhile): a few counts while a card fills, none for most writes.
+// have filled the folder meanwhile; the host volume is asked at most every few milliseconds, as asking costs
+// twenty times a write's own check): a few counts while a card fills, none for most writes.
 struct CardSpace {
     DWORD clusterBytes = 0;
     ULONGLONG freeClusters = 0;
@@ -32,11 +33,13 @@ struct CardSpace {
     DWORD rootEntries = 0;
     bool labelled = false;
     ULONGLONG countedAt = 0;
-    std::wstring folder;             // the card's folder
+    std::wstring folder;            // the card's folder
     ULONGLONG hostFreeAtCount = 0;  // free bytes of its host volume just before the count; 0 when unknown
+    ULONGLONG hostAskedAt = 0;      // when the host volume was last asked
 };
 
 constexpr ULONGLONG kSpaceLifetimeMs = 2000;
+constexpr ULONGLONG kHostFreeIntervalMs = 10;
 
 struct Fault {
     bool armed = false;
@@ -102,8 +105,9 @@ bool Recount(std::unique_lock<std::mutex>& hold, const std::wstring& path, DWORD
     CeCardRoom room;
     bool known = CeGetCardRoom(path.c_str(), &room) && room.clusterBytes;
     if (refusal) *refusal = !known && CeIsCardPath(path.c_str()) ? ERROR_CARD_SIZE_UNKNOWN : 0;
+    const ULONGLONG now = GetTickCount64();
     CardSpace space{room.clusterBytes, room.freeClusters, room.freeClusters, room.rootEntries, room.labelled,
-                    GetTickCount64(), folder, hostFree};
+                    now, folder, hostFree, now};
     hold.lock();
     if (known) g_cardSpace[CardKey(path)] = space;
     return known;
@@ -127,7 +131,11 @@ ULONGLONG Spend(std::unique_lock<std::mutex>& hold, const std::wstring& path, Ca
                 ULONGLONG wanted)
 {
     bool low = wanted > card->freeClusters || card->freeClusters - wanted < card->countedClusters / 2;
-    if (!low && !fresh) low = OthersMayHaveTaken(*card, card->freeClusters - wanted);
+    const ULONGLONG now = GetTickCount64();
+    if (!low && !fresh && now - card->hostAskedAt >= kHostFreeIntervalMs) {
+        card->hostAskedAt = now;
+        low = OthersMayHaveTaken(*card, card->freeClusters - wanted);
+    }
     if (low && !fresh && Recount(hold, path)) card = &g_cardSpace[CardKey(path)];
     ULONGLONG spent = std::min(wanted, card->freeClusters);
     card->freeClusters -= spent;

@@ -2,9 +2,11 @@
 // card_sync_bench <image file name in the device's data folder> <files>.
 // The card's folder gets the files (1 to 3 KB, 50 folders), then prints, in milliseconds:
 // "first <ms> unchanged <best> <median> after-write <best> <median> room-check <best> <median>
-// room-recount <best> <median>": the first open of the raw device (every file written into the image), an
-// open with nothing changed, the open after one small file was written through the device calls, the room
-// check of one new name with the card's count at hand, and the count of the card's room from its folder.
+// room-recount <best> <median> card-write <best> <median> plain-write <best> <median>": the first open of the
+// raw device (every file written into the image), an open with nothing changed, the open after one small file
+// was written through the device calls, the room check of one new name with the card's count at hand, the
+// count of the card's room from its folder; and, in microseconds, one write that grows a file by a cluster on
+// the card with its count at hand (the room check of a write) and the same write in a folder off the card.
 #include "platform/device/DeviceConfig.h"
 #include "platform/testing/TestDevice.h"
 #include "platform/wince/CardImageSync.h"
@@ -22,6 +24,7 @@ namespace {
 const wchar_t kCard[] = L"Bench Card";
 const wchar_t kRaw[] = L"DSK6:";
 constexpr int kRuns = 5;
+constexpr int kWrites = 200;
 
 double Milliseconds(const std::function<void()>& step)
 {
@@ -49,6 +52,22 @@ void WriteSmallFile(const std::wstring& path)
     DWORD put = 0;
     CeWriteFile(h, "one small write", 15, &put, nullptr);
     CeCloseHandle(h);
+}
+
+// Microseconds per write that grows a new file by one cluster (512 bytes), after a first write that counts
+// the card's room when it is due.
+double MicrosecondsPerGrowingWrite(const std::wstring& path)
+{
+    HANDLE h = CeCreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const std::string cluster(512, 'g');
+    DWORD put = 0;
+    CeWriteFile(h, cluster.data(), (DWORD)cluster.size(), &put, nullptr);
+    const double ms = Milliseconds([&] {
+        for (int i = 0; i < kWrites; ++i) CeWriteFile(h, cluster.data(), (DWORD)cluster.size(), &put, nullptr);
+    });
+    CeCloseHandle(h);
+    DeleteFileW(path.c_str());
+    return ms * 1000.0 / kWrites;
 }
 
 // Best and median of the runs.
@@ -82,7 +101,8 @@ int wmain(int argc, wchar_t** argv)
         CloseHandle(h);
     }
     printf("first %.0f", Milliseconds(OpenRaw));
-    std::vector<double> unchanged, afterWrite, roomCheck, recount;
+    std::vector<double> unchanged, afterWrite, roomCheck, recount, cardWrite, plainWrite;
+    CreateDirectoryW(L"\\Temp", nullptr);
     for (int run = 0; run < kRuns; ++run) {
         unchanged.push_back(Milliseconds(OpenRaw));
         WriteSmallFile(folder + L"\\Folder 07\\small " + std::to_wstring(run) + L".txt");
@@ -91,11 +111,15 @@ int wmain(int argc, wchar_t** argv)
         roomCheck.push_back(Milliseconds([&] { CeCardRoomForName(name.c_str(), false); }));
         CeCardRoom room;
         recount.push_back(Milliseconds([&] { CeGetCardRoom(name.c_str(), &room); }));
+        cardWrite.push_back(MicrosecondsPerGrowingWrite(folder + L"\\Folder 09\\grows.bin"));
+        plainWrite.push_back(MicrosecondsPerGrowingWrite(L"\\Temp\\card bench grows.bin"));
     }
     Print("unchanged", unchanged);
     Print("after-write", afterWrite);
     Print("room-check", roomCheck);
     Print("room-recount", recount);
+    Print("card-write", cardWrite);
+    Print("plain-write", plainWrite);
     printf("\n");
     testing_support::DetachCard(kCard);
     return 0;
