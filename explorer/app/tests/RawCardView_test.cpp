@@ -96,13 +96,18 @@ protected:
         return names;
     }
 
-    // The folders tree A shows under its selected node, which must be the card.
+    // Tree A's selected node when it is the card's, else null.
+    HTREEITEM CardNode() const
+    {
+        const auto node = (HTREEITEM)SendMessageW(TreeA(), TVM_GETNEXTITEM, TVGN_CARET, 0);
+        return node && NodeText(TreeA(), node) == kCard ? node : nullptr;
+    }
+
+    // The folders tree A shows under the card's node; none when the card's node is not selected.
     std::vector<std::wstring> CardNodeChildren() const
     {
-        const HWND tree = TreeA();
-        const auto node = (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
-        if (!node || NodeText(tree, node) != kCard) return {L"(the card's node is not selected)"};
-        return Children(tree, node);
+        const HTREEITEM node = CardNode();
+        return node ? Children(TreeA(), node) : std::vector<std::wstring>();
     }
 
     static bool Holds(const std::vector<std::wstring>& names, const wchar_t* name)
@@ -125,8 +130,7 @@ protected:
         ASSERT_TRUE(Start());
         ASSERT_TRUE(OpenInList(ListA(), kCardFolder, rows));
         PumpMessagesFor(300);
-        ASSERT_TRUE(WaitUntil([&] { return !Holds(CardNodeChildren(), L"(the card's node is not selected)"); }))
-            << "tree A follows the list onto the card";
+        ASSERT_TRUE(WaitUntil([&] { return CardNode() != nullptr; })) << "tree A follows the list onto the card";
     }
 
     void Refresh() { ASSERT_TRUE(PickMenuItem(m_frame, L"View", L"Refresh")); }
