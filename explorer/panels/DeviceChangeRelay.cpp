@@ -2,9 +2,11 @@
 #include "explorer/panels/DeviceChangeRelay.h"
 
 #include "explorer/core/AppLog.h"
+#include "explorer/panels/FolderListingReader.h"
 #include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/PanelPaths.h"
 #include "explorer/panels/ShellProcessor.h"
+#include "platform/classlib/CWinApp.h"
 #include "platform/wince/DevicePaths.h"
 
 #include <string>
@@ -89,7 +91,10 @@ void RelayDeviceChanges(const std::vector<const FILECHANGEINFO*>& changes)
             }
         }
     }
-    auto isMany = [&](const std::wstring& folder) { return perFolder[folder] >= kManyFolderChanges; };
+    // A folder read again covers its changes: one with many of them, or one whose read is still to come.
+    std::unordered_map<std::wstring, bool> reread;
+    for (const auto& folder : perFolder)
+        reread[folder.first] = folder.second >= kManyFolderChanges || IsFolderReadPending(spelled[folder.first]);
     std::unordered_map<std::wstring, FileRenames> renamed;
     for (const FILECHANGEINFO* change : changes) {
         if (!change) continue;
@@ -99,16 +104,17 @@ void RelayDeviceChanges(const std::vector<const FILECHANGEINFO*>& changes)
         const bool folderRecord = change->wEventId == SHCNE_MKDIR || change->wEventId == SHCNE_RMDIR ||
                                   change->wEventId == SHCNE_RENAMEFOLDER || change->wEventId == SHCNE_UPDATEDIR;
         bool covered = count > 0 && !folderRecord;
-        for (int i = 0; i < count; ++i) covered = covered && isMany(folders[i]);
+        for (int i = 0; i < count; ++i) covered = covered && reread[folders[i]];
         if (!covered) RelayDeviceChange(*change);
         else if (change->wEventId == SHCNE_RENAMEITEM && count == 2 && folders[0] == folders[1])
             renamed[folders[0]].emplace_back(GetFileNamePart(reinterpret_cast<const wchar_t*>(change->dwItem1)),
                                              GetFileNamePart(reinterpret_cast<const wchar_t*>(change->dwItem2)));
     }
-    // After the folders' own records: a pane whose folder was renamed or removed among them has followed it
-    // first, so the contents of a folder that is gone read as nothing instead of sending the pane away.
-    for (const auto& folder : perFolder)
-        if (folder.second >= kManyFolderChanges) hub->FolderContentsChanged(spelled[folder.first], renamed[folder.first]);
+    // Asked after the folders' own records went: a pane whose folder was renamed or removed among them has
+    // followed it first, so the contents of a folder that is gone read as nothing instead of sending the pane
+    // away. A folder whose read is pending is read once more, after every record that came meanwhile.
+    for (const auto& folder : reread)
+        if (folder.second) ReadChangedFolder(spelled[folder.first], renamed[folder.first]);
 }
 
 void WatchPaneFolder(HWND window, const CString& folder, CString& watched)
@@ -141,4 +147,5 @@ void RelayWindowChanges(HWND window, FILECHANGENOTIFY* notify)
     for (FILECHANGENOTIFY* record : records) changes.push_back(&record->fci);
     RelayDeviceChanges(changes);
     for (FILECHANGENOTIFY* record : records) CeSHChangeNotifyFree(record);
+    AfxServeWaitingInput(GetAncestor(window, GA_ROOT));
 }

@@ -14,10 +14,11 @@ constexpr int kManyFolderChanges = 32;
 void RelayDeviceChange(const FILECHANGEINFO& change);
 
 // Passes records that arrived together: one by one, in their order, except the records of files whose every
-// path lies in a folder that holds kManyFolderChanges or more of their changes; such a folder is then
-// announced once as changed in its contents (FolderContentsChanged, with the renames of files within it),
-// after every folder's own record, so a pane has followed its folder's rename or removal before it would read
-// that folder again.
+// path lies in a folder that is read again: one that holds kManyFolderChanges or more of their changes, or
+// one whose read is still pending from earlier records. Such a folder is read on the folder reader's thread
+// (ReadChangedFolder, with the renames of files within it) and announced as changed in its contents when
+// read; it is asked after every folder's own record went, so a pane has followed its folder's rename or
+// removal before it would take that folder's listing.
 void RelayDeviceChanges(const std::vector<const FILECHANGEINFO*>& changes);
 
 // What a pane watches: file and folder events in one folder and of the folder itself (cards and media are

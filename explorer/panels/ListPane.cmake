@@ -4,6 +4,7 @@ target_sources(explorer_panels PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DeviceChangeRelay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditPermissions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileWrappers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FolderListingReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemFilters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemTexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListCtrlEx.cpp

@@ -84,7 +84,7 @@ public:
     void FolderDeleted(const wchar_t* path) override;
     void FolderChanged(const wchar_t* path) override;
     void DriveRemoved(const wchar_t* path) override;
-    void FolderContentsChanged(const wchar_t* folder, const FileRenames& renamed) override;
+    void FolderContentsChanged(const wchar_t* folder, const FileRenames& renamed, const FolderListing& listing) override;
 
     // CRegEnumSink: the registry mode's key and value rows.
     BOOL EnumRegKey(REGENUMITEM* item) override;
@@ -173,7 +173,7 @@ public:
     CZipNode* GetZipNode() const { return m_pZipNode; }
 
     // File-system mode.
-    void FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHistory);
+    void FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHistory, const FolderListing* listing = nullptr);
     // A forced fill that the owner is told of: a place the list took of its own (a folder typed or followed).
     void FillFolderAndNotify(const wchar_t* path, BOOL recordHistory);
     void ResetFS(BOOL newColumns);
@@ -370,7 +370,8 @@ private:
     void RelistInPlace(const FileRenames& renamed, const std::function<BOOL()>& fill);
     void RelistInPlace(const std::function<BOOL()>& fill) { RelistInPlace(FileRenames(), fill); }
     // Reads the shown folder again in place: no history entry, no owner notice, the marks and the scroll kept.
-    void RelistFolder(BOOL recordHistory, const FileRenames& renamed = FileRenames());
+    void RelistFolder(BOOL recordHistory, const FileRenames& renamed = FileRenames(),
+                      const FolderListing* listing = nullptr);
     // The held row: the item a hold menu's commands act on; -1 when it is gone.
     void HoldRow(int row);
     int HeldRow() const;

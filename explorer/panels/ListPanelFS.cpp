@@ -10,6 +10,7 @@
 #include "explorer/core/Settings.h"
 #include "explorer/core/WaitCursor.h"
 #include "explorer/panels/AttributeText.h"
+#include "explorer/panels/FolderListingReader.h"
 #include "explorer/panels/IconProvider.h"
 #include "explorer/panels/ItemFilters.h"
 #include "explorer/panels/ItemTexts.h"
@@ -161,7 +162,7 @@ void CListPanel::AddParentRow()
     m_bHasParentRow = TRUE;
 }
 
-void CListPanel::FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHistory)
+void CListPanel::FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHistory, const FolderListing* listing)
 {
     if (!path || !*path) return;
     // A folder removed or renamed since it was named (a refresh, Back, a favourite) gives way to its nearest
@@ -185,16 +186,10 @@ void CListPanel::FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHist
     const ProfileSettings& settings = GetProfileSettings();
     if (settings.m_bListShowParent && m_strFolder.GetLength() >= 2 && !IsNetworkVolumeRoot(m_strFolder)) AddParentRow();
 
-    CString pattern = m_strFolder;
-    AppendPathComponent(pattern, L"*");
-    WIN32_FIND_DATAW entry;
-    HANDLE search = CeFindFirstFile(pattern, &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            AddFSEntry(entry);
-        } while (CeFindNextFile(search, &entry));
-        CeFindClose(search);
-    }
+    // A listing of this folder read on the folder reader's thread is taken as it is; otherwise it is read here.
+    const bool given = listing && listing->found && CeSameDevicePath(folder, asked);
+    const FolderListing read = given ? FolderListing() : ListFolder(m_strFolder);
+    for (const WIN32_FIND_DATAW& entry : (given ? *listing : read).entries) AddFSEntry(entry);
     SetItemCountFromRows();
     SortFSRows();
     PopPaneWaitCursor();
@@ -215,14 +210,14 @@ void CListPanel::FillFromFolder(const wchar_t* path, BOOL force, BOOL recordHist
     QueueVisibleIcons(settings.m_bShowFolderTotalSizes);
 }
 
-void CListPanel::RelistFolder(BOOL recordHistory, const FileRenames& renamed)
+void CListPanel::RelistFolder(BOOL recordHistory, const FileRenames& renamed, const FolderListing* listing)
 {
     if (m_eState != eListFS) return;
     RelistInPlace(renamed, [&] {
         const CString shown = m_strFolder;
         const BOOL notify = m_bNotify;
         if (!recordHistory) m_bNotify = FALSE;
-        FillFromFolder(shown, TRUE, recordHistory);
+        FillFromFolder(shown, TRUE, recordHistory, listing);
         m_bNotify = notify;
         return m_eState == eListFS && CeSameDevicePath(m_strFolder, shown);
     });

@@ -3,6 +3,7 @@
 // pane marks the held row of a hold menu. Each mark is carried here to the row that holds its item after the
 // change, or dropped with its item, so a later command never acts on the item that took another's row.
 #include "explorer/panels/ListPanel.h"
+#include "explorer/core/AppLog.h"
 
 #include "explorer/core/Settings.h"
 #include "platform/wince/DevicePaths.h"
@@ -42,16 +43,17 @@ void CListPanel::RemoveRow(int row)
     LISTITEM* item = GetListItem(row);
     if (!item) return;
     BeginNewListing();
-    if (m_pHeldItem == item) m_pHeldItem = nullptr;
     if (m_pEditItem == item) GiveUpLabelEdit();
-    // The control's own deletion moves the selection and focus of the later rows up with their items; a
-    // new item count would leave them on the row numbers, now the next items'. The focus of a removed row
-    // goes with it, not to the row that takes its place.
-    if (GetItemState(row, LVIS_FOCUSED) & LVIS_FOCUSED) SetItemState(row, 0, LVIS_FOCUSED);
-    DeleteItem(row);
+    // The marks go with their items (the focus of the removed row with it, not to the row that takes its
+    // place). The control's own deletion would carry them too, but at a cost that grows with the rows: tens
+    // of milliseconds a row at ten thousand, which a run of removals by another program would add up.
+    RowMarks marks = TakeRowMarks();
+    marks.edit.clear();
     FreeRowDetail(item);
     delete item;
     m_rows.RemoveAt(row);
+    SetItemCountFromRows();
+    PutRowMarks(marks, FALSE);
     // An edit below stays with its item, which moved up a row.
     if (m_pEditItem && m_nEditRow > row) MoveLabelEdit(m_nEditRow - 1);
     Invalidate();

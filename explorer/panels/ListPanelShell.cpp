@@ -214,7 +214,7 @@ void CListPanel::FolderChanged(const wchar_t* path)
     if (row >= 0) RefreshRow(row);
 }
 
-void CListPanel::FolderContentsChanged(const wchar_t* folder, const FileRenames& renamed)
+void CListPanel::FolderContentsChanged(const wchar_t* folder, const FileRenames& renamed, const FolderListing& listing)
 {
     if (m_eState == eListRecycle) return RecycleBinChanged(folder, TRUE);
     CString changed = folder;
@@ -230,5 +230,5 @@ void CListPanel::FolderContentsChanged(const wchar_t* folder, const FileRenames&
     if (m_eState != eListFS) return;
     CString shown = m_strFolder;
     RemoveTrailingBackslash(shown);
-    if (CeSameDevicePath(changed, shown)) RelistFolder(FALSE, renamed);
+    if (CeSameDevicePath(changed, shown)) RelistFolder(FALSE, renamed, &listing);
 }

@@ -91,6 +91,12 @@ public:
 // Files renamed within one folder, as (old name, new name), in the order they were renamed.
 using FileRenames = std::vector<std::pair<CString, CString>>;
 
+// A folder's entries as the device's search lists them ("." and ".." left out), read at one time.
+struct FolderListing {
+    BOOL found = FALSE;  // the folder could be read
+    std::vector<WIN32_FIND_DATAW> entries;
+};
+
 // Changes announced by the shell-change hub; paths are full paths, renames pass the old path then the new.
 // The declaration order is the operation order.
 class CShellListener {
@@ -107,9 +113,13 @@ public:
     virtual void FolderDeleted(const wchar_t* /*path*/) {}
     virtual void FolderChanged(const wchar_t* /*path*/) {}
     // Many entries of the folder changed at once (another program's changes, gathered): what shows the
-    // folder's contents compares them with the folder once instead of following each change. renamed holds
-    // the files among them renamed within the folder, so what marks a file can follow it to its new name.
-    virtual void FolderContentsChanged(const wchar_t* /*folder*/, const FileRenames& /*renamed*/) {}
+    // folder's contents compares them with listing, the folder as read after the changes, instead of
+    // following each change or reading the folder itself. renamed holds the files among them renamed within
+    // the folder, so what marks a file can follow it to its new name.
+    virtual void FolderContentsChanged(const wchar_t* /*folder*/, const FileRenames& /*renamed*/,
+                                       const FolderListing& /*listing*/)
+    {
+    }
     // Nothing raises these two.
     virtual void SpareNotify1() {}
     virtual void SpareNotify2() {}

@@ -137,9 +137,10 @@ void CShellProcessor::FolderChanged(const CString& path)
     m_listeners.ForEach([&](CShellListener& l) { l.FolderChanged(path); });
 }
 
-void CShellProcessor::FolderContentsChanged(const CString& path, const FileRenames& renamed)
+void CShellProcessor::FolderContentsChanged(const CString& path, const FileRenames& renamed,
+                                            const FolderListing& listing)
 {
-    m_listeners.ForEach([&](CShellListener& l) { l.FolderContentsChanged(path, renamed); });
+    m_listeners.ForEach([&](CShellListener& l) { l.FolderContentsChanged(path, renamed, listing); });
 }
 
 void NotifyDeviceRenamed(const CString& name)

@@ -31,9 +31,9 @@ public:
     virtual void FolderCreated(const CString& path);
     virtual void FolderDeleted(const CString& path);
     virtual void FolderChanged(const CString& path);
-    // Too many changes in the folder at once to follow one by one: panes showing it read it again; renamed
-    // holds the files among them renamed within it.
-    virtual void FolderContentsChanged(const CString& path, const FileRenames& renamed);
+    // Too many changes in the folder at once to follow one by one: panes showing it take listing, the folder
+    // as read again; renamed holds the files among them renamed within it.
+    virtual void FolderContentsChanged(const CString& path, const FileRenames& renamed, const FolderListing& listing);
 
     // Appends unless already registered.
     void AddListener(CShellListener* listener);

@@ -61,7 +61,7 @@ public:
     void FolderRenamed(const wchar_t* oldPath, const wchar_t* newPath) override;
     void FolderCreated(const wchar_t* path) override;
     void FolderDeleted(const wchar_t* path) override;
-    void FolderContentsChanged(const wchar_t* folder, const FileRenames& renamed) override;
+    void FolderContentsChanged(const wchar_t* folder, const FileRenames& renamed, const FolderListing& listing) override;
     void DriveAdded(const wchar_t* volumePath) override { FolderCreated(volumePath); }
     void DriveRemoved(const wchar_t* volumePath) override { FolderDeleted(volumePath); }
 

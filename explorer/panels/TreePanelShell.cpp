@@ -43,7 +43,7 @@ void CTreePanel::FileCreated(const wchar_t* path)
 namespace {
 
 // The entries of a folder the tree shows, by kind and name without case ("d|NAME" or "f|NAME").
-struct ShownEntries : CFolderWalkCallback {
+struct ShownEntries {
     explicit ShownEntries(const CString& folder) : folder(folder) {}
     static std::wstring Key(BOOL isFolder, const CString& name)
     {
@@ -51,14 +51,13 @@ struct ShownEntries : CFolderWalkCallback {
         upper.MakeUpper();
         return std::wstring(isFolder ? L"d|" : L"f|") + (const wchar_t*)upper;
     }
-    BOOL OnFolderEntry(const WIN32_FIND_DATAW& entry, const wchar_t*) override
+    void Add(const WIN32_FIND_DATAW& entry)
     {
-        if (!IsVisibleInTree(entry) || !wcscmp(entry.cFileName, L".") || !wcscmp(entry.cFileName, L"..")) return TRUE;
+        if (!IsVisibleInTree(entry) || !wcscmp(entry.cFileName, L".") || !wcscmp(entry.cFileName, L"..")) return;
         const BOOL isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         CString path = folder;
         AppendPathComponent(path, entry.cFileName);
         if (!isFolder || IsNotRecycleBinFolder(path)) names[Key(isFolder, entry.cFileName)] = entry.cFileName;
-        return TRUE;
     }
     CString folder;
     std::unordered_map<std::wstring, CString> names;
@@ -154,17 +153,18 @@ void CTreePanel::FolderDeleted(const wchar_t* path)
     if (node && node != m_hDeviceNode) RemoveNode(node);
 }
 
-void CTreePanel::FolderContentsChanged(const wchar_t* folder, const FileRenames& /*renamed*/)
+void CTreePanel::FolderContentsChanged(const wchar_t* folder, const FileRenames& /*renamed*/,
+                                       const FolderListing& listing)
 {
-    // Many changes at once: the shown children are compared with the folder in one pass, instead of a
-    // search among them for every change. A folder never read is read when it is opened.
+    // Many changes at once: the shown children are compared with the folder's listing in one pass, instead
+    // of a search among them for every change. A folder never read is read when it is opened.
     HTREEITEM node = GetVisibleFolderInTree(folder);
     TREEITEMDATA* record = GetNodeRecord(node);
     if (!record || record->kind != eItemFolder || !record->filled) return;
     const CString path = GetNodePath(node);
     // What the fill would show now, by kind and name (names without case, as the device compares them).
     ShownEntries entries(path);
-    WalkFolderEntries(path, L"*", &entries, FALSE);
+    for (const WIN32_FIND_DATAW& entry : listing.entries) entries.Add(entry);
     SetRedraw(FALSE);
     HTREEITEM child = GetChildItem(node);
     while (child) {

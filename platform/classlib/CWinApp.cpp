@@ -60,6 +60,27 @@ BOOL CWinApp::PumpMessage()
     return TRUE;
 }
 
+void AfxServeWaitingInput(HWND root)
+{
+    constexpr DWORD kTracking = GUI_INMENUMODE | GUI_INMOVESIZE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE;
+    // What waits now, not what a timer of short period or a repaint keeps bringing.
+    for (int served = 0; served < 32; ++served) {
+        GUITHREADINFO gui = {};
+        gui.cbSize = sizeof(gui);
+        if (!root || !GetGUIThreadInfo(GetCurrentThreadId(), &gui) || (gui.flags & kTracking) ||
+            gui.hwndActive != root)
+            return;
+        MSG msg;
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT) &&
+            !PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT) &&
+            !PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE))
+            return;
+        if (CWnd::WalkPreTranslateTree(nullptr, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
 int CWinApp::Run()
 {
     while (PumpMessage()) {

@@ -42,7 +42,21 @@ bool PathMatches(const Registration& r, const std::wstring& path)
     return r.recursive && shell::IsBelowFolder(p, r.folder);
 }
 
-FILECHANGENOTIFY* NewRecord(const shell::ChangeEvent& change)
+// The changed item's attributes, time and size as they are now: asked once for all the windows told.
+struct ItemState {
+    bool known = false;
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+};
+
+ItemState StateOf(const shell::ChangeEvent& change)
+{
+    ItemState state;
+    const std::wstring& current = change.item2.empty() ? change.item1 : change.item2;
+    state.known = GetFileAttributesExW((L"D:" + current).c_str(), GetFileExInfoStandard, &state.data) != FALSE;
+    return state;
+}
+
+FILECHANGENOTIFY* NewRecord(const shell::ChangeEvent& change, const ItemState& state)
 {
     size_t chars1 = change.item1.size() + 1;
     size_t chars2 = change.item2.empty() ? 0 : change.item2.size() + 1;
@@ -61,24 +75,23 @@ FILECHANGENOTIFY* NewRecord(const shell::ChangeEvent& change)
         wcscpy(text + chars1, change.item2.c_str());
         info.dwItem2 = reinterpret_cast<DWORD_PTR>(text + chars1);
     }
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    const std::wstring& current = chars2 ? change.item2 : change.item1;
-    if (GetFileAttributesExW((L"D:" + current).c_str(), GetFileExInfoStandard, &data)) {
-        info.dwAttributes = data.dwFileAttributes;
-        info.ftModified = data.ftLastWriteTime;
-        info.nFileSize = data.nFileSizeLow;
+    if (state.known) {
+        info.dwAttributes = state.data.dwFileAttributes;
+        info.ftModified = state.data.ftLastWriteTime;
+        info.nFileSize = state.data.nFileSizeLow;
     }
     return record;
 }
 
 void Deliver(const shell::ChangeEvent& change)
 {
+    const ItemState state = StateOf(change);
     std::lock_guard<std::mutex> hold(g_lock);
     for (const auto& entry : g_registrations) {
         const Registration& r = entry.second;
         if (!(r.mask & (DWORD)change.event)) continue;
         if (!PathMatches(r, change.item1) && !PathMatches(r, change.item2)) continue;
-        FILECHANGENOTIFY* record = NewRecord(change);
+        FILECHANGENOTIFY* record = NewRecord(change, state);
         if (PostMessageW(entry.first, WM_FILECHANGEINFO, 0, reinterpret_cast<LPARAM>(record)))
             g_outstanding.insert(record);
         else

@@ -101,14 +101,17 @@ protected:
         return r;
     }
     // A tap on a header item; a stylus may drift a few pixels between touching and lifting.
-    void TapHeader(int column, int drift = 0) const
+    // Taps after a double-click time without taps; answers the time of the tap.
+    DWORD TapHeader(int column, int drift = 0) const
     {
         PumpMessagesFor(GetDoubleClickTime() + 100);
         const HWND header = (HWND)SendMessageW(List(), LVM_GETHEADER, 0, 0);
         const RECT r = HeaderItem(column);
         const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        const DWORD tapped = GetTickCount();
         if (drift) Drag(header, x, y, x + drift, y);
         else StylusTap(header, x, y);
+        return tapped;
     }
     // Starts with list A on the work folder and waits for its rows.
     void StartIn(const std::wstring& folder, int rows)
@@ -357,17 +360,19 @@ TEST_F(PanesUnderChanges, AHeaderTapLeavesNothingBlackOutsideTheList)
     EXPECT_EQ(0, Exit());
 }
 
-// Another program removes a thousand files from a folder of thousands and adds some: a tap on the list is
-// answered at once, and the list and the tree, which shows files, match the disk within seconds. The
-// fault needs thousands of files to show, which makes this test run over a minute.
+// Another program removes three thousand files from a folder of ten thousand and adds some, its changes
+// coming for seconds: a tap on the header during them is answered at once (it waited for the last of them),
+// and the list and the tree, which shows files, match the disk within seconds. The faults need thousands of
+// files to show, which makes this test run over a minute.
 TEST_F(PanesUnderChanges, ThousandsOfChangesAtOnceLeaveTapsAnsweredAndThePanesCurrent)
 {
-    constexpr int kFiles = 3000, kRemoved = 1000, kAdded = 50;
+    constexpr int kFiles = 10000, kRemoved = 3000, kAdded = 50;
+    const std::wstring last = L"f" + std::to_wstring(9999 + kFiles) + L".txt";
     WriteRegDword(1, kProfileKey, L"MainTreeShowFiles", HKEY_LOCAL_MACHINE);
     // Written from the host, as another program on the device would; through Wine it would take minutes.
     const std::string folder = HostDeviceRoot() + "/Temp/underchanges";
-    ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(folder) + " && touch $(seq -f f%g.txt 1000 " +
-                                std::to_string(999 + kFiles) + ")"));
+    ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(folder) + " && touch $(seq -f f%g.txt 10000 " +
+                                std::to_string(9999 + kFiles) + ")"));
     StartIn(kWork, kFiles + 1);
     const HWND tree = Tree();
     auto treeFiles = [&] {
@@ -380,19 +385,19 @@ TEST_F(PanesUnderChanges, ThousandsOfChangesAtOnceLeaveTapsAnsweredAndThePanesCu
         return count;
     };
     ASSERT_TRUE(WaitUntil([&] { return treeFiles() == kFiles; })) << "the tree shows the files: " << treeFiles();
-    ASSERT_EQ(L"f3999.txt", Text(1));
+    ASSERT_EQ(last, Text(1));
     // A first tap on the name header keeps the order; the second, after the changes, reverses it.
     TapHeader(0);
-    ASSERT_EQ(L"f3999.txt", Text(1));
+    ASSERT_EQ(last, Text(1));
 
-    ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(folder) + " && rm $(seq -f f%g.txt 1000 " +
-                                std::to_string(999 + kRemoved) + ") && touch $(seq -f g%g.txt 1 " +
+    ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(folder) + " && rm $(seq -f f%g.txt 10000 " +
+                                std::to_string(9999 + kRemoved) + ") && touch $(seq -f g%g.txt 1 " +
                                 std::to_string(kAdded) + ")"));
     // The device's watcher hands the changes over within its quarter second; the tap comes after them.
-    PumpMessagesFor(1000);
-    const DWORD tapped = GetTickCount();
-    TapHeader(0);
-    EXPECT_TRUE(WaitUntil([&] { return Text(1) != L"f3999.txt"; }, 60000)) << "the tap sorts";
+    PumpMessagesFor(400);
+    const DWORD tapped = TapHeader(0);
+    // Reversed, the list starts with the least "f" name left (the "g" names and the greatest went first).
+    EXPECT_TRUE(WaitUntil([&] { return Text(1).rfind(L"f", 0) == 0 && Text(1) != last; }, 60000)) << "the tap sorts";
     const DWORD answered = GetTickCount() - tapped;
     // Limits that allow for a machine busy with other tests; one change at a time took 61 s and 93 s here.
     EXPECT_LT(answered, 10000u) << "a tap on the header is answered at once";
@@ -403,7 +408,7 @@ TEST_F(PanesUnderChanges, ThousandsOfChangesAtOnceLeaveTapsAnsweredAndThePanesCu
     const DWORD current = GetTickCount() - start + answered;
     EXPECT_LT(current, 30000u) << "the panes match the disk within seconds";
     std::printf("tap answered after %lu ms, panes current after %lu ms\n", answered, current);
-    EXPECT_EQ(-1, RowOf(L"f1000.txt"));
+    EXPECT_EQ(-1, RowOf(L"f10000.txt"));
     EXPECT_GE(RowOf(L"g7.txt"), 0);
     EXPECT_EQ(0, Exit());
 }

@@ -1,5 +1,6 @@
 // The device's change records become hub operations, each with its paths.
 #include "explorer/panels/DeviceChangeRelay.h"
+#include "explorer/panels/FolderListingReader.h"
 #include "explorer/panels/ShellProcessor.h"
 #include "explorer/panels/tests/RecordingListener.h"
 
@@ -18,6 +19,22 @@ public:
 };
 
 void NoReset() {}
+
+// Serves this thread's messages until the reader announced every folder asked for (at most 10 s).
+void WaitForAnnouncements(const std::vector<const wchar_t*>& folders)
+{
+    const DWORD start = GetTickCount();
+    auto pending = [&] {
+        for (const wchar_t* folder : folders)
+            if (IsFolderReadPending(folder)) return true;
+        return false;
+    };
+    while (pending() && GetTickCount() - start < 10000) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        Sleep(5);
+    }
+}
 
 TEST(DeviceChangeRelay, EveryEventReachesItsHubOperation)
 {
@@ -66,8 +83,8 @@ TEST(DeviceChangeRelay, EveryEventReachesItsHubOperation)
     SetVolumeResetHook(nullptr);
 }
 
-// Records that arrive together: a folder with many of their changes is read again once, after the other
-// records, and its own changes are not passed one by one; the other records keep their order.
+// Records that arrive together: a folder with many of their changes is read again once, announced after
+// the other records, and its own changes are not passed one by one; the other records keep their order.
 TEST(DeviceChangeRelay, ManyChangesInOneFolderBecomeOneContentsChange)
 {
     SetVolumeResetHook(NoReset);
@@ -126,8 +143,49 @@ TEST(DeviceChangeRelay, ManyChangesInOneFolderBecomeOneContentsChange)
             pointers.push_back(&changes[i]);
         }
         RelayDeviceChanges(pointers);
+        WaitForAnnouncements({L"\\Big", L"\\big"});
         EXPECT_EQ(c.calls, pane.calls);
     }
+    SetVolumeResetHook(nullptr);
+}
+
+// Records that come while a folder's read is pending are covered by it: none of them goes one by one, and
+// the last announcement comes after them with their renames.
+TEST(DeviceChangeRelay, ChangesWhileAFolderIsReadAreCoveredByItsRead)
+{
+    SetVolumeResetHook(NoReset);
+    CShellProcessor hub;
+    Recorder pane;
+    hub.AddListener(&pane);
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < kManyFolderChanges; ++i) paths.push_back(L"\\Busy\\f" + std::to_wstring(i));
+    auto relay = [](const std::vector<FILECHANGEINFO>& records) {
+        std::vector<const FILECHANGEINFO*> pointers;
+        for (const FILECHANGEINFO& record : records) pointers.push_back(&record);
+        RelayDeviceChanges(pointers);
+    };
+    auto record = [](LONG event, const wchar_t* first, const wchar_t* second = nullptr) {
+        FILECHANGEINFO change = {};
+        change.cbSize = sizeof(change);
+        change.wEventId = event;
+        change.uFlags = SHCNF_PATH;
+        change.dwItem1 = (DWORD_PTR)first;
+        change.dwItem2 = (DWORD_PTR)second;
+        return change;
+    };
+    std::vector<FILECHANGEINFO> storm;
+    for (const std::wstring& path : paths) storm.push_back(record(SHCNE_CREATE, path.c_str()));
+    relay(storm);
+    ASSERT_TRUE(IsFolderReadPending(L"\\BUSY")) << "the folder's read is pending until it is announced";
+    relay({record(SHCNE_CREATE, L"\\Busy\\late"), record(SHCNE_RENAMEITEM, L"\\Busy\\k1", L"\\Busy\\k2"),
+           record(SHCNE_CREATE, L"\\Elsewhere\\one")});
+    WaitForAnnouncements({L"\\Busy"});
+    ASSERT_FALSE(pane.calls.empty());
+    EXPECT_EQ(L"FileCreated(\\Elsewhere\\one)", pane.calls.front()) << "another folder's record goes at once";
+    for (size_t i = 1; i < pane.calls.size(); ++i)
+        EXPECT_EQ(0u, pane.calls[i].find(L"FolderContentsChanged(\\Busy")) << pane.calls[i];
+    EXPECT_EQ(L"FolderContentsChanged(\\Busy,k1>k2)", pane.calls.back());
+    EXPECT_LE(pane.calls.size(), 3u) << "a read asked while one is pending is merged into it";
     SetVolumeResetHook(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "explorer/core/RegistryHelpers.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
+#include "explorer/panels/FolderListingReader.h"
 #include "explorer/panels/IconProvider.h"
 #include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/ListPanelFileOps.h"
@@ -444,7 +445,7 @@ TEST_F(ListPanel, MarksFollowFilesRenamedAmongManyChanges)
             ASSERT_TRUE(MoveFileExW(path(rename.first.GetString()).c_str(), path(rename.second.GetString()).c_str(),
                                     MOVEFILE_REPLACE_EXISTING));
         // Told at once, before the watcher's own records of these changes are served.
-        Pane().FolderContentsChanged(folder.c_str(), c.renamed);
+        Pane().FolderContentsChanged(folder.c_str(), c.renamed, ListFolder(folder.c_str()));
         std::vector<std::wstring> selected;
         for (int row = Pane().GetNextItem(-1, LVNI_SELECTED); row >= 0; row = Pane().GetNextItem(row, LVNI_SELECTED))
             selected.push_back(Cell(row, 0));

@@ -21,7 +21,7 @@ public:
     void FolderDeleted(const wchar_t* p) override { Add(L"FolderDeleted", p); }
     void FolderChanged(const wchar_t* p) override { Add(L"FolderChanged", p); }
     // Renames as "<old>><new>" after the folder.
-    void FolderContentsChanged(const wchar_t* p, const FileRenames& renamed) override
+    void FolderContentsChanged(const wchar_t* p, const FileRenames& renamed, const FolderListing&) override
     {
         std::wstring names;
         for (const auto& r : renamed)
