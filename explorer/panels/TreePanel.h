@@ -174,9 +174,13 @@ private:
     // FALSE when the archive of an entry node changed on disk: its nodes are made again and the archive
     // node is selected instead.
     BOOL CheckArchiveNodes(HTREEITEM node);
-    CZipNode* GetEntryOfNode(HTREEITEM node);
+    // An entry node's path below its archive's root ("dir\\file.txt"), from the labels of its nodes.
+    CString GetEntryPathOfNode(HTREEITEM node) const;
     BOOL ShowArchiveMenu(HTREEITEM node, const POINT& screenPoint);
     BOOL OnArchiveCommand(UINT id);
+    // The held archive and entry (empty for the archive itself) by path, taken as the menu opens: the
+    // command finds them in the archive as it is when it runs, whatever the menu's loop rebuilt meanwhile.
+    CString m_strMenuArchive, m_strMenuEntry;
     // The archive's tree generation each filled archive node was made from.
     std::map<TREEITEMDATA*, DWORD> m_archiveGenerations;
 

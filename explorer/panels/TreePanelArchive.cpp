@@ -9,6 +9,7 @@
 #include "explorer/core/PathHelpers.h"
 #include "explorer/panels/IconProvider.h"
 #include "explorer/panels/ListPanelFileOps.h"
+#include "explorer/panels/PanelPaths.h"
 #include "explorer/panels/ZipPaneActions.h"
 #include "explorer/resources/ZipPaneIds.h"
 #include "explorer/storage/ZipArchiveCache.h"
@@ -95,11 +96,15 @@ BOOL CTreePanel::CheckArchiveNodes(HTREEITEM node)
     return archiveNode == node;
 }
 
-CZipNode* CTreePanel::GetEntryOfNode(HTREEITEM node)
+CString CTreePanel::GetEntryPathOfNode(HTREEITEM node) const
 {
-    TREEITEMDATA* record = GetNodeRecord(node);
-    if (!record || (record->kind != eItemZipFolder && record->kind != eItemZipFile)) return nullptr;
-    return CheckArchiveNodes(node) ? static_cast<CZipNode*>(record->data) : nullptr;
+    CString path;
+    for (; node; node = GetParentItem(node)) {
+        TREEITEMDATA* record = GetNodeRecord(node);
+        if (!record || (record->kind != eItemZipFolder && record->kind != eItemZipFile)) break;
+        path = path.IsEmpty() ? record->label : record->label + L"\\" + path;
+    }
+    return path;
 }
 
 BOOL CTreePanel::ShowArchiveMenu(HTREEITEM node, const POINT& screenPoint)
@@ -127,7 +132,11 @@ BOOL CTreePanel::ShowArchiveMenu(HTREEITEM node, const POINT& screenPoint)
                         ID_TREE_FILE_SHRED, ID_TREE_FILE_PROPERTIES);
         EnableMenuItems(menu, CanRunCrypt(), FALSE, FALSE, FALSE, ID_TREE_FILE_ENCRYPT, 0, 0, 0);
     }
+    m_strMenuArchive = GetNodePath(GetArchiveNodeOf(node));
+    m_strMenuEntry = GetEntryPathOfNode(node);
     TrackPopupCommand(menu, m_hWnd, screenPoint);
+    m_strMenuArchive.Empty();
+    m_strMenuEntry.Empty();
     return TRUE;
 }
 
@@ -137,10 +146,11 @@ BOOL CTreePanel::OnArchiveCommand(UINT id)
     case ID_TREE_ZIP_EXTRACT_HERE:
     case ID_TREE_ZIP_EXTRACT_TO:
     case ID_TREE_ZIP_CHECK: {
+        const CString path = m_strMenuArchive;
         PumpWaitingMessages();
-        CZipFile* archive = GetNodeArchive(m_hCurrentNode);
-        if (!archive || !OpenBrowsableArchive(archive->GetPath())) return TRUE;
-        const CString path = archive->GetPath(), folder = GetArchiveFolder(archive);
+        if (path.IsEmpty() || !OpenBrowsableArchive(path)) return TRUE;
+        CString folder;
+        GetFolderOfPath(path, folder);
         if (id == ID_TREE_ZIP_EXTRACT_HERE) PaneExtractArchive(path, folder);
         else if (id == ID_TREE_ZIP_EXTRACT_TO) PaneExtractArchiveTo(m_hWnd, path, folder);
         else PaneTestArchive(path);
@@ -150,13 +160,15 @@ BOOL CTreePanel::OnArchiveCommand(UINT id)
     case ID_TREE_ZIP_FILE_EXTRACT:
     case ID_TREE_ZIP_FOLDER_EXTRACT_TO:
     case ID_TREE_ZIP_FILE_EXTRACT_TO: {
+        // Named by paths: the menu's and the picker's loops may let the archive be read again, which rebuilds
+        // its entry nodes. An entry no longer in it is said to be gone.
+        const CString archive = m_strMenuArchive, path = m_strMenuEntry;
         PumpWaitingMessages();
-        CZipNode* entry = GetEntryOfNode(m_hCurrentNode);
-        if (!entry) return TRUE;
-        // Named by paths: the picker's loop may let the archive be read again, which frees the entry's node.
-        const CString archive = entry->owner->GetPath(), path = entry->GetPath();
+        if (archive.IsEmpty() || path.IsEmpty()) return TRUE;
+        CString folder;
+        GetFolderOfPath(archive, folder);
         if (id == ID_TREE_ZIP_FOLDER_EXTRACT || id == ID_TREE_ZIP_FILE_EXTRACT)
-            PaneExtractItem(archive, path, GetArchiveFolder(entry->owner));
+            PaneExtractItem(archive, path, folder);
         else
             PaneExtractItemTo(m_hWnd, archive, path);
         return TRUE;

@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ using namespace testing_support;
 
 const wchar_t* const kProfileKey = FerrovaneProgramTest::kFerrovaneProfile;
 const std::wstring kWork = L"\\Temp\\targets";
-constexpr UINT kViewId = 0xE900, kListA = 1003;
+constexpr UINT kViewId = 0xE900, kTreeA = 1001, kListA = 1003;
 constexpr UINT kAddressBarId = 1007, kComboId = 6001, kGoId = 6002;
 constexpr UINT kCommandBarDelete = 32779;
 constexpr UINT kPickerOk = 1014;  // the folder picker's OK
@@ -36,11 +37,12 @@ std::string Read(const std::wstring& path)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return "(missing)";
-    char buffer[256] = {};
+    std::string bytes;
+    char buffer[4096];
     DWORD read = 0;
-    ReadFile(file, buffer, sizeof(buffer), &read, nullptr);
+    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read) bytes.append(buffer, read);
     CloseHandle(file);
-    return std::string(buffer, read);
+    return bytes;
 }
 
 // A shell command run by the host in a folder below the work folder, as another program would change it.
@@ -51,6 +53,20 @@ std::string Read(const std::wstring& path)
     if (RunHostCommand("mkdir -p " + ShellQuote(path) + " && cd " + ShellQuote(path) + " && " + command, &out) == 0)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << command << "\n" << out;
+}
+
+// An entry's bytes as Info-ZIP's unzip reads them from an archive below the work folder.
+std::string Unzipped(const std::string& archive, const std::string& entry)
+{
+    std::string out;
+    const std::string path = HostDeviceRoot() + "/Temp/targets/" + archive;
+    if (RunHostCommand("unzip -p " + ShellQuote(path) + " " + ShellQuote(entry) + " 2>/dev/null", &out) == 0) return out;
+    return "(not in " + archive + ")";
+}
+
+std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
 }
 
 class CommandTargets : public FerrovaneProgramTest {
@@ -97,12 +113,80 @@ protected:
         return GetGUIThreadInfo(GetWindowThreadProcessId(m_frame, nullptr), &info) ? info.hwndActive : nullptr;
     }
     bool Running() const { return WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT; }
+    // The texts of the program's open box or dialog, joined by "|"; empty when none is open.
+    std::wstring BoxTexts() const
+    {
+        const HWND box = Active();
+        std::wstring texts;
+        wchar_t name[16] = {};
+        if (!box || !GetClassNameW(box, name, 16) || wcscmp(name, L"#32770")) return texts;
+        EnumChildWindows(
+            box,
+            [](HWND child, LPARAM param) {
+                *reinterpret_cast<std::wstring*>(param) += WindowText(child) + L"|";
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&texts));
+        return texts;
+    }
+
+    HWND Tree() const { return GetDlgItem(GetDlgItem(m_frame, kViewId), kTreeA); }
+    std::wstring NodeText(HTREEITEM node) const
+    {
+        struct Remote {
+            TVITEMW item;
+            wchar_t text[MAX_PATH];
+        } local = {};
+        auto* remote = static_cast<Remote*>(
+            VirtualAllocEx(m_process.hProcess, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE));
+        if (!remote) return std::wstring();
+        local.item.mask = TVIF_TEXT;
+        local.item.hItem = node;
+        local.item.pszText = remote->text;
+        local.item.cchTextMax = MAX_PATH;
+        WriteProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);
+        SendMessageW(Tree(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);
+        VirtualFreeEx(m_process.hProcess, remote, 0, MEM_RELEASE);
+        return local.text;
+    }
+    // The node reached from the node of the work folder by the labels, each node expanded on the way; null
+    // when one is missing.
+    HTREEITEM TreeNode(const std::vector<std::wstring>& labels) const
+    {
+        HTREEITEM node = m_workNode;
+        for (const std::wstring& label : labels) {
+            SendMessageW(Tree(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(node));
+            auto child = (HTREEITEM)SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(node));
+            while (child && NodeText(child) != label)
+                child = (HTREEITEM)SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child));
+            if (!(node = child)) return nullptr;
+        }
+        return node;
+    }
+    // The node's hold menu, opened as the device's right-button press opens it; its popup window.
+    HWND HoldTreeMenu(HTREEITEM node) const
+    {
+        SendMessageW(Tree(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(node));
+        RECT r = {};
+        *reinterpret_cast<HTREEITEM*>(&r) = node;
+        EXPECT_TRUE(SendWithBuffer(Tree(), TVM_GETITEMRECT, TRUE, &r, sizeof(r))) << "the node is shown";
+        // The pointer is kept off the menu, where it would highlight an item and move the keys' count.
+        SetCursorPos(0, 0);
+        PostMessageW(Tree(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(r.left + 6, (r.top + r.bottom) / 2));
+        HWND popup = nullptr;
+        EXPECT_TRUE(WaitUntil([&] { return (popup = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(popup); }))
+            << "the menu of " << testing::PrintToString(NodeText(node)) << " opened";
+        return popup;
+    }
 
     void StartInWork()
     {
         RememberFolder(kWork.c_str());
         ASSERT_TRUE(Start());
         ASSERT_TRUE(ActivateList(List()));
+        m_workNode = (HTREEITEM)SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_CARET, 0);
+        ASSERT_EQ(L"targets", NodeText(m_workNode));
     }
     // The path typed into the address bar and Go tapped; the list shows it once it holds the row.
     ::testing::AssertionResult Go(const std::wstring& path, const std::wstring& row)
@@ -135,6 +219,8 @@ protected:
         }
         PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 1);
     }
+
+    HTREEITEM m_workNode = nullptr;
 };
 
 } // namespace
@@ -312,5 +398,152 @@ TEST_F(CommandTargets, RenamesThatCannotBeToldApartLeaveNoSelectionOnAnotherFile
     SyncWithProgram();
     for (const wchar_t* name : {L"z2.txt", L"z3.txt"})
         EXPECT_TRUE(Exists(Work(L"alike\\") + name)) << "kept: " << testing::PrintToString(name);
+    EXPECT_EQ(0, Exit());
+}
+
+// The tree's archive menus while another program replaces the archive (a new one renamed over it) or
+// rewrites it in place, while the menu or Extract To's folder picker is open: each command reads the archive
+// as it is when it runs and finds a held entry there by its path, or says the entry is gone. What is
+// extracted is what Info-ZIP's unzip reads from the archive then.
+TEST_F(CommandTargets, TheTreesArchiveMenusActOnTheArchiveAsItIsWhenTheyRun)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::wstring> held;      // labels below the case's folder node
+        int steps;                           // the menu entry, by the keys
+        bool picker;                         // the change comes under the folder picker, else under the menu
+        bool dropsHeld;                      // the new archive lacks b.txt
+        bool inPlace;                        // rewritten in place, else replaced
+        std::vector<std::string> extracted;  // into the case's folder
+        const wchar_t* box;                  // in the box that is shown, or null for none
+    };
+    const std::vector<std::string> all = {"0.txt", "b.txt", "c/c.txt"};
+    const Case cases[] = {
+        {"Extract To on the archive, replaced", {L"pack.zip"}, 2, true, false, false, all, nullptr},
+        {"Extract To on the archive, rewritten", {L"pack.zip"}, 2, true, false, true, all, nullptr},
+        {"Extract To on an entry the new archive keeps", {L"pack.zip", L"b.txt"}, 2, true, false, false, {"b.txt"},
+         nullptr},
+        {"Extract To on an entry the new archive lacks", {L"pack.zip", L"b.txt"}, 2, true, true, false, {}, L"b.txt"},
+        {"Extract Here on the archive, replaced", {L"pack.zip"}, 1, false, false, false, all, nullptr},
+        {"Extract on an entry, rewritten", {L"pack.zip", L"b.txt"}, 1, false, false, true, {"b.txt"}, nullptr},
+        {"Extract on an entry the new archive lacks", {L"pack.zip", L"b.txt"}, 1, false, true, false, {}, L"b.txt"},
+        {"Check Archive, replaced", {L"pack.zip"}, 3, false, false, false, {}, L"No errors"},
+    };
+    const int count = (int)(sizeof(cases) / sizeof(cases[0]));
+    // Each case's old archive in its folder and its new one made beforehand, so the change is one step.
+    for (int i = 1; i <= count; ++i) {
+        const std::string folder = "arch/case" + std::to_string(i);
+        const std::string next = "../../staging/case" + std::to_string(i) + ".zip";
+        const bool drops = cases[i - 1].dropsHeld;
+        ASSERT_TRUE(InWork(folder, std::string("printf a > a.txt && printf bee > b.txt && zip -q -m pack.zip a.txt "
+                                               "b.txt && mkdir -p new/c ../../staging && cd new && printf zero > 0.txt "
+                                               "&& printf c > c/c.txt && ") +
+                                       (drops ? "" : "printf 'new bee' > b.txt && ") + "zip -q -r ../" + next +
+                                       " . && cd .. && rm -r new"));
+        ASSERT_EQ(drops ? "(not in " + next.substr(6) + ")" : "new bee", Unzipped(next.substr(6), "b.txt"));
+    }
+    StartInWork();
+    for (int i = 1; i <= count; ++i) {
+        const Case& c = cases[i - 1];
+        SCOPED_TRACE(c.what);
+        const std::string folder = "arch/case" + std::to_string(i);
+        std::vector<std::wstring> labels = {L"arch", L"case" + std::to_wstring(i)};
+        labels.insert(labels.end(), c.held.begin(), c.held.end());
+        const HTREEITEM held = TreeNode(labels);
+        ASSERT_TRUE(held != nullptr) << "the tree shows the node";
+        const HWND popup = HoldTreeMenu(held);
+        ASSERT_TRUE(popup != nullptr);
+        const std::string next = "../../staging/case" + std::to_string(i) + ".zip";
+        const std::string change = c.inPlace ? "cat " + next + " > pack.zip" : "mv " + next + " pack.zip";
+        HWND picker = nullptr;
+        if (c.picker) {
+            PickByKeys(popup, c.steps);
+            ASSERT_TRUE(WaitUntil([&] { return (picker = FindWindowW(L"#32770", L"Select folder")) != nullptr; }))
+                << "the folder picker opens";
+        }
+        ASSERT_TRUE(InWork(folder, change));
+        // The program serves the change meanwhile: the list, which follows the tree, shows the new archive.
+        WaitUntil([&] { return RowOf(L"0.txt") >= 0 || RowOf(L"c") >= 0; }, 5000);
+        PumpMessagesFor(1000);
+        ASSERT_TRUE(Running());
+        // The picker opens in the archive's folder, where OK extracts.
+        if (picker) PostMessageW(GetDlgItem(picker, kPickerOk), BM_CLICK, 0, 0);
+        else PickByKeys(popup, c.steps);
+        const std::wstring out = Work(L"arch\\case" + std::to_wstring(i));
+        EXPECT_TRUE(WaitUntil([&] {
+            if (!Running()) return true;
+            for (const std::string& name : c.extracted)
+                if (!Exists(out + L"\\" + Wide(name))) return false;
+            return !c.box || BoxTexts().find(c.box) != std::wstring::npos;
+        })) << "done; the box shows " << testing::PrintToString(BoxTexts());
+        ASSERT_TRUE(Running()) << "the program goes on";
+        PumpMessagesFor(500);
+        SyncWithProgram();
+        if (c.box) EXPECT_TRUE(AnswerMessageBox(L"Close", 2000)) << "a box says " << testing::PrintToString(c.box);
+        else EXPECT_EQ(L"", BoxTexts()) << "nothing is said";
+        for (const std::string name : {"0.txt", "a.txt", "b.txt", "c/c.txt"}) {
+            std::wstring path = out + L"\\" + Wide(name);
+            std::replace(path.begin(), path.end(), L'/', L'\\');
+            const bool expected = std::find(c.extracted.begin(), c.extracted.end(), name) != c.extracted.end();
+            EXPECT_EQ(expected ? Unzipped(folder + "/pack.zip", name) : "(missing)", Read(path)) << name;
+        }
+    }
+    EXPECT_EQ(0, Exit());
+}
+
+// A folder's extraction from the tree asks whether to replace a file that is there; while the question is
+// open another program replaces the archive or rewrites it in place. Yes goes on with the archive the
+// extraction opened: every file written holds its entry as unzip reads it from that archive, and a file
+// whose entry cannot be read whole any more is kept as it was.
+TEST_F(CommandTargets, AReplaceQuestionInAFolderExtractionKeepsToTheArchiveItOpened)
+{
+    struct Case {
+        const char* what;
+        bool inPlace;
+    };
+    const Case cases[] = {{"replaced", false}, {"rewritten in place", true}};
+    const int count = (int)(sizeof(cases) / sizeof(cases[0]));
+    for (int i = 1; i <= count; ++i) {
+        const std::string folder = "arch/ask" + std::to_string(i), staged = "../../staging/ask" + std::to_string(i);
+        // Entries larger than the reader's window of the file, so the later ones are read from the disk again.
+        const std::string random = "head -c 150000 /dev/urandom > docs/1.txt && head -c 150000 /dev/urandom > "
+                                   "docs/2.txt && head -c 150000 /dev/urandom > docs/3.txt && ";
+        ASSERT_TRUE(InWork(folder, "mkdir -p new/docs ../../staging && cd new && " + random +
+                                   "zip -q -r ../pack.zip docs && cp ../pack.zip ../" + staged + "-old.zip && " + random +
+                                   "zip -q -r ../" + staged + ".zip docs && cd .. && rm -r new && mkdir docs && "
+                                   "printf mine > docs/2.txt"));
+    }
+    StartInWork();
+    for (int i = 1; i <= count; ++i) {
+        const Case& c = cases[i - 1];
+        SCOPED_TRACE(c.what);
+        const std::string folder = "arch/ask" + std::to_string(i), staged = "../../staging/ask" + std::to_string(i);
+        const HTREEITEM docs = TreeNode({L"arch", L"ask" + std::to_wstring(i), L"pack.zip", L"docs"});
+        ASSERT_TRUE(docs != nullptr) << "the tree shows the archive's folder";
+        // Extract is the entry menu's first entry; it extracts next to the archive.
+        PickByKeys(HoldTreeMenu(docs), 1);
+        ASSERT_TRUE(WaitUntil([&] { return BoxTexts().find(L"2.txt") != std::wstring::npos; }))
+            << "the replace question comes: " << testing::PrintToString(BoxTexts());
+        ASSERT_TRUE(InWork(folder, c.inPlace ? "cat " + staged + ".zip > pack.zip" : "mv " + staged + ".zip pack.zip"));
+        PumpMessagesFor(1500);
+        ASSERT_TRUE(Running());
+        ASSERT_TRUE(AnswerMessageBox(L"Yes", 2000)) << testing::PrintToString(BoxTexts());
+        PumpMessagesFor(1500);
+        SyncWithProgram();
+        // An entry that cannot be read whole any more stops the extraction with a message.
+        const std::wstring said = BoxTexts();
+        while (AnswerMessageBox(L"Close", 1000)) PumpMessagesFor(300);
+        ASSERT_TRUE(Running()) << "the program goes on";
+        bool whole = true;
+        const std::wstring out = Work(L"arch\\ask" + std::to_wstring(i) + L"\\docs\\");
+        for (const char* name : {"1.txt", "2.txt", "3.txt"}) {
+            const std::string now = Read(out + Wide(name)),
+                              old = Unzipped(staged.substr(6) + "-old.zip", std::string("docs/") + name);
+            const std::string before = name == std::string("2.txt") ? "mine" : "(missing)";
+            whole = whole && now == old;
+            EXPECT_TRUE(now == old || (c.inPlace && now == before)) << name << ": " << now.size() << " bytes";
+        }
+        EXPECT_TRUE(whole || !said.empty()) << "a message says the extraction stopped";
+    }
     EXPECT_EQ(0, Exit());
 }
