@@ -224,6 +224,20 @@ private:
     std::set<std::wstring> cardChanges_;  // card folders that came or went
 };
 
+// The entry of a folder as a listing of its parent holds it; false when it is not a folder now.
+bool FolderEntry(const std::wstring& path, Entry* entry)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (path.empty() || !GetFileAttributesExW((L"D:" + path).c_str(), GetFileExInfoStandard, &data) ||
+        !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    entry->path = path;
+    entry->attributes = data.dwFileAttributes;
+    entry->size = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+    entry->written = ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
+    return true;
+}
+
 // Takes a listing of what is watched and reports how it differs from the last one.
 void Look()
 {
@@ -271,6 +285,16 @@ BOOL WatchDeviceFolders(const std::vector<WatchedFolder>& folders, std::function
             if (watched.Covers(item.first)) kept.insert(item);
         for (const auto& item : fresh)
             if (!g_state.watched.Covers(item.first)) kept.insert(item);
+        // A newly listed folder whose parent was watched already, but made since the parent's last look, is
+        // reported now, as that look would, and kept: its removal is then reported even when it comes before
+        // the next look (its contents are listed, so they alone would be).
+        for (const std::wstring& key : listed) {
+            Entry made;
+            if (!g_state.watched.Covers(key) || kept.count(key) || !FolderEntry(watched.PathOf(key), &made))
+                continue;
+            kept[key] = made;
+            Emit(SHCNE_MKDIR, made.path);
+        }
         g_state.listing.swap(kept);
         g_state.watched = watched;
     }

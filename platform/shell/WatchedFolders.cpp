@@ -89,6 +89,12 @@ bool WatchSet::Covers(const std::wstring& key) const
     return false;
 }
 
+std::wstring WatchSet::PathOf(const std::wstring& key) const
+{
+    auto folder = folders_.find(key);
+    return folder == folders_.end() ? std::wstring() : folder->second.path;
+}
+
 void WatchSet::ListNotIn(const WatchSet& other, Listing* listing, std::vector<std::wstring>* listed) const
 {
     for (const auto& folder : folders_) {

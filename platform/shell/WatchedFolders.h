@@ -42,6 +42,8 @@ public:
     // upper-cased path is appended to listed.
     void ListNotIn(const WatchSet& other, Listing* listing, std::vector<std::wstring>* listed) const;
     bool Empty() const { return folders_.empty(); }
+    // The folder of this upper-cased path as the set spells it; empty when the set does not list it.
+    std::wstring PathOf(const std::wstring& key) const;
 
 private:
     struct Folder {

@@ -259,6 +259,31 @@ TEST_F(ChangeNotify, OnlyTheRegisteredFolderAndItsParentAreListed)
     RemoveDirectoryW(L"\\Temp\\notify\\moved");
 }
 
+// A folder made in a watched folder is watched at once, before the watcher's next look, and removed right
+// after: both its making and its removal are reported (only what it held was, as removed).
+TEST_F(ChangeNotify, AFolderWatchedAsSoonAsItIsMadeIsReportedRemoved)
+{
+    wchar_t parent[] = L"\\Temp\\notify";
+    wchar_t folder[] = L"\\Temp\\notify\\brief";
+    SHCHANGENOTIFYENTRY entry = {SHCNE_ALLEVENTS, parent, FALSE};
+    ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        entry.pszWatchDir = parent;
+        ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
+        Pump(300);
+        g_received.clear();
+        ASSERT_TRUE(CreateDirectoryW(folder, nullptr));
+        WriteText(L"\\Temp\\notify\\brief\\in.txt", "1");
+        entry.pszWatchDir = folder;
+        ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
+        ASSERT_TRUE(DeleteFileW(L"\\Temp\\notify\\brief\\in.txt"));
+        ASSERT_TRUE(RemoveDirectoryW(folder));
+        EXPECT_TRUE(WaitFor(SHCNE_RMDIR, folder));
+        EXPECT_TRUE(Saw(SHCNE_MKDIR, folder));
+    }
+}
+
 // Another program renames and removes a watched folder of thousands of files while the watcher lists it four
 // times a second: every rename and removal succeeds. The watcher's listing, held open for a while, made them
 // fail with a sharing violation.
