@@ -147,5 +147,5 @@ void RelayWindowChanges(HWND window, FILECHANGENOTIFY* notify)
     for (FILECHANGENOTIFY* record : records) changes.push_back(&record->fci);
     RelayDeviceChanges(changes);
     for (FILECHANGENOTIFY* record : records) CeSHChangeNotifyFree(record);
-    AfxServeWaitingInput(GetAncestor(window, GA_ROOT));
+    AfxServeWaitingInput();
 }

@@ -3,6 +3,7 @@
 
 #include "explorer/core/PathHelpers.h"
 #include "explorer/panels/ShellProcessor.h"
+#include "platform/classlib/CWinApp.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DevicePaths.h"
 
@@ -162,6 +163,8 @@ LRESULT CALLBACK CListingReader::WindowProc(HWND window, UINT message, WPARAM wP
 {
     if (message != WM_FOLDERLISTED) return DefWindowProcW(window, message, wParam, lParam);
     Reader().AnnounceListings();
+    // Listings of a folder that keeps changing follow each other as posted messages, like change records.
+    AfxServeWaitingInput();
     return 0;
 }
 

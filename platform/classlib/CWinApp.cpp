@@ -60,8 +60,10 @@ BOOL CWinApp::PumpMessage()
     return TRUE;
 }
 
-void AfxServeWaitingInput(HWND root)
+void AfxServeWaitingInput()
 {
+    const CWinApp* app = AfxGetApp();
+    const HWND root = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
     constexpr DWORD kTracking = GUI_INMENUMODE | GUI_INMOVESIZE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE;
     // What waits now, not what a timer of short period or a repaint keeps bringing.
     for (int served = 0; served < 32; ++served) {

@@ -386,8 +386,10 @@ TEST_F(PanesUnderChanges, ThousandsOfChangesAtOnceLeaveTapsAnsweredAndThePanesCu
     };
     ASSERT_TRUE(WaitUntil([&] { return treeFiles() == kFiles; })) << "the tree shows the files: " << treeFiles();
     ASSERT_EQ(last, Text(1));
-    // A first tap on the name header keeps the order; the second, after the changes, reverses it.
+    // A first tap on the name header keeps the order; the second, after the changes, reverses it. The
+    // first is handled before the changes begin, or the second could be taken as the first.
     TapHeader(0);
+    WaitForInputIdle(m_process.hProcess, 30000);
     ASSERT_EQ(last, Text(1));
 
     ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(folder) + " && rm $(seq -f f%g.txt 10000 " +
