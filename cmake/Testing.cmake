@@ -31,6 +31,7 @@ set_tests_properties(device_down PROPERTIES FIXTURES_CLEANUP device ENVIRONMENT 
 # the highest COST first, so they do not end the run alone. Once a build folder has run its tests, ctest
 # orders by the times it measured itself.
 set(FV_TEST_COSTS
+    explorer_panes_under_changes_test=150 explorer_panes_in_a_storm_test=120 explorer_command_targets_test=100
     explorer_zip_test=179 explorer_mainview_test=122 calc_ConverterRates_test=113 explorer_file_commands_test=110
     calc_AbacorProgram_test=97 calc_Worksheets_480x640_test=96 explorer_storage_test=90 explorer_mainwin_test=90
     calc_Worksheets_320x240_test=83 calc_Worksheets_test=78 setup_SetupWizard_test=73

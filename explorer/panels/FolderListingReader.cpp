@@ -22,6 +22,7 @@ struct Request {
     FileRenames renamedLater;  // came while it was read: announced with it and with the next read
     bool running = false;
     bool again = false;
+    bool outdated = false;  // the listing being made was outdated by a change told one by one
     std::unique_ptr<FolderListing> listing;  // made, not yet announced
 };
 
@@ -52,6 +53,18 @@ public:
             request->folder = folder;
             request->renamed = renamed;
             m_requests.push_back(std::move(request));
+        }
+        m_wake.notify_all();
+    }
+
+    void Outdate(const CString& folder)
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            Request* request = Find(folder);
+            if (!request) return;
+            if (request->running) request->outdated = true;
+            else if (request->listing) Requeue(*request);
         }
         m_wake.notify_all();
     }
@@ -98,6 +111,16 @@ public:
     }
 
 private:
+    // Read again: what came while its listing was made is in the next one.
+    static void Requeue(Request& request)
+    {
+        request.listing.reset();
+        request.renamed.insert(request.renamed.end(), request.renamedLater.begin(), request.renamedLater.end());
+        request.renamedLater.clear();
+        request.again = false;
+        request.outdated = false;
+    }
+
     Request* Find(const CString& folder)
     {
         for (auto& request : m_requests)
@@ -139,6 +162,10 @@ private:
             auto listing = std::make_unique<FolderListing>(ListFolder(folder, &m_stop));
             guard.lock();
             next->running = false;
+            if (next->outdated || m_stop) {
+                Requeue(*next);
+                continue;
+            }
             next->listing = std::move(listing);
             PostMessageW(m_window, WM_FOLDERLISTED, 0, 0);
         }
@@ -173,6 +200,11 @@ LRESULT CALLBACK CListingReader::WindowProc(HWND window, UINT message, WPARAM wP
 void ReadChangedFolder(const CString& folder, const FileRenames& renamed)
 {
     Reader().Ask(folder, renamed);
+}
+
+void FolderChangedOutsideRead(const CString& folder)
+{
+    Reader().Outdate(folder);
 }
 
 BOOL IsFolderReadPending(const CString& folder)

@@ -14,5 +14,10 @@ void ReadChangedFolder(const CString& folder, const FileRenames& renamed);
 // announcement to come.
 BOOL IsFolderReadPending(const CString& folder);
 
+// A change in the folder that the panes were told of one by one (the program's own, or a folder's own
+// record): a listing of the folder read before it would take it back. Such a listing is dropped unannounced
+// and the folder read again.
+void FolderChangedOutsideRead(const CString& folder);
+
 // Reads the folder's entries as the device lists them; stops early (found stays FALSE) when stop turns true.
 FolderListing ListFolder(const CString& folder, const volatile bool* stop = nullptr);

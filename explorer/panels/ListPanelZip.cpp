@@ -355,7 +355,7 @@ BOOL CListPanel::OnZipCommand(UINT id)
         if (m_eState != eListFS || !tapped || tapped->kind != eItemZip) return TRUE;
         // The row's own name, never the shown one: with extensions hidden that lacks ".zip".
         const CString path = GetRowPath(held);
-        if (!OpenBrowsableArchive(path)) return TRUE;
+        if (!OpenArchiveForCommand(path)) return TRUE;
         const CString folder = m_strFolder;
         if (id == ID_LIST_ZIP_EXTRACT_HERE) PaneExtractArchive(path, folder);
         else if (id == ID_LIST_ZIP_EXTRACT_TO) PaneExtractArchiveTo(m_hWnd, path, folder);

@@ -2,6 +2,8 @@
 #include "explorer/panels/ShellProcessor.h"
 
 #include "explorer/core/AppLog.h"
+#include "explorer/panels/FolderListingReader.h"
+#include "explorer/panels/PanelPaths.h"
 #include "explorer/panels/VolumeCache.h"
 #include "explorer/storage/Dsk.h"
 #include "explorer/storage/FSUtil.h"
@@ -9,7 +11,15 @@
 namespace {
 CShellProcessor* g_pShellProcessor = nullptr;
 VolumeResetFn g_volumeReset = ResetVolumes;
+
+// A change told one by one: a listing of the item's folder read before it would take it back.
+void OutdateListing(const CString& path)
+{
+    CString folder;
+    GetFolderOfPath(path, folder);
+    FolderChangedOutsideRead(folder);
 }
+} // namespace
 
 void ResetVolumes()
 {
@@ -99,41 +109,51 @@ void CShellProcessor::DeviceRenamed(const CString& newName)
 
 void CShellProcessor::FileRenamed(const CString& oldPath, const CString& newPath)
 {
+    OutdateListing(oldPath);
+    OutdateListing(newPath);
     m_listeners.ForEach([&](CShellListener& l) { l.FileRenamed(oldPath, newPath); });
 }
 
 void CShellProcessor::FileCreated(const CString& path)
 {
+    OutdateListing(path);
     m_listeners.ForEach([&](CShellListener& l) { l.FileCreated(path); });
 }
 
 void CShellProcessor::FileDeleted(const CString& path)
 {
+    OutdateListing(path);
     m_listeners.ForEach([&](CShellListener& l) { l.FileDeleted(path); });
 }
 
 void CShellProcessor::FileChanged(const CString& path)
 {
+    OutdateListing(path);
     m_listeners.ForEach([&](CShellListener& l) { l.FileChanged(path); });
 }
 
 void CShellProcessor::FolderRenamed(const CString& oldPath, const CString& newPath)
 {
+    OutdateListing(oldPath);
+    OutdateListing(newPath);
     m_listeners.ForEach([&](CShellListener& l) { l.FolderRenamed(oldPath, newPath); });
 }
 
 void CShellProcessor::FolderCreated(const CString& path)
 {
+    OutdateListing(path);
     m_listeners.ForEach([&](CShellListener& l) { l.FolderCreated(path); });
 }
 
 void CShellProcessor::FolderDeleted(const CString& path)
 {
+    OutdateListing(path);
     m_listeners.ForEach([&](CShellListener& l) { l.FolderDeleted(path); });
 }
 
 void CShellProcessor::FolderChanged(const CString& path)
 {
+    OutdateListing(path);
     m_listeners.ForEach([&](CShellListener& l) { l.FolderChanged(path); });
 }
 

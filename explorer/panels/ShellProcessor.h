@@ -14,6 +14,8 @@ public:
     CShellProcessor& operator=(const CShellProcessor&) = delete;
 
     // Each operation calls the listener operation of the same name on every listener, in registration order.
+    // A change of a file or folder also outdates a pending read of the folder that holds it
+    // (FolderChangedOutsideRead): the panes took the change already.
     virtual void SpareNotify1();
     virtual void SpareNotify2();
     // Cards: the volume table is re-enumerated first, so panes told about a card find its volume; then

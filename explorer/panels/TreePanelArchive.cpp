@@ -148,7 +148,7 @@ BOOL CTreePanel::OnArchiveCommand(UINT id)
     case ID_TREE_ZIP_CHECK: {
         const CString path = m_strMenuArchive;
         PumpWaitingMessages();
-        if (path.IsEmpty() || !OpenBrowsableArchive(path)) return TRUE;
+        if (path.IsEmpty() || !OpenArchiveForCommand(path)) return TRUE;
         CString folder;
         GetFolderOfPath(path, folder);
         if (id == ID_TREE_ZIP_EXTRACT_HERE) PaneExtractArchive(path, folder);

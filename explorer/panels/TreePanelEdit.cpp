@@ -123,8 +123,12 @@ void CTreePanel::ShowNodeMenu(HTREEITEM node, const POINT& at, LRESULT* shown)
 
 BOOL CTreePanel::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 {
-    // The held node went while its menu was open: its command would act on another node.
-    if (m_bMenuNodeGone) return TRUE;
+    // The held node went while its menu was open: its command would act on another node. The archive
+    // commands name their archive and entry by the paths taken when the menu opened, and say when those went.
+    if (m_bMenuNodeGone) {
+        OnArchiveCommand(id);
+        return TRUE;
+    }
     if (IsTreeRenameCommand(*this, id)) {
         StartLabelEdit(m_hCurrentNode);
         return TRUE;

@@ -1,7 +1,11 @@
 // The panes' ZIP commands over the archive cache and CZipGUI, with the frame's folder picker.
 #include "explorer/panels/ZipPaneActions.h"
 
+#include "explorer/core/RememberedMessage.h"
+#include "explorer/core/ResourceString.h"
+#include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/PanelPaths.h"
+#include "explorer/resources/ZipIds.h"
 #include "explorer/storage/ZipArchiveCache.h"
 #include "explorer/storage/ZipGUI.h"
 
@@ -29,6 +33,15 @@ CZipFile* OpenBrowsableArchive(const wchar_t* path)
     const BOOL opened = archive->Open();
     archive->Close();
     return opened && !archive->IsEmpty() && archive->GetRoot() ? archive : nullptr;
+}
+
+CZipFile* OpenArchiveForCommand(const wchar_t* path)
+{
+    if (CZipFile* archive = OpenBrowsableArchive(path)) return archive;
+    CString text;
+    FormatResourceString(text, IDS_ZIP_ARCHIVE_GONE, GetFileNamePart(path).GetString());
+    MsgBoxWarning(text, LoadResourceString(IDS_ZIP_ENTRY_GONE_TITLE), CString(), 0);
+    return nullptr;
 }
 
 CString GetArchiveFolder(const CZipFile* archive)

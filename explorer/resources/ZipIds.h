@@ -59,6 +59,7 @@
 #define IDS_ZIP_ENTRY_GONE_SUB 61372
 // A shown archive that another program cut short or damaged.
 #define IDS_ZIP_ARCHIVE_UNREADABLE 61373
+#define IDS_ZIP_ARCHIVE_GONE 61378
 // Texts of the checks this system adds before writing an archive and while extracting.
 #define IDS_ZIP_REPLACE 61280
 #define IDS_ZIP_REPLACE_SUB 61281

@@ -547,3 +547,52 @@ TEST_F(CommandTargets, AReplaceQuestionInAFolderExtractionKeepsToTheArchiveItOpe
     }
     EXPECT_EQ(0, Exit());
 }
+
+// The tree's archive menu is open while another program removes the archive, renames it, puts a folder of
+// its name in its place or overwrites it with bytes that are no archive. Extract Here and Check Archive then
+// say that the archive cannot be read (they did nothing without a word); nothing is extracted.
+TEST_F(CommandTargets, TheTreesArchiveMenuOnAnArchiveThatWentSaysSo)
+{
+    struct Case {
+        const char* what;
+        int steps;  // Extract Here 1, Check Archive 3
+        const char* change;
+    };
+    const Case cases[] = {
+        {"Extract Here, removed", 1, "rm pack.zip"},
+        {"Extract Here, renamed", 1, "mv pack.zip other.zip"},
+        {"Extract Here, a folder of its name", 1, "rm pack.zip && mkdir pack.zip"},
+        {"Check Archive, removed", 3, "rm pack.zip"},
+        {"Check Archive, a folder of its name", 3, "rm pack.zip && mkdir pack.zip"},
+        {"Check Archive, not an archive any more", 3, "head -c 3000 /dev/urandom > pack.zip"},
+    };
+    const int count = (int)(sizeof(cases) / sizeof(cases[0]));
+    for (int i = 1; i <= count; ++i)
+        ASSERT_TRUE(InWork("gone/case" + std::to_string(i),
+                           "printf a > a.txt && printf bee > b.txt && zip -q -m pack.zip a.txt b.txt"));
+    StartInWork();
+    for (int i = 1; i <= count; ++i) {
+        const Case& c = cases[i - 1];
+        SCOPED_TRACE(c.what);
+        const std::string folder = "gone/case" + std::to_string(i);
+        const HTREEITEM held = TreeNode({L"gone", L"case" + std::to_wstring(i), L"pack.zip"});
+        ASSERT_TRUE(held != nullptr) << "the tree shows the archive";
+        const HWND popup = HoldTreeMenu(held);
+        ASSERT_TRUE(popup != nullptr);
+        ASSERT_TRUE(InWork(folder, c.change));
+        PumpMessagesFor(1500);
+        ASSERT_TRUE(Running());
+        ASSERT_TRUE(IsWindowVisible(popup)) << "the menu is still open";
+        PickByKeys(popup, c.steps);
+        const HWND box = WaitForMessageBox(8000);
+        EXPECT_TRUE(box != nullptr) << "a box says the archive cannot be read";
+        if (box && !AnswerMessageBox(L"Close", 2000)) AnswerMessageBox(L"OK", 2000);
+        ASSERT_TRUE(Running()) << "the program goes on";
+        SyncWithProgram();
+        const std::wstring out = Work(L"gone\\case" + std::to_wstring(i));
+        EXPECT_FALSE(Exists(out + L"\\a.txt")) << "nothing extracted";
+        EXPECT_FALSE(Exists(out + L"\\b.txt")) << "nothing extracted";
+        EXPECT_EQ(L"", BoxTexts()) << "no box left open";
+    }
+    EXPECT_EQ(0, Exit());
+}

@@ -1,0 +1,179 @@
+// The real Ferrovane.exe while another program changes a big folder for seconds: the user's own rename and
+// navigation during those changes end as the user asked.
+#include "explorer/app/tests/FerrovaneProgramTest.h"
+#include "platform/testing/HostCommand.h"
+#include "platform/testing/Printers.h"
+#include "platform/testing/TestDevice.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testing_support;
+
+const wchar_t* const kProfileKey = FerrovaneProgramTest::kFerrovaneProfile;
+const wchar_t kWork[] = L"\\Temp\\storm";
+constexpr UINT kViewId = 0xE900, kTreeA = 1001, kListA = 1003;
+
+bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+class PanesInAStorm : public FerrovaneProgramTest {
+protected:
+    void SetUp() override
+    {
+        FerrovaneProgramTest::SetUp();
+        WriteRegDword(0, kProfileKey, L"UseRecycleBin", HKEY_LOCAL_MACHINE);
+        WriteRegDword(1, kProfileKey, L"DoubleClickActivation", HKEY_LOCAL_MACHINE);
+        WriteRegDword(1, kProfileKey, L"MainViewAddressbar", HKEY_LOCAL_MACHINE);
+        DeleteTree(kWork);
+        CreateDirectoryW(kWork, nullptr);
+        m_host = HostDeviceRoot() + "/Temp/storm";
+    }
+    void TearDown() override
+    {
+        RunHostCommand("touch " + ShellQuote(m_host + "/big/stop") + " 2>/dev/null; sleep 1");
+        FerrovaneProgramTest::TearDown();
+        DeleteTree(kWork);
+    }
+    static std::wstring Work(const std::wstring& name) { return std::wstring(kWork) + L"\\" + name; }
+    HWND List() const { return GetDlgItem(GetDlgItem(m_frame, kViewId), kListA); }
+    HWND Tree() const { return GetDlgItem(GetDlgItem(m_frame, kViewId), kTreeA); }
+    int Rows() const { return (int)SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0); }
+    std::wstring Text(int row) const { return RowText(List(), row); }
+    int RowOf(const std::wstring& name) const
+    {
+        const int rows = Rows();
+        for (int row = 0; row < rows; ++row)
+            if (Text(row) == name) return row;
+        return -1;
+    }
+    std::vector<std::wstring> Marked(UINT state) const
+    {
+        std::vector<std::wstring> names;
+        for (int row = (int)SendMessageW(List(), LVM_GETNEXTITEM, (WPARAM)-1, state); row >= 0;
+             row = (int)SendMessageW(List(), LVM_GETNEXTITEM, row, state))
+            names.push_back(Text(row));
+        return names;
+    }
+    HWND EditBox() const { return FindWindowExW(List(), nullptr, L"Edit", nullptr); }
+    // "big" with `files` files, listed by list A at start.
+    void StartInBig(int files)
+    {
+        ASSERT_EQ(0, RunHostCommand("mkdir -p " + ShellQuote(m_host + "/big") + " && cd " + ShellQuote(m_host + "/big") +
+                                    " && touch zzz.txt $(seq -f f%g.txt 10000 " + std::to_string(9999 + files) + ")"));
+        // Started in the work folder, whose free space below the rows makes list A the active pane.
+        RememberFolder(kWork);
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(OpenInList(List(), Work(L"big"), files + 2));
+    }
+    // Another program adds and removes files in "big" for about `seconds`, in batches of 200 every 0.2 s;
+    // the host shell returns at once.
+    void StartStorm(int seconds)
+    {
+        const int batches = seconds * 5;
+        const std::string script = "cd " + ShellQuote(m_host + "/big") + " && rm -f stop; for i in $(seq 1 " +
+                                   std::to_string(batches) +
+                                   "); do [ -e stop ] && break; touch $(seq -f s$i-%g.txt 1 200); "
+                                   "rm -f $(seq -f s$((i-1))-%g.txt 1 100); sleep 0.2; done; touch storm.done";
+        ASSERT_EQ(0, RunHostCommand("(" + script + ") >/dev/null 2>&1 &"));
+    }
+    void WaitForStormEnd()
+    {
+        ASSERT_TRUE(WaitUntil([&] { return Exists(Work(L"big\\storm.done")); }, 120000));
+    }
+    // The number of entries on disk in "big" (files, no "." or "..").
+    int OnDisk(const std::wstring& folder) const
+    {
+        std::string out;
+        RunHostCommand("ls -A " + ShellQuote(m_host + "/" + std::string(folder.begin(), folder.end())) + " | wc -l",
+                       &out);
+        return std::stoi(out);
+    }
+    std::string m_host;
+};
+
+} // namespace
+
+// The user renames the selected first file row, first in a quiet folder (zzz.txt to yyy.txt), then twice
+// during a storm each (the fault depends on timing): afterwards the renamed row is still selected and focused.
+// A listing read before the rename and handed over after it took the row away, and its marks with it.
+TEST_F(PanesInAStorm, AFileRenamedByTheUserDuringAStormStaysSelected)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInBig(4000));
+    const struct {
+        const wchar_t *from, *to;
+        bool storm;
+    } cases[] = {{L"zzz.txt", L"yyy.txt", false},
+                 {L"yyy.txt", L"xxx.txt", true},
+                 {L"xxx.txt", L"www.txt", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.storm ? "during a storm: " : "quiet: ") << testing::PrintToString(c.to));
+        DeleteFileW(Work(L"big\\storm.done").c_str());
+        if (c.storm) {
+            ASSERT_NO_FATAL_FAILURE(StartStorm(10));
+            PumpMessagesFor(1500);
+        }
+        // The file is the first file row (names sort from the greatest).
+        const int row = 1;
+        ASSERT_EQ(c.from, Text(row)) << ListedRows(List());
+        LVITEMW item = {};
+        item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendWithBuffer(List(), LVM_SETITEMSTATE, row, &item, sizeof(item));
+        SendMessageW(List(), LVM_EDITLABELW, row, 0);
+        HWND edit = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (edit = EditBox()) != nullptr; }, 20000)) << "the label edit opens";
+        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.to));
+        PressKey(edit, VK_RETURN);
+        ASSERT_TRUE(WaitUntil([&] { return Exists(Work(std::wstring(L"big\\") + c.to)); }, 20000)) << "renamed on disk";
+        if (c.storm) {
+            ASSERT_NO_FATAL_FAILURE(WaitForStormEnd());
+        }
+        ASSERT_TRUE(WaitUntil([&] { return Rows() == OnDisk(L"big") + 1; }, 60000))
+            << Rows() << " rows, " << OnDisk(L"big") << " on disk";
+        PumpMessagesFor(1500);
+        EXPECT_EQ(std::vector<std::wstring>{c.to}, Marked(LVNI_SELECTED));
+        EXPECT_EQ(std::vector<std::wstring>{c.to}, Marked(LVNI_FOCUSED));
+        EXPECT_GE(RowOf(c.to), 0);
+        EXPECT_EQ(-1, RowOf(c.from));
+    }
+    EXPECT_EQ(0, Exit());
+}
+
+// While the big folder's reads are pending the user goes to another folder (Go, then Up and Back): the
+// list shows the folder gone to, never rows of the big one, and the tree's selection agrees.
+TEST_F(PanesInAStorm, GoingElsewhereDuringAStormShowsOnlyThatFolder)
+{
+    CreateDirectoryW(Work(L"small").c_str(), nullptr);
+    for (const wchar_t* name : {L"s1.txt", L"s2.txt"}) {
+        HANDLE f = CreateFileW(Work(std::wstring(L"small\\") + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                               nullptr);
+        CloseHandle(f);
+    }
+    ASSERT_NO_FATAL_FAILURE(StartInBig(4000));
+    ASSERT_NO_FATAL_FAILURE(StartStorm(10));
+    PumpMessagesFor(1200);
+    // Go to "small" while the big folder is read.
+    const HWND bar = GetDlgItem(GetDlgItem(m_frame, kViewId), 1007);
+    SendMessageW(GetDlgItem(bar, 6001), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Work(L"small").c_str()));
+    PostMessageW(GetDlgItem(bar, 6002), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 3; }, 30000)) << ListedRows(List());
+    // Every 100 ms until the storm ends and a while after, the list shows small only.
+    int wrong = 0;
+    std::string seen;
+    const DWORD start = GetTickCount();
+    while (!Exists(Work(L"big\\storm.done")) && GetTickCount() - start < 60000) {
+        PumpMessagesFor(100);
+        if (Rows() != 3 && wrong++ == 0) seen = ListedRows(List());
+    }
+    PumpMessagesFor(3000);
+    EXPECT_EQ(0, wrong) << "the list left the folder gone to: " << seen;
+    EXPECT_EQ(3, Rows()) << ListedRows(List());
+    EXPECT_EQ(0, Exit());
+}
