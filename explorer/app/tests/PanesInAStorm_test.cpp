@@ -1,6 +1,6 @@
 // The real Ferrovane.exe while another program changes a big folder for seconds: the user's own rename and
 // navigation during those changes end as the user asked.
-#include "explorer/app/tests/FerrovaneProgramTest.h"
+#include "explorer/app/tests/ListAProgramTest.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/testing/Printers.h"
 #include "platform/testing/TestDevice.h"
@@ -17,14 +17,13 @@ using namespace testing_support;
 
 const wchar_t* const kProfileKey = FerrovaneProgramTest::kFerrovaneProfile;
 const wchar_t kWork[] = L"\\Temp\\storm";
-constexpr UINT kViewId = 0xE900, kTreeA = 1001, kListA = 1003;
 
 bool Exists(const std::wstring& path)
 {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-class PanesInAStorm : public FerrovaneProgramTest {
+class PanesInAStorm : public ListAProgramTest {
 protected:
     void SetUp() override
     {
@@ -43,25 +42,6 @@ protected:
         DeleteTree(kWork);
     }
     static std::wstring Work(const std::wstring& name) { return std::wstring(kWork) + L"\\" + name; }
-    HWND List() const { return GetDlgItem(GetDlgItem(m_frame, kViewId), kListA); }
-    HWND Tree() const { return GetDlgItem(GetDlgItem(m_frame, kViewId), kTreeA); }
-    int Rows() const { return (int)SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0); }
-    std::wstring Text(int row) const { return RowText(List(), row); }
-    int RowOf(const std::wstring& name) const
-    {
-        const int rows = Rows();
-        for (int row = 0; row < rows; ++row)
-            if (Text(row) == name) return row;
-        return -1;
-    }
-    std::vector<std::wstring> Marked(UINT state) const
-    {
-        std::vector<std::wstring> names;
-        for (int row = (int)SendMessageW(List(), LVM_GETNEXTITEM, (WPARAM)-1, state); row >= 0;
-             row = (int)SendMessageW(List(), LVM_GETNEXTITEM, row, state))
-            names.push_back(Text(row));
-        return names;
-    }
     HWND EditBox() const { return FindWindowExW(List(), nullptr, L"Edit", nullptr); }
     // "big" with `files` files, listed by list A at start.
     void StartInBig(int files)

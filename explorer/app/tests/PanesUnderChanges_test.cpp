@@ -2,7 +2,7 @@
 // focus and the target of a hold menu stay on the user's items when rows go, come or change order; a tap on
 // a column header leaves the rest of the screen as it was; letters typed in a list select the first name
 // that starts with them; thousands of changes at once leave taps answered and the panes current.
-#include "explorer/app/tests/FerrovaneProgramTest.h"
+#include "explorer/app/tests/ListAProgramTest.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/testing/Printers.h"
 #include "platform/testing/ScreenCapture.h"
@@ -22,8 +22,6 @@ using namespace testing_support;
 
 const wchar_t* const kProfileKey = FerrovaneProgramTest::kFerrovaneProfile;
 const wchar_t kWork[] = L"\\Temp\\underchanges";
-constexpr UINT kViewId = 0xE900;
-constexpr UINT kTreeA = 1001, kListA = 1003;
 constexpr UINT kCommandBarDelete = 32779;
 
 void MakeFile(const std::wstring& path, size_t bytes = 0)
@@ -41,7 +39,7 @@ bool Exists(const std::wstring& path)
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-class PanesUnderChanges : public FerrovaneProgramTest {
+class PanesUnderChanges : public ListAProgramTest {
 protected:
     void SetUp() override
     {
@@ -60,25 +58,6 @@ protected:
     }
 
     static std::wstring Work(const std::wstring& name) { return std::wstring(kWork) + L"\\" + name; }
-    HWND List() const { return GetDlgItem(GetDlgItem(m_frame, kViewId), kListA); }
-    HWND Tree() const { return GetDlgItem(GetDlgItem(m_frame, kViewId), kTreeA); }
-    int Rows() const { return (int)SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0); }
-    std::wstring Text(int row) const { return RowText(List(), row); }
-    int RowOf(const std::wstring& name) const
-    {
-        for (int row = 0; row < Rows(); ++row)
-            if (Text(row) == name) return row;
-        return -1;
-    }
-    // The names of the rows in a state (LVNI_SELECTED, LVNI_FOCUSED), top to bottom.
-    std::vector<std::wstring> Marked(UINT state) const
-    {
-        std::vector<std::wstring> names;
-        for (int row = (int)SendMessageW(List(), LVM_GETNEXTITEM, (WPARAM)-1, state); row >= 0;
-             row = (int)SendMessageW(List(), LVM_GETNEXTITEM, row, state))
-            names.push_back(Text(row));
-        return names;
-    }
     void SetRowState(int row, UINT state, UINT mask) const
     {
         LVITEMW item = {};
