@@ -13,8 +13,8 @@ BOOL HasZipFolderPicker();
 // The cache's archive of the path when it opens and holds at least one entry, else NULL. The reader is
 // closed again: the tree stays and the file is free for others.
 CZipFile* OpenBrowsableArchive(const wchar_t* path);
-// OpenBrowsableArchive for a command on the archive as a whole; when it gives NULL the user is told that the
-// archive is gone or can no longer be read.
+// OpenBrowsableArchive for a command on the archive as a whole; when it gives NULL the user is told why: the
+// archive is gone (or a folder has its name), or the file does not read as an archive.
 CZipFile* OpenArchiveForCommand(const wchar_t* path);
 // The folder holding the archive a node belongs to ("\" for an archive in the root).
 CString GetArchiveFolder(const CZipFile* archive);

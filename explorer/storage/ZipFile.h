@@ -90,6 +90,8 @@ enum ZipTestResult { eZipTestDamaged = 0, eZipTestPassed = 1, eZipTestCancelled 
 
 class CZipFile : public CZipFileBase {
 public:
+    // Tells the user that a file does not read as a ZIP archive this program can open.
+    static void ReportUnsupported();
     CZipFile();
     ~CZipFile() override;
 
@@ -143,7 +145,6 @@ private:
     int RefuseData(DWORD code, const wchar_t* name);
     // The extraction path of a relative path below target, or empty when it would lie outside target.
     static CString TargetPath(const wchar_t* target, const CString& relativePath);
-    void ReportUnsupported();
     void ReportEntryGone(const CString& name, CUnzipCallback* callback);
     void SkipEntry(CUnzipCallback* callback, const wchar_t* name, ZipSkipReason reason);
     BOOL ReadStamp(ULONGLONG& size, FILETIME& written) const;

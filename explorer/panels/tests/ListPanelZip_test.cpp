@@ -446,7 +446,8 @@ TEST_F(ListPanelZip, BadArchivesLeaveThePaneOrGiveAnEmptyListing)
         EXPECT_EQ(CString(folder.c_str()), Pane().GetFolder());
     }
     MenuOn(L"cut.zip", L"Check Archive");
-    EXPECT_TRUE(g_boxes.empty()) << "the archive commands do nothing on an archive that does not open";
+    ASSERT_EQ(1u, g_boxes.size()) << "an archive command on an archive that does not open says so";
+    EXPECT_STREQ(L"Unsupported or invalid zip format.", g_boxes[0].text);
     Activate(L"wide.zip");
     Activate(L"wide");
     EXPECT_EQ(1001, Pane().GetItemCount()) << "a thousand entries and the parent row";
