@@ -211,8 +211,17 @@ protected:
         return popup;
     }
     // Picks a menu entry by the keys: downs from the top (ups from the bottom when negative), then Return.
+    // The keys wait until the menu's loop runs and has had a moment to serve the pointer's move it reads on
+    // opening: posted keys are served before the pointer's moves, and that move, with the pointer resting on
+    // the menu but on no entry, clears the highlight of a key posted before it.
     static void PickByKeys(HWND popup, int steps)
     {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        const DWORD thread = GetWindowThreadProcessId(popup, nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMENUMODE); }))
+            << "the menu tracks";
+        PumpMessagesFor(300);
         for (int i = 0; i < (steps < 0 ? -steps : steps); ++i) {
             PostMessageW(popup, WM_KEYDOWN, steps < 0 ? VK_UP : VK_DOWN, 1);
             PumpMessagesFor(150);
