@@ -131,25 +131,6 @@ protected:
     }
 
     HWND Tree() const { return GetDlgItem(GetDlgItem(m_frame, kViewId), kTreeA); }
-    std::wstring NodeText(HTREEITEM node) const
-    {
-        struct Remote {
-            TVITEMW item;
-            wchar_t text[MAX_PATH];
-        } local = {};
-        auto* remote = static_cast<Remote*>(
-            VirtualAllocEx(m_process.hProcess, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE));
-        if (!remote) return std::wstring();
-        local.item.mask = TVIF_TEXT;
-        local.item.hItem = node;
-        local.item.pszText = remote->text;
-        local.item.cchTextMax = MAX_PATH;
-        WriteProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);
-        SendMessageW(Tree(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote));
-        ReadProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);
-        VirtualFreeEx(m_process.hProcess, remote, 0, MEM_RELEASE);
-        return local.text;
-    }
     // The node reached from the node of the work folder by the labels, each node expanded on the way; null
     // when one is missing.
     HTREEITEM TreeNode(const std::vector<std::wstring>& labels) const
@@ -158,7 +139,7 @@ protected:
         for (const std::wstring& label : labels) {
             SendMessageW(Tree(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(node));
             auto child = (HTREEITEM)SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(node));
-            while (child && NodeText(child) != label)
+            while (child && NodeText(Tree(), child) != label)
                 child = (HTREEITEM)SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child));
             if (!(node = child)) return nullptr;
         }
@@ -176,7 +157,7 @@ protected:
         PostMessageW(Tree(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(r.left + 6, (r.top + r.bottom) / 2));
         HWND popup = nullptr;
         EXPECT_TRUE(WaitUntil([&] { return (popup = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(popup); }))
-            << "the menu of " << testing::PrintToString(NodeText(node)) << " opened";
+            << "the menu of " << testing::PrintToString(NodeText(Tree(), node)) << " opened";
         return popup;
     }
 
@@ -186,7 +167,7 @@ protected:
         ASSERT_TRUE(Start());
         ASSERT_TRUE(ActivateList(List()));
         m_workNode = (HTREEITEM)SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_CARET, 0);
-        ASSERT_EQ(L"targets", NodeText(m_workNode));
+        ASSERT_EQ(L"targets", NodeText(Tree(), m_workNode));
     }
     // The path typed into the address bar and Go tapped; the list shows it once it holds the row.
     ::testing::AssertionResult Go(const std::wstring& path, const std::wstring& row)

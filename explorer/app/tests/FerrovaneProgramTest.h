@@ -108,6 +108,27 @@ protected:
     }
 
     // The text of a list row's first column.
+    // A tree node's label, read from the program.
+    std::wstring NodeText(HWND tree, HTREEITEM node) const
+    {
+        struct Remote {
+            TVITEMW item;
+            wchar_t text[MAX_PATH];
+        } local = {};
+        auto* remote = static_cast<Remote*>(
+            VirtualAllocEx(m_process.hProcess, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE));
+        if (!remote) return std::wstring();
+        local.item.mask = TVIF_TEXT;
+        local.item.hItem = node;
+        local.item.pszText = remote->text;
+        local.item.cchTextMax = MAX_PATH;
+        WriteProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);
+        SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);
+        VirtualFreeEx(m_process.hProcess, remote, 0, MEM_RELEASE);
+        return local.text;
+    }
+
     std::wstring RowText(HWND list, int row) const
     {
         struct Remote {

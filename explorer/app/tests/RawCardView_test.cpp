@@ -66,25 +66,6 @@ protected:
     HWND TreeA() const { return GetDlgItem(View(), kTreeAId); }
     HWND ListA() const { return GetDlgItem(View(), kListAId); }
 
-    std::wstring NodeText(HWND tree, HTREEITEM node) const
-    {
-        struct Remote {
-            TVITEMW item;
-            wchar_t text[MAX_PATH];
-        } local = {};
-        auto* remote = static_cast<Remote*>(
-            VirtualAllocEx(m_process.hProcess, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE));
-        if (!remote) return std::wstring();
-        local.item.mask = TVIF_TEXT;
-        local.item.hItem = node;
-        local.item.pszText = remote->text;
-        local.item.cchTextMax = MAX_PATH;
-        WriteProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);
-        SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote));
-        ReadProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);
-        VirtualFreeEx(m_process.hProcess, remote, 0, MEM_RELEASE);
-        return local.text;
-    }
 
     // The labels of the tree node's children, in their order.
     std::vector<std::wstring> Children(HWND tree, HTREEITEM node) const
