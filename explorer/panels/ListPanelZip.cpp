@@ -27,6 +27,17 @@
 
 namespace {
 
+// An archive that does not read right after a write is looked at again this much later.
+constexpr UINT_PTR kZipSettleTimer = 0x5A53;
+constexpr UINT kZipSettleMs = 500;
+
+void CALLBACK ZipSettleTimerProc(HWND window, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(window, id);
+    if (auto* pane = static_cast<CListPanel*>(CWnd::FromHandlePermanent(window)))
+        if (pane->GetState() == eListZIP) pane->RefreshZip();
+}
+
 enum ZipColumnKind : int {
     eZipColName = 0,
     eZipColCompressed = 1,
@@ -396,7 +407,7 @@ CZipNode* CListPanel::ZipEntryOfRow(int row)
     CString path = m_strZipLevel;
     if (!path.IsEmpty()) path += L"\\";
     path += item->name;
-    const BOOL opened = m_pZipArchive->Open();
+    const BOOL opened = m_pZipArchive->OpenSettled();
     m_pZipArchive->Close();
     if (!opened) {
         // The archive itself went or no longer reads: the new listing says so.
@@ -430,6 +441,12 @@ void CListPanel::RefreshZip()
     CZipFile* archive = m_pZipArchive;
     const BOOL opened = archive->Open();
     archive->Close();
+    if (!opened && archive->IsBeingWritten()) {
+        // Another program may be writing it still: the rows stay until it is looked at again a moment later.
+        ::SetTimer(m_hWnd, kZipSettleTimer, kZipSettleMs, ZipSettleTimerProc);
+        return;
+    }
+    ::KillTimer(m_hWnd, kZipSettleTimer);
     if (!opened || !archive->GetRoot() || archive->IsEmpty()) {
         // Gone or unreadable: the folder that held it. An archive still there was cut short or damaged, which
         // the user is told; after the pane has left it, so notices served by the message's loop find it gone.

@@ -31,7 +31,7 @@ CZipFile* OpenBrowsableArchive(const wchar_t* path)
     CZipArchiveCache* cache = GetZipArchiveCache();
     CZipFile* archive = cache ? cache->GetArchive(path) : nullptr;
     if (!archive) return nullptr;
-    const BOOL opened = archive->Open();
+    const BOOL opened = archive->OpenSettled();
     archive->Close();
     return opened && !archive->IsEmpty() && archive->GetRoot() ? archive : nullptr;
 }

@@ -21,6 +21,9 @@
 
 namespace {
 
+// How long after its last write an archive that does not read may still be being written by another program.
+constexpr DWORD kWriteSettleMs = 1500;
+
 CString Slashed(const wchar_t* name)
 {
     CString path(name);
@@ -97,6 +100,30 @@ BOOL CZipFile::Open()
     }
     PopWaitCursor();
     return built;
+}
+
+BOOL CZipFile::OpenSettled()
+{
+    BOOL opened = Open();
+    // A writer that goes on for longer is not waited for: the archive is taken as it is then.
+    for (const DWORD start = GetTickCount(); !opened && IsBeingWritten() && GetTickCount() - start < 2 * kWriteSettleMs;) {
+        Sleep(kWriteSettleMs / 10);
+        opened = Open();
+    }
+    return opened;
+}
+
+BOOL CZipFile::IsBeingWritten() const
+{
+    ULONGLONG size = 0;
+    FILETIME written{};
+    if (!ReadStamp(size, written)) return FALSE;
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& time) { return (ULONGLONG)time.dwHighDateTime << 32 | time.dwLowDateTime; };
+    // File times count 100 ns; a time ahead of the clock is taken as now.
+    constexpr ULONGLONG kSettle = ULONGLONG(kWriteSettleMs) * 10000;
+    return ticks(written) + kSettle > ticks(now);
 }
 
 BOOL CZipFile::BuildTree()

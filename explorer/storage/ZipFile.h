@@ -99,6 +99,11 @@ public:
     // time stay the same, so nodes the panes hold stay valid; a changed archive gets a new tree (the old one
     // is freed and GetGeneration grows).
     BOOL Open() override;
+    // Open, except that an archive written a moment ago which does not read yet (another program may be
+    // writing it) is tried again until it reads or has been left alone for a moment.
+    BOOL OpenSettled();
+    // TRUE while another program may still be writing the archive: its file was written a moment ago.
+    BOOL IsBeingWritten() const;
     // Closes the reader (the file is free for others) and keeps the tree.
     void Close() override;
     BOOL IsEmpty() const override { return m_nCount == 0; }

@@ -385,6 +385,29 @@ TEST_F(OutsideChanges, AShownArchiveIsListedAgainWhenReplacedAndLeftWhenDeleted)
     EXPECT_EQ(0, Exit());
 }
 
+// Another program writes a shown archive in place and slowly: emptied first, its new contents a moment
+// later. The list waits for the write and lists the new contents without a word (it said the archive could
+// not be read and left it); an archive that stays cut short is told, and its folder listed.
+TEST_F(OutsideChanges, AShownArchiveWrittenInPlaceIsWaitedForAndOneLeftCutShortIsTold)
+{
+    ASSERT_TRUE(InWork("mkdir -p arch/src && cd arch/src && printf 1 > one.txt && printf 33 > three.txt && "
+                       "zip -q ../pack.zip one.txt && zip -q ../next.zip three.txt && cd .. && rm -r src"));
+    StartInWork();
+    Go(Work(L"arch\\pack.zip"));
+    ASSERT_TRUE(WaitUntil([&] { return HasRow(kListA, L"one.txt"); })) << testing::PrintToString(Rows(kListA));
+
+    ASSERT_TRUE(InWork("cd arch && : > pack.zip && sleep 0.8 && cat next.zip > pack.zip"));
+    EXPECT_TRUE(WaitUntil([&] { return HasRow(kListA, L"three.txt") && !HasRow(kListA, L"one.txt"); }))
+        << "the written archive is listed: " << testing::PrintToString(Rows(kListA));
+    EXPECT_EQ(nullptr, WaitForMessageBox(2500)) << "nothing is said";
+
+    ASSERT_TRUE(InWork("cd arch && head -c 40 next.zip > cut && cat cut > pack.zip"));
+    EXPECT_NE(nullptr, WaitForMessageBox(kPatientMs)) << "an archive cut short is told";
+    EXPECT_TRUE(AnswerMessageBox(L"Close", 2000));
+    EXPECT_TRUE(Shows(kListA, Work(L"arch"), L"next.zip")) << "and its folder listed";
+    EXPECT_EQ(0, Exit());
+}
+
 TEST_F(OutsideChanges, TheAddressBarShowsTheActivePanesFolder)
 {
     WriteRegDword(9, kProfileKey, L"MainViewConfig", HKEY_LOCAL_MACHINE);  // quadro: both trees, both lists
