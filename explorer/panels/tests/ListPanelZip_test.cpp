@@ -323,7 +323,8 @@ TEST_F(ListPanelZip, AnArchiveReplacedWhileShownIsListedAgainAndARowThatIsGoneSa
 }
 
 // Another program cuts a shown archive short: the pane says so, once, naming the archive, and lists the folder
-// that holds it, whether the change's notice or a tap on one of its rows meets the change first.
+// that holds it, whether the change's notice or a tap on one of its rows meets the change first. An archive
+// written a moment ago may still be being written: what is said comes once it has been left alone a moment.
 TEST_F(ListPanelZip, AShownArchiveCutShortSaysSoAndLeavesForItsFolder)
 {
     const std::wstring folder = MakeTreeArchive(L"PaneCut");
@@ -344,7 +345,9 @@ TEST_F(ListPanelZip, AShownArchiveCutShortSaysSoAndLeavesForItsFolder)
         InFolder(folder, "head -c 3000 whole.zip > tree.zip");
         g_boxes.clear();
         c.meet();
-        ASSERT_EQ(1u, g_boxes.size()) << "a message says so";
+        ASSERT_TRUE(WaitUntil([] { return !g_boxes.empty(); })) << "a message says so";
+        PumpMessagesFor(700);
+        ASSERT_EQ(1u, g_boxes.size()) << "once";
         EXPECT_GE(g_boxes[0].text.Find(L"tree.zip"), 0) << (const wchar_t*)g_boxes[0].text;
         EXPECT_EQ(eListFS, Pane().GetState()) << "the pane leaves the archive";
         EXPECT_EQ(CString(folder.c_str()), Pane().GetFolder());
