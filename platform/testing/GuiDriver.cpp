@@ -2,10 +2,12 @@
 #include "platform/testing/GuiDriver.h"
 
 #include "platform/shell/MenuBar.h"
+#include "platform/testing/HostCommand.h"
 #include "platform/testing/TestDevice.h"
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 namespace testing_support {
 
@@ -117,10 +119,26 @@ namespace testing_support {
 
 namespace {
 
+// Wine takes the display's pointer for the cursor's place whenever the cursor has not moved for a tenth of a
+// second, and input sent to the device does not move the display's pointer: one left elsewhere shows up as
+// a stylus move between a tap's touch and its lift, or during a hold (a header tap became a drag, a hold
+// ended). The display's pointer is put where the stylus touches, and where it lifts after a drag.
+void PutDisplayPointer(POINT at)
+{
+    RunHostCommand("xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y));
+}
+
 void StylusAt(HWND window, int x, int y, DWORD flags)
 {
     POINT at = {x, y};
     ClientToScreen(window, &at);
+    static POINT touched = {};
+    if (flags & MOUSEEVENTF_LEFTDOWN) {
+        PutDisplayPointer(at);
+        touched = at;
+    } else if ((flags & MOUSEEVENTF_LEFTUP) && (at.x != touched.x || at.y != touched.y)) {
+        PutDisplayPointer(at);
+    }
     // The position goes with the button in one event, as a touch screen reports it.
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     INPUT input = {};
