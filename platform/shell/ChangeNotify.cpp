@@ -48,9 +48,17 @@ struct ItemState {
     WIN32_FILE_ATTRIBUTE_DATA data = {};
 };
 
+bool IsRemoval(LONG event)
+{
+    return event == SHCNE_DELETE || event == SHCNE_RMDIR || event == SHCNE_DRIVEREMOVED || event == SHCNE_MEDIAREMOVED;
+}
+
 ItemState StateOf(const shell::ChangeEvent& change)
 {
     ItemState state;
+    // A removed item has none; asking costs Wine a search of the whole folder for another letter case, which
+    // made thousands of removals from a large folder take seconds.
+    if (IsRemoval(change.event)) return state;
     const std::wstring& current = change.item2.empty() ? change.item1 : change.item2;
     state.known = GetFileAttributesExW((L"D:" + current).c_str(), GetFileExInfoStandard, &state.data) != FALSE;
     return state;
