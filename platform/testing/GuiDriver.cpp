@@ -120,9 +120,10 @@ namespace testing_support {
 namespace {
 
 // Wine takes the display's pointer for the cursor's place whenever the cursor has not moved for a tenth of a
-// second, and input sent to the device does not move the display's pointer: one left elsewhere shows up as
-// a stylus move between a tap's touch and its lift, or during a hold (a header tap became a drag, a hold
-// ended). The display's pointer is put where the stylus touches, and where it lifts after a drag.
+// second, and input sent to the device does not move the display's pointer: one left elsewhere showed up as a
+// stylus move between a tap's touch and its lift, or during a hold (a header tap became a drag, a hold
+// ended). The display's pointer is put where the stylus touches, and off the device's screen again once it
+// lifts (where the display starts it, start-xvfb's 1024x768 screen), so that it rests on no menu or button.
 void PutDisplayPointer(POINT at)
 {
     RunHostCommand("xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y));
@@ -132,13 +133,7 @@ void StylusAt(HWND window, int x, int y, DWORD flags)
 {
     POINT at = {x, y};
     ClientToScreen(window, &at);
-    static POINT touched = {};
-    if (flags & MOUSEEVENTF_LEFTDOWN) {
-        PutDisplayPointer(at);
-        touched = at;
-    } else if ((flags & MOUSEEVENTF_LEFTUP) && (at.x != touched.x || at.y != touched.y)) {
-        PutDisplayPointer(at);
-    }
+    if (flags & MOUSEEVENTF_LEFTDOWN) PutDisplayPointer(at);
     // The position goes with the button in one event, as a touch screen reports it.
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     INPUT input = {};
@@ -147,6 +142,7 @@ void StylusAt(HWND window, int x, int y, DWORD flags)
     input.mi.dy = (at.y * 65536 + height - 1) / height;
     input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &input, sizeof(input));
+    if (flags & MOUSEEVENTF_LEFTUP) PutDisplayPointer({512, 384});
 }
 
 void Bring(HWND window)
