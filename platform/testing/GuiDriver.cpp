@@ -124,9 +124,16 @@ namespace {
 // stylus move between a tap's touch and its lift, or during a hold (a header tap became a drag, a hold
 // ended). The display's pointer is put where the stylus touches, and off the device's screen again once it
 // lifts (where the display starts it, start-xvfb's 1024x768 screen), so that it rests on no menu or button.
+// The display's pointer follower (scripts/pointer-follower) moves it, in the order told; without one the
+// pointer stays where it is.
 void PutDisplayPointer(POINT at)
 {
-    RunHostCommand("xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y));
+    static const HANDLE follower = CreateFileW(HostPathInWine(HostDeviceHome() + "/pointer").c_str(), GENERIC_WRITE,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (follower == INVALID_HANDLE_VALUE) return;
+    const std::string line = std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
+    DWORD written = 0;
+    WriteFile(follower, line.data(), (DWORD)line.size(), &written, nullptr);
 }
 
 void StylusAt(HWND window, int x, int y, DWORD flags)
