@@ -183,10 +183,11 @@ void CListPanel::PutRowMarks(const RowMarks& marks, BOOL byName)
     // A held row that is gone leaves its menu's commands nothing to act on.
     if (!marks.held.empty()) HoldRow(rowOf(marks.held.front()));
     if (!marks.edit.empty()) {
-        // The edit goes on at its item's row with what was typed; with the item gone it was given up.
+        // The edit goes on at its item's row with what was typed; with the item gone it is given up.
         const LabelEdit& typed = marks.edit.front();
         const int row = rowOf(typed.key);
         if (row >= 0) ReopenLabelEdit(row, typed);
+        else GiveUpLabelEdit();
     }
 }
 
