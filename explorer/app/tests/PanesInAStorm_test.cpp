@@ -43,7 +43,29 @@ protected:
         DeleteTree(kWork);
     }
     static std::wstring Work(const std::wstring& name) { return std::wstring(kWork) + L"\\" + name; }
-    HWND EditBox() const { return FindWindowExW(List(), nullptr, L"Edit", nullptr); }
+    HWND EditBox(HWND pane = nullptr) const { return FindWindowExW(pane ? pane : List(), nullptr, L"Edit", nullptr); }
+    // The longest time within `ms` during which the pane had no edit box open.
+    DWORD LongestWithoutEdit(HWND pane, DWORD ms) const
+    {
+        const DWORD start = GetTickCount();
+        DWORD missingSince = 0, longest = 0;
+        while (GetTickCount() - start < ms) {
+            PumpMessagesFor(50);
+            if (EditBox(pane)) missingSince = 0;
+            else if (!missingSince) missingSince = GetTickCount();
+            else longest = std::max<DWORD>(longest, GetTickCount() - missingSince);
+        }
+        return longest;
+    }
+    // The keys of a name (capitals), typed a key at a time as a user types, then Return.
+    static void TypeName(const wchar_t* keys)
+    {
+        for (; *keys; ++keys) {
+            TypeKey(*keys);
+            PumpMessagesFor(250);
+        }
+        TypeKey(VK_RETURN);
+    }
     // "big" with `files` files, listed by list A at start.
     void StartInBig(int files)
     {
@@ -154,20 +176,9 @@ TEST_F(PanesInAStorm, ALabelEditStaysOpenOnItsItemDuringAStorm)
         ASSERT_EQ(c.newFolder ? L"New Folder" : L"f", from.substr(0, c.newFolder ? 10 : 1))
             << testing::PrintToString(from);
         // The user takes a few seconds to start typing, and types a key at a time.
-        const DWORD start = GetTickCount();
-        DWORD missingSince = 0, longest = 0;
-        while (GetTickCount() - start < 4000) {
-            PumpMessagesFor(50);
-            if (EditBox()) missingSince = 0;
-            else if (!missingSince) missingSince = GetTickCount();
-            else longest = std::max<DWORD>(longest, GetTickCount() - missingSince);
-        }
+        const DWORD longest = LongestWithoutEdit(List(), 4000);
         EXPECT_LT(longest, 1000u) << "the edit was gone for " << longest << " ms; the row: " << RowOf(from);
-        for (const wchar_t* key = c.to; *key; ++key) {
-            TypeKey(*key);
-            PumpMessagesFor(250);
-        }
-        TypeKey(VK_RETURN);
+        TypeName(c.to);
         ASSERT_NO_FATAL_FAILURE(WaitForStormEnd());
         const std::wstring renamed = Work(std::wstring(L"big\\") + c.to);
         EXPECT_TRUE(WaitUntil([&] { return Exists(renamed); }, 10000)) << "the typed name named the item";
@@ -177,6 +188,36 @@ TEST_F(PanesInAStorm, ALabelEditStaysOpenOnItsItemDuringAStorm)
             << Rows() << " rows, " << OnDisk(L"big") << " on disk";
         EXPECT_TRUE(EditBox() == nullptr);
     }
+    EXPECT_EQ(0, Exit());
+}
+
+// New Folder in the tree, which shows files, during the storm: the tree compares the folder's children with
+// each listing handed over; the new folder's node keeps its edit, and the typed name names that folder.
+TEST_F(PanesInAStorm, TheTreesNewFolderEditStaysOpenDuringAStorm)
+{
+    WriteRegDword(1, kProfileKey, L"MainTreeShowFiles", HKEY_LOCAL_MACHINE);
+    ASSERT_NO_FATAL_FAILURE(StartInBig(4000));
+    const auto node = (HTREEITEM)SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_CARET, 0);
+    ASSERT_EQ(L"big", NodeText(Tree(), node));
+    RECT r = {};
+    *reinterpret_cast<HTREEITEM*>(&r) = node;
+    ASSERT_TRUE(SendWithBuffer(Tree(), TVM_GETITEMRECT, TRUE, &r, sizeof(r))) << "the node is shown";
+    // On its image: a tap on the selected node's label would start editing it.
+    StylusTap(Tree(), r.left - 8, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(WaitUntil([&] { return ProgramFocus() == Tree(); })) << "the tap made the tree the active pane";
+    ASSERT_NO_FATAL_FAILURE(StartStorm(10));
+    PumpMessagesFor(1500);
+    PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kNewFolderCommand, 0), 0);
+    HWND edit = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (edit = EditBox(Tree())) != nullptr; }, 20000)) << "the name opens for editing";
+    ASSERT_EQ(L"New Folder", WindowText(edit));
+    const DWORD longest = LongestWithoutEdit(Tree(), 4000);
+    EXPECT_LT(longest, 1000u) << "the edit was gone for " << longest << " ms";
+    TypeName(L"TREE");
+    ASSERT_NO_FATAL_FAILURE(WaitForStormEnd());
+    EXPECT_TRUE(WaitUntil([&] { return Exists(Work(L"big\\tree")); }, 10000)) << "the typed name named the folder";
+    EXPECT_FALSE(Exists(Work(L"big\\New Folder")));
+    EXPECT_TRUE(EditBox(Tree()) == nullptr);
     EXPECT_EQ(0, Exit());
 }
 
