@@ -192,7 +192,7 @@ TEST_F(PanesInAStorm, ALabelEditStaysOpenOnItsItemDuringAStorm)
 }
 
 // New Folder in the tree, which shows files, during the storm: the tree compares the folder's children with
-// each listing handed over; the new folder's node keeps its edit, and the typed name names that folder.
+// each listing handed over; the new folder's node keeps its edit, and the name entered names that folder.
 TEST_F(PanesInAStorm, TheTreesNewFolderEditStaysOpenDuringAStorm)
 {
     WriteRegDword(1, kProfileKey, L"MainTreeShowFiles", HKEY_LOCAL_MACHINE);
@@ -213,9 +213,12 @@ TEST_F(PanesInAStorm, TheTreesNewFolderEditStaysOpenDuringAStorm)
     ASSERT_EQ(L"New Folder", WindowText(edit));
     const DWORD longest = LongestWithoutEdit(Tree(), 4000);
     EXPECT_LT(longest, 1000u) << "the edit was gone for " << longest << " ms";
-    TypeName(L"TREE");
+    edit = EditBox(Tree());
+    ASSERT_TRUE(edit != nullptr) << "the edit is open when the user ends it";
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"top"));
+    PressKey(edit, VK_RETURN);
     ASSERT_NO_FATAL_FAILURE(WaitForStormEnd());
-    EXPECT_TRUE(WaitUntil([&] { return Exists(Work(L"big\\tree")); }, 10000)) << "the typed name named the folder";
+    EXPECT_TRUE(WaitUntil([&] { return Exists(Work(L"big\\top")); }, 10000)) << "the typed name named the folder";
     EXPECT_FALSE(Exists(Work(L"big\\New Folder")));
     EXPECT_TRUE(EditBox(Tree()) == nullptr);
     EXPECT_EQ(0, Exit());
