@@ -162,7 +162,8 @@ void CListPanel::DeleteContents()
     BeginNewListing();
     CArray<LISTITEM*> rows;
     ReplaceRows(rows);
-    SetItemCount(0);
+    // A new reading of the place keeps the count, whose emptying would scroll and close the open edit.
+    if (!m_bRelisting) SetItemCount(0);
 }
 
 void CListPanel::ShowFolder(const wchar_t* path)

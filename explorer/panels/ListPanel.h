@@ -349,8 +349,9 @@ private:
     };
     struct LabelEdit {
         RowKey key;
-        CString text;     // what was typed so far
-        DWORD selection;  // the edit box's selection, as EM_GETSEL gives it
+        CString text;           // what was typed so far
+        DWORD selection;        // the edit box's selection, as EM_GETSEL gives it
+        std::vector<MSG> keys;  // from the key that ends the edit on, for the box opened again
     };
     struct RowMarks {
         std::vector<RowKey> selected;
@@ -380,11 +381,14 @@ private:
     void BeginLabelEdit(int row);
     const LISTITEM* TakeLabelEditItem();
     void GiveUpLabelEdit();
+    // The open edit's text and selection, with the keys waiting for it, taken from the box before it closes.
+    static void TakeLabelEditState(HWND edit, LabelEdit& typed);
     void MoveLabelEdit(int row);
-    void ReopenLabelEdit(int row, const CString& text, DWORD selection);
+    void ReopenLabelEdit(int row, const LabelEdit& typed);
     const LISTITEM* m_pHeldItem = nullptr;
     const LISTITEM* m_pEditItem = nullptr;
     int m_nEditRow = -1;
+    BOOL m_bRelisting = FALSE;  // the shown place is being read again in place
 
     void ShowEntry(const NAVRECORD& record);
     CString ColumnWidthName(int column) const;

@@ -29,7 +29,8 @@ void CListPanel::ReplaceRows(CArray<LISTITEM*>& rows)
 {
     // The marks of the rows freed here go with them; a new reading of the same place puts them back by name.
     m_pHeldItem = nullptr;
-    GiveUpLabelEdit();
+    // An edit let go of by a new reading of the place stays open for it (RelistInPlace).
+    if (m_pEditItem) GiveUpLabelEdit();
     for (LISTITEM* item : m_rows) {
         FreeRowDetail(item);
         delete item;
@@ -82,16 +83,31 @@ void CListPanel::RelistInPlace(const FileRenames& renamed, const std::function<B
     FollowRenames(marks, renamed);
     const int top = GetTopIndex();
     const CString topName = top > 0 && top < m_rows.GetCount() ? m_rows[top]->name : CString();
+    // The open edit stays open while the place is read, so the keys typed meanwhile go to it and not to the
+    // list; its item is let go of with the rows.
+    m_pEditItem = nullptr;
+    m_bRelisting = TRUE;
+    const BOOL same = fill();
+    m_bRelisting = FALSE;
+    SetItemCountFromRows();
     // Another place's items of the same names are other items.
-    if (!fill()) return;
-    PutRowMarks(marks, TRUE);
-    // The rows that were in view stay in view.
+    if (!same) {
+        GiveUpLabelEdit();
+        return;
+    }
+    HWND edit = LabelEditControl();
+    if (edit && !marks.edit.empty()) TakeLabelEditState(edit, marks.edit.front());
+    // The rows that were in view stay in view. Scrolled before the marks are put back: a scroll ends the
+    // control's label edit, which is opened again with them.
     for (int row = 0; !topName.IsEmpty() && row < m_rows.GetCount(); ++row) {
         if (CeSameDevicePath(m_rows[row]->name, topName)) {
+            // From above or below the view, the row ends at its top.
+            EnsureVisible(row, FALSE);
             EnsureVisible(std::min(row + GetCountPerPage() - 1, m_rows.GetCount() - 1), FALSE);
             break;
         }
     }
+    PutRowMarks(marks, TRUE);
 }
 
 CListPanel::RowMarks CListPanel::TakeRowMarks() const
@@ -106,9 +122,8 @@ CListPanel::RowMarks CListPanel::TakeRowMarks() const
     if (m_pHeldItem) marks.held.push_back(key(m_pHeldItem));
     HWND edit = LabelEditControl();
     if (edit && m_pEditItem) {
-        wchar_t text[MAX_PATH] = {};
-        ::GetWindowTextW(edit, text, MAX_PATH);
-        marks.edit.push_back({key(m_pEditItem), text, (DWORD)::SendMessageW(edit, EM_GETSEL, 0, 0)});
+        marks.edit.push_back({key(m_pEditItem), CString(), 0, {}});
+        TakeLabelEditState(edit, marks.edit.back());
     }
     return marks;
 }
@@ -168,10 +183,11 @@ void CListPanel::PutRowMarks(const RowMarks& marks, BOOL byName)
     // A held row that is gone leaves its menu's commands nothing to act on.
     if (!marks.held.empty()) HoldRow(rowOf(marks.held.front()));
     if (!marks.edit.empty()) {
-        // The edit goes on at its item's row with what was typed; with the item gone it was given up.
+        // The edit goes on at its item's row with what was typed; with the item gone it is given up.
         const LabelEdit& typed = marks.edit.front();
         const int row = rowOf(typed.key);
-        if (row >= 0) ReopenLabelEdit(row, typed.text, typed.selection);
+        if (row >= 0) ReopenLabelEdit(row, typed);
+        else GiveUpLabelEdit();
     }
 }
 
@@ -214,24 +230,56 @@ void CListPanel::GiveUpLabelEdit()
     if (LabelEditControl()) ::SendMessageW(m_hWnd, LVM_CANCELEDITLABEL, 0, 0);
 }
 
+void CListPanel::TakeLabelEditState(HWND edit, LabelEdit& typed)
+{
+    // Keys typed while rows changed wait in the queue for this box, which would lose them when closed. Those
+    // that only edit go into it now, each letter before the next key; the key that ends the edit, and what
+    // follows it, go to the box opened again.
+    MSG key;
+    while (::PeekMessageW(&key, edit, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        const bool ends = key.message == WM_KEYDOWN && (key.wParam == VK_RETURN || key.wParam == VK_ESCAPE);
+        if (ends || !typed.keys.empty()) {
+            typed.keys.push_back(key);
+            continue;
+        }
+        ::TranslateMessage(&key);
+        ::DispatchMessageW(&key);
+    }
+    wchar_t text[MAX_PATH] = {};
+    ::GetWindowTextW(edit, text, MAX_PATH);
+    typed.text = text;
+    typed.selection = (DWORD)::SendMessageW(edit, EM_GETSEL, 0, 0);
+}
+
 void CListPanel::MoveLabelEdit(int row)
 {
     HWND edit = LabelEditControl();
-    if (!edit) return;
-    wchar_t text[MAX_PATH] = {};
-    ::GetWindowTextW(edit, text, MAX_PATH);
-    ReopenLabelEdit(row, text, (DWORD)::SendMessageW(edit, EM_GETSEL, 0, 0));
+    if (!edit || !m_pEditItem) return;
+    LabelEdit typed{{m_pEditItem, m_pEditItem->kind, m_pEditItem->name}, CString(), 0, {}};
+    TakeLabelEditState(edit, typed);
+    ReopenLabelEdit(row, typed);
 }
 
-void CListPanel::ReopenLabelEdit(int row, const CString& text, DWORD selection)
+void CListPanel::ReopenLabelEdit(int row, const LabelEdit& typed)
 {
-    // The control keeps its edit on a row number: it is opened again on the item's row, holding what was typed.
-    if (m_pEditItem == GetListItem(row) && m_nEditRow == row && LabelEditControl()) return;
-    GiveUpLabelEdit();
-    EnsureVisible(row, FALSE);
-    EditLabel(row);
-    HWND edit = LabelEditControl();
-    if (!edit || m_nEditRow != row) return;
-    ::SetWindowTextW(edit, text);
-    ::SendMessageW(edit, EM_SETSEL, LOWORD(selection), HIWORD(selection));
+    // The control keeps its edit on a row number: the box open on the item's row stays; elsewhere it is opened
+    // again on that row, holding what was typed.
+    if (m_nEditRow == row && LabelEditControl()) {
+        m_pEditItem = GetListItem(row);
+    } else {
+        GiveUpLabelEdit();
+        EnsureVisible(row, FALSE);
+        EditLabel(row);
+        HWND edit = LabelEditControl();
+        if (!edit || m_nEditRow != row) return;
+        ::SetWindowTextW(edit, typed.text);
+        ::SendMessageW(edit, EM_SETSEL, LOWORD(typed.selection), HIWORD(typed.selection));
+    }
+    // The key that ended the edit ends it now, in the box that is open; what was typed after it goes to the list,
+    // which has the focus then.
+    for (const MSG& key : typed.keys) {
+        HWND edit = LabelEditControl();
+        if (edit) ::SendMessageW(edit, key.message, key.wParam, key.lParam);
+        else ::PostMessageW(m_hWnd, key.message, key.wParam, key.lParam);
+    }
 }

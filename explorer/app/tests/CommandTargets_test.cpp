@@ -229,6 +229,8 @@ TEST_F(CommandTargets, AnOpenRenameRenamesTheFileItWasOpenedOn)
         {"a row above removed", "rm r6.txt", L"-r6.txt", true},
         {"forty files added above: the folder is read again", "touch $(seq -f s%02g.txt 1 40)", L"s40.txt", true},
         {"the file itself removed", "rm r4.txt", L"-r4.txt", false},
+        {"the file removed among forty added: the folder is read again", "rm r4.txt && touch $(seq -f s%02g.txt 1 40)",
+         L"s40.txt", false},
     };
     StartInWork();
     int round = 0;

@@ -1,5 +1,5 @@
-// The real Ferrovane.exe while another program changes a big folder for seconds: the user's own rename and
-// navigation during those changes end as the user asked.
+// The real Ferrovane.exe while another program changes a big folder for seconds: the user's own rename, new
+// folder and navigation during those changes end as the user asked.
 #include "explorer/app/tests/ListAProgramTest.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/testing/Printers.h"
@@ -17,6 +17,7 @@ using namespace testing_support;
 
 const wchar_t* const kProfileKey = FerrovaneProgramTest::kFerrovaneProfile;
 const wchar_t kWork[] = L"\\Temp\\storm";
+constexpr UINT kNewFolderCommand = 33002;
 
 bool Exists(const std::wstring& path)
 {
@@ -42,7 +43,29 @@ protected:
         DeleteTree(kWork);
     }
     static std::wstring Work(const std::wstring& name) { return std::wstring(kWork) + L"\\" + name; }
-    HWND EditBox() const { return FindWindowExW(List(), nullptr, L"Edit", nullptr); }
+    HWND EditBox(HWND pane = nullptr) const { return FindWindowExW(pane ? pane : List(), nullptr, L"Edit", nullptr); }
+    // The longest time within `ms` during which the pane had no edit box open.
+    DWORD LongestWithoutEdit(HWND pane, DWORD ms) const
+    {
+        const DWORD start = GetTickCount();
+        DWORD missingSince = 0, longest = 0;
+        while (GetTickCount() - start < ms) {
+            PumpMessagesFor(50);
+            if (EditBox(pane)) missingSince = 0;
+            else if (!missingSince) missingSince = GetTickCount();
+            else longest = std::max<DWORD>(longest, GetTickCount() - missingSince);
+        }
+        return longest;
+    }
+    // The keys of a name (capitals), typed a key at a time as a user types, then Return.
+    static void TypeName(const wchar_t* keys)
+    {
+        for (; *keys; ++keys) {
+            TypeKey(*keys);
+            PumpMessagesFor(250);
+        }
+        TypeKey(VK_RETURN);
+    }
     // "big" with `files` files, listed by list A at start.
     void StartInBig(int files)
     {
@@ -123,6 +146,81 @@ TEST_F(PanesInAStorm, AFileRenamedByTheUserDuringAStormStaysSelected)
         EXPECT_GE(RowOf(c.to), 0);
         EXPECT_EQ(-1, RowOf(c.from));
     }
+    EXPECT_EQ(0, Exit());
+}
+
+// A label edit opened during the storm, on a file in view among the big folder's own files (Rename in place)
+// and on a folder the program makes (New Folder): it stays open while rows come and go (it may be opened again
+// on its item's new row), and the name the user types over a few seconds names that item. The list's
+// restoring of the rows in view after each new reading scrolled, and a scroll ends the control's edit.
+TEST_F(PanesInAStorm, ALabelEditStaysOpenOnItsItemDuringAStorm)
+{
+    const struct {
+        const char* what;
+        bool newFolder;     // New Folder, else the rename of a file in view
+        const wchar_t* to;  // the name typed, in capitals as its keys
+    } cases[] = {{"rename of a file in view", false, L"RENAMED"}, {"New Folder", true, L"TYPED"}};
+    ASSERT_NO_FATAL_FAILURE(StartInBig(4000));
+    // The user has scrolled down among the big folder's own files, which the storm's files sort above.
+    SendMessageW(List(), LVM_ENSUREVISIBLE, 2000, FALSE);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileW(Work(L"big\\storm.done").c_str());
+        ASSERT_NO_FATAL_FAILURE(StartStorm(10));
+        PumpMessagesFor(1500);
+        if (c.newFolder) PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kNewFolderCommand, 0), 0);
+        else SendMessageW(List(), LVM_EDITLABELW, SendMessageW(List(), LVM_GETTOPINDEX, 0, 0) + 2, 0);
+        HWND edit = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (edit = EditBox()) != nullptr; }, 20000)) << "the name opens for editing";
+        const std::wstring from = WindowText(edit);
+        ASSERT_EQ(c.newFolder ? L"New Folder" : L"f", from.substr(0, c.newFolder ? 10 : 1))
+            << testing::PrintToString(from);
+        // The user takes a few seconds to start typing, and types a key at a time.
+        const DWORD longest = LongestWithoutEdit(List(), 4000);
+        EXPECT_LT(longest, 1000u) << "the edit was gone for " << longest << " ms; the row: " << RowOf(from);
+        TypeName(c.to);
+        ASSERT_NO_FATAL_FAILURE(WaitForStormEnd());
+        const std::wstring renamed = Work(std::wstring(L"big\\") + c.to);
+        EXPECT_TRUE(WaitUntil([&] { return Exists(renamed); }, 10000)) << "the typed name named the item";
+        EXPECT_FALSE(Exists(Work(L"big\\" + from)));
+        EXPECT_EQ(c.newFolder, (GetFileAttributesW(renamed.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0);
+        EXPECT_TRUE(WaitUntil([&] { return Rows() == OnDisk(L"big") + 1; }, 60000))
+            << Rows() << " rows, " << OnDisk(L"big") << " on disk";
+        EXPECT_TRUE(EditBox() == nullptr);
+    }
+    EXPECT_EQ(0, Exit());
+}
+
+// New Folder in the tree, which shows files, during the storm: the tree compares the folder's children with
+// each listing handed over; the new folder's node keeps its edit, and the name entered names that folder.
+TEST_F(PanesInAStorm, TheTreesNewFolderEditStaysOpenDuringAStorm)
+{
+    WriteRegDword(1, kProfileKey, L"MainTreeShowFiles", HKEY_LOCAL_MACHINE);
+    ASSERT_NO_FATAL_FAILURE(StartInBig(4000));
+    const auto node = (HTREEITEM)SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_CARET, 0);
+    ASSERT_EQ(L"big", NodeText(Tree(), node));
+    RECT r = {};
+    *reinterpret_cast<HTREEITEM*>(&r) = node;
+    ASSERT_TRUE(SendWithBuffer(Tree(), TVM_GETITEMRECT, TRUE, &r, sizeof(r))) << "the node is shown";
+    // On its image: a tap on the selected node's label would start editing it.
+    StylusTap(Tree(), r.left - 8, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(WaitUntil([&] { return ProgramFocus() == Tree(); })) << "the tap made the tree the active pane";
+    ASSERT_NO_FATAL_FAILURE(StartStorm(10));
+    PumpMessagesFor(1500);
+    PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kNewFolderCommand, 0), 0);
+    HWND edit = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (edit = EditBox(Tree())) != nullptr; }, 20000)) << "the name opens for editing";
+    ASSERT_EQ(L"New Folder", WindowText(edit));
+    const DWORD longest = LongestWithoutEdit(Tree(), 4000);
+    EXPECT_LT(longest, 1000u) << "the edit was gone for " << longest << " ms";
+    edit = EditBox(Tree());
+    ASSERT_TRUE(edit != nullptr) << "the edit is open when the user ends it";
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"top"));
+    PressKey(edit, VK_RETURN);
+    ASSERT_NO_FATAL_FAILURE(WaitForStormEnd());
+    EXPECT_TRUE(WaitUntil([&] { return Exists(Work(L"big\\top")); }, 10000)) << "the typed name named the folder";
+    EXPECT_FALSE(Exists(Work(L"big\\New Folder")));
+    EXPECT_TRUE(EditBox(Tree()) == nullptr);
     EXPECT_EQ(0, Exit());
 }
 
