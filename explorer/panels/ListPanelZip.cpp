@@ -292,7 +292,7 @@ BOOL CListPanel::ShowZipTreeNode(TREEITEMDATA* node)
         CZipFile* archive = cache ? cache->GetArchive(path) : nullptr;
         if (!archive) return FALSE;
         // An empty or unreadable archive shows an empty list.
-        const BOOL opened = archive->Open();
+        const BOOL opened = archive->OpenSettled();
         archive->Close();
         if (!opened || !archive->GetRoot()) {
             Reset(eListZIP);
@@ -452,7 +452,7 @@ void CListPanel::RefreshZip()
         // the user is told; after the pane has left it, so notices served by the message's loop find it gone.
         const CString archivePath = archive->GetPath();
         FillFolderAndNotify(GetArchiveFolder(archive), FALSE);
-        if (CeGetFileAttributes(archivePath) == INVALID_FILE_ATTRIBUTES) return;
+        if (CeGetFileAttributes(archivePath) == INVALID_FILE_ATTRIBUTES || !archive->ClaimUnreadableNotice()) return;
         CString text;
         FormatResourceString(text, IDS_ZIP_ARCHIVE_UNREADABLE, GetFileNamePart(archivePath).GetString());
         MsgBoxWarning(text, LoadResourceString(IDS_ZIP_ENTRY_GONE_TITLE), CString(), 0);

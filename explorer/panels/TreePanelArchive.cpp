@@ -30,7 +30,7 @@ CZipFile* CTreePanel::GetNodeArchive(HTREEITEM node) const
 void CTreePanel::ExpandArchive(HTREEITEM node)
 {
     CZipFile* archive = GetNodeArchive(node);
-    const BOOL opened = archive && archive->Open();
+    const BOOL opened = archive && archive->OpenSettled();
     if (archive) archive->Close();
     if (!opened || archive->IsEmpty() || !archive->GetRoot()) {
         MarkNoChildren(node);
@@ -81,7 +81,7 @@ BOOL CTreePanel::CheckArchiveNodes(HTREEITEM node)
     if (!record->filled || known == m_archiveGenerations.end()) return TRUE;
     CZipFile* archive = GetNodeArchive(archiveNode);
     if (archive) {
-        archive->Open();
+        archive->OpenSettled();
         archive->Close();
     }
     if (archive && archive->GetGeneration() == known->second) return TRUE;

@@ -94,6 +94,7 @@ BOOL CZipFile::Open()
     }
     m_pReader = ZipReaderOpen(m_strPath, password.empty() ? nullptr : password.c_str());
     BOOL built = m_pReader && BuildTree();
+    if (built) m_bUnreadableTold = FALSE;
     if (!built && m_pReader) {
         ZipReaderClose(m_pReader);
         m_pReader = nullptr;
@@ -121,9 +122,21 @@ BOOL CZipFile::IsBeingWritten() const
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
     const auto ticks = [](const FILETIME& time) { return (ULONGLONG)time.dwHighDateTime << 32 | time.dwLowDateTime; };
-    // File times count 100 ns; a time ahead of the clock is taken as now.
+    // File times count 100 ns. A time set ahead of the clock tells of no write going on.
     constexpr ULONGLONG kSettle = ULONGLONG(kWriteSettleMs) * 10000;
-    return ticks(written) + kSettle > ticks(now);
+    return ticks(written) + kSettle > ticks(now) && ticks(written) < ticks(now) + kSettle;
+}
+
+BOOL CZipFile::ClaimUnreadableNotice()
+{
+    ULONGLONG size = 0;
+    FILETIME written{};
+    ReadStamp(size, written);
+    if (m_bUnreadableTold && size == m_nToldSize && CompareFileTime(&written, &m_toldTime) == 0) return FALSE;
+    m_bUnreadableTold = TRUE;
+    m_nToldSize = size;
+    m_toldTime = written;
+    return TRUE;
 }
 
 BOOL CZipFile::BuildTree()
@@ -228,7 +241,7 @@ BOOL CZipFile::IsEmptyArchive(const wchar_t* path)
 ZipTestResult CZipFile::Test(CUnzipCallback* callback)
 {
     m_strFailedEntry.Empty();
-    if (!IsOpen() && !Open()) {
+    if (!IsOpen() && !OpenSettled()) {
         // Refused as a whole: the archive's own name is the one to give.
         m_strFailedEntry = m_strPath.Mid(m_strPath.ReverseFind(L'\\') + 1);
         if (callback) callback->OnTestEnd();
@@ -303,7 +316,7 @@ int CZipFile::ExtractTo(CUnzipCallback* callback, const wchar_t* target)
 {
     LogNotice(L"Begin CZipFile::ExtractTo: %s ...", target);
     m_strFailedEntry.Empty();
-    if (!IsOpen() && !Open()) {
+    if (!IsOpen() && !OpenSettled()) {
         ReportUnsupported();
         if (callback) callback->OnExtractEnd();
         return 0;
@@ -344,7 +357,7 @@ int CZipFile::ExtractItemTo(CUnzipCallback* callback, CZipNode* node, const wcha
     m_strFailedEntry.Empty();
     const DWORD generation = m_dwGeneration;
     const CString name = node ? node->name : CString();
-    if (!node || node->owner != this || (!IsOpen() && !Open())) {
+    if (!node || node->owner != this || (!IsOpen() && !OpenSettled())) {
         ReportUnsupported();
         if (callback) callback->OnExtractEnd();
         return 0;
@@ -382,7 +395,7 @@ int CZipFile::ExtractItemTo(CUnzipCallback* callback, CZipNode* node, const wcha
 int CZipFile::ExtractPathTo(CUnzipCallback* callback, const wchar_t* entryPath, const wchar_t* target)
 {
     const CString path = entryPath ? entryPath : L"";
-    CZipNode* node = (IsOpen() || Open()) ? FindNode(path, FALSE) : nullptr;
+    CZipNode* node = (IsOpen() || OpenSettled()) ? FindNode(path, FALSE) : nullptr;
     if (!node && IsOpen()) {
         ReportEntryGone(path.Mid(path.ReverseFind(L'\\') + 1), callback);
         return 0;

@@ -104,6 +104,9 @@ public:
     BOOL OpenSettled();
     // TRUE while another program may still be writing the archive: its file was written a moment ago.
     BOOL IsBeingWritten() const;
+    // TRUE for the first caller that would tell the user that the archive, as it is on disk now, cannot be
+    // read: every pane showing it meets the change, and the user is told once.
+    BOOL ClaimUnreadableNotice();
     // Closes the reader (the file is free for others) and keeps the tree.
     void Close() override;
     BOOL IsEmpty() const override { return m_nCount == 0; }
@@ -161,6 +164,9 @@ private:
     ULONGLONG m_nStampSize = 0;
     FILETIME m_stampTime{};
     DWORD m_dwGeneration = 0;
+    BOOL m_bUnreadableTold = FALSE;
+    ULONGLONG m_nToldSize = 0;
+    FILETIME m_toldTime{};
     CString m_strFailedEntry;
     // Entries that are no node of the tree (names too long or not allowed): their names and why.
     struct Unplaced {

@@ -78,6 +78,12 @@ public:
             if (old == before_.end() || renamedInto_.count(item.first)) continue;
             const Entry& a = old->second;
             const Entry& b = item.second;
+            if (a.IsFolder() != b.IsFolder()) {
+                // Another item of the other kind under the same name: the old one went, the new one came.
+                Removed(a);
+                Added(b);
+                continue;
+            }
             if (a.attributes != b.attributes) Emit(SHCNE_ATTRIBUTES, b.path);
             if (!b.IsFolder() && (a.size != b.size || a.written != b.written)) Emit(SHCNE_UPDATEITEM, b.path);
         }

@@ -588,3 +588,135 @@ TEST_F(CommandTargets, TheTreesArchiveMenuOnAnArchiveThatWentSaysSo)
     }
     EXPECT_EQ(0, Exit());
 }
+
+// Another program empties an archive and writes it anew a moment later while the user picks a command on it
+// or on one of its entries: the command waits for the write and acts on the archive as written, without a
+// word. The tree's menus and the list's rows alike.
+TEST_F(CommandTargets, ArchiveCommandsWaitForAnArchiveBeingWritten)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::wstring> held;  // tree labels below the case's folder node; empty: the list's row b.txt
+        int steps;                       // the menu entry, by the keys
+        bool picker;                     // the write starts under the folder picker, else as the command is picked
+        std::vector<std::string> extracted;
+        const wchar_t* box;
+    };
+    const Case cases[] = {
+        {"tree: Extract on an entry", {L"pack.zip", L"b.txt"}, 1, false, {"b.txt"}, nullptr},
+        {"tree: Extract To on an entry", {L"pack.zip", L"b.txt"}, 2, true, {"b.txt"}, nullptr},
+        {"tree: Extract Here on the archive", {L"pack.zip"}, 1, false, {"b.txt", "c/c.txt"}, nullptr},
+        {"tree: Extract To on the archive", {L"pack.zip"}, 2, true, {"b.txt", "c/c.txt"}, nullptr},
+        {"tree: Check Archive", {L"pack.zip"}, 3, false, {}, L"No errors"},
+        {"list: Extract Here on a row", {}, 1, false, {"b.txt"}, nullptr},
+        {"list: Extract To on a row", {}, 2, true, {"b.txt"}, nullptr},
+    };
+    const int count = (int)(sizeof(cases) / sizeof(cases[0]));
+    for (int i = 1; i <= count; ++i)
+        ASSERT_TRUE(InWork("arch/case" + std::to_string(i),
+                           "printf a > a.txt && printf bee > b.txt && zip -q -m pack.zip a.txt b.txt && mkdir -p new/c "
+                           "&& cd new && printf 'new bee' > b.txt && printf c > c/c.txt && zip -q -r ../next.zip . && "
+                           "cd .. && rm -r new"));
+    StartInWork();
+    for (int i = 1; i <= count; ++i) {
+        const Case& c = cases[i - 1];
+        SCOPED_TRACE(c.what);
+        const std::string folder = "arch/case" + std::to_string(i);
+        const std::wstring out = Work(L"arch\\case" + std::to_wstring(i));
+        HWND popup = nullptr;
+        if (c.held.empty()) {
+            ASSERT_TRUE(Go(out + L"\\pack.zip", L"b.txt"));
+            ASSERT_TRUE(ActivateList(List()));
+            popup = HoldMenu(L"b.txt");
+        } else {
+            std::vector<std::wstring> labels = {L"arch", L"case" + std::to_wstring(i)};
+            labels.insert(labels.end(), c.held.begin(), c.held.end());
+            const HTREEITEM held = TreeNode(labels);
+            ASSERT_TRUE(held != nullptr) << "the tree shows the node";
+            popup = HoldTreeMenu(held);
+        }
+        ASSERT_TRUE(popup != nullptr);
+        // Emptied now, written whole 1 s later, in the background.
+        const std::string write = ": > pack.zip && (sleep 1 && cat next.zip > pack.zip) >/dev/null 2>&1 &";
+        HWND picker = nullptr;
+        if (c.picker) {
+            PickByKeys(popup, c.steps);
+            ASSERT_TRUE(WaitUntil([&] { return (picker = FindWindowW(L"#32770", L"Select folder")) != nullptr; }))
+                << "the folder picker opens";
+            ASSERT_TRUE(InWork(folder, write));
+            PumpMessagesFor(150);
+            PostMessageW(GetDlgItem(picker, kPickerOk), BM_CLICK, 0, 0);
+        } else {
+            ASSERT_TRUE(InWork(folder, write));
+            PumpMessagesFor(150);
+            PickByKeys(popup, c.steps);
+        }
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                if (!Running()) return true;
+                if (BoxTexts().find(L"nsupported") != std::wstring::npos) return true;
+                for (const std::string& name : c.extracted) {
+                    std::wstring path = out + L"\\" + Wide(name);
+                    std::replace(path.begin(), path.end(), L'/', L'\\');
+                    if (!Exists(path)) return false;
+                }
+                return !c.box || BoxTexts().find(c.box) != std::wstring::npos;
+            },
+            10000))
+            << "done; the box shows " << testing::PrintToString(BoxTexts());
+        ASSERT_TRUE(Running()) << "the program goes on";
+        PumpMessagesFor(500);
+        SyncWithProgram();
+        const std::wstring said = BoxTexts();
+        if (c.box) EXPECT_NE(std::wstring::npos, said.find(c.box)) << testing::PrintToString(said);
+        else EXPECT_EQ(L"", said) << "nothing is said";
+        while (!BoxTexts().empty() && AnswerMessageBox(L"Close", 1000)) {}
+        for (const std::string& name : c.extracted) {
+            std::wstring path = out + L"\\" + Wide(name);
+            std::replace(path.begin(), path.end(), L'/', L'\\');
+            EXPECT_EQ(Unzipped(folder + "/next.zip", name), Read(path)) << name;
+        }
+        // Back to the work folder for the next case's tree walk.
+        if (c.held.empty()) {
+            ASSERT_TRUE(Go(kWork, L"arch"));
+        }
+    }
+    EXPECT_EQ(0, Exit());
+}
+
+// The user selects an archive's node in the tree, or one of its entries, while another program has just
+// emptied the archive to write it anew: once written, the list shows its entries, and the tree its nodes.
+TEST_F(CommandTargets, AnArchiveSelectedInTheTreeWhileBeingWrittenIsListedOnceWritten)
+{
+    ASSERT_TRUE(InWork("arch", "printf a > a.txt && printf bee > b.txt && zip -q -m pack.zip a.txt b.txt && mkdir -p "
+                               "new/c && cd new && printf 'new bee' > b.txt && printf c > c/c.txt && zip -q -r "
+                               "../next.zip . && cd .. && rm -r new"));
+    StartInWork();
+    for (const bool entry : {false, true}) {
+        SCOPED_TRACE(entry ? "an entry selected" : "the archive selected");
+        ASSERT_TRUE(InWork("arch", "rm -f pack.zip && mkdir s && cd s && printf a > a.txt && zip -q ../pack.zip a.txt "
+                                   "&& cd .. && rm -r s"));
+        PumpMessagesFor(1000);
+        HTREEITEM archive = TreeNode({L"arch", L"pack.zip"});
+        ASSERT_TRUE(archive != nullptr);
+        // The tree makes an archive's nodes anew when the archive or one of them is selected.
+        SendMessageW(Tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(TreeNode({L"arch"})));
+        SendMessageW(Tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(archive));
+        EXPECT_TRUE(WaitUntil([&] { return TreeNode({L"arch", L"pack.zip", L"a.txt"}) != nullptr; }, 8000))
+            << "the tree shows the archive made anew with its entry";
+        SendMessageW(Tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(TreeNode({L"arch"})));
+        ASSERT_TRUE(WaitUntil([&] { return RowOf(L"pack.zip") >= 0; })) << Listed();
+        const HTREEITEM held = entry ? TreeNode({L"arch", L"pack.zip", L"a.txt"}) : TreeNode({L"arch", L"pack.zip"});
+        ASSERT_TRUE(held != nullptr);
+        ASSERT_TRUE(InWork("arch", ": > pack.zip && (sleep 1 && cat next.zip > pack.zip) >/dev/null 2>&1 &"));
+        PumpMessagesFor(100);
+        SendMessageW(Tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(held));
+        EXPECT_TRUE(WaitUntil([&] { return RowOf(L"c") >= 0 && RowOf(L"b.txt") >= 0; }, 8000))
+            << "the list shows the written archive: " << Listed();
+        PumpMessagesFor(500);
+        EXPECT_EQ(L"", BoxTexts()) << "nothing is said";
+        while (!BoxTexts().empty() && AnswerMessageBox(L"Close", 1000)) {}
+        EXPECT_TRUE(TreeNode({L"arch", L"pack.zip", L"c"}) != nullptr) << "the tree shows the written archive's nodes";
+    }
+    EXPECT_EQ(0, Exit());
+}

@@ -129,7 +129,8 @@ protected:
         return local.text;
     }
 
-    std::wstring RowText(HWND list, int row) const
+    // A list row's text in a column, the name's by default.
+    std::wstring RowText(HWND list, int row, int column = 0) const
     {
         struct Remote {
             LVITEMW item;
@@ -138,6 +139,7 @@ protected:
         auto* remote = static_cast<Remote*>(
             VirtualAllocEx(m_process.hProcess, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE));
         if (!remote) return std::wstring();
+        local.item.iSubItem = column;
         local.item.pszText = remote->text;
         local.item.cchTextMax = MAX_PATH;
         WriteProcessMemory(m_process.hProcess, remote, &local, sizeof(local), nullptr);

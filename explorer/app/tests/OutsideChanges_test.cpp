@@ -456,3 +456,127 @@ TEST_F(OutsideChanges, AShownRecycleBinLosesItsItemsWithItsFolder)
         << "the bin's folder went with its items: " << testing::PrintToString(Rows(kListA));
     EXPECT_EQ(0, Exit());
 }
+
+namespace {
+
+const char* const kMakePack = "mkdir -p arch/src && cd arch/src && printf 1 > one.txt && printf 33 > three.txt && "
+                              "seq 1 20000 > big.txt && zip -q ../pack.zip one.txt && zip -q ../next.zip three.txt "
+                              "big.txt && cd .. && rm -r src";
+
+} // namespace
+
+// Another program leaves a shown archive unreadable for good: the list says so once and shows its folder,
+// whatever the file's write time.
+TEST_F(OutsideChanges, AnArchiveLeftUnreadableIsToldOnce)
+{
+    struct Case {
+        const char* what;
+        const char* change;
+    };
+    const Case cases[] = {
+        {"a text written in place", "printf 'not an archive at all' > pack.zip"},
+        {"cut short, its write time an hour ahead", "head -c 40 next.zip > pack.zip && "
+                                                    "touch -d @$(( $(date +%s) + 3600 )) pack.zip"},
+        {"cut short, its write time a minute ahead", "head -c 40 next.zip > pack.zip && "
+                                                     "touch -d @$(( $(date +%s) + 60 )) pack.zip"},
+    };
+    ASSERT_TRUE(InWork(kMakePack));
+    StartInWork();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(InWork("cd arch && rm -f pack.zip && mkdir -p s && cd s && printf 1 > one.txt && zip -q ../pack.zip "
+                           "one.txt && cd .. && rm -r s"));
+        Go(Work(L"arch\\pack.zip"));
+        ASSERT_TRUE(WaitUntil([&] { return HasRow(kListA, L"one.txt"); })) << testing::PrintToString(Rows(kListA));
+        ASSERT_TRUE(InWork(std::string("cd arch && ") + c.change));
+        EXPECT_NE(nullptr, WaitForMessageBox(8000)) << "an archive left unreadable is told within seconds";
+        EXPECT_TRUE(AnswerMessageBox(L"Close", 2000));
+        EXPECT_TRUE(Shows(kListA, Work(L"arch"), L"next.zip")) << "and its folder listed";
+        EXPECT_EQ(nullptr, WaitForMessageBox(2500)) << "once";
+    }
+    EXPECT_EQ(0, Exit());
+}
+
+// Both lists show one archive another program leaves cut short: the user is told once, not once per list.
+TEST_F(OutsideChanges, TwoListsOnOneArchiveCutShortTellItOnce)
+{
+    ASSERT_TRUE(InWork(kMakePack));
+    WriteRegDword(9, kProfileKey, L"MainViewConfig", HKEY_LOCAL_MACHINE);  // quadro: both trees, both lists
+    WriteRegDword(2, kProfileKey, L"MainTreeBCacheType", HKEY_LOCAL_MACHINE);
+    WriteRegString(Work(L"d\\alpha").c_str(), kProfileKey, L"MainTreeBCacheStr1", HKEY_LOCAL_MACHINE);
+    StartInWork();
+    for (UINT list : {kListB, kListA}) {
+        ASSERT_TRUE(ActivateList(Pane(list)));
+        Go(Work(L"arch\\pack.zip"));
+        ASSERT_TRUE(WaitUntil([&] { return HasRow(list, L"one.txt"); })) << testing::PrintToString(Rows(list));
+    }
+    ASSERT_TRUE(InWork("cd arch && head -c 40 next.zip > pack.zip"));
+    std::vector<std::wstring> said;
+    while (HWND box = WaitForMessageBox(said.empty() ? 8000 : 2500)) {
+        std::wstring texts;
+        EnumChildWindows(
+            box,
+            [](HWND child, LPARAM param) {
+                *reinterpret_cast<std::wstring*>(param) += WindowText(child) + L"|";
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&texts));
+        said.push_back(texts);
+        AnswerMessageBox(L"Close", 2000);
+        // The box closed is not taken for another.
+        WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 2000);
+        if (said.size() > 3) break;
+    }
+    EXPECT_EQ(1u, said.size()) << "boxes said: " << testing::PrintToString(said);
+    EXPECT_TRUE(Shows(kListA, Work(L"arch"), L"next.zip"));
+    EXPECT_TRUE(WaitUntil([&] { return HasRow(kListB, L"next.zip"); })) << testing::PrintToString(Rows(kListB));
+    EXPECT_EQ(0, Exit());
+}
+
+// Another program swaps a file and a folder of the same names, and renames a file away and back, between two
+// looks of the watcher: the rows show each item's kind and size as it is now.
+TEST_F(OutsideChanges, ItemsSwappedUnderOneNameShowWhatTheyAreNow)
+{
+    ASSERT_TRUE(InWork("mkdir -p swap/dir swap/folder && cd swap && head -c 3000 /dev/zero > x && "
+                       "head -c 7000 /dev/zero > ref7 && printf abc > a && printf 1 > one"));
+    StartInWork();
+    Go(Work(L"swap"));
+    ASSERT_TRUE(Shows(kListA, Work(L"swap"), L"ref7"));
+    const HWND list = Pane(kListA);
+    constexpr int kSize = 1, kType = 4;
+    // A row's cell, "(none)" without the row.
+    const auto cell = [&](const std::wstring& name, int column) {
+        for (int row = 0; row < (int)SendMessageW(list, LVM_GETITEMCOUNT, 0, 0); ++row)
+            if (RowText(list, row) == name) return RowText(list, row, column);
+        return std::wstring(L"(none)");
+    };
+    const std::wstring folderType = cell(L"folder", kType), fileType = cell(L"ref7", kType), size7 = cell(L"ref7", kSize);
+    ASSERT_NE(folderType, fileType);
+    const auto shown = [&] {
+        return "x " + testing::PrintToString(cell(L"x", kType) + L"|" + cell(L"x", kSize)) + ", dir " +
+               testing::PrintToString(cell(L"dir", kType) + L"|" + cell(L"dir", kSize)) + ", one " +
+               testing::PrintToString(cell(L"one", kSize));
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(InWork("cd swap && rm x && mkdir x && rmdir dir && head -c 7000 /dev/zero > dir && mv a b && "
+                           "mv b a && rm one && head -c 7000 /dev/zero > one"));
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return cell(L"x", kType) == folderType && cell(L"dir", kType) == fileType && cell(L"dir", kSize) == size7 &&
+                       cell(L"one", kSize) == size7 && cell(L"a", kSize) != L"(none)" && cell(L"b", kSize) == L"(none)";
+            },
+            8000))
+            << shown();
+        ASSERT_TRUE(InWork("cd swap && rmdir x && head -c 3000 /dev/zero > x && rm dir && mkdir dir && rm one && "
+                           "printf 1 > one"));
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return cell(L"dir", kType) == folderType && cell(L"x", kType) == fileType && cell(L"x", kSize) != size7 &&
+                       cell(L"one", kSize) != size7;
+            },
+            8000))
+            << shown();
+    }
+    EXPECT_EQ(0, Exit());
+}
