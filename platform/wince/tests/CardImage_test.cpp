@@ -482,8 +482,11 @@ TEST(CardRoom, WritesFromOutsideAMomentAgoAreCounted)
             "head -c " + std::to_string(outside) + " /dev/zero >> " + ShellQuote(card.hostFolder + "/first.bin");
         if (c.how == Outside::Before) Host(append);
         if (c.how == Outside::WhileFreed) Host(append + " & rm " + ShellQuote(elsewhere) + "; wait");
-        if (c.how == Outside::Within)
+        if (c.how == Outside::Within) {
+            // A moment after the first file, so the second's first write is the one that looks at the card.
+            Sleep(20);
             CeRunAfterWrites(1, [&] { AppendOutside(card.Path(L"first.bin"), outside); });
+        }
         ULONGLONG written = 0;
         EXPECT_EQ((DWORD)ERROR_DISK_FULL,
                   WriteNewFile(card.Path(L"second.bin"), second, &written, c.chunkBytes ? c.chunkBytes : (DWORD)second));
