@@ -2,8 +2,6 @@
 // before it was set, so every folder listed by the count gets one of its own, all reporting to one port.
 #include "platform/wince/CardWatch.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr DWORD kWatchedChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_SIZE;
