@@ -51,9 +51,10 @@ struct Fault {
     DWORD error = 0;
 };
 
-std::mutex g_lock;
-std::map<HANDLE, CardFile> g_cardFiles;
-std::map<std::wstring, CardSpace> g_cardSpace;  // by card folder (upper case)
+// Never destroyed: the card watches' threads may look at them until the process ends.
+std::mutex& g_lock = *new std::mutex;
+std::map<HANDLE, CardFile>& g_cardFiles = *new std::map<HANDLE, CardFile>;
+std::map<std::wstring, CardSpace>& g_cardSpace = *new std::map<std::wstring, CardSpace>;  // by card folder (upper case)
 Fault g_writeFault, g_readFault;
 Fault g_writeAction;
 std::function<void()> g_action;
@@ -102,17 +103,18 @@ bool OwnOrFreeing(const CardSpace& card, const std::wstring& path, DWORD action)
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return action == FILE_ACTION_MODIFIED;
     // A folder's own changes are reported by its own watch.
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return action == FILE_ACTION_MODIFIED;
+    // An empty file takes no room: a truncation, or a file this process is just opening; what grows it later
+    // is reported again.
+    const ULONGLONG clusters =
+        FatClustersFor(((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow, card.clusterBytes);
     auto wrote = card.wrote.find(key);
-    return wrote != card.wrote.end() &&
-           FatClustersFor(((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow, card.clusterBytes) <= wrote->second;
+    return clusters == 0 || (wrote != card.wrote.end() && clusters <= wrote->second);
 }
 
 // Whether the card's folder tree changed since the count in ways this process did not make (the lock is held).
-bool OthersChanged(CardSpace& card)
+bool OthersChanged(const CardSpace& card)
 {
-    if (!card.watch || card.madeNames.size() + card.wrote.size() > kMaxOwnChanges) return true;
-    return card.watch->OthersChanged(
-        [&card](const std::wstring& path, DWORD action) { return OwnOrFreeing(card, path, action); });
+    return !card.watch || card.madeNames.size() + card.wrote.size() > kMaxOwnChanges || card.watch->OthersChanged();
 }
 
 // Counts the card's space again (the lock is let go meanwhile); FALSE when the path is on no card, or on a
@@ -134,8 +136,16 @@ bool Recount(std::unique_lock<std::mutex>& hold, const std::wstring& path, DWORD
     space.countedAt = GetTickCount64();
     space.watch = watch;
     hold.lock();
-    if (known) g_cardSpace[CardKey(path)] = std::move(space);
-    return known;
+    if (!known) return false;
+    const std::wstring key = CardKey(path);
+    g_cardSpace[key] = std::move(space);
+    // The watch's reports are judged against the card's space while this count is the card's.
+    watch->Start([key, current = watch.get()](const std::wstring& entry, DWORD action) {
+        std::lock_guard<std::mutex> hold(g_lock);
+        auto card = g_cardSpace.find(key);
+        return card == g_cardSpace.end() || card->second.watch.get() != current || OwnOrFreeing(card->second, entry, action);
+    });
+    return true;
 }
 
 // The space of the card that holds path, counted again when older than a moment (*fresh then); null for a

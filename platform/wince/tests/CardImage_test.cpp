@@ -426,8 +426,11 @@ TEST(CardRoom, ADamagedImageKeepsTheCardsSize)
 enum class Outside {
     Before,      // a host command, before the device's second file
     WhileFreed,  // the same, while as much again is freed elsewhere on the same host disk
-    Within,      // in this process past the device calls, right after the second file's first write
+    Within,      // in this process past the device calls, after the second file's first write, ending a moment
+                 // before its next: the watch takes the report meanwhile
 };
+
+constexpr DWORD kMomentMs = 100;
 
 // Appends bytes to a file of the card's folder without the device calls.
 void AppendOutside(const std::wstring& path, ULONGLONG bytes)
@@ -465,7 +468,7 @@ TEST(CardRoom, WritesFromOutsideAMomentAgoAreCounted)
          L"DSK8:"},
         {"nearly all from outside while more is freed elsewhere, then a fifth in one call", 5, 90, 20, 0,
          Outside::WhileFreed, "", L"Shared Card E", L"DSK9:"},
-        {"nearly all from outside right after the first of calls of 16 KB", 5, 90, 20, 16 * 1024, Outside::Within, "",
+        {"nearly all from outside just after the first of calls of 16 KB", 5, 90, 20, 16 * 1024, Outside::Within, "",
          L"Shared Card F", L"DSK2:"},
         {"nearly all from outside into a sub-folder there before the count, then a fifth in one call", 5, 90, 20, 0,
          Outside::Before, "Docs", L"Shared Card G", L"DSK3:"},
@@ -493,7 +496,10 @@ TEST(CardRoom, WritesFromOutsideAMomentAgoAreCounted)
         if (c.how == Outside::Within) {
             // A moment after the first file, so the second's first write is the one that looks at the card.
             Sleep(20);
-            CeRunAfterWrites(1, [&] { AppendOutside(firstPath, outside); });
+            CeRunAfterWrites(1, [&] {
+                AppendOutside(firstPath, outside);
+                Sleep(kMomentMs);
+            });
         }
         ULONGLONG written = 0;
         EXPECT_EQ((DWORD)ERROR_DISK_FULL,
