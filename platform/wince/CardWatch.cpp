@@ -103,6 +103,8 @@ struct CCardWatch::State {
     void Judge(const Claim& ours, const Changes& changes)
     {
         for (const auto& change : changes) {
+            // Marked already: the owner counts again and sets new watches.
+            if (others) return;
             if (!ours(change.first, change.second)) {
                 others = true;
             } else if (change.second == FILE_ACTION_ADDED || change.second == FILE_ACTION_RENAMED_NEW_NAME) {

@@ -27,10 +27,11 @@ struct CardFile {
 // The clusters left on a card, counted from its folder and spent by this process's writes and new names.
 // Counted again when older than a moment, before a write or a name is refused (files may have gone
 // meanwhile), and before a spend when the card's folder tree changed since the count in a way this process
-// did not make: another program wrote, made or renamed something there. The watch set by the count tells;
-// a change is this process's when it is to a file it has open for writing, to a file it wrote and closed
-// that has not grown since, or to a name it made; whatever frees room (a deletion, a rename's old name) needs
-// no count. Most writes spend from the count at hand without a walk of the folder.
+// did not make: another program wrote, made or renamed something there. The watch set by the count tells,
+// judging each report on its own thread as it comes; a change is this process's when it is to a file it has
+// open for writing, to a file it wrote and closed that has not grown since, to an empty file, or to a name it
+// made; whatever frees room (a deletion, a rename's old name) needs no count. Most writes spend from the count
+// at hand without a walk of the folder.
 struct CardSpace {
     DWORD clusterBytes = 0;
     ULONGLONG freeClusters = 0;
@@ -90,11 +91,10 @@ std::wstring EntryKey(const std::wstring& path)
     return key;
 }
 
-// Whether a change the card's watch reports is this process's own or frees room (the lock is held).
-bool OwnOrFreeing(const CardSpace& card, const std::wstring& path, DWORD action)
+// Whether a change the card's watch reports, but for a removal, is this process's own (the lock is held).
+// key is the path's EntryKey.
+bool OwnChange(const CardSpace& card, const std::wstring& path, const std::wstring& key, DWORD action)
 {
-    if (action == FILE_ACTION_REMOVED || action == FILE_ACTION_RENAMED_OLD_NAME) return true;
-    const std::wstring key = EntryKey(path);
     for (const auto& file : g_cardFiles)
         if (file.second.key == key) return true;
     const bool made = action == FILE_ACTION_ADDED || action == FILE_ACTION_RENAMED_NEW_NAME;
@@ -141,9 +141,13 @@ bool Recount(std::unique_lock<std::mutex>& hold, const std::wstring& path, DWORD
     g_cardSpace[key] = std::move(space);
     // The watch's reports are judged against the card's space while this count is the card's.
     watch->Start([key, current = watch.get()](const std::wstring& entry, DWORD action) {
+        // Whatever frees room needs no count.
+        if (action == FILE_ACTION_REMOVED || action == FILE_ACTION_RENAMED_OLD_NAME) return true;
+        const std::wstring entryKey = EntryKey(entry);
         std::lock_guard<std::mutex> hold(g_lock);
         auto card = g_cardSpace.find(key);
-        return card == g_cardSpace.end() || card->second.watch.get() != current || OwnOrFreeing(card->second, entry, action);
+        return card == g_cardSpace.end() || card->second.watch.get() != current ||
+               OwnChange(card->second, entry, entryKey, action);
     });
     return true;
 }
