@@ -288,7 +288,7 @@ BOOL CeCardImageVersion(const wchar_t* cardFolder, ULONGLONG* version)
     return TRUE;
 }
 
-BOOL CeGetCardRoom(const wchar_t* path, CeCardRoom* room)
+BOOL CeGetCardRoom(const wchar_t* path, CeCardRoom* room, const FatFolderVisit& visit)
 {
     const device::CardConfig* card = CardOfPath(path);
     if (!card) return FALSE;
@@ -298,7 +298,7 @@ BOOL CeGetCardRoom(const wchar_t* path, CeCardRoom* room)
     room->clusterBytes = volume.clusterBytes;
     room->rootEntries = volume.rootEntries;
     room->labelled = volume.labelled;
-    ULONGLONG used = CountFolderClusters(room->folder, volume.clusterBytes);
+    ULONGLONG used = CountFolderClusters(room->folder, volume.clusterBytes, visit);
     // A FAT32 root directory takes clusters like any other folder.
     if (!volume.rootEntries)
         used += FatDirectoryClusters(CountFolderEntries(room->folder, FatOwnSlots(true, volume.labelled)),

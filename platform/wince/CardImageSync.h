@@ -5,6 +5,8 @@
 // and where each file's data lies. The folder is the truth: writes to the raw device are lost at the next
 // change in the folder.
 #pragma once
+#include "platform/wince/FatImageBuilder.h"
+
 #include <windows.h>
 #include <string>
 
@@ -41,6 +43,7 @@ public:
 // root counted), and the entries of a FAT12/16 root directory (0 on FAT32). An image that cannot be read keeps
 // the card's size (its volume when last read, else the image file's size). FALSE when the path is on no card,
 // or with ERROR_CARD_SIZE_UNKNOWN when the card's image is gone or empty and was never read in this process.
+// visit (when given) is told each folder of the card just before the count lists it.
 struct CeCardRoom {
     std::wstring folder;
     DWORD clusterBytes = 0;
@@ -48,7 +51,7 @@ struct CeCardRoom {
     DWORD rootEntries = 0;
     bool labelled = false;  // the volume's label takes a root entry
 };
-BOOL CeGetCardRoom(const wchar_t* path, CeCardRoom* room);
+BOOL CeGetCardRoom(const wchar_t* path, CeCardRoom* room, const FatFolderVisit& visit = nullptr);
 // The cluster size and the clusters left of CeGetCardRoom.
 BOOL CeGetCardSpace(const wchar_t* path, DWORD* clusterBytes, ULONGLONG* freeClusters);
 // TRUE when a device path lies in a card's folder, however it is spelled ("." and ".." steps, short names).

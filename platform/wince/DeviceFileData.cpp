@@ -3,6 +3,7 @@
 #include "platform/wince/DeviceFileData.h"
 
 #include "platform/wince/CardImageSync.h"
+#include "platform/wince/CardWatch.h"
 #include "platform/wince/DevicePaths.h"
 #include "platform/wince/FatImageBuilder.h"
 #include "platform/wince/FatLayout.h"
@@ -10,36 +11,40 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 
 namespace {
 
 struct CardFile {
     std::wstring path;
+    std::wstring key;             // EntryKey of path
     ULONGLONG replacedBytes = 0;  // of the file this one replaces when complete (CeNoteFileReplaces)
     ULONGLONG creditUsed = 0;     // clusters of it this file's writes took
 };
 
-// The clusters left on a card, counted from its folder and spent by this process's writes and new names;
-// counted again when older than a moment, before a write or a name is refused (files may have gone
-// meanwhile), before a spend takes the room below half of what the count found, and before a spend leaves
-// less room than the host volume of the card's folder lost to others since the count (another program may
-// have filled the folder meanwhile; the host volume is asked at most every few milliseconds, as asking costs
-// twenty times a write's own check): a few counts while a card fills, none for most writes.
+// The clusters left on a card, counted from its folder and spent by this process's writes and new names.
+// Counted again when older than a moment, before a write or a name is refused (files may have gone
+// meanwhile), and before a spend when the card's folder tree changed since the count in a way this process
+// did not make: another program wrote, made or renamed something there. The watch set by the count tells,
+// judging each report on its own thread as it comes; a change is this process's when it is to a file it has
+// open for writing, to a file it wrote and closed that has not grown since, to an empty file, or to a name it
+// made; whatever frees room (a deletion, a rename's old name) needs no count. Most writes spend from the count
+// at hand without a walk of the folder.
 struct CardSpace {
     DWORD clusterBytes = 0;
     ULONGLONG freeClusters = 0;
-    ULONGLONG countedClusters = 0;  // free at the count
     DWORD rootEntries = 0;
     bool labelled = false;
     ULONGLONG countedAt = 0;
-    std::wstring folder;            // the card's folder
-    ULONGLONG hostFreeAtCount = 0;  // free bytes of its host volume just before the count; 0 when unknown
-    ULONGLONG hostAskedAt = 0;      // when the host volume was last asked
+    std::shared_ptr<CCardWatch> watch;        // set by the count
+    std::set<std::wstring> madeNames;         // EntryKeys of names this process made since the count
+    std::map<std::wstring, ULONGLONG> wrote;  // EntryKey of a file it wrote and closed: its clusters then
 };
 
 constexpr ULONGLONG kSpaceLifetimeMs = 2000;
-constexpr ULONGLONG kHostFreeIntervalMs = 10;
+constexpr size_t kMaxOwnChanges = 4096;  // past this many names kept, the next spend counts again
 
 struct Fault {
     bool armed = false;
@@ -47,9 +52,10 @@ struct Fault {
     DWORD error = 0;
 };
 
-std::mutex g_lock;
-std::map<HANDLE, CardFile> g_cardFiles;
-std::map<std::wstring, CardSpace> g_cardSpace;  // by card folder (upper case)
+// Never destroyed: the card watches' threads may look at them until the process ends.
+std::mutex& g_lock = *new std::mutex;
+std::map<HANDLE, CardFile>& g_cardFiles = *new std::map<HANDLE, CardFile>;
+std::map<std::wstring, CardSpace>& g_cardSpace = *new std::map<std::wstring, CardSpace>;  // by card folder (upper case)
 Fault g_writeFault, g_readFault;
 Fault g_writeAction;
 std::function<void()> g_action;
@@ -76,23 +82,39 @@ std::wstring CardKey(const std::wstring& path)
     return key;
 }
 
-// Free bytes of the host volume that holds the folder; 0 when unknown.
-ULONGLONG HostFreeBytes(const std::wstring& folder)
+// One spelling of an entry's device path, as the card's watch names changes: long names, upper case.
+std::wstring EntryKey(const std::wstring& path)
 {
-    ULARGE_INTEGER available;
-    return GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) ? available.QuadPart : 0;
+    std::wstring key = CeResolveDevicePath(CeToDevicePath(path.c_str()));
+    while (key.size() > 1 && key.back() == L'\\') key.pop_back();
+    if (!key.empty()) CharUpperBuffW(&key[0], (DWORD)key.size());
+    return key;
 }
 
-// Whether others (another program writing into the card's folder, or anything else on its host volume) took
-// more of the host volume since the count than the spend would leave on the card. Files this process gave
-// back and did not credit to the count make up for what they free on the host.
-bool OthersMayHaveTaken(const CardSpace& card, ULONGLONG leftClusters)
+// Whether a change the card's watch reports, but for a removal, is this process's own (the lock is held).
+// key is the path's EntryKey.
+bool OwnChange(const CardSpace& card, const std::wstring& path, const std::wstring& key, DWORD action)
 {
-    if (!card.hostFreeAtCount) return false;
-    const ULONGLONG now = HostFreeBytes(card.folder);
-    const ULONGLONG lost = card.hostFreeAtCount > now ? card.hostFreeAtCount - now : 0;
-    const ULONGLONG ours = (card.countedClusters - card.freeClusters) * card.clusterBytes;
-    return lost > ours && lost - ours > leftClusters * card.clusterBytes;
+    for (const auto& file : g_cardFiles)
+        if (file.second.key == key) return true;
+    const bool made = action == FILE_ACTION_ADDED || action == FILE_ACTION_RENAMED_NEW_NAME;
+    if (made && card.madeNames.count(key)) return true;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return action == FILE_ACTION_MODIFIED;
+    // A folder's own changes are reported by its own watch.
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return action == FILE_ACTION_MODIFIED;
+    // An empty file takes no room: a truncation, or a file this process is just opening; what grows it later
+    // is reported again.
+    const ULONGLONG clusters =
+        FatClustersFor(((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow, card.clusterBytes);
+    auto wrote = card.wrote.find(key);
+    return clusters == 0 || (wrote != card.wrote.end() && clusters <= wrote->second);
+}
+
+// Whether the card's folder tree changed since the count in ways this process did not make (the lock is held).
+bool OthersChanged(const CardSpace& card)
+{
+    return !card.watch || card.madeNames.size() + card.wrote.size() > kMaxOwnChanges || card.watch->OthersChanged();
 }
 
 // Counts the card's space again (the lock is let go meanwhile); FALSE when the path is on no card, or on a
@@ -100,17 +122,34 @@ bool OthersMayHaveTaken(const CardSpace& card, ULONGLONG leftClusters)
 bool Recount(std::unique_lock<std::mutex>& hold, const std::wstring& path, DWORD* refusal = nullptr)
 {
     hold.unlock();
-    const std::wstring folder = CeCardFolderOf(path.c_str());
-    const ULONGLONG hostFree = HostFreeBytes(folder);
+    // Each folder is watched before it is listed: what changes during the count is reported too.
+    auto watch = std::make_shared<CCardWatch>();
     CeCardRoom room;
-    bool known = CeGetCardRoom(path.c_str(), &room) && room.clusterBytes;
+    bool known = CeGetCardRoom(path.c_str(), &room, [&watch](const std::wstring& folder) { watch->Watch(folder); }) &&
+                 room.clusterBytes;
     if (refusal) *refusal = !known && CeIsCardPath(path.c_str()) ? ERROR_CARD_SIZE_UNKNOWN : 0;
-    const ULONGLONG now = GetTickCount64();
-    CardSpace space{room.clusterBytes, room.freeClusters, room.freeClusters, room.rootEntries, room.labelled,
-                    now, folder, hostFree, now};
+    CardSpace space;
+    space.clusterBytes = room.clusterBytes;
+    space.freeClusters = room.freeClusters;
+    space.rootEntries = room.rootEntries;
+    space.labelled = room.labelled;
+    space.countedAt = GetTickCount64();
+    space.watch = watch;
     hold.lock();
-    if (known) g_cardSpace[CardKey(path)] = space;
-    return known;
+    if (!known) return false;
+    const std::wstring key = CardKey(path);
+    g_cardSpace[key] = std::move(space);
+    // The watch's reports are judged against the card's space while this count is the card's.
+    watch->Start([key, current = watch.get()](const std::wstring& entry, DWORD action) {
+        // Whatever frees room needs no count.
+        if (action == FILE_ACTION_REMOVED || action == FILE_ACTION_RENAMED_OLD_NAME) return true;
+        const std::wstring entryKey = EntryKey(entry);
+        std::lock_guard<std::mutex> hold(g_lock);
+        auto card = g_cardSpace.find(key);
+        return card == g_cardSpace.end() || card->second.watch.get() != current ||
+               OwnChange(card->second, entry, entryKey, action);
+    });
+    return true;
 }
 
 // The space of the card that holds path, counted again when older than a moment (*fresh then); null for a
@@ -125,18 +164,12 @@ CardSpace* SpaceOf(std::unique_lock<std::mutex>& hold, const std::wstring& path,
 }
 
 // Spends up to `wanted` of the card's clusters, counted again first when the count is not fresh and they
-// seem short, would fall below half of what the count found, or others may have taken what they would leave;
-// the clusters spent.
+// seem short, or others changed the card's folder since the count; the clusters spent.
 ULONGLONG Spend(std::unique_lock<std::mutex>& hold, const std::wstring& path, CardSpace* card, bool fresh,
                 ULONGLONG wanted)
 {
-    bool low = wanted > card->freeClusters || card->freeClusters - wanted < card->countedClusters / 2;
-    const ULONGLONG now = GetTickCount64();
-    if (!low && !fresh && now - card->hostAskedAt >= kHostFreeIntervalMs) {
-        card->hostAskedAt = now;
-        low = OthersMayHaveTaken(*card, card->freeClusters - wanted);
-    }
-    if (low && !fresh && Recount(hold, path)) card = &g_cardSpace[CardKey(path)];
+    if (!fresh && (wanted > card->freeClusters || OthersChanged(*card)) && Recount(hold, path))
+        card = &g_cardSpace[CardKey(path)];
     ULONGLONG spent = std::min(wanted, card->freeClusters);
     card->freeClusters -= spent;
     return spent;
@@ -297,13 +330,17 @@ BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
     } else if (after > before) {
         need += FatDirectoryClusters(after, clusterBytes) - FatDirectoryClusters(before, clusterBytes);
     }
-    if (need == 0) return TRUE;
     hold.lock();
     card = SpaceOf(hold, path, &fresh, &refusal);
     if (!card) return RefuseIf(refusal);
-    ULONGLONG spent = Spend(hold, path, card, fresh, need);
-    if (spent == need) return TRUE;
-    g_cardSpace[CardKey(path)].freeClusters += spent;
+    ULONGLONG spent = need ? Spend(hold, path, card, fresh, need) : 0;
+    CardSpace& space = g_cardSpace[CardKey(path)];
+    if (spent == need) {
+        // The watch will report the name this process is about to make.
+        space.madeNames.insert(EntryKey(path));
+        return TRUE;
+    }
+    space.freeClusters += spent;
     SetLastError(ERROR_DISK_FULL);
     return FALSE;
 }
@@ -314,7 +351,7 @@ void CeNoteFileOpened(HANDLE file, const wchar_t* path, DWORD access)
     g_cardFiles.erase(file);
     // Only whether the path is on a card is asked here; its space is counted at the first growing write.
     if (!(access & (GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA | FILE_APPEND_DATA)) || !CeIsCardPath(path)) return;
-    g_cardFiles[file] = CardFile{path};
+    g_cardFiles[file] = CardFile{path, EntryKey(path)};
 }
 
 void CeNoteFileReplaces(HANDLE file, const wchar_t* replaced)
@@ -333,7 +370,14 @@ void CeNoteFileReplaces(HANDLE file, const wchar_t* replaced)
 void CeNoteFileClosed(HANDLE file)
 {
     std::lock_guard<std::mutex> hold(g_lock);
-    g_cardFiles.erase(file);
+    auto it = g_cardFiles.find(file);
+    if (it == g_cardFiles.end()) return;
+    // Its size now is its own: the watch's later reports of it are this process's while it does not grow.
+    auto space = g_cardSpace.find(CardKey(it->second.path));
+    LARGE_INTEGER length;
+    if (space != g_cardSpace.end() && GetFileSizeEx(file, &length))
+        space->second.wrote[it->second.key] = FatClustersFor((ULONGLONG)length.QuadPart, space->second.clusterBytes);
+    g_cardFiles.erase(it);
 }
 
 void CeFailWritesAfter(ULONGLONG bytes, DWORD error)

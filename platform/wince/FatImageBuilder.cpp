@@ -135,8 +135,12 @@ DWORD DirectoryEntries(const std::vector<Child>& children, DWORD ownSlots)
     return n;
 }
 
-ULONGLONG CountClusters(const std::wstring& folder, DWORD clusterBytes)
+// Clusters of a folder's children: files, and sub-folders with their directories; *entries (when given) gets
+// the folder's directory entries as a sub-folder's. Each folder is listed once, right after visit is told.
+ULONGLONG CountClusters(const std::wstring& folder, DWORD clusterBytes, const FatFolderVisit& visit,
+                        DWORD* entries = nullptr)
 {
+    if (visit) visit(folder);
     std::vector<Child> children;
     ListChildren(folder, &children, false);
     ULONGLONG total = 0;
@@ -145,12 +149,11 @@ ULONGLONG CountClusters(const std::wstring& folder, DWORD clusterBytes)
             total += FatClustersFor(c.size, clusterBytes);
             continue;
         }
-        std::wstring path = Join(folder, c.name);
-        std::vector<Child> inner;
-        ListChildren(path, &inner, false);
-        total += FatDirectoryClusters(DirectoryEntries(inner, FatOwnSlots(false, false)), clusterBytes) +
-                 CountClusters(path, clusterBytes);
+        DWORD inner = 0;
+        total += CountClusters(Join(folder, c.name), clusterBytes, visit, &inner);
+        total += FatDirectoryClusters(inner, clusterBytes);
     }
+    if (entries) *entries = DirectoryEntries(children, FatOwnSlots(false, false));
     return total;
 }
 
@@ -534,9 +537,9 @@ BOOL ListFatTree(const std::wstring& folder, FatTreeEntry* root)
     return TRUE;
 }
 
-ULONGLONG CountFolderClusters(const std::wstring& folder, DWORD clusterBytes)
+ULONGLONG CountFolderClusters(const std::wstring& folder, DWORD clusterBytes, const FatFolderVisit& visit)
 {
-    return clusterBytes ? CountClusters(folder, clusterBytes) : 0;
+    return clusterBytes ? CountClusters(folder, clusterBytes, visit) : 0;
 }
 
 DWORD CountFolderEntries(const std::wstring& folder, DWORD ownSlots, const std::wstring* going, size_t goingCount,

@@ -4,6 +4,7 @@
 // only new and changed files' data, the directories and the FATs are written.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,10 @@ struct FatTreeEntry {
 BOOL ListFatTree(const std::wstring& folder, FatTreeEntry* root);
 
 // Clusters a folder tree needs on a volume of this cluster size: every file rounded up to whole clusters
-// and every sub-folder's directory; the root's own directory is not counted (FAT12/16 keep it apart).
-ULONGLONG CountFolderClusters(const std::wstring& folder, DWORD clusterBytes);
+// and every sub-folder's directory; the root's own directory is not counted (FAT12/16 keep it apart). visit
+// (when given) is told each folder's path just before the folder is listed.
+using FatFolderVisit = std::function<void(const std::wstring& folder)>;
+ULONGLONG CountFolderClusters(const std::wstring& folder, DWORD clusterBytes, const FatFolderVisit& visit = nullptr);
 
 // Directory entries a folder's listing takes, its own slots (FatOwnSlots) included; in *goingEntries (when
 // given) the entries of those of its names that are in `going` (upper case).

@@ -422,24 +422,58 @@ TEST(CardRoom, ADamagedImageKeepsTheCardsSize)
     }
 }
 
-// Another program's writes a moment ago are seen before the card's room is spent past them: the device's own
-// writes, in many calls or in one, stop where the card is full, and the image still agrees with the folder.
-// Shares in hundredths of the card's room: the device's first file, then what another program adds to it,
-// then the device's second file.
+// How another program writes into the card's folder in CardRoom.WritesFromOutsideAMomentAgoAreCounted.
+enum class Outside {
+    Before,      // a host command, before the device's second file
+    WhileFreed,  // the same, while as much again is freed elsewhere on the same host disk
+    Within,      // in this process past the device calls, after the second file's first write, ending a moment
+                 // before its next: the watch takes the report meanwhile
+};
+
+constexpr DWORD kMomentMs = 100;
+
+// Appends bytes to a file of the card's folder without the device calls.
+void AppendOutside(const std::wstring& path, ULONGLONG bytes)
+{
+    HANDLE h = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    const std::string zeros((size_t)bytes, '\0');
+    DWORD put = 0;
+    EXPECT_TRUE(WriteFile(h, zeros.data(), (DWORD)zeros.size(), &put, nullptr));
+    CloseHandle(h);
+}
+
+// Another program's writes a moment ago are seen before the card's room is spent past them, whatever else
+// happens on the host disk meanwhile: the device's own writes, in many calls or in one, stop where the card is
+// full, and the image still agrees with the folder. Shares in hundredths of the card's room: the device's first
+// file, then what another program adds to it, then the device's second file.
 TEST(CardRoom, WritesFromOutsideAMomentAgoAreCounted)
 {
     struct Case {
         const char* what;
         ULONGLONG first, outside, second;
         DWORD chunkBytes;     // 0: the second file in one call
+        Outside how;
+        const char* folder;   // of the first file, made on the host before the count; "" for the card's own
         const wchar_t* card;  // a card of its own: no count of another case is taken for it
         const wchar_t* raw;
     } cases[] = {
-        {"half from outside, then half in calls of 64 KB", 25, 50, 50, 64 * 1024, L"Shared Card", L"DSK4:"},
-        {"half from outside, then half in one call", 25, 50, 50, 0, L"Shared Card B", L"DSK5:"},
-        {"nearly all from outside, then a fifth", 5, 90, 20, 64 * 1024, L"Shared Card C", L"DSK6:"},
-        {"nearly all from outside, then a fifth in one call", 5, 90, 20, 0, L"Shared Card D", L"DSK8:"},
+        {"half from outside, then half in calls of 64 KB", 25, 50, 50, 64 * 1024, Outside::Before, "", L"Shared Card",
+         L"DSK4:"},
+        {"half from outside, then half in one call", 25, 50, 50, 0, Outside::Before, "", L"Shared Card B", L"DSK5:"},
+        {"nearly all from outside, then a fifth", 5, 90, 20, 64 * 1024, Outside::Before, "", L"Shared Card C",
+         L"DSK6:"},
+        {"nearly all from outside, then a fifth in one call", 5, 90, 20, 0, Outside::Before, "", L"Shared Card D",
+         L"DSK8:"},
+        {"nearly all from outside while more is freed elsewhere, then a fifth in one call", 5, 90, 20, 0,
+         Outside::WhileFreed, "", L"Shared Card E", L"DSK9:"},
+        {"nearly all from outside just after the first of calls of 16 KB", 5, 90, 20, 16 * 1024, Outside::Within, "",
+         L"Shared Card F", L"DSK2:"},
+        {"nearly all from outside into a sub-folder there before the count, then a fifth in one call", 5, 90, 20, 0,
+         Outside::Before, "Docs", L"Shared Card G", L"DSK3:"},
     };
+    const std::string elsewhere = HostDeviceHome() + "/freed elsewhere.bin";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestCard card(c.card, c.raw, "-F 12", "512");
@@ -447,11 +481,30 @@ TEST(CardRoom, WritesFromOutsideAMomentAgoAreCounted)
         DWORD clusterBytes = 0;
         const ULONGLONG room = card.FreeClusters(&clusterBytes) * clusterBytes;
         const ULONGLONG first = room * c.first / 100, outside = room * c.outside / 100, second = room * c.second / 100;
-        ASSERT_EQ(0u, WriteNewFile(card.Path(L"first.bin"), first));
-        Host("head -c " + std::to_string(outside) + " /dev/zero >> " + ShellQuote(card.hostFolder + "/first.bin"));
+        const std::string firstName = *c.folder ? std::string(c.folder) + "/first.bin" : "first.bin";
+        std::wstring firstPath = card.Path(Wide(firstName).c_str());
+        std::replace(firstPath.begin(), firstPath.end(), L'/', L'\\');
+        if (*c.folder) Host("mkdir -p " + ShellQuote(card.hostFolder + "/" + c.folder));
+        // What is freed elsewhere takes its room on the host disk before the card's room is counted.
+        if (c.how == Outside::WhileFreed)
+            Host("head -c " + std::to_string(4 * outside) + " /dev/zero > " + ShellQuote(elsewhere));
+        ASSERT_EQ(0u, WriteNewFile(firstPath, first));
+        const std::string append =
+            "head -c " + std::to_string(outside) + " /dev/zero >> " + ShellQuote(card.hostFolder + "/" + firstName);
+        if (c.how == Outside::Before) Host(append);
+        if (c.how == Outside::WhileFreed) Host(append + " & rm " + ShellQuote(elsewhere) + "; wait");
+        if (c.how == Outside::Within) {
+            // A moment after the first file, so the second's first write is the one that looks at the card.
+            Sleep(20);
+            CeRunAfterWrites(1, [&] {
+                AppendOutside(firstPath, outside);
+                Sleep(kMomentMs);
+            });
+        }
         ULONGLONG written = 0;
         EXPECT_EQ((DWORD)ERROR_DISK_FULL,
                   WriteNewFile(card.Path(L"second.bin"), second, &written, c.chunkBytes ? c.chunkBytes : (DWORD)second));
+        CeClearFileFaults();
         EXPECT_LE(first + outside + written, room);
         EXPECT_EQ(0u, card.FreeClusters());
         card.ExpectImageEqualsFolder();

@@ -2,14 +2,17 @@
 // card_sync_bench <image file name in the device's data folder> <files>.
 // The card's folder gets the files (1 to 3 KB, 50 folders), then prints, in milliseconds:
 // "first <ms> unchanged <best> <median> after-write <best> <median> room-check <best> <median>
-// room-recount <best> <median> card-write <best> <median> plain-write <best> <median>": the first open of the
-// raw device (every file written into the image), an open with nothing changed, the open after one small file
-// was written through the device calls, the room check of one new name with the card's count at hand, the
-// count of the card's room from its folder; and, in microseconds, one write that grows a file by a cluster on
-// the card with its count at hand (the room check of a write) and the same write in a folder off the card.
+// room-recount <best> <median> watched-recount <best> <median> card-write <best> <median> plain-write <best>
+// <median>": the first open of the raw device (every file written into the image), an open with nothing
+// changed, the open after one small file was written through the device calls, the room check of one new name
+// with the card's count at hand, the count of the card's room from its folder, the same count with a watch set
+// on each folder (as the device's writes count); and, in microseconds, one write that grows a file by a
+// cluster on the card with its count at hand (the room check of a write, with its look at the watch) and the
+// same write in a folder off the card.
 #include "platform/device/DeviceConfig.h"
 #include "platform/testing/TestDevice.h"
 #include "platform/wince/CardImageSync.h"
+#include "platform/wince/CardWatch.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceIo.h"
 
@@ -101,7 +104,7 @@ int wmain(int argc, wchar_t** argv)
         CloseHandle(h);
     }
     printf("first %.0f", Milliseconds(OpenRaw));
-    std::vector<double> unchanged, afterWrite, roomCheck, recount, cardWrite, plainWrite;
+    std::vector<double> unchanged, afterWrite, roomCheck, recount, watchedRecount, cardWrite, plainWrite;
     CreateDirectoryW(L"\\Temp", nullptr);
     for (int run = 0; run < kRuns; ++run) {
         unchanged.push_back(Milliseconds(OpenRaw));
@@ -111,6 +114,10 @@ int wmain(int argc, wchar_t** argv)
         roomCheck.push_back(Milliseconds([&] { CeCardRoomForName(name.c_str(), false); }));
         CeCardRoom room;
         recount.push_back(Milliseconds([&] { CeGetCardRoom(name.c_str(), &room); }));
+        watchedRecount.push_back(Milliseconds([&] {
+            CCardWatch watch;
+            CeGetCardRoom(name.c_str(), &room, [&watch](const std::wstring& folder) { watch.Watch(folder); });
+        }));
         cardWrite.push_back(MicrosecondsPerGrowingWrite(folder + L"\\Folder 09\\grows.bin"));
         plainWrite.push_back(MicrosecondsPerGrowingWrite(L"\\Temp\\card bench grows.bin"));
     }
@@ -118,6 +125,7 @@ int wmain(int argc, wchar_t** argv)
     Print("after-write", afterWrite);
     Print("room-check", roomCheck);
     Print("room-recount", recount);
+    Print("watched-recount", watchedRecount);
     Print("card-write", cardWrite);
     Print("plain-write", plainWrite);
     printf("\n");

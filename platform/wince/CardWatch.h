@@ -1,0 +1,38 @@
+// Changes made in a card's folder tree since its room was counted: each folder gets a watch just before the
+// count lists it, so whatever is written there during or after the count is reported, by this process or
+// by any other program. A thread of the watch takes the reports as they come and sets a mark when one names a
+// change the owner does not claim; asking costs a look at the mark.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CCardWatch {
+public:
+    // Tells whether a change is the owner's: the entry's path (the watched folder's path and the name) and
+    // its FILE_ACTION_*. Called on the watch's thread.
+    using Claim = std::function<bool(const std::wstring& path, DWORD action)>;
+
+    CCardWatch();
+    // Stops the thread without waiting; it lets go of the folders once the system is done with their reads.
+    ~CCardWatch();
+    CCardWatch(const CCardWatch&) = delete;
+    CCardWatch& operator=(const CCardWatch&) = delete;
+
+    // Watches the names and sizes of one folder's own entries (not its sub-folders'), from when this returns.
+    // A folder that cannot be watched leaves the watch blind: it says others changed the tree.
+    void Watch(const std::wstring& folder);
+
+    // Hands the reports so far, and all later ones, to ours; a folder it claims as new gets a watch of its own.
+    void Start(Claim ours);
+
+    // Whether a report since the watches were set named a change ours did not claim, or changes were lost, or
+    // the watch is blind. Never waits.
+    bool OthersChanged() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};

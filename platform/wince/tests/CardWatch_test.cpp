@@ -1,0 +1,107 @@
+// A card's folder watch takes reports on its own thread: another's change sets its mark without anyone asking,
+// a change the owner claims does not, and a folder the owner claims as new is watched too.
+#include "platform/wince/CardWatch.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+namespace {
+
+std::wstring TempFolder(const wchar_t* name)
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring folder = std::wstring(temp) + name + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+void WriteBytes(const std::wstring& path, DWORD bytes)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    const std::string data(bytes, 'x');
+    DWORD put = 0;
+    EXPECT_TRUE(WriteFile(h, data.data(), bytes, &put, nullptr));
+    CloseHandle(h);
+}
+
+bool EndsWith(const std::wstring& path, const std::wstring& end)
+{
+    return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+}
+
+// Waits up to five seconds for what a report brings.
+template <class Done>
+bool Within5s(Done done)
+{
+    for (ULONGLONG until = GetTickCount64() + 5000; GetTickCount64() < until; Sleep(5))
+        if (done()) return true;
+    return done();
+}
+
+} // namespace
+
+TEST(CardWatch, MarksOnlyChangesTheOwnerDoesNotClaim)
+{
+    struct Case {
+        const char* what;
+        bool beforeStart;  // the file is written between the watch and Start
+        bool inNewFolder;  // in a sub-folder made after the watch was set, claimed as the owner's
+        bool claimed;      // the owner claims the file
+        bool marked;
+    } cases[] = {
+        {"another's file", false, false, false, true},
+        {"the owner's file", false, false, true, false},
+        {"another's file before Start", true, false, false, true},
+        {"the owner's file before Start", true, false, true, false},
+        {"another's file in the owner's new folder", false, true, false, true},
+        {"the owner's file in the owner's new folder", false, true, true, false},
+    };
+    const std::wstring root = TempFolder(L"card watch ");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring folder = c.inNewFolder ? root + L"\\Sub" : root, file = folder + L"\\data.bin";
+        std::atomic<bool> folderSeen{false}, fileSeen{false};
+        {
+            CCardWatch watch;
+            watch.Watch(root);
+            if (c.beforeStart) WriteBytes(file, 3000);
+            watch.Start([&](const std::wstring& path, DWORD) {
+                if (EndsWith(path, L"\\Sub")) {
+                    folderSeen = true;
+                    return true;
+                }
+                if (!EndsWith(path, L"\\data.bin")) return true;
+                fileSeen = true;
+                return c.claimed;
+            });
+            if (c.inNewFolder) {
+                ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+                ASSERT_TRUE(Within5s([&] { return folderSeen.load(); }));
+                // The new folder is watched once its arrival is taken; a moment later, as a user would.
+                Sleep(100);
+            }
+            if (!c.beforeStart) WriteBytes(file, 3000);
+            if (c.marked) {
+                EXPECT_TRUE(Within5s([&] { return watch.OthersChanged(); }));
+            } else {
+                EXPECT_TRUE(Within5s([&] { return fileSeen.load(); }));
+                Sleep(100);
+                EXPECT_FALSE(watch.OthersChanged());
+            }
+        }  // the watch goes with its reads outstanding
+        DeleteFileW(file.c_str());
+        if (c.inNewFolder) RemoveDirectoryW(folder.c_str());
+    }
+    RemoveDirectoryW(root.c_str());
+}
+
+TEST(CardWatch, AFolderThatCannotBeWatchedIsMarked)
+{
+    CCardWatch watch;
+    watch.Watch(L"C:\\no such card folder\\anywhere");
+    EXPECT_TRUE(watch.OthersChanged());
+}
