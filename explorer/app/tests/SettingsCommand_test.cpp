@@ -437,7 +437,8 @@ TEST_F(SettingsCommand, ANewProfileStartsFromTheDefaults)
     ASSERT_TRUE(Start());
     PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kFirstProfileCommand + 1, 0), 0);
     SyncWithProgram();
-    EXPECT_TRUE(GetMenuItemState(m_frame, L"File", L"Fresh").checked) << "the program runs on Fresh";
+    EXPECT_TRUE(WaitUntil([&] { return GetMenuItemState(m_frame, L"File", L"Fresh").checked; }))
+        << "the program runs on Fresh";
     EXPECT_EQ(0, Exit());
     // Fresh holds what it was switched to; the exit stored it.
     for (const auto& v : values) {

@@ -649,13 +649,16 @@ TEST_F(ZipFileTest, ShortAndBzip2EntriesFailTheTestAndAreNotExtracted)
 TEST_F(ZipFileTest, ArchiveClaimingMoreEntriesThanItsDirectoryHoldsIsRefusedAtOnce)
 {
     std::wstring folder = FreshFolder(L"ModelCount");
-    // A 64-bit end record claiming 0x10000000 entries, its locator and the end record, padded to 102 bytes.
+    // A 64-bit end record claiming 0x10000000 entries, its locator and the end record, padded to 102 bytes;
+    // written long ago, so that no wait for a writer comes into the time.
     Python(folder, "import struct\n"
                    "n=0x10000000\n"
                    "b=b'\\0'*4+struct.pack('<IQHHIIQQQQ',0x06064b50,44,45,45,0,0,n,n,0,0)\n"
                    "b+=struct.pack('<IIQI',0x07064b50,0,4,1)\n"
                    "b+=struct.pack('<IHHHHIIH',0x06054b50,0,0,0xFFFF,0xFFFF,0xFFFFFFFF,0xFFFFFFFF,0)\n"
-                   "open('count.zip','wb').write(b)\n");
+                   "open('count.zip','wb').write(b)\n"
+                   "import os\n"
+                   "os.utime('count.zip', (1000000000, 1000000000))\n");
     ASSERT_EQ(102u, ReadFileBytes(folder + L"\\count.zip").size());
     CZipArchiveCache cache;
     CZipFile* archive = cache.GetArchive((folder + L"\\count.zip").c_str());
