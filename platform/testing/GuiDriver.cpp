@@ -122,25 +122,30 @@ namespace {
 // Wine takes the display's pointer for the cursor's place whenever the cursor has not moved for a tenth of a
 // second, and input sent to the device does not move the display's pointer: one left elsewhere showed up as a
 // stylus move between a tap's touch and its lift, or during a hold (a header tap became a drag, a hold
-// ended). The display's pointer is put where the stylus touches, and off the device's screen again once it
-// lifts (where the display starts it, start-xvfb's 1024x768 screen), so that it rests on no menu or button.
-// The display's pointer follower (scripts/pointer-follower) moves it, in the order told; without one the
-// pointer stays where it is.
-void PutDisplayPointer(POINT at)
+// ended). The display's pointer is put where the stylus touches before it touches, and off the device's screen
+// again (where the display starts it, start-xvfb's 1024x768 screen) once the program has taken the lift, so
+// that it rests on no menu or button. The display's pointer follower (scripts/pointer-follower) moves it, in
+// the order told, and answers a token once it is there; without one the pointer stays where it is.
+void PutDisplayPointer(POINT at, bool wait)
 {
-    static const HANDLE follower = CreateFileW(HostPathInWine(HostDeviceHome() + "/pointer").c_str(), GENERIC_WRITE,
+    const std::string fifo = HostDeviceHome() + "/pointer";
+    static const HANDLE follower = CreateFileW(HostPathInWine(fifo).c_str(), GENERIC_WRITE,
                                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (follower == INVALID_HANDLE_VALUE) return;
-    const std::string line = std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
+    static unsigned serial = 0;
+    const std::string token = std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+    const std::string line = std::to_string(at.x) + " " + std::to_string(at.y) + (wait ? " " + token : "") + "\n";
     DWORD written = 0;
-    WriteFile(follower, line.data(), (DWORD)line.size(), &written, nullptr);
+    if (!WriteFile(follower, line.data(), (DWORD)line.size(), &written, nullptr) || !wait) return;
+    const std::wstring done = HostPathInWine(fifo + ".done");
+    WaitUntil([&] { return ReadFileBytes(done) == token; }, 2000);
 }
 
 void StylusAt(HWND window, int x, int y, DWORD flags)
 {
     POINT at = {x, y};
     ClientToScreen(window, &at);
-    if (flags & MOUSEEVENTF_LEFTDOWN) PutDisplayPointer(at);
+    if (flags & MOUSEEVENTF_LEFTDOWN) PutDisplayPointer(at, true);
     // The position goes with the button in one event, as a touch screen reports it.
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     INPUT input = {};
@@ -149,7 +154,16 @@ void StylusAt(HWND window, int x, int y, DWORD flags)
     input.mi.dy = (at.y * 65536 + height - 1) / height;
     input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &input, sizeof(input));
-    if (flags & MOUSEEVENTF_LEFTUP) PutDisplayPointer({512, 384});
+    if (!(flags & MOUSEEVENTF_LEFTUP)) return;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    // A window of the test's own process takes the lift when the test pumps its messages.
+    if (processId == GetCurrentProcessId()) return PutDisplayPointer({512, 384}, false);
+    if (HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId)) {
+        WaitForInputIdle(process, 3000);
+        CloseHandle(process);
+    }
+    PutDisplayPointer({512, 384}, false);
 }
 
 void Bring(HWND window)
