@@ -117,17 +117,9 @@ protected:
     std::wstring BoxTexts() const
     {
         const HWND box = Active();
-        std::wstring texts;
         wchar_t name[16] = {};
-        if (!box || !GetClassNameW(box, name, 16) || wcscmp(name, L"#32770")) return texts;
-        EnumChildWindows(
-            box,
-            [](HWND child, LPARAM param) {
-                *reinterpret_cast<std::wstring*>(param) += WindowText(child) + L"|";
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&texts));
-        return texts;
+        if (!box || !GetClassNameW(box, name, 16) || wcscmp(name, L"#32770")) return std::wstring();
+        return BoxText(box);
     }
 
     HWND Tree() const { return GetDlgItem(GetDlgItem(m_frame, kViewId), kTreeA); }

@@ -237,6 +237,20 @@ protected:
         return search.found;
     }
 
+    // The texts of a box's controls, each followed by "|".
+    static std::wstring BoxText(HWND box)
+    {
+        std::wstring texts;
+        EnumChildWindows(
+            box,
+            [](HWND child, LPARAM param) {
+                *reinterpret_cast<std::wstring*>(param) += testing_support::WindowText(child) + L"|";
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&texts));
+        return texts;
+    }
+
     // Whether the running program has loaded the library (a file name such as L"shell32.dll").
     bool HasLoaded(const wchar_t* library) const
     {

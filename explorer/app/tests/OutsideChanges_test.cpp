@@ -513,15 +513,7 @@ TEST_F(OutsideChanges, TwoListsOnOneArchiveCutShortTellItOnce)
     ASSERT_TRUE(InWork("cd arch && head -c 40 next.zip > pack.zip"));
     std::vector<std::wstring> said;
     while (HWND box = WaitForMessageBox(said.empty() ? 8000 : 2500)) {
-        std::wstring texts;
-        EnumChildWindows(
-            box,
-            [](HWND child, LPARAM param) {
-                *reinterpret_cast<std::wstring*>(param) += WindowText(child) + L"|";
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&texts));
-        said.push_back(texts);
+        said.push_back(BoxText(box));
         AnswerMessageBox(L"Close", 2000);
         // The box closed is not taken for another.
         WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 2000);
