@@ -1,6 +1,7 @@
 // The popup-menu watcher of the pane tests.
 #include "explorer/panels/tests/MenuWatcher.h"
 
+#include "platform/testing/GuiDriver.h"
 #include "platform/testing/ScreenCapture.h"
 
 std::vector<std::wstring> g_menuItems;
@@ -14,6 +15,7 @@ MenuWatcher::MenuWatcher(std::wstring pick, std::wstring screenshot)
 
 MenuWatcher::~MenuWatcher()
 {
+    testing_support::WaitUntil([this] { return m_done.load(); }, 8000);
     m_stop = true;
     m_thread.join();
 }
@@ -54,6 +56,7 @@ void MenuWatcher::Watch()
                 for (DWORD wait = GetTickCount(); highlighted() == before && GetTickCount() - wait < 2000;) Sleep(10);
             }
             Key(onPick ? VK_RETURN : VK_ESCAPE);
+            m_done = true;
             return;
         }
         Sleep(30);

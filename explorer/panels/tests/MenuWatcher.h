@@ -11,7 +11,8 @@
 extern std::vector<std::wstring> g_menuItems;
 
 // Notes the items of the next popup menu, then closes it (Escape) or picks the item with the given text;
-// with a screenshot path, the screen is saved there while the menu is open.
+// with a screenshot path, the screen is saved there while the menu is open. Ending the watch pumps the test
+// thread's messages until the menu was handled (a hold answered late under load), for at most 8 s.
 class MenuWatcher {
 public:
     explicit MenuWatcher(std::wstring pick = std::wstring(), std::wstring screenshot = std::wstring());
@@ -24,6 +25,6 @@ private:
     static void Key(BYTE key);
 
     std::wstring m_pick, m_screenshot;
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop{false}, m_done{false};
     std::thread m_thread;
 };
