@@ -19,9 +19,11 @@ void Show(HWND dialog, int id, bool show)
     ShowWindow(GetDlgItem(dialog, id), show ? SW_SHOW : SW_HIDE);
 }
 
+// The page is painted whole before the handler returns: a Next taken right after (a quick second tap) opens
+// its message box over this page, and a paint still pending would leave the box over a half-drawn page.
 void Redraw(HWND dialog)
 {
-    InvalidateRect(dialog, nullptr, TRUE);
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 } // namespace

@@ -274,8 +274,10 @@ TEST_F(SetupWizardTest, CalculatorTickedShowsTheMessageThenHandsOffThenFinishes)
     SetupRun run(kSetup, L"", kInstallFolder);
     HWND wizard = run.Wizard();
     ASSERT_TRUE(wizard);
-    WalkToChoicePage(wizard);
+    for (int i = 0; i < 3; ++i) Click(wizard, IDC_NEXT);
     Tick(wizard, 1, true);
+    // Next twice in quick succession: the second is taken before the choice page had a chance to paint.
+    ClickIntoMessage(wizard, IDC_NEXT);
     ClickIntoMessage(wizard, IDC_NEXT);
 
     HWND box = WaitForWindow(L"#32770", kMessageTitle, 15000);
