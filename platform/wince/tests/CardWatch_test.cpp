@@ -73,7 +73,9 @@ TEST(CardWatch, MarksOnlyChangesTheOwnerDoesNotClaim)
             CCardWatch watch;
             watch.Watch(root);
             if (c.beforeStart) {
-                if (c.inNewFolder) ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+                if (c.inNewFolder) {
+                    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+                }
                 WriteBytes(file, 3000);
             }
             watch.Start([&](const std::wstring& path, DWORD) {
