@@ -26,7 +26,7 @@ struct CardFile {
 // What the count holds for an entry this process made or grew since the count.
 struct OwnEntry {
     bool named = false;      // its name's directory entries were spent
-    ULONGLONG clusters = 0;  // a file's data clusters spent by its writes or brought by its move
+    ULONGLONG clusters = 0;  // a file's data spent by its writes or brought by its move; a folder's directory
 };
 
 // The clusters left on a card, counted from its folder and spent by this process's writes and new names.
@@ -48,6 +48,7 @@ struct CardSpace {
 };
 
 constexpr ULONGLONG kSpaceLifetimeMs = 2000;
+constexpr ULONGLONG kNewFolderClusters = 1;  // the directory of a folder with its own slots only
 constexpr size_t kMaxOwnChanges = 4096;  // past this many names kept, the next spend counts again
 
 struct Fault {
@@ -106,10 +107,11 @@ bool CountHolds(const CardSpace& card, const std::wstring& path, const std::wstr
     // Gone again: it holds nothing now; another name it took is reported on its own.
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return named || !arrived;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        // A folder's entries are reported by its own watch. A folder this process made arrives empty and its
+        // A folder's entries are reported by its own watch. A new folder takes a directory cluster, and its
         // watch hands on what it holds; one that arrives by a rename brings what the count does not hold under
         // its name, and the watches of its folders name its old paths.
-        return action == FILE_ACTION_MODIFIED || (named && action == FILE_ACTION_ADDED);
+        return action == FILE_ACTION_MODIFIED ||
+               (named && action == FILE_ACTION_ADDED && own->second.clusters >= kNewFolderClusters);
     }
     // Another program's name takes directory entries, even an empty file's.
     if (arrived && !named) return false;
@@ -325,7 +327,7 @@ BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
     DWORD gone = 0;
     const DWORD before = CountFolderEntries(parent, FatOwnSlots(root, labelled), going, goingCount, &gone);
     const DWORD after = before - gone + FatEntriesOfName(name);
-    ULONGLONG need = folder ? 1 : 0;
+    ULONGLONG need = folder ? kNewFolderClusters : 0;
     // A file that takes the name keeps its data clusters; the count holds them under the new name.
     const ULONGLONG carried = leaving ? ClustersOfEntry(leaving, clusterBytes, false) : 0;
     // An entry that comes from outside the card brings its data; a file it replaces gives its clusters back.
@@ -352,7 +354,7 @@ BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
         // The watch will report the name this process is about to make.
         OwnEntry& made = space.own[EntryKey(path)];
         made.named = true;
-        made.clusters = std::max(made.clusters, carried);
+        made.clusters = std::max(made.clusters, folder ? kNewFolderClusters : carried);
         return TRUE;
     }
     space.freeClusters += spent;

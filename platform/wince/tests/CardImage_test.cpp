@@ -529,37 +529,41 @@ TEST(CardRoom, AnotherProgramsChangesAreCountedWhateverNameTheyTake)
         const char* what;
         const char* before;        // shell run before the count; $F the card's host folder
         const wchar_t* ownFolder;  // made by the device after the first file; nullptr for none
+        const wchar_t* ownEmpty;   // an empty file made by the device after the first file; nullptr for none
         const char* outside;       // shell; $O a file outside the card of 90% of its room
         bool onFirst;              // the rest is written on the first file, kept open, instead of a second file
         DWORD chunkBytes;          // 0: in one call
         const wchar_t* card;
         const wchar_t* raw;
     } cases[] = {
-        {"appended to the file open here", "", nullptr, "cat \"$O\" >> \"$F/first.bin\"", true, 0, L"Other Card A",
-         L"DSK2:"},
-        {"appended to the file open here, then many small writes", "", nullptr, "cat \"$O\" >> \"$F/first.bin\"",
-         true, 1000, L"Other Card B", L"DSK3:"},
-        {"renamed in over the device's own file", "", nullptr, "mv \"$O\" \"$F/first.bin\"", false, 0,
+        {"appended to the file open here", "", nullptr, nullptr, "cat \"$O\" >> \"$F/first.bin\"", true, 0,
+         L"Other Card A", L"DSK2:"},
+        {"appended to the file open here, then many small writes", "", nullptr, nullptr,
+         "cat \"$O\" >> \"$F/first.bin\"", true, 1000, L"Other Card B", L"DSK3:"},
+        {"renamed in over the device's own file", "", nullptr, nullptr, "mv \"$O\" \"$F/first.bin\"", false, 0,
          L"Other Card C", L"DSK4:"},
-        {"the device's file truncated then grown", "", nullptr, ": > \"$F/first.bin\" && cat \"$O\" > \"$F/first.bin\"",
-         false, 0, L"Other Card D", L"DSK5:"},
-        {"a folder made here, replaced by another program's full folder of its name", "", L"Sub",
-         "rm -rf \"$O.d\" && mkdir \"$O.d\" && cp \"$O\" \"$O.d/fill.bin\" && rmdir \"$F/Sub\" && mv \"$O.d\" \"$F/Sub\"",
+        {"the device's file truncated then grown", "", nullptr, nullptr,
+         ": > \"$F/first.bin\" && cat \"$O\" > \"$F/first.bin\"", false, 0, L"Other Card D", L"DSK5:"},
+        {"a folder made here, replaced by another program's full folder of its name", "", L"Sub", nullptr,
+         "rm -rf \"$O.d\" && mkdir \"$O.d\" && cp \"$O\" \"$O.d/fill.bin\" && rmdir \"$F/Sub\" && "
+         "mv \"$O.d\" \"$F/Sub\"",
          false, 0, L"Other Card E", L"DSK6:"},
-        {"empty files with long names in a folder there before the count", "mkdir \"$F/Docs\"", nullptr,
+        {"empty files with long names in a folder there before the count", "mkdir \"$F/Docs\"", nullptr, nullptr,
          "cd \"$F/Docs\" && for i in $(seq 10 39); do : > \"$i$(printf 'n%.0s' $(seq 148))\"; done", false, 0,
          L"Other Card F", L"DSK7:"},
-        {"empty files with long names in a folder made here", "", L"Docs",
+        {"empty files with long names in a folder made here", "", L"Docs", nullptr,
          "cd \"$F/Docs\" && for i in $(seq 10 39); do : > \"$i$(printf 'n%.0s' $(seq 148))\"; done", false, 0,
          L"Other Card G", L"DSK8:"},
-        {"into a sub-folder made here", "", L"Sub", "cp \"$O\" \"$F/Sub/fill.bin\"", false, 0, L"Other Card H",
-         L"DSK9:"},
-        {"into a new sub-folder of a folder made here", "", L"Sub",
+        {"an empty file made here, replaced by another program's empty folder of its name", "", nullptr,
+         L"empty.bin", "rm \"$F/empty.bin\" && mkdir \"$F/empty.bin\"", false, 0, L"Other Card L", L"DSK5:"},
+        {"into a sub-folder made here", "", L"Sub", nullptr, "cp \"$O\" \"$F/Sub/fill.bin\"", false, 0,
+         L"Other Card H", L"DSK9:"},
+        {"into a new sub-folder of a folder made here", "", L"Sub", nullptr,
          "mkdir \"$F/Sub/Deeper\" && cp \"$O\" \"$F/Sub/Deeper/fill.bin\"", false, 0, L"Other Card I", L"DSK2:"},
-        {"renamed in from elsewhere on the host", "", nullptr, "mv \"$O\" \"$F/moved in.bin\"", false, 0,
+        {"renamed in from elsewhere on the host", "", nullptr, nullptr, "mv \"$O\" \"$F/moved in.bin\"", false, 0,
          L"Other Card J", L"DSK3:"},
-        {"a new file, then many small writes", "", nullptr, "cp \"$O\" \"$F/fill.bin\"", false, 100, L"Other Card K",
-         L"DSK4:"},
+        {"a new file, then many small writes", "", nullptr, nullptr, "cp \"$O\" \"$F/fill.bin\"", false, 100,
+         L"Other Card K", L"DSK4:"},
     };
     const std::string outsideFile = HostDeviceHome() + "/other program's.bin";
     for (const Case& c : cases) {
@@ -580,6 +584,9 @@ TEST(CardRoom, AnotherProgramsChangesAreCountedWhateverNameTheyTake)
         if (!c.onFirst) CeCloseHandle(first);
         if (c.ownFolder) {
             ASSERT_TRUE(CeCreateDirectory(card.Path(c.ownFolder).c_str()));
+        }
+        if (c.ownEmpty) {
+            EXPECT_EQ(0u, WriteNewFile(card.Path(c.ownEmpty), 0));
         }
         const ULONGLONG rest = card.FreeClusters() * clusterBytes;
         // The device's folder is watched once its arrival is taken.
