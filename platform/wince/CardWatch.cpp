@@ -99,18 +99,40 @@ struct CCardWatch::State {
         Arm(folder);
     }
 
-    // Hands changes to the claim; a folder it claims as new is watched from now on.
-    void Judge(const Claim& ours, const Changes& changes)
+    // Adds a folder's entries to changes as arrivals; a folder that cannot be listed makes the watch blind.
+    void List(const std::wstring& path, Changes& changes)
     {
-        for (const auto& change : changes) {
+        WIN32_FIND_DATAW found;
+        HANDLE find = FindFirstFileExW((path + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+        if (find == INVALID_HANDLE_VALUE) {
+            others = true;
+            return;
+        }
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..") changes.emplace_back(path + L"\\" + name, FILE_ACTION_ADDED);
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
+
+    // Hands changes to the claim. A folder it claims as new is watched from now on, and what it holds by then
+    // (written before it had a watch) is handed on as arrivals.
+    void Judge(const Claim& ours, Changes changes)
+    {
+        for (size_t i = 0; i < changes.size(); ++i) {
             // Marked already: the owner counts again and sets new watches.
             if (others) return;
-            if (!ours(change.first, change.second)) {
+            const std::wstring path = changes[i].first;
+            const DWORD action = changes[i].second;
+            if (!ours(path, action)) {
                 others = true;
-            } else if (change.second == FILE_ACTION_ADDED || change.second == FILE_ACTION_RENAMED_NEW_NAME) {
-                const DWORD attributes = GetFileAttributesW(change.first.c_str());
+            } else if (action == FILE_ACTION_ADDED || action == FILE_ACTION_RENAMED_NEW_NAME) {
+                const DWORD attributes = GetFileAttributesW(path.c_str());
                 if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
-                if (Folder* folder = Add(change.first)) Arm(*folder);
+                Folder* folder = Add(path);
+                if (!folder) continue;
+                Arm(*folder);
+                List(path, changes);
             }
         }
     }
@@ -182,7 +204,7 @@ struct CCardWatch::State {
                     s.Take(*reinterpret_cast<Folder*>(key), done[i], changes);
                 }
             }
-            if (ours) s.Judge(ours, changes);
+            if (ours) s.Judge(ours, std::move(changes));
             else held.insert(held.end(), changes.begin(), changes.end());
         }
         s.Stop();

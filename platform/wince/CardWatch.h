@@ -25,7 +25,8 @@ public:
     // A folder that cannot be watched leaves the watch blind: it says others changed the tree.
     void Watch(const std::wstring& folder);
 
-    // Hands the reports so far, and all later ones, to ours; a folder it claims as new gets a watch of its own.
+    // Hands the reports so far, and all later ones, to ours. A folder it claims as new gets a watch of its own,
+    // and its entries by then are handed to ours as arrivals (FILE_ACTION_ADDED), the same for its folders.
     void Start(Claim ours);
 
     // Whether a report since the watches were set named a change ours did not claim, or changes were lost, or

@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 
 namespace {
 
@@ -24,26 +23,32 @@ struct CardFile {
     ULONGLONG creditUsed = 0;     // clusters of it this file's writes took
 };
 
+// What the count holds for an entry this process made or grew since the count.
+struct OwnEntry {
+    bool named = false;      // its name's directory entries were spent
+    ULONGLONG clusters = 0;  // a file's data spent by its writes or brought by its move; a folder's directory
+};
+
 // The clusters left on a card, counted from its folder and spent by this process's writes and new names.
 // Counted again when older than a moment, before a write or a name is refused (files may have gone
-// meanwhile), and before a spend when the card's folder tree changed since the count in a way this process
-// did not make: another program wrote, made or renamed something there. The watch set by the count tells,
-// judging each report on its own thread as it comes; a change is this process's when it is to a file it has
-// open for writing, to a file it wrote and closed that has not grown since, to an empty file, or to a name it
-// made; whatever frees room (a deletion, a rename's old name) needs no count. Most writes spend from the count
-// at hand without a walk of the folder.
+// meanwhile), and before a spend when the card's folder tree changed since the count beyond what the count
+// holds. The watch set by the count tells, judging each report on its own thread as it comes by what the
+// entry on disk takes: a file within the clusters the count holds for it (spent by this process, or 0), under
+// a name the count holds entries for (one that was there, or one this process made); a folder this process
+// made, whose entries are judged in turn. Whatever frees room (a deletion, a rename's old name) needs no
+// count. Most writes spend from the count at hand without a walk of the folder.
 struct CardSpace {
     DWORD clusterBytes = 0;
     ULONGLONG freeClusters = 0;
     DWORD rootEntries = 0;
     bool labelled = false;
     ULONGLONG countedAt = 0;
-    std::shared_ptr<CCardWatch> watch;        // set by the count
-    std::set<std::wstring> madeNames;         // EntryKeys of names this process made since the count
-    std::map<std::wstring, ULONGLONG> wrote;  // EntryKey of a file it wrote and closed: its clusters then
+    std::shared_ptr<CCardWatch> watch;      // set by the count
+    std::map<std::wstring, OwnEntry> own;  // by EntryKey, since the count
 };
 
 constexpr ULONGLONG kSpaceLifetimeMs = 2000;
+constexpr ULONGLONG kNewFolderClusters = 1;  // the directory of a folder with its own slots only
 constexpr size_t kMaxOwnChanges = 4096;  // past this many names kept, the next spend counts again
 
 struct Fault {
@@ -91,30 +96,34 @@ std::wstring EntryKey(const std::wstring& path)
     return key;
 }
 
-// Whether a change the card's watch reports, but for a removal, is this process's own (the lock is held).
-// key is the path's EntryKey.
-bool OwnChange(const CardSpace& card, const std::wstring& path, const std::wstring& key, DWORD action)
+// Whether what a change the card's watch reports, but for a removal, left on disk is held by the count (the
+// lock is held). key is the path's EntryKey.
+bool CountHolds(const CardSpace& card, const std::wstring& path, const std::wstring& key, DWORD action)
 {
-    for (const auto& file : g_cardFiles)
-        if (file.second.key == key) return true;
-    const bool made = action == FILE_ACTION_ADDED || action == FILE_ACTION_RENAMED_NEW_NAME;
-    if (made && card.madeNames.count(key)) return true;
+    auto own = card.own.find(key);
+    const bool named = own != card.own.end() && own->second.named;
+    const bool arrived = action == FILE_ACTION_ADDED || action == FILE_ACTION_RENAMED_NEW_NAME;
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return action == FILE_ACTION_MODIFIED;
-    // A folder's own changes are reported by its own watch.
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return action == FILE_ACTION_MODIFIED;
-    // An empty file takes no room: a truncation, or a file this process is just opening; what grows it later
-    // is reported again.
+    // Gone again: it holds nothing now; another name it took is reported on its own.
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return named || !arrived;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        // A folder's entries are reported by its own watch. A new folder takes a directory cluster, and its
+        // watch hands on what it holds; one that arrives by a rename brings what the count does not hold under
+        // its name, and the watches of its folders name its old paths.
+        return action == FILE_ACTION_MODIFIED ||
+               (named && action == FILE_ACTION_ADDED && own->second.clusters >= kNewFolderClusters);
+    }
+    // Another program's name takes directory entries, even an empty file's.
+    if (arrived && !named) return false;
     const ULONGLONG clusters =
         FatClustersFor(((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow, card.clusterBytes);
-    auto wrote = card.wrote.find(key);
-    return clusters == 0 || (wrote != card.wrote.end() && clusters <= wrote->second);
+    return clusters <= (own != card.own.end() ? own->second.clusters : 0);
 }
 
-// Whether the card's folder tree changed since the count in ways this process did not make (the lock is held).
+// Whether the card's folder tree changed since the count beyond what the count holds (the lock is held).
 bool OthersChanged(const CardSpace& card)
 {
-    return !card.watch || card.madeNames.size() + card.wrote.size() > kMaxOwnChanges || card.watch->OthersChanged();
+    return !card.watch || card.own.size() > kMaxOwnChanges || card.watch->OthersChanged();
 }
 
 // Counts the card's space again (the lock is let go meanwhile); FALSE when the path is on no card, or on a
@@ -147,7 +156,7 @@ bool Recount(std::unique_lock<std::mutex>& hold, const std::wstring& path, DWORD
         std::lock_guard<std::mutex> hold(g_lock);
         auto card = g_cardSpace.find(key);
         return card == g_cardSpace.end() || card->second.watch.get() != current ||
-               OwnChange(card->second, entry, entryKey, action);
+               CountHolds(card->second, entry, entryKey, action);
     });
     return true;
 }
@@ -183,7 +192,7 @@ DWORD CardAllowance(HANDLE file, DWORD size, DWORD* refusal)
     std::unique_lock<std::mutex> hold(g_lock);
     auto it = g_cardFiles.find(file);
     if (it == g_cardFiles.end()) return size;
-    std::wstring path = it->second.path;
+    const std::wstring path = it->second.path, key = it->second.key;
     LARGE_INTEGER zero = {}, position, length;
     if (!SetFilePointerEx(file, zero, &position, FILE_CURRENT) || !GetFileSizeEx(file, &length)) return size;
     ULONGLONG end = (ULONGLONG)position.QuadPart + size, old = (ULONGLONG)length.QuadPart;
@@ -199,6 +208,8 @@ DWORD CardAllowance(HANDLE file, DWORD size, DWORD* refusal)
     cardFile.creditUsed += fromCredit;
     have += fromCredit;
     ULONGLONG spent = Spend(hold, path, card, fresh, need - have);
+    ULONGLONG& held = card->own[key].clusters;
+    held = std::max(held, have + spent);
     if (spent == need - have) return size;
     ULONGLONG limit = (have + spent) * card->clusterBytes;
     return limit > (ULONGLONG)position.QuadPart ? (DWORD)std::min<ULONGLONG>(size, limit - position.QuadPart) : 0;
@@ -220,14 +231,16 @@ void SplitDevicePath(const wchar_t* path, std::wstring* folder, std::wstring* na
     *name = slash == std::wstring::npos ? full : full.substr(slash + 1);
 }
 
-// Clusters a file or a folder tree takes on a card of this cluster size; 0 for a path that is not there.
-ULONGLONG ClustersOfEntry(const wchar_t* path, DWORD clusterBytes)
+// Clusters a file or a folder tree takes on a card of this cluster size (a folder's only when `folders`);
+// 0 for a path that is not there.
+ULONGLONG ClustersOfEntry(const wchar_t* path, DWORD clusterBytes, bool folders = true)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data)) return 0;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return FatDirectoryClusters(CountFolderEntries(path, FatOwnSlots(false, false)), clusterBytes) +
-               CountFolderClusters(path, clusterBytes);
+        return folders ? FatDirectoryClusters(CountFolderEntries(path, FatOwnSlots(false, false)), clusterBytes) +
+                             CountFolderClusters(path, clusterBytes)
+                       : 0;
     return FatClustersFor(((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow, clusterBytes);
 }
 
@@ -314,7 +327,9 @@ BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
     DWORD gone = 0;
     const DWORD before = CountFolderEntries(parent, FatOwnSlots(root, labelled), going, goingCount, &gone);
     const DWORD after = before - gone + FatEntriesOfName(name);
-    ULONGLONG need = folder ? 1 : 0;
+    ULONGLONG need = folder ? kNewFolderClusters : 0;
+    // A file that takes the name keeps its data clusters; the count holds them under the new name.
+    const ULONGLONG carried = leaving ? ClustersOfEntry(leaving, clusterBytes, false) : 0;
     // An entry that comes from outside the card brings its data; a file it replaces gives its clusters back.
     if (leaving && CardKey(leaving) != CardKey(path)) {
         need += ClustersOfEntry(leaving, clusterBytes);
@@ -337,7 +352,9 @@ BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
     CardSpace& space = g_cardSpace[CardKey(path)];
     if (spent == need) {
         // The watch will report the name this process is about to make.
-        space.madeNames.insert(EntryKey(path));
+        OwnEntry& made = space.own[EntryKey(path)];
+        made.named = true;
+        made.clusters = std::max(made.clusters, folder ? kNewFolderClusters : carried);
         return TRUE;
     }
     space.freeClusters += spent;
@@ -370,14 +387,7 @@ void CeNoteFileReplaces(HANDLE file, const wchar_t* replaced)
 void CeNoteFileClosed(HANDLE file)
 {
     std::lock_guard<std::mutex> hold(g_lock);
-    auto it = g_cardFiles.find(file);
-    if (it == g_cardFiles.end()) return;
-    // Its size now is its own: the watch's later reports of it are this process's while it does not grow.
-    auto space = g_cardSpace.find(CardKey(it->second.path));
-    LARGE_INTEGER length;
-    if (space != g_cardSpace.end() && GetFileSizeEx(file, &length))
-        space->second.wrote[it->second.key] = FatClustersFor((ULONGLONG)length.QuadPart, space->second.clusterBytes);
-    g_cardFiles.erase(it);
+    g_cardFiles.erase(file);
 }
 
 void CeFailWritesAfter(ULONGLONG bytes, DWORD error)

@@ -277,13 +277,10 @@ public:
     bool attached = false;
 };
 
-// Writes bytes to a new file on the device in calls of chunkBytes; the error of the first failing call, 0 when
-// all went.
-DWORD WriteNewFile(const std::wstring& path, ULONGLONG bytes, ULONGLONG* written = nullptr,
-                   DWORD chunkBytes = 64 * 1024)
+// Writes bytes to an open device file in calls of chunkBytes; the error of the first failing call, 0 when all
+// went.
+DWORD WriteChunks(HANDLE h, ULONGLONG bytes, ULONGLONG* written = nullptr, DWORD chunkBytes = 64 * 1024)
 {
-    HANDLE h = CeCreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return GetLastError();
     std::string chunk(chunkBytes, 'c');
     DWORD error = 0, put = 0;
     ULONGLONG total = 0;
@@ -292,8 +289,18 @@ DWORD WriteNewFile(const std::wstring& path, ULONGLONG bytes, ULONGLONG* written
             error = GetLastError();
         total += put;
     }
-    CeCloseHandle(h);
     if (written) *written = total;
+    return error;
+}
+
+// Writes bytes to a new file on the device in calls of chunkBytes, as WriteChunks.
+DWORD WriteNewFile(const std::wstring& path, ULONGLONG bytes, ULONGLONG* written = nullptr,
+                   DWORD chunkBytes = 64 * 1024)
+{
+    HANDLE h = CeCreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError();
+    const DWORD error = WriteChunks(h, bytes, written, chunkBytes);
+    CeCloseHandle(h);
     return error;
 }
 
@@ -506,6 +513,134 @@ TEST(CardRoom, WritesFromOutsideAMomentAgoAreCounted)
                   WriteNewFile(card.Path(L"second.bin"), second, &written, c.chunkBytes ? c.chunkBytes : (DWORD)second));
         CeClearFileFaults();
         EXPECT_LE(first + outside + written, room);
+        EXPECT_EQ(0u, card.FreeClusters());
+        card.ExpectImageEqualsFolder();
+    }
+}
+
+// What another program did to the card's folder after the count is counted by what it takes in clusters and
+// directory entries, whatever name it took: a name this process made, a file it has open, a folder it made.
+// The device writes a first file of a twentieth of the room, another program changes the folder, then the
+// device writes all the room there was before that change: the change takes at least a cluster, so that write
+// stops where the card is full, and the image holds the folder.
+TEST(CardRoom, AnotherProgramsChangesAreCountedWhateverNameTheyTake)
+{
+    struct Case {
+        const char* what;
+        const char* before;        // shell run before the count; $F the card's host folder
+        const wchar_t* ownFolder;  // made by the device after the first file; nullptr for none
+        const wchar_t* ownEmpty;   // an empty file made by the device after the first file; nullptr for none
+        const char* outside;       // shell; $O a file outside the card of 90% of its room
+        bool onFirst;              // the rest is written on the first file, kept open, instead of a second file
+        DWORD chunkBytes;          // 0: in one call
+        const wchar_t* card;
+        const wchar_t* raw;
+    } cases[] = {
+        {"appended to the file open here", "", nullptr, nullptr, "cat \"$O\" >> \"$F/first.bin\"", true, 0,
+         L"Other Card A", L"DSK2:"},
+        {"appended to the file open here, then many small writes", "", nullptr, nullptr,
+         "cat \"$O\" >> \"$F/first.bin\"", true, 1000, L"Other Card B", L"DSK3:"},
+        {"renamed in over the device's own file", "", nullptr, nullptr, "mv \"$O\" \"$F/first.bin\"", false, 0,
+         L"Other Card C", L"DSK4:"},
+        {"the device's file truncated then grown", "", nullptr, nullptr,
+         ": > \"$F/first.bin\" && cat \"$O\" > \"$F/first.bin\"", false, 0, L"Other Card D", L"DSK5:"},
+        {"a folder made here, replaced by another program's full folder of its name", "", L"Sub", nullptr,
+         "rm -rf \"$O.d\" && mkdir \"$O.d\" && cp \"$O\" \"$O.d/fill.bin\" && rmdir \"$F/Sub\" && "
+         "mv \"$O.d\" \"$F/Sub\"",
+         false, 0, L"Other Card E", L"DSK6:"},
+        {"empty files with long names in a folder there before the count", "mkdir \"$F/Docs\"", nullptr, nullptr,
+         "cd \"$F/Docs\" && for i in $(seq 10 39); do : > \"$i$(printf 'n%.0s' $(seq 148))\"; done", false, 0,
+         L"Other Card F", L"DSK7:"},
+        {"empty files with long names in a folder made here", "", L"Docs", nullptr,
+         "cd \"$F/Docs\" && for i in $(seq 10 39); do : > \"$i$(printf 'n%.0s' $(seq 148))\"; done", false, 0,
+         L"Other Card G", L"DSK8:"},
+        {"an empty file made here, replaced by another program's empty folder of its name", "", nullptr,
+         L"empty.bin", "rm \"$F/empty.bin\" && mkdir \"$F/empty.bin\"", false, 0, L"Other Card L", L"DSK5:"},
+        {"into a sub-folder made here", "", L"Sub", nullptr, "cp \"$O\" \"$F/Sub/fill.bin\"", false, 0,
+         L"Other Card H", L"DSK9:"},
+        {"into a new sub-folder of a folder made here", "", L"Sub", nullptr,
+         "mkdir \"$F/Sub/Deeper\" && cp \"$O\" \"$F/Sub/Deeper/fill.bin\"", false, 0, L"Other Card I", L"DSK2:"},
+        {"renamed in from elsewhere on the host", "", nullptr, nullptr, "mv \"$O\" \"$F/moved in.bin\"", false, 0,
+         L"Other Card J", L"DSK3:"},
+        {"a new file, then many small writes", "", nullptr, nullptr, "cp \"$O\" \"$F/fill.bin\"", false, 100,
+         L"Other Card K", L"DSK4:"},
+    };
+    const std::string outsideFile = HostDeviceHome() + "/other program's.bin";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestCard card(c.card, c.raw, "-F 12", "512");
+        ASSERT_TRUE(card.attached);
+        DWORD clusterBytes = 0;
+        const ULONGLONG room = card.FreeClusters(&clusterBytes) * clusterBytes;
+        const std::string vars = "F=" + ShellQuote(card.hostFolder) + " O=" + ShellQuote(outsideFile) + "; ";
+        Host("mkdir -p " + ShellQuote(card.hostFolder) + " && head -c " + std::to_string(room * 90 / 100) +
+             " /dev/zero > " + ShellQuote(outsideFile));
+        if (*c.before) Host(vars + c.before);
+        HANDLE first = CeCreateFile(card.Path(L"first.bin").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, first);
+        const ULONGLONG firstBytes = room / 20;
+        EXPECT_EQ(0u, WriteChunks(first, firstBytes));
+        if (!c.onFirst) CeCloseHandle(first);
+        if (c.ownFolder) {
+            ASSERT_TRUE(CeCreateDirectory(card.Path(c.ownFolder).c_str()));
+        }
+        if (c.ownEmpty) {
+            EXPECT_EQ(0u, WriteNewFile(card.Path(c.ownEmpty), 0));
+        }
+        const ULONGLONG rest = card.FreeClusters() * clusterBytes;
+        // The device's folder is watched once its arrival is taken.
+        Sleep(kMomentMs);
+        Host(vars + c.outside);
+        Sleep(kMomentMs);
+        const DWORD chunkBytes = c.chunkBytes ? c.chunkBytes : (DWORD)rest;
+        DWORD error;
+        if (c.onFirst) {
+            SetFilePointer(first, 0, nullptr, FILE_END);
+            error = WriteChunks(first, rest, nullptr, chunkBytes);
+            CeCloseHandle(first);
+        } else {
+            error = WriteNewFile(card.Path(L"second.bin"), rest, nullptr, chunkBytes);
+        }
+        EXPECT_EQ((DWORD)ERROR_DISK_FULL, error);
+        EXPECT_EQ(0u, card.FreeClusters()) << "what fits is taken";
+        card.ExpectImageEqualsFolder();
+        RunHostCommand("rm -rf " + ShellQuote(outsideFile) + " " + ShellQuote(outsideFile + ".d"));
+    }
+}
+
+// Writes at the edge of the card's room: all of it is taken, in one call or many, in the card's root or in a
+// folder made first; a byte more is refused.
+TEST(CardRoom, AllTheRoomIsTakenAndNotAByteMore)
+{
+    struct Case {
+        const char* what;
+        bool inNewFolder;  // a folder made first holds the file
+        ULONGLONG extra;   // bytes past the room
+        DWORD chunkBytes;  // 0: in one call
+    } cases[] = {
+        {"exactly the room in one call", false, 0, 0},     {"exactly the room in calls of 1000 bytes", false, 0, 1000},
+        {"a byte more in one call", false, 1, 0},          {"a byte more in calls of 1000 bytes", false, 1, 1000},
+        {"exactly the room in a new folder", true, 0, 0}, {"a byte more in a new folder", true, 1, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring name = std::wstring(L"Edge Card ") + (wchar_t)(L'A' + n++);
+        TestCard card(name.c_str(), L"DSK4:", "-F 12", "512");
+        ASSERT_TRUE(card.attached);
+        std::wstring path = card.Path(L"edge.bin");
+        if (c.inNewFolder) {
+            ASSERT_TRUE(CeCreateDirectory(card.Path(L"Sub").c_str()));
+            path = card.Path(L"Sub\\edge.bin");
+        }
+        DWORD clusterBytes = 0;
+        const ULONGLONG room = card.FreeClusters(&clusterBytes) * clusterBytes;
+        ULONGLONG written = 0;
+        const ULONGLONG bytes = room + c.extra;
+        EXPECT_EQ(c.extra ? (DWORD)ERROR_DISK_FULL : 0u,
+                  WriteNewFile(path, bytes, &written, c.chunkBytes ? c.chunkBytes : (DWORD)bytes));
+        EXPECT_EQ(room, written);
         EXPECT_EQ(0u, card.FreeClusters());
         card.ExpectImageEqualsFolder();
     }

@@ -1,5 +1,6 @@
 // A card's folder watch takes reports on its own thread: another's change sets its mark without anyone asking,
-// a change the owner claims does not, and a folder the owner claims as new is watched too.
+// a change the owner claims does not, and a folder the owner claims as new is watched too, what it already
+// holds judged as arrivals.
 #include "platform/wince/CardWatch.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST(CardWatch, MarksOnlyChangesTheOwnerDoesNotClaim)
 {
     struct Case {
         const char* what;
-        bool beforeStart;  // the file is written between the watch and Start
+        bool beforeStart;  // the file (and its new folder) made between the watch and Start
         bool inNewFolder;  // in a sub-folder made after the watch was set, claimed as the owner's
         bool claimed;      // the owner claims the file
         bool marked;
@@ -59,6 +60,9 @@ TEST(CardWatch, MarksOnlyChangesTheOwnerDoesNotClaim)
         {"the owner's file before Start", true, false, true, false},
         {"another's file in the owner's new folder", false, true, false, true},
         {"the owner's file in the owner's new folder", false, true, true, false},
+        // The folder's arrival is taken at Start: its file was written before the folder had a watch.
+        {"another's file in the owner's new folder before Start", true, true, false, true},
+        {"the owner's file in the owner's new folder before Start", true, true, true, false},
     };
     const std::wstring root = TempFolder(L"card watch ");
     for (const Case& c : cases) {
@@ -68,7 +72,12 @@ TEST(CardWatch, MarksOnlyChangesTheOwnerDoesNotClaim)
         {
             CCardWatch watch;
             watch.Watch(root);
-            if (c.beforeStart) WriteBytes(file, 3000);
+            if (c.beforeStart) {
+                if (c.inNewFolder) {
+                    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+                }
+                WriteBytes(file, 3000);
+            }
             watch.Start([&](const std::wstring& path, DWORD) {
                 if (EndsWith(path, L"\\Sub")) {
                     folderSeen = true;
@@ -78,7 +87,7 @@ TEST(CardWatch, MarksOnlyChangesTheOwnerDoesNotClaim)
                 fileSeen = true;
                 return c.claimed;
             });
-            if (c.inNewFolder) {
+            if (c.inNewFolder && !c.beforeStart) {
                 ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
                 ASSERT_TRUE(Within5s([&] { return folderSeen.load(); }));
                 // The new folder is watched once its arrival is taken; a moment later, as a user would.
