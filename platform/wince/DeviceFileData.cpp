@@ -78,8 +78,6 @@ bool TakeFault(Fault& fault, DWORD size, DWORD* allowed)
     return true;
 }
 
-ULONGLONG ClustersFor(ULONGLONG bytes, DWORD clusterBytes) { return (bytes + clusterBytes - 1) / clusterBytes; }
-
 std::wstring CardKey(const std::wstring& path)
 {
     std::wstring key = CeCardFolderOf(path.c_str());
@@ -200,10 +198,10 @@ DWORD CardAllowance(HANDLE file, DWORD size, DWORD* refusal)
     bool fresh;
     CardSpace* card = SpaceOf(hold, path, &fresh, refusal);
     if (!card) return *refusal ? 0 : size;
-    ULONGLONG have = ClustersFor(old, card->clusterBytes), need = ClustersFor(end, card->clusterBytes);
+    ULONGLONG have = FatClustersFor(old, card->clusterBytes), need = FatClustersFor(end, card->clusterBytes);
     // The clusters of a file this one replaces are taken first: they are freed as it takes that name.
     CardFile& cardFile = g_cardFiles[file];
-    const ULONGLONG credit = ClustersFor(cardFile.replacedBytes, card->clusterBytes) - cardFile.creditUsed;
+    const ULONGLONG credit = FatClustersFor(cardFile.replacedBytes, card->clusterBytes) - cardFile.creditUsed;
     const ULONGLONG fromCredit = std::min(need - have, credit);
     cardFile.creditUsed += fromCredit;
     have += fromCredit;
