@@ -345,3 +345,66 @@ TEST_F(PanesInAStorm, TheTreesRenameOfAFileNodeKeepsEveryKeyDuringAStorm)
     EXPECT_TRUE(EditBox(Tree()) == nullptr);
     EXPECT_EQ(0, Exit());
 }
+
+// The user opens the rename of a file in view, then taps the input panel's button and types the name, quiet or
+// during the storm: the panel stays up, the edit stays on its file, and the typed name renames that file. The
+// edit opened again on its file's new row after each reading put the panel down.
+TEST_F(PanesInAStorm, ARenameKeepsItsEditWhenTheInputPanelComesUp)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInBig(4000));
+    SendMessageW(List(), LVM_ENSUREVISIBLE, 2000, FALSE);
+    const struct {
+        const char* what;
+        bool storm;
+        const wchar_t *keys, *typed;
+        bool lastRow;  // the last row in view, which the panel covers; else the third
+    } cases[] = {{"quiet, the third row", false, L"THIRD", L"third", false},
+                 {"quiet, the last row", false, L"QUIET", L"quiet", true},
+                 {"during a storm, the third row", true, L"PANEL", L"panel", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileW(Work(L"big\\storm.done").c_str());
+        if (c.storm) {
+            ASSERT_NO_FATAL_FAILURE(StartStorm(10));
+            PumpMessagesFor(1500);
+        }
+        const int row = (int)SendMessageW(List(), LVM_GETTOPINDEX, 0, 0) +
+                        (c.lastRow ? (int)SendMessageW(List(), LVM_GETCOUNTPERPAGE, 0, 0) - 1 : 2);
+        SendMessageW(List(), LVM_EDITLABELW, row, 0);
+        HWND edit = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (edit = EditBox()) != nullptr; }, 20000)) << "the name opens for editing";
+        const std::wstring from = WindowText(edit);
+        ASSERT_EQ(L"f", from.substr(0, 1)) << testing::PrintToString(from);
+        HWND button = FindWindowW(L"MS_SIPBUTTON", nullptr);
+        ASSERT_TRUE(button != nullptr) << "the input panel's button";
+        RECT b = {};
+        GetClientRect(button, &b);
+        // The user raises the panel for the name, unless it is up already.
+        HWND shown = FindWindowW(L"FvInputPanel", nullptr);
+        const bool tapped = !shown || !IsWindowVisible(shown);
+        if (tapped) StylusTap(button, b.right / 2, b.bottom / 2);
+        SCOPED_TRACE(tapped ? "the panel raised by a tap" : "the panel up before the edit opened");
+        HWND panel = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            panel = FindWindowW(L"FvInputPanel", nullptr);
+            return panel && IsWindowVisible(panel);
+        })) << "the input panel is up";
+        const DWORD longest = LongestWithoutEdit(List(), 3000);
+        EXPECT_LT(longest, 1000u) << "the edit was gone for " << longest << " ms";
+        for (const wchar_t* keys = c.keys; *keys; ++keys) {
+            TypeKey(*keys);
+            PumpMessagesFor(250);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return (edit = EditBox()) != nullptr && WindowText(edit) == c.typed; }, 5000))
+            << "the box holds what was typed: " << testing::PrintToString(edit ? WindowText(edit) : L"(no box)");
+        EXPECT_TRUE(IsWindowVisible(panel)) << "the panel stays up while the name is typed";
+        TypeKey(VK_RETURN);
+        if (c.storm) {
+            ASSERT_NO_FATAL_FAILURE(WaitForStormEnd());
+        }
+        EXPECT_TRUE(WaitUntil([&] { return Exists(Work(L"big\\" + std::wstring(c.keys))); }, 10000))
+            << "the typed name named the file";
+        EXPECT_FALSE(Exists(Work(L"big\\" + from)));
+    }
+    EXPECT_EQ(0, Exit());
+}
