@@ -146,6 +146,16 @@ BOOL CFSGUI::RenameFolder(const wchar_t* oldPath, const wchar_t* newPath)
     return Rename(oldPath, newPath, IDS_FO_RENAME_FOLDER_FAILED, IDS_FO_RENAME_FOLDER_SUB, true);
 }
 
+BOOL CFSGUI::RenameInFolder(const wchar_t* oldPath, const wchar_t* name, bool folder)
+{
+    if (IsBadItemName(name)) {
+        MessageBeep(MB_ICONWARNING);
+        return FALSE;
+    }
+    const CString newPath = JoinPath(FolderOfPath(oldPath), name);
+    return folder ? RenameFolder(oldPath, newPath) : RenameFile(oldPath, newPath);
+}
+
 BOOL CFSGUI::CreateNewFolder(const wchar_t* parent, CString& name)
 {
     name.Empty();

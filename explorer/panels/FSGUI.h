@@ -55,6 +55,9 @@ public:
 
     BOOL RenameFile(const wchar_t* oldPath, const wchar_t* newPath);
     BOOL RenameFolder(const wchar_t* oldPath, const wchar_t* newPath);
+    // The rename the user types in place, in the list or the tree: the item keeps its folder, and a name that
+    // would put it elsewhere ("\" or "/", "." or "..") is refused with a beep, the item keeping its name.
+    BOOL RenameInFolder(const wchar_t* oldPath, const wchar_t* name, bool folder);
     BOOL CreateNewFolder(const wchar_t* parent, CString& name);
     BOOL CreateShortcuts(const CArrayClip& items, const CString& folder) override;
     BOOL RecycleFile(const wchar_t* path);

@@ -7,7 +7,6 @@
 #include "explorer/core/PathHelpers.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/Settings.h"
-#include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/ListPanelFileOps.h"
 #include "explorer/resources/ListPaneIds.h"
 #include "explorer/storage/FSUtil.h"
@@ -285,16 +284,10 @@ BOOL CListPanel::EndLabelEdit(NMLVDISPINFOW* info)
     if (!item || !info->item.pszText) return FALSE;
     if (m_eState != eListFS || (item->kind != eItemFolder && item->kind != eItemFile && item->kind != eItemZip))
         return FALSE;
-    // A name with a path separator, or "." and "..", would move the item out of its folder.
-    if (IsBadItemName(info->item.pszText)) {
-        MessageBeep(MB_ICONWARNING);
-        return FALSE;
-    }
     CString oldPath = m_strFolder;
     AppendPathComponent(oldPath, item->name);
-    CString newPath = m_strFolder;
     // The edit held the shown name: a file's hidden extension stays.
-    AppendPathComponent(newPath, item->kind == eItemFolder ? CString(info->item.pszText)
-                                                           : GetListEditedName(item->name, info->item.pszText));
-    return PaneRenameItem(oldPath, newPath, item->kind == eItemFolder);
+    const CString name = item->kind == eItemFolder ? CString(info->item.pszText)
+                                                   : GetListEditedName(item->name, info->item.pszText);
+    return PaneRenameItem(oldPath, name, item->kind == eItemFolder);
 }

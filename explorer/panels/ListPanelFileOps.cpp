@@ -22,11 +22,10 @@ BOOL CanRunFileOps()
     return GetFSGUI() != nullptr;
 }
 
-BOOL PaneRenameItem(const wchar_t* oldPath, const wchar_t* newPath, BOOL folder)
+BOOL PaneRenameItem(const wchar_t* oldPath, const wchar_t* name, BOOL folder)
 {
     CFSGUI* ops = GetFSGUI();
-    if (!ops) return FALSE;
-    return folder ? ops->RenameFolder(oldPath, newPath) : ops->RenameFile(oldPath, newPath);
+    return ops && ops->RenameInFolder(oldPath, name, folder != FALSE);
 }
 
 BOOL PaneCreateNewFolder(const wchar_t* folder, CString& name)

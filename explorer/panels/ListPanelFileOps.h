@@ -8,7 +8,7 @@ class CListPanel;
 
 BOOL CanRunFileOps();
 // TRUE when renamed (or when both paths are equal).
-BOOL PaneRenameItem(const wchar_t* oldPath, const wchar_t* newPath, BOOL folder);
+BOOL PaneRenameItem(const wchar_t* oldPath, const wchar_t* name, BOOL folder);
 // Creates "New Folder" (or "New Folder (2)", ...) in the folder; the new folder's name comes back.
 BOOL PaneCreateNewFolder(const wchar_t* folder, CString& name);
 void PaneDeleteItem(const wchar_t* path, BOOL folder, BOOL recycle);

@@ -109,7 +109,7 @@ BOOL CListPanel::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* res
         LISTITEM* item = GetListItem(reinterpret_cast<NMLVDISPINFOW*>(lParam)->item.iItem);
         const BOOL editable = item && IsLabelEditable(item->kind);
         if (editable) {
-            SipShowIM(SIPF_OFF);
+            if (!m_bReopeningEdit) SipShowIM(SIPF_OFF);
             BeginLabelEdit(reinterpret_cast<NMLVDISPINFOW*>(lParam)->item.iItem);
         }
         *result = editable ? FALSE : TRUE;

@@ -269,7 +269,9 @@ void CListPanel::ReopenLabelEdit(int row, const LabelEdit& typed)
     } else {
         GiveUpLabelEdit();
         EnsureVisible(row, FALSE);
+        m_bReopeningEdit = TRUE;
         EditLabel(row);
+        m_bReopeningEdit = FALSE;
         HWND edit = LabelEditControl();
         if (!edit || m_nEditRow != row) return;
         ::SetWindowTextW(edit, typed.text);

@@ -9,7 +9,6 @@
 #include "explorer/core/SysInfo.h"
 #include "explorer/panels/DeviceChangeRelay.h"
 #include "explorer/panels/FSGUI.h"
-#include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/PanelPaths.h"
 #include "explorer/panels/ShellProcessor.h"
 #include "explorer/panels/TreePanelMenus.h"
@@ -188,21 +187,11 @@ BOOL CTreePanel::OnEndLabelEdit(NMTVDISPINFOW* info)
             if (CSysInfo::SetDeviceName(text)) NotifyDeviceRenamed(text);
             else ReportDeviceNameNotWritten();
         }
-    } else if ((record->kind == eItemFolder || record->kind == eItemFile || record->kind == eItemZip) &&
-               !IsBadItemName(text)) {
-        // A name holding "\" or "/", or "." and "..", would move the item elsewhere: refused.
-        CFSGUI* gui = GetFSGUI();
-        const CString oldPath = GetNodePath(node);
-        CString target;
-        GetParentFolder(oldPath, target);
+    } else if (record->kind == eItemFolder || record->kind == eItemFile || record->kind == eItemZip) {
+        const BOOL folder = record->kind == eItemFolder;
         // The edit held the shown name: a file's hidden extension stays.
-        AppendPathComponent(target, record->kind == eItemFolder
-                                        ? text
-                                        : GetTreeEditedName(static_cast<TREEFILEINFO*>(record->data)->name, text));
-        if (gui && record->kind == eItemFolder)
-            gui->RenameFolder(oldPath, target);
-        else if (gui)
-            gui->RenameFile(oldPath, target);
+        const CString name = folder ? text : GetTreeEditedName(static_cast<TREEFILEINFO*>(record->data)->name, text);
+        if (CFSGUI* gui = GetFSGUI()) gui->RenameInFolder(GetNodePath(node), name, folder != FALSE);
     }
     SipShowIM(SIPF_OFF);
     // The label follows the change notifications, not the edit.

@@ -80,6 +80,14 @@ void AfxServeWaitingInput()
         if (CWnd::WalkPreTranslateTree(nullptr, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
+        // The characters of a key are posted by the translation; the loop would serve them before the next key,
+        // so a Return taken here next would end an edit without the letters typed before it.
+        MSG typed;
+        while (PeekMessageW(&typed, nullptr, WM_CHAR, WM_DEADCHAR, PM_REMOVE | PM_QS_POSTMESSAGE) ||
+               PeekMessageW(&typed, nullptr, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE | PM_QS_POSTMESSAGE)) {
+            if (CWnd::WalkPreTranslateTree(nullptr, &typed)) continue;
+            DispatchMessageW(&typed);
+        }
     }
 }
 

@@ -166,9 +166,12 @@ void StylusAt(HWND window, int x, int y, DWORD flags)
     PutDisplayPointer({512, 384}, false);
 }
 
+// The window tapped comes to the front, as a tap brings it; a window that refuses activation (the input
+// panel and its button) is tapped where it is, so the focus stays where the user left it.
 void Bring(HWND window)
 {
-    SetForegroundWindow(GetAncestor(window, GA_ROOT));
+    const HWND root = GetAncestor(window, GA_ROOT);
+    if (!(GetWindowLongW(root, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) SetForegroundWindow(root);
     PumpMessagesFor(50);
 }
 

@@ -100,6 +100,27 @@ protected:
         return std::stoi(out);
     }
     void EditDuringAStorm(bool newFolder, const wchar_t* to);
+    // The tree (showing files) made the active pane with "big" selected, as a tap on the node's image does.
+    HTREEITEM ActivateTreeOnBig()
+    {
+        const auto node = (HTREEITEM)SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_CARET, 0);
+        EXPECT_EQ(L"big", NodeText(Tree(), node));
+        RECT r = {};
+        *reinterpret_cast<HTREEITEM*>(&r) = node;
+        EXPECT_TRUE(SendWithBuffer(Tree(), TVM_GETITEMRECT, TRUE, &r, sizeof(r))) << "the node is shown";
+        // On its image: a tap on the selected node's label would start editing it.
+        StylusTap(Tree(), r.left - 8, (r.top + r.bottom) / 2);
+        EXPECT_TRUE(WaitUntil([&] { return ProgramFocus() == Tree(); })) << "the tap made the tree the active pane";
+        return node;
+    }
+    // The first child of the node whose name starts with `prefix`; null when none.
+    HTREEITEM ChildNode(HTREEITEM node, const std::wstring& prefix) const
+    {
+        auto child = (HTREEITEM)SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)node);
+        while (child && NodeText(Tree(), child).compare(0, prefix.size(), prefix) != 0)
+            child = (HTREEITEM)SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)child);
+        return child;
+    }
     std::string m_host;
 };
 
@@ -187,8 +208,9 @@ TEST_F(PanesInAStorm, NewFoldersNameEditStaysOpenDuringAStorm)
     EditDuringAStorm(true, L"TYPED");
 }
 
-// Held back: the file's row leaves the list in some runs (a listing handed over during the storm lacks a file
-// no program touched) and its edit is given up with it; it runs again once that is mended.
+// Held back: in some runs (3 of 26) the file keeps its name, the edit having closed for seconds in some of
+// them, with no removal of its row and no new reading missing it; the keys that came without their letters are
+// mended (KeysTypedBehindAnOutsideChangeAllReachTheLabelEdit). It runs again once the other cause is found.
 TEST_F(PanesInAStorm, DISABLED_ARenameInPlaceStaysOpenOnItsFileDuringAStorm)
 {
     EditDuringAStorm(false, L"RENAMED");
@@ -200,14 +222,7 @@ TEST_F(PanesInAStorm, TheTreesNewFolderEditStaysOpenDuringAStorm)
 {
     WriteRegDword(1, kProfileKey, L"MainTreeShowFiles", HKEY_LOCAL_MACHINE);
     ASSERT_NO_FATAL_FAILURE(StartInBig(4000));
-    const auto node = (HTREEITEM)SendMessageW(Tree(), TVM_GETNEXTITEM, TVGN_CARET, 0);
-    ASSERT_EQ(L"big", NodeText(Tree(), node));
-    RECT r = {};
-    *reinterpret_cast<HTREEITEM*>(&r) = node;
-    ASSERT_TRUE(SendWithBuffer(Tree(), TVM_GETITEMRECT, TRUE, &r, sizeof(r))) << "the node is shown";
-    // On its image: a tap on the selected node's label would start editing it.
-    StylusTap(Tree(), r.left - 8, (r.top + r.bottom) / 2);
-    ASSERT_TRUE(WaitUntil([&] { return ProgramFocus() == Tree(); })) << "the tap made the tree the active pane";
+    ASSERT_NO_FATAL_FAILURE(ActivateTreeOnBig());
     ASSERT_NO_FATAL_FAILURE(StartStorm(10));
     PumpMessagesFor(1500);
     PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kNewFolderCommand, 0), 0);
@@ -256,5 +271,143 @@ TEST_F(PanesInAStorm, GoingElsewhereDuringAStormShowsOnlyThatFolder)
     PumpMessagesFor(3000);
     EXPECT_EQ(0, wrong) << "the list left the folder gone to: " << seen;
     EXPECT_EQ(3, Rows()) << ListedRows(List());
+    EXPECT_EQ(0, Exit());
+}
+
+// The user types a name and Return while the program is busy (its thread held) and another program's change
+// waits in its queue before the keys, in the list and in the tree (which shows files): each letter reaches the
+// edit before the Return that ends it. Keys served behind a change came without their letters, which the
+// program's loop would have delivered first, so the Return ended the edit on the old name.
+TEST_F(PanesInAStorm, KeysTypedBehindAnOutsideChangeAllReachTheLabelEdit)
+{
+    WriteRegDword(1, kProfileKey, L"MainTreeShowFiles", HKEY_LOCAL_MACHINE);
+    ASSERT_NO_FATAL_FAILURE(StartInBig(20));
+    const struct {
+        const char* what;
+        bool tree;
+        const wchar_t *from, *keys;
+    } cases[] = {{"the list", false, L"f10003.txt", L"AB"}, {"the tree", true, L"f10004.txt", L"CD"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND pane = c.tree ? Tree() : List();
+        if (c.tree) {
+            const HTREEITEM file = ChildNode(ActivateTreeOnBig(), c.from);
+            ASSERT_TRUE(file != nullptr) << "the file's node";
+            SendMessageW(Tree(), TVM_SELECTITEM, TVGN_CARET, (LPARAM)file);
+            SendMessageW(Tree(), TVM_EDITLABELW, 0, (LPARAM)file);
+        } else {
+            ASSERT_GE(RowOf(c.from), 0) << ListedRows(List());
+            SendMessageW(List(), LVM_EDITLABELW, RowOf(c.from), 0);
+        }
+        HWND edit = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (edit = EditBox(pane)) != nullptr; })) << "the name opens for editing";
+        ASSERT_EQ(c.from, WindowText(edit));
+        const std::string made = m_host + "/big/made-" + std::string(c.tree ? "tree" : "list");
+        HoldProgram(
+            [&] {
+                ASSERT_EQ(0, RunHostCommand("touch " + ShellQuote(made)));
+                // The watcher's record of it waits in the queue before the keys.
+                Sleep(1500);
+                for (const wchar_t* key = c.keys; *key; ++key) TypeKey(*key);
+                TypeKey(VK_RETURN);
+            },
+            300);
+        EXPECT_TRUE(WaitUntil([&] { return Exists(Work(std::wstring(L"big\\") + c.keys)); }, 10000))
+            << "the typed name named the file";
+        EXPECT_FALSE(Exists(Work(std::wstring(L"big\\") + c.from)));
+        EXPECT_TRUE(WaitUntil([&] { return EditBox(pane) == nullptr; })) << "the edit ended";
+    }
+    EXPECT_EQ(0, Exit());
+}
+
+// The tree, which shows files, renames a file node during the storm, the name typed a key at a time: every key
+// reaches the box before the Return that ends it, and the typed name names that file.
+TEST_F(PanesInAStorm, TheTreesRenameOfAFileNodeKeepsEveryKeyDuringAStorm)
+{
+    WriteRegDword(1, kProfileKey, L"MainTreeShowFiles", HKEY_LOCAL_MACHINE);
+    ASSERT_NO_FATAL_FAILURE(StartInBig(4000));
+    const HTREEITEM node = ActivateTreeOnBig();
+    ASSERT_NO_FATAL_FAILURE(StartStorm(10));
+    PumpMessagesFor(1500);
+    const HTREEITEM file = ChildNode(node, L"f1");
+    ASSERT_TRUE(file != nullptr) << "a file node of the big folder";
+    const std::wstring from = NodeText(Tree(), file);
+    SendMessageW(Tree(), TVM_SELECTITEM, TVGN_CARET, (LPARAM)file);
+    SendMessageW(Tree(), TVM_EDITLABELW, 0, (LPARAM)file);
+    HWND edit = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (edit = EditBox(Tree())) != nullptr; }, 20000)) << "the name opens for editing";
+    ASSERT_EQ(from, WindowText(edit));
+    const DWORD longest = LongestWithoutEdit(Tree(), 3000);
+    EXPECT_LT(longest, 1000u) << "the edit was gone for " << longest << " ms";
+    TypeName(L"TREED");
+    ASSERT_NO_FATAL_FAILURE(WaitForStormEnd());
+    // The node shows the whole name: the typed name replaces it, extension and all.
+    EXPECT_TRUE(WaitUntil([&] { return Exists(Work(L"big\\TREED")); }, 10000))
+        << "the typed name named the file " << testing::PrintToString(from);
+    EXPECT_FALSE(Exists(Work(L"big\\" + from)));
+    EXPECT_TRUE(EditBox(Tree()) == nullptr);
+    EXPECT_EQ(0, Exit());
+}
+
+// The user opens the rename of a file in view, then taps the input panel's button and types the name, quiet or
+// during the storm: the panel stays up, the edit stays on its file, and the typed name renames that file. The
+// edit opened again on its file's new row after each reading put the panel down.
+TEST_F(PanesInAStorm, ARenameKeepsItsEditWhenTheInputPanelComesUp)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInBig(4000));
+    SendMessageW(List(), LVM_ENSUREVISIBLE, 2000, FALSE);
+    const struct {
+        const char* what;
+        bool storm;
+        const wchar_t *keys, *typed;
+        bool lastRow;  // the last row in view, which the panel covers; else the third
+    } cases[] = {{"quiet, the third row", false, L"THIRD", L"third", false},
+                 {"quiet, the last row", false, L"QUIET", L"quiet", true},
+                 {"during a storm, the third row", true, L"PANEL", L"panel", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileW(Work(L"big\\storm.done").c_str());
+        if (c.storm) {
+            ASSERT_NO_FATAL_FAILURE(StartStorm(10));
+            PumpMessagesFor(1500);
+        }
+        const int row = (int)SendMessageW(List(), LVM_GETTOPINDEX, 0, 0) +
+                        (c.lastRow ? (int)SendMessageW(List(), LVM_GETCOUNTPERPAGE, 0, 0) - 1 : 2);
+        SendMessageW(List(), LVM_EDITLABELW, row, 0);
+        HWND edit = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (edit = EditBox()) != nullptr; }, 20000)) << "the name opens for editing";
+        const std::wstring from = WindowText(edit);
+        ASSERT_EQ(L"f", from.substr(0, 1)) << testing::PrintToString(from);
+        HWND button = FindWindowW(L"MS_SIPBUTTON", nullptr);
+        ASSERT_TRUE(button != nullptr) << "the input panel's button";
+        RECT b = {};
+        GetClientRect(button, &b);
+        // The user raises the panel for the name, unless it is up already.
+        HWND shown = FindWindowW(L"FvInputPanel", nullptr);
+        const bool tapped = !shown || !IsWindowVisible(shown);
+        if (tapped) StylusTap(button, b.right / 2, b.bottom / 2);
+        SCOPED_TRACE(tapped ? "the panel raised by a tap" : "the panel up before the edit opened");
+        HWND panel = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            panel = FindWindowW(L"FvInputPanel", nullptr);
+            return panel && IsWindowVisible(panel);
+        })) << "the input panel is up";
+        const DWORD longest = LongestWithoutEdit(List(), 3000);
+        EXPECT_LT(longest, 1000u) << "the edit was gone for " << longest << " ms";
+        for (const wchar_t* keys = c.keys; *keys; ++keys) {
+            TypeKey(*keys);
+            PumpMessagesFor(250);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return (edit = EditBox()) != nullptr && WindowText(edit) == c.typed; }, 5000))
+            << "the box holds what was typed: " << testing::PrintToString(edit ? WindowText(edit) : L"(no box)");
+        EXPECT_TRUE(IsWindowVisible(panel)) << "the panel stays up while the name is typed";
+        TypeKey(VK_RETURN);
+        if (c.storm) {
+            ASSERT_NO_FATAL_FAILURE(WaitForStormEnd());
+        }
+        EXPECT_TRUE(WaitUntil([&] { return Exists(Work(L"big\\" + std::wstring(c.keys))); }, 10000))
+            << "the typed name named the file";
+        EXPECT_FALSE(Exists(Work(L"big\\" + from)));
+    }
     EXPECT_EQ(0, Exit());
 }
