@@ -216,6 +216,7 @@ BOOL CeDeleteFile(const wchar_t* path)
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
+    CeNoteNameLeaving(path);
     return DeleteFileW(path);
 }
 
@@ -284,6 +285,7 @@ BOOL CeMoveFile(const wchar_t* from, const wchar_t* to, DWORD flags)
 // for sharing is tried again briefly.
 BOOL CeRemoveDirectory(const wchar_t* path)
 {
+    CeNoteNameLeaving(path);
     for (DWORD waited = 0;; waited += kSharedFolderRetryMs) {
         if (RemoveDirectoryW(path)) return TRUE;
         if (GetLastError() != ERROR_SHARING_VIOLATION || waited >= kSharedFolderPatienceMs) return FALSE;
