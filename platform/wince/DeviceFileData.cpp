@@ -103,20 +103,18 @@ bool CountHolds(const CardSpace& card, const std::wstring& path, const std::wstr
     auto own = card.own.find(key);
     const OwnEntry held = own != card.own.end() ? own->second : OwnEntry();
     const bool arrived = action == FILE_ACTION_ADDED || action == FILE_ACTION_RENAMED_NEW_NAME;
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    WIN32_FILE_ATTRIBUTE_DATA data;
     // Gone again: it holds nothing now; another name it took is reported on its own.
-    if (find == INVALID_HANDLE_VALUE) return held.named || !arrived;
-    FindClose(find);
-    // A name that arrives takes the entries of its spelling on disk, even an empty file's.
-    if (arrived && FatEntriesOfName(found.cFileName) > held.entries) return false;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return held.named || !arrived;
+    // A name that arrives takes the entries of its spelling on disk, the report's, even an empty file's.
+    if (arrived && FatEntriesOfName(path.substr(path.rfind(L'\\') + 1)) > held.entries) return false;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         // A folder's entries are reported by its own watch. A new folder takes a directory cluster, and its
         // watch hands on what it holds; one that arrives by a rename brings what the count does not hold under
         // its name, and the watches of its folders name its old paths.
         return action == FILE_ACTION_MODIFIED || (action == FILE_ACTION_ADDED && held.clusters >= kNewFolderClusters);
     }
-    return FatClustersFor(((ULONGLONG)found.nFileSizeHigh << 32) | found.nFileSizeLow, card.clusterBytes) <=
+    return FatClustersFor(((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow, card.clusterBytes) <=
            held.clusters;
 }
 
@@ -385,6 +383,24 @@ void CeNoteNameLeaving(const wchar_t* path)
     const std::wstring key = EntryKey(path);
     std::lock_guard<std::mutex> hold(g_lock);
     TakeRecord(path, key);
+}
+
+void CeNoteFolderGone(const wchar_t* path)
+{
+    if (!path || !CeIsCardPath(path)) return;
+    const std::wstring key = EntryKey(path), within = key + L"\\";
+    std::shared_ptr<CCardWatch> watch;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        auto card = g_cardSpace.find(CardKey(path));
+        if (card != g_cardSpace.end()) watch = card->second.watch;
+    }
+    // The watch names the folders by the paths they had when their watches were set.
+    if (watch)
+        watch->Leave([&key, &within](const std::wstring& folder) {
+            const std::wstring name = EntryKey(folder);
+            return name == key || name.compare(0, within.size(), within) == 0;
+        });
 }
 
 void CeNoteFileOpened(HANDLE file, const wchar_t* path, DWORD access)

@@ -24,6 +24,10 @@ BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving 
 // The entry at path is about to be deleted: from then on the room counted holds nothing under its name (a
 // file another program puts there takes room of its own). Nothing changes for a path on no card.
 void CeNoteNameLeaving(const wchar_t* path);
+// The card folder at path was removed or renamed away: the card's watch lets go of it and of the folders in it,
+// so that a removal takes effect at once (the system removes a folder once no handle holds it) and no watch
+// names a folder by a path it left. A rename's new name is judged as another program's change.
+void CeNoteFolderGone(const wchar_t* path);
 
 // The open card file is to take the name of `replaced`, a file of the same card, once complete: its writes
 // may use the clusters `replaced` holds besides the card's free ones, as those are freed then (a same-size

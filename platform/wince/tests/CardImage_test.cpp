@@ -710,6 +710,41 @@ TEST(CardRoom, AnotherProgramsChangeOverANameThisProcessLeftIsCounted)
     }
 }
 
+// The count's watch lists and watches each folder made here as it arrives; the folder is renamed and removed
+// all the same, however soon after it was made, and a removed folder is gone at once.
+TEST(CardRoom, AFolderMadeHereIsRenamedAndRemovedAtOnce)
+{
+    struct Case {
+        const char* what;
+        const wchar_t* renamed;  // the folder's name when removed; nullptr: removed under its first name
+        const wchar_t* card;
+    } cases[] = {
+        {"removed", nullptr, L"Quick Card A"},
+        {"renamed, then removed", L"Moved", L"Quick Card B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestCard card(c.card, L"DSK2:", "-F 12", "512");
+        ASSERT_TRUE(card.attached);
+        // The card is counted and watched.
+        ASSERT_EQ(0u, WriteNewFile(card.Path(L"first.bin"), 1000));
+        const std::wstring removed = card.Path(c.renamed ? c.renamed : L"Kept");
+        // The first failure ends the case.
+        [&] {
+            for (int i = 0; i < 100; ++i) {
+                SCOPED_TRACE(i);
+                ASSERT_TRUE(CeCreateDirectory(card.Path(L"Kept").c_str())) << GetLastError();
+                if (c.renamed) {
+                    ASSERT_TRUE(CeMoveFile(card.Path(L"Kept").c_str(), removed.c_str())) << GetLastError();
+                }
+                ASSERT_TRUE(CeRemoveDirectory(removed.c_str())) << GetLastError();
+                ASSERT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(removed.c_str()));
+            }
+        }();
+        card.ExpectImageEqualsFolder();
+    }
+}
+
 // Writes at the edge of the card's room: all of it is taken, in one call or many, in the card's root or in a
 // folder made first; a byte more is refused.
 TEST(CardRoom, AllTheRoomIsTakenAndNotAByteMore)
