@@ -94,8 +94,9 @@ struct CCardWatch::State {
     {
         folder.pending = false;
         DWORD bytes = done.dwNumberOfBytesTransferred;
-        // No records: more changed than the buffer held, or the read failed.
-        if (bytes == 0 || done.Internal != 0) others = true;
+        // No records: more changed than the buffer held, or the read failed. The status is 32 bits wide; Wine
+        // fills that half of the entry's field only.
+        if (bytes == 0 || (DWORD)done.Internal != 0) others = true;
         const BYTE* at = reinterpret_cast<const BYTE*>(folder.records.data());
         while (bytes >= sizeof(FILE_NOTIFY_INFORMATION) - sizeof(WCHAR)) {
             const auto* record = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(at);
