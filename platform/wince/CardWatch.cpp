@@ -36,7 +36,7 @@ struct Folder {
     bool asked = false;    // the thread was asked to arm it (under the state's lock)
 };
 
-// A request to let go of the folders a test names (CCardWatch::Leave).
+// A request to let go of the folders `names` picks (CCardWatch::Leave).
 struct Leaving {
     std::function<bool(const std::wstring&)> names;
     bool done = false;  // under the state's lock
