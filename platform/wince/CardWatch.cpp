@@ -4,6 +4,8 @@
 // thread that issued it when that thread waits, and this one always waits at the port.
 #include "platform/wince/CardWatch.h"
 
+#include "platform/wince/FolderReader.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -23,6 +25,7 @@ constexpr DWORD kCancelWaitMs = 200;
 constexpr ULONG_PTR kStopKey = 1;
 constexpr ULONG_PTR kArmKey = 2;  // the folder is the message's OVERLAPPED pointer
 constexpr ULONG_PTR kStartKey = 3;
+constexpr ULONG_PTR kLeaveKey = 4;  // the message's OVERLAPPED pointer is a Leaving
 
 struct Folder {
     std::wstring path;
@@ -31,6 +34,12 @@ struct Folder {
     std::vector<ULONGLONG> records = std::vector<ULONGLONG>(kRecordBytes / sizeof(ULONGLONG));  // 8-byte aligned
     bool pending = false;  // a read of changes is outstanding (the thread's)
     bool asked = false;    // the thread was asked to arm it (under the state's lock)
+};
+
+// A request to let go of the folders `names` picks (CCardWatch::Leave).
+struct Leaving {
+    std::function<bool(const std::wstring&)> names;
+    bool done = false;  // under the state's lock
 };
 
 using Changes = std::vector<std::pair<std::wstring, DWORD>>;
@@ -85,8 +94,9 @@ struct CCardWatch::State {
     {
         folder.pending = false;
         DWORD bytes = done.dwNumberOfBytesTransferred;
-        // No records: more changed than the buffer held, or the read failed.
-        if (bytes == 0 || done.Internal != 0) others = true;
+        // No records: more changed than the buffer held, or the read failed. The status is 32 bits wide; Wine
+        // fills that half of the entry's field only.
+        if (bytes == 0 || (DWORD)done.Internal != 0) others = true;
         const BYTE* at = reinterpret_cast<const BYTE*>(folder.records.data());
         while (bytes >= sizeof(FILE_NOTIFY_INFORMATION) - sizeof(WCHAR)) {
             const auto* record = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(at);
@@ -99,20 +109,20 @@ struct CCardWatch::State {
         Arm(folder);
     }
 
-    // Adds a folder's entries to changes as arrivals; a folder that cannot be listed makes the watch blind.
+    // Adds a folder's entries to changes as arrivals; a folder that cannot be listed makes the watch blind. The
+    // reader lets the folder be renamed or removed meanwhile.
     void List(const std::wstring& path, Changes& changes)
     {
-        WIN32_FIND_DATAW found;
-        HANDLE find = FindFirstFileExW((path + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-        if (find == INVALID_HANDLE_VALUE) {
+        CFolderReader reader(path.c_str());
+        if (!reader.IsOpen()) {
             others = true;
             return;
         }
-        do {
+        WIN32_FIND_DATAW found;
+        while (reader.Next(&found)) {
             const std::wstring name = found.cFileName;
             if (name != L"." && name != L"..") changes.emplace_back(path + L"\\" + name, FILE_ACTION_ADDED);
-        } while (FindNextFileW(find, &found));
-        FindClose(find);
+        }
     }
 
     // Hands changes to the claim. A folder it claims as new is watched from now on, and what it holds by then
@@ -137,6 +147,20 @@ struct CCardWatch::State {
         }
     }
 
+    // Closes the folders leaving names (on the thread only); their cancelled reads end later.
+    void Leave(Leaving& leaving)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        for (auto& folder : folders) {
+            if (folder->handle == INVALID_HANDLE_VALUE || !leaving.names(folder->path)) continue;
+            if (folder->pending) folder->pending = CancelIoEx(folder->handle, &folder->overlapped) != FALSE;
+            CloseHandle(folder->handle);
+            folder->handle = INVALID_HANDLE_VALUE;
+        }
+        leaving.done = true;
+        asked.notify_all();
+    }
+
     // Cancels the outstanding reads and waits for them a while; folders whose reads do not end keep their memory.
     void Stop()
     {
@@ -144,7 +168,9 @@ struct CCardWatch::State {
         {
             std::lock_guard<std::mutex> hold(lock);
             for (auto& folder : folders) {
-                if (folder->pending) folder->pending = CancelIoEx(folder->handle, &folder->overlapped) != FALSE;
+                // A folder let go of has its read cancelled already.
+                if (folder->pending && folder->handle != INVALID_HANDLE_VALUE)
+                    folder->pending = CancelIoEx(folder->handle, &folder->overlapped) != FALSE;
                 if (folder->pending) ++pending;
             }
         }
@@ -157,7 +183,7 @@ struct CCardWatch::State {
                 break;
             for (ULONG i = 0; i < got; ++i) {
                 auto* folder = reinterpret_cast<Folder*>(done[i].lpCompletionKey);
-                if (done[i].lpCompletionKey > kStartKey && folder->pending) {
+                if (done[i].lpCompletionKey > kLeaveKey && folder->pending) {
                     folder->pending = false;
                     --pending;
                 }
@@ -195,13 +221,18 @@ struct CCardWatch::State {
                     std::lock_guard<std::mutex> hold(s.lock);
                     folder->asked = true;
                     s.asked.notify_all();
+                } else if (key == kLeaveKey) {
+                    s.Leave(*reinterpret_cast<Leaving*>(done[i].lpOverlapped));
                 } else if (key == kStartKey) {
                     std::lock_guard<std::mutex> hold(s.lock);
                     ours = std::move(s.claim);
                     changes.insert(changes.begin(), held.begin(), held.end());
                     held.clear();
                 } else {
-                    s.Take(*reinterpret_cast<Folder*>(key), done[i], changes);
+                    auto* folder = reinterpret_cast<Folder*>(key);
+                    // A folder let go of reports nothing more.
+                    if (folder->handle == INVALID_HANDLE_VALUE) folder->pending = false;
+                    else s.Take(*folder, done[i], changes);
                 }
             }
             if (ours) s.Judge(ours, std::move(changes));
@@ -246,6 +277,16 @@ void CCardWatch::Watch(const std::wstring& path)
     }
     std::unique_lock<std::mutex> hold(s.lock);
     s.asked.wait(hold, [&s, folder] { return folder->asked || s.ended; });
+}
+
+void CCardWatch::Leave(std::function<bool(const std::wstring& folder)> names)
+{
+    State& s = *m_state;
+    if (!s.port) return;
+    Leaving leaving{std::move(names)};
+    if (!PostQueuedCompletionStatus(s.port, 0, kLeaveKey, reinterpret_cast<LPOVERLAPPED>(&leaving))) return;
+    std::unique_lock<std::mutex> hold(s.lock);
+    s.asked.wait(hold, [&s, &leaving] { return leaving.done || s.ended; });
 }
 
 void CCardWatch::Start(Claim ours)

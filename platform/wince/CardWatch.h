@@ -29,6 +29,11 @@ public:
     // and its entries by then are handed to ours as arrivals (FILE_ACTION_ADDED), the same for its folders.
     void Start(Claim ours);
 
+    // Lets go of the watched folders `names` tells (given each folder's path), so that a removal of one
+    // already asked for takes effect: the system removes a folder once no handle holds it. Returns once they
+    // are let go of.
+    void Leave(std::function<bool(const std::wstring& folder)> names);
+
     // Whether a report since the watches were set named a change ours did not claim, or changes were lost, or
     // the watch is blind. Never waits.
     bool OthersChanged() const;

@@ -23,9 +23,10 @@ struct CardFile {
     ULONGLONG creditUsed = 0;     // clusters of it this file's writes took
 };
 
-// What the count holds for an entry this process made or grew since the count.
+// What the count holds for an entry this process made, grew, moved away or deleted since the count.
 struct OwnEntry {
-    bool named = false;      // its name's directory entries were spent
+    bool named = false;      // this process made or left the name: reports of it gone again are its own
+    DWORD entries = 0;       // directory entries spent on the name as this process spelt it; 0 once it left
     ULONGLONG clusters = 0;  // a file's data spent by its writes or brought by its move; a folder's directory
 };
 
@@ -34,9 +35,10 @@ struct OwnEntry {
 // meanwhile), and before a spend when the card's folder tree changed since the count beyond what the count
 // holds. The watch set by the count tells, judging each report on its own thread as it comes by what the
 // entry on disk takes: a file within the clusters the count holds for it (spent by this process, or 0), under
-// a name the count holds entries for (one that was there, or one this process made); a folder this process
-// made, whose entries are judged in turn. Whatever frees room (a deletion, a rename's old name) needs no
-// count. Most writes spend from the count at hand without a walk of the folder.
+// a name the count holds entries for (one that was there, or one this process made, spelt as on disk); a
+// folder this process made, whose entries are judged in turn. A name this process renames away or deletes
+// holds nothing from then on. Whatever frees room (a deletion, a rename's old name) needs no count. Most
+// writes spend from the count at hand without a walk of the folder.
 struct CardSpace {
     DWORD clusterBytes = 0;
     ULONGLONG freeClusters = 0;
@@ -99,23 +101,35 @@ std::wstring EntryKey(const std::wstring& path)
 bool CountHolds(const CardSpace& card, const std::wstring& path, const std::wstring& key, DWORD action)
 {
     auto own = card.own.find(key);
-    const bool named = own != card.own.end() && own->second.named;
+    const OwnEntry held = own != card.own.end() ? own->second : OwnEntry();
     const bool arrived = action == FILE_ACTION_ADDED || action == FILE_ACTION_RENAMED_NEW_NAME;
     WIN32_FILE_ATTRIBUTE_DATA data;
     // Gone again: it holds nothing now; another name it took is reported on its own.
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return named || !arrived;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return held.named || !arrived;
+    // A name that arrives takes the entries of its spelling on disk, the report's, even an empty file's.
+    if (arrived && FatEntriesOfName(path.substr(path.rfind(L'\\') + 1)) > held.entries) return false;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         // A folder's entries are reported by its own watch. A new folder takes a directory cluster, and its
         // watch hands on what it holds; one that arrives by a rename brings what the count does not hold under
         // its name, and the watches of its folders name its old paths.
-        return action == FILE_ACTION_MODIFIED ||
-               (named && action == FILE_ACTION_ADDED && own->second.clusters >= kNewFolderClusters);
+        return action == FILE_ACTION_MODIFIED || (action == FILE_ACTION_ADDED && held.clusters >= kNewFolderClusters);
     }
-    // Another program's name takes directory entries, even an empty file's.
-    if (arrived && !named) return false;
-    const ULONGLONG clusters =
-        FatClustersFor(((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow, card.clusterBytes);
-    return clusters <= (own != card.own.end() ? own->second.clusters : 0);
+    return FatClustersFor(((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow, card.clusterBytes) <=
+           held.clusters;
+}
+
+// The record of the entry at path (key its EntryKey) on its card's count, taken away: the name holds nothing
+// there from now on (the lock is held). Empty for a name the count keeps no record of.
+OwnEntry TakeRecord(const std::wstring& path, const std::wstring& key)
+{
+    if (!CeIsCardPath(path.c_str())) return OwnEntry();
+    auto card = g_cardSpace.find(CardKey(path));
+    if (card == g_cardSpace.end()) return OwnEntry();
+    auto own = card->second.own.find(key);
+    if (own == card->second.own.end()) return OwnEntry();
+    const OwnEntry taken = own->second;
+    own->second = OwnEntry{true, 0, 0};
+    return taken;
 }
 
 // Whether the card's folder tree changed since the count beyond what the count holds (the lock is held).
@@ -349,15 +363,44 @@ BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
     ULONGLONG spent = need ? Spend(hold, path, card, fresh, need) : 0;
     CardSpace& space = g_cardSpace[CardKey(path)];
     if (spent == need) {
-        // The watch will report the name this process is about to make.
-        OwnEntry& made = space.own[EntryKey(path)];
+        // The watch will report the name this process is about to make, with what the name it leaves held.
+        const std::wstring key = EntryKey(path), from = leaving ? EntryKey(leaving) : key;
+        const OwnEntry moved = from != key ? TakeRecord(leaving, from) : OwnEntry();
+        OwnEntry& made = space.own[key];
         made.named = true;
-        made.clusters = std::max(made.clusters, folder ? kNewFolderClusters : carried);
+        made.entries = FatEntriesOfName(name);
+        made.clusters = std::max({made.clusters, moved.clusters, folder ? kNewFolderClusters : carried});
         return TRUE;
     }
     space.freeClusters += spent;
     SetLastError(ERROR_DISK_FULL);
     return FALSE;
+}
+
+void CeNoteNameLeaving(const wchar_t* path)
+{
+    if (!path || !CeIsCardPath(path)) return;
+    const std::wstring key = EntryKey(path);
+    std::lock_guard<std::mutex> hold(g_lock);
+    TakeRecord(path, key);
+}
+
+void CeNoteFolderGone(const wchar_t* path)
+{
+    if (!path || !CeIsCardPath(path)) return;
+    const std::wstring key = EntryKey(path), within = key + L"\\";
+    std::shared_ptr<CCardWatch> watch;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        auto card = g_cardSpace.find(CardKey(path));
+        if (card != g_cardSpace.end()) watch = card->second.watch;
+    }
+    // The watch names the folders by the paths they had when their watches were set.
+    if (watch)
+        watch->Leave([&key, &within](const std::wstring& folder) {
+            const std::wstring name = EntryKey(folder);
+            return name == key || name.compare(0, within.size(), within) == 0;
+        });
 }
 
 void CeNoteFileOpened(HANDLE file, const wchar_t* path, DWORD access)

@@ -18,7 +18,16 @@ BOOL CeWriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, LP
 // of path's own name is replaced. A FAT12/16 root holds its fixed number of entries; other folders grow by
 // clusters. TRUE when the card's image can hold the name, or the path lies on no card; FALSE with
 // ERROR_DISK_FULL and nothing spent when it cannot (ERROR_CARD_SIZE_UNKNOWN when the card's size is unknown). The clusters it needs are spent from the card's room.
+// From then on the room counted holds the name as path spells it, and nothing under `leaving`'s.
 BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving = nullptr);
+
+// The entry at path is about to be deleted: from then on the room counted holds nothing under its name (a
+// file another program puts there takes room of its own). Nothing changes for a path on no card.
+void CeNoteNameLeaving(const wchar_t* path);
+// The card folder at path was removed or renamed away: the card's watch lets go of it and of the folders in it,
+// so that a removal takes effect at once (the system removes a folder once no handle holds it) and no watch
+// names a folder by a path it left. A rename's new name is judged as another program's change.
+void CeNoteFolderGone(const wchar_t* path);
 
 // The open card file is to take the name of `replaced`, a file of the same card, once complete: its writes
 // may use the clusters `replaced` holds besides the card's free ones, as those are freed then (a same-size

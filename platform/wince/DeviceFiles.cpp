@@ -216,6 +216,7 @@ BOOL CeDeleteFile(const wchar_t* path)
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
+    CeNoteNameLeaving(path);
     return DeleteFileW(path);
 }
 
@@ -276,7 +277,10 @@ BOOL CeMoveFile(const wchar_t* from, const wchar_t* to, DWORD flags)
     const std::wstring resolvedTo = CeResolveDevicePath(CeToDevicePath(to));
     if (resolvedFrom != resolvedTo && CeSameDevicePath(resolvedFrom.c_str(), resolvedTo.c_str()))
         return MoveCaseOnly(from, to);
-    return MoveFileExW(from, to, flags);
+    if (!MoveFileExW(from, to, flags)) return FALSE;
+    const DWORD attributes = GetFileAttributesW(to);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) CeNoteFolderGone(from);
+    return TRUE;
 }
 
 // A folder that another program's search has open cannot be removed until the search ends (Wine opens a
@@ -284,8 +288,12 @@ BOOL CeMoveFile(const wchar_t* from, const wchar_t* to, DWORD flags)
 // for sharing is tried again briefly.
 BOOL CeRemoveDirectory(const wchar_t* path)
 {
+    CeNoteNameLeaving(path);
     for (DWORD waited = 0;; waited += kSharedFolderRetryMs) {
-        if (RemoveDirectoryW(path)) return TRUE;
+        if (RemoveDirectoryW(path)) {
+            CeNoteFolderGone(path);
+            return TRUE;
+        }
         if (GetLastError() != ERROR_SHARING_VIOLATION || waited >= kSharedFolderPatienceMs) return FALSE;
         Sleep(kSharedFolderRetryMs);
     }

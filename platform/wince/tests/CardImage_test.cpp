@@ -609,6 +609,142 @@ TEST(CardRoom, AnotherProgramsChangesAreCountedWhateverNameTheyTake)
     }
 }
 
+// Another program's change over a name this process made, after this process left the name or respelt
+// nothing: the room the name held is elsewhere now (a rename moved it, a delete freed it) or the name on disk
+// takes more entries than this process's spelling, so what the other program brings there takes room the
+// count does not hold. The device then writes all the room there was before that change: it stops where the
+// card is full, and the image holds the folder.
+TEST(CardRoom, AnotherProgramsChangeOverANameThisProcessLeftIsCounted)
+{
+    struct Case {
+        const char* what;
+        // The device's own step after its first file (first.bin, a tenth of the room) is written and closed.
+        std::function<void(const TestCard&)> own;
+        const char* outside;  // shell; $F the card's host folder, $N first.bin's size
+        const wchar_t* card;
+        const wchar_t* raw;
+    } cases[] = {
+        {"renamed away, a file of its size under the old name",
+         [](const TestCard& card) {
+             EXPECT_TRUE(CeMoveFile(card.Path(L"first.bin").c_str(), card.Path(L"moved.bin").c_str()));
+         },
+         "head -c $N /dev/zero > \"$F/first.bin\"", L"Left Card A", L"DSK2:"},
+        {"renamed away, a file of its size under a new name",
+         [](const TestCard& card) {
+             EXPECT_TRUE(CeMoveFile(card.Path(L"first.bin").c_str(), card.Path(L"moved.bin").c_str()));
+         },
+         "head -c $N /dev/zero > \"$F/third.bin\"", L"Left Card B", L"DSK3:"},
+        {"renamed into a folder made here, a file of its size under the old name",
+         [](const TestCard& card) {
+             EXPECT_TRUE(CeCreateDirectory(card.Path(L"Kept").c_str()));
+             EXPECT_TRUE(CeMoveFile(card.Path(L"first.bin").c_str(), card.Path(L"Kept\\first.bin").c_str()));
+         },
+         "head -c $N /dev/zero > \"$F/first.bin\"", L"Left Card C", L"DSK4:"},
+        {"moved over an empty file made here, a file of its size under the old name",
+         [](const TestCard& card) {
+             EXPECT_EQ(0u, WriteNewFile(card.Path(L"empty.bin"), 0));
+             EXPECT_TRUE(CeMoveFile(card.Path(L"first.bin").c_str(), card.Path(L"empty.bin").c_str(),
+                                    MOVEFILE_REPLACE_EXISTING));
+         },
+         "head -c $N /dev/zero > \"$F/first.bin\"", L"Left Card D", L"DSK5:"},
+        {"deleted, a file of its size under its name",
+         [](const TestCard& card) { EXPECT_TRUE(CeDeleteFile(card.Path(L"first.bin").c_str())); },
+         "head -c $N /dev/zero > \"$F/first.bin\"", L"Left Card E", L"DSK6:"},
+        {"deleted, a larger file under its name",
+         [](const TestCard& card) { EXPECT_TRUE(CeDeleteFile(card.Path(L"first.bin").c_str())); },
+         "head -c $((N * 3)) /dev/zero > \"$F/first.bin\"", L"Left Card F", L"DSK7:"},
+        {"a folder made here renamed away, another program's folder under its old name",
+         [](const TestCard& card) {
+             EXPECT_TRUE(CeCreateDirectory(card.Path(L"Kept").c_str()));
+             EXPECT_TRUE(CeMoveFile(card.Path(L"Kept").c_str(), card.Path(L"Moved").c_str())) << GetLastError();
+         },
+         "mkdir \"$F/Kept\"", L"Left Card G", L"DSK8:"},
+        {"a folder made here removed, another program's folder under its name",
+         [](const TestCard& card) {
+             EXPECT_TRUE(CeCreateDirectory(card.Path(L"Kept").c_str()));
+             EXPECT_TRUE(CeRemoveDirectory(card.Path(L"Kept").c_str()));
+         },
+         "mkdir \"$F/Kept\"", L"Left Card H", L"DSK9:"},
+        {"upper-case 8.3 names filling a folder's cluster made here, one respelt in lower case",
+         [](const TestCard& card) {
+             DWORD clusterBytes = 0;
+             card.FreeClusters(&clusterBytes);
+             EXPECT_TRUE(CeCreateDirectory(card.Path(L"Sub").c_str()));
+             // "." and ".." and one entry a name.
+             for (int i = 10; i < 10 + (int)clusterBytes / 32 - 2; ++i) {
+                 const std::wstring name = L"Sub\\F" + std::to_wstring(i) + L".TXT";
+                 EXPECT_EQ(0u, WriteNewFile(card.Path(name.c_str()), 0));
+             }
+         },
+         "rm \"$F/Sub/F10.TXT\" && : > \"$F/Sub/f10.txt\"", L"Left Card I", L"DSK2:"},
+        {"an upper-case 8.3 folder name made here respelt in lower case, in a full folder",
+         [](const TestCard& card) {
+             DWORD clusterBytes = 0;
+             card.FreeClusters(&clusterBytes);
+             EXPECT_TRUE(CeCreateDirectory(card.Path(L"Sub").c_str()));
+             for (int i = 10; i < 10 + (int)clusterBytes / 32 - 2; ++i) {
+                 const std::wstring name = L"Sub\\D" + std::to_wstring(i);
+                 EXPECT_TRUE(CeCreateDirectory(card.Path(name.c_str()).c_str()));
+             }
+         },
+         "rmdir \"$F/Sub/D10\" && mkdir \"$F/Sub/d10\"", L"Left Card J", L"DSK3:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestCard card(c.card, c.raw, "-F 12", "512");
+        ASSERT_TRUE(card.attached);
+        DWORD clusterBytes = 0;
+        const ULONGLONG room = card.FreeClusters(&clusterBytes) * clusterBytes;
+        const ULONGLONG firstBytes = room / 10;
+        Host("mkdir -p " + ShellQuote(card.hostFolder));
+        ASSERT_EQ(0u, WriteNewFile(card.Path(L"first.bin"), firstBytes));
+        c.own(card);
+        const ULONGLONG rest = card.FreeClusters() * clusterBytes;
+        // The device's own changes are taken by the watch first.
+        Sleep(kMomentMs);
+        Host("F=" + ShellQuote(card.hostFolder) + " N=" + std::to_string(firstBytes) + "; " + c.outside);
+        Sleep(kMomentMs);
+        EXPECT_EQ((DWORD)ERROR_DISK_FULL, WriteNewFile(card.Path(L"second.bin"), rest, nullptr, (DWORD)rest));
+        EXPECT_EQ(0u, card.FreeClusters()) << "what fits is taken";
+        card.ExpectImageEqualsFolder();
+    }
+}
+
+// The count's watch lists and watches each folder made here as it arrives; the folder is renamed and removed
+// all the same, however soon after it was made, and a removed folder is gone at once.
+TEST(CardRoom, AFolderMadeHereIsRenamedAndRemovedAtOnce)
+{
+    struct Case {
+        const char* what;
+        const wchar_t* renamed;  // the folder's name when removed; nullptr: removed under its first name
+        const wchar_t* card;
+    } cases[] = {
+        {"removed", nullptr, L"Quick Card A"},
+        {"renamed, then removed", L"Moved", L"Quick Card B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestCard card(c.card, L"DSK2:", "-F 12", "512");
+        ASSERT_TRUE(card.attached);
+        // The card is counted and watched.
+        ASSERT_EQ(0u, WriteNewFile(card.Path(L"first.bin"), 1000));
+        const std::wstring removed = card.Path(c.renamed ? c.renamed : L"Kept");
+        // The first failure ends the case.
+        [&] {
+            for (int i = 0; i < 100; ++i) {
+                SCOPED_TRACE(i);
+                ASSERT_TRUE(CeCreateDirectory(card.Path(L"Kept").c_str())) << GetLastError();
+                if (c.renamed) {
+                    ASSERT_TRUE(CeMoveFile(card.Path(L"Kept").c_str(), removed.c_str())) << GetLastError();
+                }
+                ASSERT_TRUE(CeRemoveDirectory(removed.c_str())) << GetLastError();
+                ASSERT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(removed.c_str()));
+            }
+        }();
+        card.ExpectImageEqualsFolder();
+    }
+}
+
 // Writes at the edge of the card's room: all of it is taken, in one call or many, in the card's root or in a
 // folder made first; a byte more is refused.
 TEST(CardRoom, AllTheRoomIsTakenAndNotAByteMore)
