@@ -159,8 +159,18 @@ BOOL CTreePanel::OnBeginLabelEdit(NMTVDISPINFOW* info)
 {
     TREEITEMDATA* record = GetNodeRecord(info->item.hItem);
     if (!record) return FALSE;
-    return record->kind == eItemFolder || record->kind == eItemFile || record->kind == eItemZip ||
-           record->kind == eItemRegKey;
+    const BOOL editable = record->kind == eItemFolder || record->kind == eItemFile || record->kind == eItemZip ||
+                          record->kind == eItemRegKey;
+    if (editable) m_hEditNode = info->item.hItem;
+    return editable;
+}
+
+void CTreePanel::GiveUpEditWithin(HTREEITEM node)
+{
+    if (!m_hEditNode || !IsWithin(m_hEditNode, node)) return;
+    // Forgotten first: the end notice of the cancelled edit then renames nothing.
+    m_hEditNode = nullptr;
+    ::SendMessageW(m_hWnd, TVM_ENDEDITLABELNOW, TRUE, 0);
 }
 
 namespace {
@@ -179,6 +189,8 @@ void ReportDeviceNameNotWritten()
 BOOL CTreePanel::OnEndLabelEdit(NMTVDISPINFOW* info)
 {
     HTREEITEM node = info->item.hItem;
+    if (node != m_hEditNode) return FALSE;
+    m_hEditNode = nullptr;
     TREEITEMDATA* record = GetNodeRecord(node);
     if (!info->item.pszText || !record) return FALSE;
     const CString text = info->item.pszText;

@@ -109,8 +109,17 @@ protected:
         *reinterpret_cast<HTREEITEM*>(&r) = node;
         EXPECT_TRUE(SendWithBuffer(Tree(), TVM_GETITEMRECT, TRUE, &r, sizeof(r))) << "the node is shown";
         // On its image: a tap on the selected node's label would start editing it.
-        StylusTap(Tree(), r.left - 8, (r.top + r.bottom) / 2);
-        EXPECT_TRUE(WaitUntil([&] { return ProgramFocus() == Tree(); })) << "the tap made the tree the active pane";
+        POINT at = {r.left - 8, (r.top + r.bottom) / 2};
+        StylusTap(Tree(), at.x, at.y);
+        ClientToScreen(Tree(), &at);
+        auto className = [](HWND w) {
+            wchar_t name[64] = L"(none)";
+            if (w) GetClassNameW(w, name, 64);
+            return testing::PrintToString(std::wstring(name));
+        };
+        EXPECT_TRUE(WaitUntil([&] { return ProgramFocus() == Tree(); }))
+            << "the tap made the tree the active pane; focus " << className(ProgramFocus()) << ", under the tap "
+            << className(WindowFromPoint(at)) << ", menu " << (FindWindowW(L"#32768", nullptr) != nullptr);
         return node;
     }
     // The first child of the node whose name starts with `prefix`; null when none.
@@ -286,7 +295,7 @@ TEST_F(PanesInAStorm, KeysTypedBehindAnOutsideChangeAllReachTheLabelEdit)
         const char* what;
         bool tree;
         const wchar_t *from, *keys;
-    } cases[] = {{"the list", false, L"f10003.txt", L"AB"}, {"the tree", true, L"f10004.txt", L"CD"}};
+    } cases[] = {{"the tree", true, L"f10004.txt", L"CD"}, {"the list", false, L"f10003.txt", L"AB"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         HWND pane = c.tree ? Tree() : List();
@@ -312,8 +321,10 @@ TEST_F(PanesInAStorm, KeysTypedBehindAnOutsideChangeAllReachTheLabelEdit)
                 TypeKey(VK_RETURN);
             },
             300);
-        EXPECT_TRUE(WaitUntil([&] { return Exists(Work(std::wstring(L"big\\") + c.keys)); }, 10000))
-            << "the typed name named the file";
+        const bool renamed = WaitUntil([&] { return Exists(Work(std::wstring(L"big\\") + c.keys)); }, 10000);
+        std::string names;
+        if (!renamed) RunHostCommand("ls " + ShellQuote(m_host + "/big") + " | grep -v '^f10*[0-9]*[.]txt$'", &names);
+        EXPECT_TRUE(renamed) << "the typed name named the file; other names: " << names;
         EXPECT_FALSE(Exists(Work(std::wstring(L"big\\") + c.from)));
         EXPECT_TRUE(WaitUntil([&] { return EditBox(pane) == nullptr; })) << "the edit ended";
     }
@@ -408,6 +419,71 @@ TEST_F(PanesInAStorm, ARenameKeepsItsEditWhenTheInputPanelComesUp)
         EXPECT_TRUE(WaitUntil([&] { return Exists(Work(L"big\\" + std::wstring(c.keys))); }, 10000))
             << "the typed name named the file";
         EXPECT_FALSE(Exists(Work(L"big\\" + from)));
+    }
+    EXPECT_EQ(0, Exit());
+}
+
+// Another program renames or removes the item whose label edit is open, in the list and in the tree (which
+// shows files): a removed item's edit is given up, so the typed name names nothing; a renamed item's edit,
+// where it stays open, renames the item under its new name. The tree kept the edit of a removed node open.
+TEST_F(PanesInAStorm, AnItemRenamedOrRemovedByAnotherProgramWhileItsEditIsOpen)
+{
+    WriteRegDword(1, kProfileKey, L"MainTreeShowFiles", HKEY_LOCAL_MACHINE);
+    ASSERT_NO_FATAL_FAILURE(StartInBig(20));
+    const struct {
+        const char* what;
+        bool tree, removed;
+        const wchar_t *from, *keys;
+    } cases[] = {{"the list, renamed", false, false, L"f10003.txt", L"LMV"},
+                 {"the list, removed", false, true, L"f10004.txt", L"LRM"},
+                 {"the tree, renamed", true, false, L"f10005.txt", L"TMV"},
+                 {"the tree, removed", true, true, L"f10006.txt", L"TRM"}};
+    HTREEITEM big = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.tree && !big) big = ActivateTreeOnBig();
+        const HWND pane = c.tree ? Tree() : List();
+        if (c.tree) {
+            const HTREEITEM file = ChildNode(big, c.from);
+            ASSERT_TRUE(file != nullptr);
+            SendMessageW(Tree(), TVM_SELECTITEM, TVGN_CARET, (LPARAM)file);
+            SendMessageW(Tree(), TVM_EDITLABELW, 0, (LPARAM)file);
+        } else {
+            ASSERT_GE(RowOf(c.from), 0);
+            SendMessageW(List(), LVM_EDITLABELW, RowOf(c.from), 0);
+        }
+        HWND edit = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (edit = EditBox(pane)) != nullptr; })) << "the name opens";
+        const std::string fromHost = m_host + "/big/" + std::string(c.from, c.from + wcslen(c.from));
+        const std::string moved = m_host + "/big/moved-" + (c.tree ? "t" : "l");
+        ASSERT_EQ(0, RunHostCommand(c.removed ? "rm " + ShellQuote(fromHost)
+                                              : "mv " + ShellQuote(fromHost) + " " + ShellQuote(moved)));
+        PumpMessagesFor(3000);
+        if (c.tree) {
+            EXPECT_TRUE(ChildNode(big, c.from) == nullptr) << "the node left the tree";
+        } else {
+            EXPECT_LT(RowOf(c.from), 0) << "the row left the list";
+        }
+        const bool open = EditBox(pane) != nullptr;
+        SCOPED_TRACE(open ? "the edit stayed open" : "the edit was given up");
+        if (c.removed) {
+            EXPECT_FALSE(open) << "the edit of a removed item is given up";
+        }
+        if (open) {
+            TypeName(c.keys);
+            PumpMessagesFor(1500);
+            const std::wstring typed = Work(std::wstring(L"big\\") + c.keys);
+            if (c.removed) {
+                EXPECT_FALSE(Exists(typed)) << "the name typed for a removed item made something";
+            } else {
+                EXPECT_TRUE(Exists(typed)) << "the name typed in the open box renamed nothing";
+                EXPECT_FALSE(Exists(Work(std::wstring(L"big\\moved-") + (c.tree ? L"t" : L"l"))));
+            }
+        }
+        EXPECT_FALSE(Exists(Work(std::wstring(L"big\\") + c.from))) << "the old name came back";
+        EXPECT_TRUE(WaitUntil([&] { return EditBox(pane) == nullptr; })) << "the edit ended";
+        // Clear incremental-search keys that went to the pane.
+        PumpMessagesFor(1000);
     }
     EXPECT_EQ(0, Exit());
 }
