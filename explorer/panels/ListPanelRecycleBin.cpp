@@ -260,7 +260,7 @@ void CListPanel::RestoreRecycledRow(int row)
         }
         return;
     }
-    if (DeleteFileW(itemPath)) NotifyFileDeleted(itemPath);
+    if (CeDeleteFile(itemPath)) NotifyFileDeleted(itemPath);
     RemoveRecycledRow(FindItemRow(*this, itemPath));
 }
 

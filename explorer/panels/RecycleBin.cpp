@@ -54,7 +54,7 @@ BOOL FreshName(const wchar_t* folder, CString& name)
 {
     name = CreateFreshFile(folder, L"");
     if (name.IsEmpty()) return FALSE;
-    DeleteFileW(name);
+    CeDeleteFile(name);
     return TRUE;
 }
 
@@ -210,7 +210,7 @@ UINT CRecycleBin::WriteItem(const wchar_t* path, const wchar_t* folder, Fill fil
         result = eRecycleCopyFailed;
     }
     if (result != eRecycleDone) {
-        DeleteFileW(itemPath);
+        CeDeleteFile(itemPath);
         return result;
     }
     if (!CeDeleteFile(path)) {
@@ -294,7 +294,7 @@ UINT CRecycleBin::MoveFolderToBin(const wchar_t* folder, const wchar_t* destinat
     CString recycled;
     if (!CreateRecycleItemFolder(destination, recycled)) return eRecycleNoItem;
     if (!WriteFolderDescriptor(recycled, m_folderDescriptor)) {
-        RemoveDirectoryW(recycled);
+        CeRemoveDirectory(recycled);
         return eRecycleNoItem;
     }
     HANDLE search = CeFindFirstFile(JoinPath(folder, L"*.*"), &data);
@@ -474,7 +474,7 @@ UINT CRecycleBin::Restore(const wchar_t* itemPath, const wchar_t* destination)
         code = eRestoreNoTarget;
     }
     if (code != eRestoreDone) {
-        DeleteFileW(temporary);
+        CeDeleteFile(temporary);
         if (code != eRestoreCancelled) reportNotRestored();
         return code;
     }

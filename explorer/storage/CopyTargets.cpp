@@ -117,7 +117,7 @@ BOOL CCopyTargets::FreeName(const wchar_t* folder, const wchar_t* name)
         renamed.Format(L"FVC%lu.TMP", ++m_nextWorkFolder);
         if (names.count(Key(renamed))) continue;
         CString to = Join(parent->c_str(), renamed);
-        if (MoveFileW(work.path, to)) {
+        if (CeMoveFile(work.path, to)) {
             names.erase(Key(work.name));
             names[Key(renamed)] = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN;
             work = WorkFolder{to, renamed};
@@ -176,7 +176,7 @@ BOOL CCopyTargets::MakeWorkFolder(const CString& parent, const wchar_t* targetNa
         if (names.count(Key(name)) || CeSameDevicePath(name, targetName)) continue;
         CString folder = Join(parent, name);
         if (CeCreateDirectory(folder)) {
-            SetFileAttributesW(folder, FILE_ATTRIBUTE_HIDDEN);
+            CeSetFileAttributes(folder, FILE_ATTRIBUTE_HIDDEN);
             names[Key(name)] = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN;
             m_workFolders[Key(parent)] = WorkFolder{folder, name};
             return TRUE;

@@ -217,7 +217,7 @@ BOOL CZipGUI::WriteArchive(const ZIPOPTIONS& options, CZipAddPlan& plan, BOOL on
     CString workPath = CreateFreshFile(options.folder);
     ZIPHANDLE* writer = workPath.IsEmpty() ? nullptr : ZipWriterCreate(workPath, nullptr);
     if (!writer) {
-        if (!workPath.IsEmpty()) DeleteFileW(workPath);
+        if (!workPath.IsEmpty()) CeDeleteFile(workPath);
         ErrorBox(IDS_ZIP_CREATE_ERROR, archivePath, subtitle);
         return FALSE;
     }
@@ -291,7 +291,7 @@ BOOL CZipGUI::WriteArchive(const ZIPOPTIONS& options, CZipAddPlan& plan, BOOL on
         writeError = GetLastError();
         failedItem = archivePath;
     }
-    DeleteFileW(workPath);
+    CeDeleteFile(workPath);
     LogError(L"Add to zip file %s failed (0x%x, 0x%x): %s", archivePath.GetString(), failure, closed,
              failedItem.GetString());
     if (!cancelled && writeError) {

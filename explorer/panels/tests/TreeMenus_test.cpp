@@ -382,8 +382,10 @@ TEST_F(TreeMenus, CopyAndPasteOfAFolderNodeIntoAnotherCopiesItsTree)
     ASSERT_TRUE(folder.AddFolder(L"elsewhere"));
     Show(folder.Path());
     HoldOn(Show(folder / L"source"), L"Cut");
+    const std::vector<std::wstring> cutMenu = g_menuItems;
     HoldOn(Show(folder / L"elsewhere"), L"Paste");
-    EXPECT_TRUE(Exists(folder / L"elsewhere\\source\\deeper\\two.bin"));
+    EXPECT_TRUE(Exists(folder / L"elsewhere\\source\\deeper\\two.bin"))
+        << "the menus: " << testing::PrintToString(cutMenu) << ", " << testing::PrintToString(g_menuItems);
     EXPECT_FALSE(Exists(folder / L"source"));
 }
 
