@@ -382,8 +382,11 @@ TEST_F(PanesInAStorm, ARenameKeepsItsEditWhenTheInputPanelComesUp)
             ASSERT_NO_FATAL_FAILURE(StartStorm(10));
             PumpMessagesFor(1500);
         }
-        const int row = (int)SendMessageW(List(), LVM_GETTOPINDEX, 0, 0) +
-                        (c.lastRow ? (int)SendMessageW(List(), LVM_GETCOUNTPERPAGE, 0, 0) - 1 : 2);
+        // A file of the generated ones: a row renamed by an earlier case may be in view where the view followed it.
+        const int step = c.lastRow ? -1 : 1;
+        int row = (int)SendMessageW(List(), LVM_GETTOPINDEX, 0, 0) +
+                  (c.lastRow ? (int)SendMessageW(List(), LVM_GETCOUNTPERPAGE, 0, 0) - 1 : 2);
+        while (row > 0 && row < Rows() - 1 && RowText(List(), row).substr(0, 2) != L"f1") row += step;
         SendMessageW(List(), LVM_EDITLABELW, row, 0);
         HWND edit = nullptr;
         ASSERT_TRUE(WaitUntil([&] { return (edit = EditBox()) != nullptr; }, 20000)) << "the name opens for editing";
