@@ -159,18 +159,8 @@ BOOL CTreePanel::OnBeginLabelEdit(NMTVDISPINFOW* info)
 {
     TREEITEMDATA* record = GetNodeRecord(info->item.hItem);
     if (!record) return FALSE;
-    const BOOL editable = record->kind == eItemFolder || record->kind == eItemFile || record->kind == eItemZip ||
-                          record->kind == eItemRegKey;
-    if (editable) m_hEditNode = info->item.hItem;
-    return editable;
-}
-
-void CTreePanel::GiveUpEditWithin(HTREEITEM node)
-{
-    if (!m_hEditNode || !IsWithin(m_hEditNode, node)) return;
-    // Forgotten first: the end notice of the cancelled edit then renames nothing.
-    m_hEditNode = nullptr;
-    ::SendMessageW(m_hWnd, TVM_ENDEDITLABELNOW, TRUE, 0);
+    return record->kind == eItemFolder || record->kind == eItemFile || record->kind == eItemZip ||
+           record->kind == eItemRegKey;
 }
 
 namespace {
@@ -189,8 +179,6 @@ void ReportDeviceNameNotWritten()
 BOOL CTreePanel::OnEndLabelEdit(NMTVDISPINFOW* info)
 {
     HTREEITEM node = info->item.hItem;
-    if (node != m_hEditNode) return FALSE;
-    m_hEditNode = nullptr;
     TREEITEMDATA* record = GetNodeRecord(node);
     if (!info->item.pszText || !record) return FALSE;
     const CString text = info->item.pszText;

@@ -24,8 +24,10 @@ void MenuWatcher::Watch()
 {
     DWORD start = GetTickCount();
     while (!m_stop && GetTickCount() - start < 8000) {
-        HWND popup = FindWindowW(L"#32768", nullptr);
-        if (popup && IsWindowVisible(popup)) {
+        // The visible one: a menu that just closed may keep its hidden window a moment, ahead of the new one.
+        HWND popup = FindWindowExW(nullptr, nullptr, L"#32768", nullptr);
+        while (popup && !IsWindowVisible(popup)) popup = FindWindowExW(nullptr, popup, L"#32768", nullptr);
+        if (popup) {
             Sleep(100);
             if (!m_screenshot.empty()) testing_support::CaptureWindowToPng(nullptr, m_screenshot);
             auto menu = (HMENU)SendMessageW(popup, MN_GETHMENU, 0, 0);
