@@ -609,6 +609,15 @@ TEST(CardRoom, AnotherProgramsChangesAreCountedWhateverNameTheyTake)
     }
 }
 
+// Makes "Sub" and fills its first cluster with one-entry names, numbered from 10 ("." and ".." take two).
+void FillNewFolderCluster(const TestCard& card, const std::function<void(int)>& makeName)
+{
+    DWORD clusterBytes = 0;
+    card.FreeClusters(&clusterBytes);
+    EXPECT_TRUE(CeCreateDirectory(card.Path(L"Sub").c_str()));
+    for (int i = 10; i < 10 + (int)clusterBytes / 32 - 2; ++i) makeName(i);
+}
+
 // Another program's change over a name this process made, after this process left the name or respelt
 // nothing: the room the name held is elsewhere now (a rename moved it, a delete freed it) or the name on disk
 // takes more entries than this process's spelling, so what the other program brings there takes room the
@@ -667,25 +676,18 @@ TEST(CardRoom, AnotherProgramsChangeOverANameThisProcessLeftIsCounted)
          "mkdir \"$F/Kept\"", L"Left Card H", L"DSK9:"},
         {"upper-case 8.3 names filling a folder's cluster made here, one respelt in lower case",
          [](const TestCard& card) {
-             DWORD clusterBytes = 0;
-             card.FreeClusters(&clusterBytes);
-             EXPECT_TRUE(CeCreateDirectory(card.Path(L"Sub").c_str()));
-             // "." and ".." and one entry a name.
-             for (int i = 10; i < 10 + (int)clusterBytes / 32 - 2; ++i) {
+             FillNewFolderCluster(card, [&](int i) {
                  const std::wstring name = L"Sub\\F" + std::to_wstring(i) + L".TXT";
                  EXPECT_EQ(0u, WriteNewFile(card.Path(name.c_str()), 0));
-             }
+             });
          },
          "rm \"$F/Sub/F10.TXT\" && : > \"$F/Sub/f10.txt\"", L"Left Card I", L"DSK2:"},
         {"an upper-case 8.3 folder name made here respelt in lower case, in a full folder",
          [](const TestCard& card) {
-             DWORD clusterBytes = 0;
-             card.FreeClusters(&clusterBytes);
-             EXPECT_TRUE(CeCreateDirectory(card.Path(L"Sub").c_str()));
-             for (int i = 10; i < 10 + (int)clusterBytes / 32 - 2; ++i) {
+             FillNewFolderCluster(card, [&](int i) {
                  const std::wstring name = L"Sub\\D" + std::to_wstring(i);
                  EXPECT_TRUE(CeCreateDirectory(card.Path(name.c_str()).c_str()));
-             }
+             });
          },
          "rmdir \"$F/Sub/D10\" && mkdir \"$F/Sub/d10\"", L"Left Card J", L"DSK3:"},
     };
