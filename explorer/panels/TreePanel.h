@@ -201,6 +201,8 @@ private:
     BOOL OnBeginLabelEdit(NMTVDISPINFOW* info);
     BOOL OnEndLabelEdit(NMTVDISPINFOW* info);
     void StartLabelEdit(HTREEITEM node);
+    // Cancels an open label edit of the node or of one below it, before the node goes.
+    void GiveUpEditWithin(HTREEITEM node);
 
     BOOL m_bShown = TRUE;
     NAVRECORD m_pending;
@@ -210,6 +212,7 @@ private:
     BOOL m_bFirstSelection = TRUE;
     BOOL m_bNotifyOwner = TRUE;
     BOOL m_bReturnDown = FALSE;  // Return went down while the tree had the focus
+    HTREEITEM m_hEditNode = nullptr;  // the node whose label edit is open
     HBRUSH m_hBackgroundBrush = nullptr;
     COLORREF m_crBackground = 0xf2f2f2;
     COLORREF m_crLine = 0x000000;

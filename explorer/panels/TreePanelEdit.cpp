@@ -159,8 +159,16 @@ BOOL CTreePanel::OnBeginLabelEdit(NMTVDISPINFOW* info)
 {
     TREEITEMDATA* record = GetNodeRecord(info->item.hItem);
     if (!record) return FALSE;
-    return record->kind == eItemFolder || record->kind == eItemFile || record->kind == eItemZip ||
-           record->kind == eItemRegKey;
+    const BOOL editable = record->kind == eItemFolder || record->kind == eItemFile || record->kind == eItemZip ||
+                          record->kind == eItemRegKey;
+    if (editable) m_hEditNode = info->item.hItem;
+    return editable;
+}
+
+void CTreePanel::GiveUpEditWithin(HTREEITEM node)
+{
+    // Cancelled: its end notice carries no name.
+    if (m_hEditNode && IsWithin(m_hEditNode, node)) ::SendMessageW(m_hWnd, TVM_ENDEDITLABELNOW, TRUE, 0);
 }
 
 namespace {
@@ -179,6 +187,10 @@ void ReportDeviceNameNotWritten()
 BOOL CTreePanel::OnEndLabelEdit(NMTVDISPINFOW* info)
 {
     HTREEITEM node = info->item.hItem;
+    // The control may send a second notice for an edit already ended (after a cancel, with the edit's text).
+    if (!node || node != m_hEditNode) return FALSE;
+    m_hEditNode = nullptr;
+    SipShowIM(SIPF_OFF);
     TREEITEMDATA* record = GetNodeRecord(node);
     if (!info->item.pszText || !record) return FALSE;
     const CString text = info->item.pszText;
@@ -193,7 +205,6 @@ BOOL CTreePanel::OnEndLabelEdit(NMTVDISPINFOW* info)
         const CString name = folder ? text : GetTreeEditedName(static_cast<TREEFILEINFO*>(record->data)->name, text);
         if (CFSGUI* gui = GetFSGUI()) gui->RenameInFolder(GetNodePath(node), name, folder != FALSE);
     }
-    SipShowIM(SIPF_OFF);
     // The label follows the change notifications, not the edit.
     return FALSE;
 }

@@ -142,6 +142,7 @@ void CTreePanel::EmptyNode(HTREEITEM node)
     HTREEITEM child = GetChildItem(node);
     while (child) {
         HTREEITEM next = GetNextSiblingItem(child);
+        GiveUpEditWithin(child);
         EmptyNode(child);
         TREEITEMDATA* record = GetNodeRecord(child);
         if (record) {

@@ -144,6 +144,7 @@ void CTreePanel::DropGoneKeys(HTREEITEM node)
             for (HTREEITEM at = m_hCurrentNode; at; at = GetParentItem(at))
                 if (at == child) m_hCurrentNode = node;
             if (m_hCurrentKeyNode == child) m_hCurrentKeyNode = nullptr;
+            GiveUpEditWithin(child);
             DeleteItem(child);
         }
         child = next;

@@ -77,6 +77,7 @@ void CTreePanel::RemoveNode(HTREEITEM node)
     // The control would select the next sibling, which the user never chose: a file beside a deleted one
     // would become the target of Delete.
     const HTREEITEM parent = GetParentItem(node);
+    GiveUpEditWithin(node);
     if (IsWithin(GetSelectedItem(), node)) SelectItem(parent);
     if (IsWithin(m_hCurrentNode, node)) m_hCurrentNode = parent;
     if (m_hMenuNode && IsWithin(m_hMenuNode, node)) m_bMenuNodeGone = TRUE;

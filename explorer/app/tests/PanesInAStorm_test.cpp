@@ -428,10 +428,8 @@ TEST_F(PanesInAStorm, ARenameKeepsItsEditWhenTheInputPanelComesUp)
 
 // Another program renames or removes the item whose label edit is open, in the list and in the tree (which
 // shows files): a removed item's edit is given up, so the typed name names nothing; a renamed item's edit,
-// where it stays open, renames the item under its new name. Held back: the tree keeps the edit of a removed
-// node open (its case fails); a mend that gave the edit up when the node left broke the tree's hold menus in
-// a later test of the same program and was taken out again.
-TEST_F(PanesInAStorm, DISABLED_AnItemRenamedOrRemovedByAnotherProgramWhileItsEditIsOpen)
+// where it stays open, renames the item under its new name. The tree kept the edit of a removed node open.
+TEST_F(PanesInAStorm, AnItemRenamedOrRemovedByAnotherProgramWhileItsEditIsOpen)
 {
     WriteRegDword(1, kProfileKey, L"MainTreeShowFiles", HKEY_LOCAL_MACHINE);
     ASSERT_NO_FATAL_FAILURE(StartInBig(20));

@@ -1,12 +1,17 @@
 // The test host window of the list pane.
 #include "explorer/panels/tests/ListPaneHost.h"
 
+#include <cstdio>
+
 BOOL CListPaneHost::Open()
 {
     if (!CreateHost(L"ListPaneHost", L"List pane")) return FALSE;
     RECT client;
     GetClientRect(&client);
-    if (!m_pane.CreatePane(this, client, 1)) return FALSE;
+    if (!m_pane.CreatePane(this, client, 1)) {
+        fprintf(stderr, "list pane host: no pane (error %lu)\n", GetLastError());
+        return FALSE;
+    }
     m_pane.m_pOwner = this;
     m_pane.SetViewStyle(LVS_REPORT);
     m_pane.AttachToParent(this, 0);

@@ -7,6 +7,8 @@
 #include "platform/shell/DeviceScreen.h"
 #include "platform/shell/ScreenBands.h"
 
+#include <cstdio>
+
 CPaneHost::CPaneHost()
 {
     m_clipboard.SetTarget(&m_fileOps);
@@ -33,8 +35,15 @@ BOOL CPaneHost::CreateHost(const wchar_t* className, const wchar_t* title)
     const wchar_t* cls = RegisterWindowClass(className, 0, LoadCursor(nullptr, IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1),
                                              nullptr);
     const RECT area = CeScreenBands().workArea;
-    return CreateEx(0, cls, title, WS_OVERLAPPED | WS_VISIBLE, area.left, area.top, area.right - area.left,
-                    area.bottom - area.top, nullptr, 0);
+    if (CreateEx(0, cls, title, WS_OVERLAPPED | WS_VISIBLE, area.left, area.top, area.right - area.left,
+                 area.bottom - area.top, nullptr, 0))
+        return TRUE;
+    // Said on the test's output: a run that cannot make windows fails every test at once.
+    const DWORD error = GetLastError();
+    fprintf(stderr, "pane host: no window (class %ls, error %lu, desktop window %p, work area %ldx%ld)\n",
+            cls ? cls : L"not registered", error, (void*)GetDesktopWindow(), area.right - area.left,
+            area.bottom - area.top);
+    return FALSE;
 }
 
 void CPaneHost::ShowHost()

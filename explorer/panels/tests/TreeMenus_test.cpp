@@ -12,6 +12,7 @@
 #include "explorer/panels/RecycleBin.h"
 #include "explorer/panels/VolumeCache.h"
 #include "explorer/panels/tests/MenuWatcher.h"
+#include "platform/shell/AygShell.h"
 #include "explorer/resources/TreeMenuIds.h"
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/HostCommand.h"
@@ -248,6 +249,32 @@ TEST_F(TreeMenus, ReturnThatEndsARenameOnlyConfirmsTheName)
     PumpMessagesFor(300);
     EXPECT_EQ(std::vector<std::wstring>{std::wstring(folder / L"beach.jpg")}, m_host.m_opened)
         << "Return in the tree opens the file";
+}
+
+// Escape gives a rename up whatever was typed, and the input panel that the rename raised goes down with it;
+// so does the end of a rename given up by the program (the edit of a node another program removed).
+TEST_F(TreeMenus, EscapeGivesARenameUpAndTheInputPanelGoesDown)
+{
+    TempFolder folder(L"tree-menu-escape");
+    ASSERT_TRUE(folder.AddFolder(L"kept"));
+    HTREEITEM node = Show(folder / L"kept");
+    ASSERT_NE(nullptr, node);
+    const auto panelUp = [] {
+        SIPINFO sip = {};
+        sip.cbSize = sizeof(sip);
+        return SipGetInfo(&sip) && (sip.fdwFlags & SIPF_ON);
+    };
+    HoldOn(node, L"Rename");
+    HWND edit = Tree().GetEditControl();
+    ASSERT_NE(nullptr, edit) << "renaming started on the node";
+    EXPECT_TRUE(panelUp()) << "the rename raised the input panel";
+    SetWindowTextW(edit, L"typed");
+    TypeKey(VK_ESCAPE);
+    PumpMessagesFor(300);
+    EXPECT_EQ(nullptr, Tree().GetEditControl()) << "Escape ended the rename";
+    EXPECT_TRUE(Exists(folder / L"kept"));
+    EXPECT_FALSE(Exists(folder / L"typed")) << "a rename given up renames nothing";
+    EXPECT_FALSE(panelUp()) << "the input panel went down with the edit";
 }
 
 TEST_F(TreeMenus, NewFolderMakesAFreeNameAndStartsRenamingItsNode)
