@@ -31,7 +31,8 @@ set_tests_properties(device_down PROPERTIES FIXTURES_CLEANUP device ENVIRONMENT 
 # the highest COST first, so they do not end the run alone. Once a build folder has run its tests, ctest
 # orders by the times it measured itself.
 set(FV_TEST_COSTS
-    explorer_panes_under_changes_test=150 explorer_panes_in_a_storm_test=120 explorer_command_targets_test=100
+    explorer_panes_under_changes_test=150 explorer_panes_in_a_storm_test=80 explorer_panes_in_a_storm_edits_test=80
+    explorer_command_targets_test=100
     explorer_zip_test=179 explorer_mainview_test=122 calc_ConverterRates_test=113 explorer_file_commands_test=110
     calc_AbacorProgram_test=97 calc_Worksheets_480x640_test=96 explorer_storage_test=90 explorer_mainwin_test=90
     calc_Worksheets_320x240_test=83 calc_Worksheets_test=78 setup_SetupWizard_test=73
@@ -51,23 +52,23 @@ function(fv_test_cost name)
   endforeach()
 endfunction()
 
-# fv_add_test(name SOURCES ... [LIBS ...] [SERIAL] [SCREEN] [OWN_DEVICE] [ALONE] [STARTS]): a GoogleTest program
-# run on the test device. SERIAL keeps tests that share registry keys of the test device from running at the same
+# fv_add_test(name SOURCES ... [LIBS ...] [ARGS ...] [SERIAL] [SCREEN] [OWN_DEVICE] [ALONE] [STARTS]): a GoogleTest
+# program run on the test device with ARGS (a filter, where a second test runs the program's other part). SERIAL keeps tests that share registry keys of the test device from running at the same
 # time. SCREEN runs the test on a 240x320 device and display of its own: stylus and key input go to whatever window
 # is on top of a display, and the foreground window is the display's, so a screen test shares neither with another
 # test (nor the test device's registry, so SERIAL does not hold it back). OWN_DEVICE does the same for a test
 # that fills folders or keys which other tests list or write. ALONE runs the test with no other beside it, for
 # the few whose outcome still depends on how loaded the machine is (each says why where it is added).
 function(fv_add_test name)
-  cmake_parse_arguments(T "SERIAL;SCREEN;OWN_DEVICE;ALONE;STARTS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL;SCREEN;OWN_DEVICE;ALONE;STARTS" "" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${FV_WARNINGS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   fv_test_build_settings(${name})
   if(T_SCREEN OR T_OWN_DEVICE)
-    fv_add_screen_test(${name} ${name} 240x320 TIMEOUT 600)
+    fv_add_screen_test(${name} ${name} 240x320 TIMEOUT 600 ARGS ${T_ARGS})
   else()
-    add_test(NAME ${name} COMMAND ${FV_RUN_GTEST} ${CMAKE_SOURCE_DIR}/scripts/wine-run $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${FV_RUN_GTEST} ${CMAKE_SOURCE_DIR}/scripts/wine-run $<TARGET_FILE:${name}> ${T_ARGS})
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED device ENVIRONMENT "${FV_TEST_ENV}" TIMEOUT 600)
     fv_test_cost(${name})
     if(T_SERIAL)

@@ -1,7 +1,17 @@
 # The panes while another program changes a big folder for seconds and the user works in it, end to end with
-# the real program; included from CMakeLists.txt.
+# the real program; included from CMakeLists.txt. The label edits run as a test of their own, so that each
+# half keeps well within its time on a loaded machine.
+set(storm_edits
+    NewFoldersNameEditStaysOpenDuringAStorm TheTreesNewFolderEditStaysOpenDuringAStorm
+    TheTreesRenameOfAFileNodeKeepsEveryKeyDuringAStorm ARenameKeepsItsEditWhenTheInputPanelComesUp
+    AnItemRenamedOrRemovedByAnotherProgramWhileItsEditIsOpen)
+list(TRANSFORM storm_edits PREPEND PanesInAStorm.)
+string(JOIN : storm_edits_filter ${storm_edits})
 fv_add_test(explorer_panes_in_a_storm_test
   SOURCES PanesInAStorm_test.cpp
   LIBS explorer_core platform_testing
-  SERIAL SCREEN)
+  ARGS --gtest_filter=-${storm_edits_filter}
+  SCREEN)
+fv_add_screen_test(explorer_panes_in_a_storm_edits_test explorer_panes_in_a_storm_test 240x320 TIMEOUT 600
+  ARGS --gtest_filter=${storm_edits_filter})
 add_dependencies(explorer_panes_in_a_storm_test Ferrovane)

@@ -312,6 +312,13 @@ TEST_F(PanesInAStorm, KeysTypedBehindAnOutsideChangeAllReachTheLabelEdit)
         ASSERT_TRUE(WaitUntil([&] { return (edit = EditBox(pane)) != nullptr; })) << "the name opens for editing";
         ASSERT_EQ(c.from, WindowText(edit));
         const std::string made = m_host + "/big/made-" + std::string(c.tree ? "tree" : "list");
+        const auto focusText = [&] {
+            HWND focus = ProgramFocus();
+            wchar_t name[64] = L"";
+            if (focus) GetClassNameW(focus, name, 64);
+            return testing::PrintToString(std::wstring(name)) + (focus == EditBox(pane) && focus ? " (the edit)" : "");
+        };
+        const std::string focusBefore = focusText();
         HoldProgram(
             [&] {
                 ASSERT_EQ(0, RunHostCommand("touch " + ShellQuote(made)));
@@ -324,7 +331,8 @@ TEST_F(PanesInAStorm, KeysTypedBehindAnOutsideChangeAllReachTheLabelEdit)
         const bool renamed = WaitUntil([&] { return Exists(Work(std::wstring(L"big\\") + c.keys)); }, 10000);
         std::string names;
         if (!renamed) RunHostCommand("ls " + ShellQuote(m_host + "/big") + " | grep -v '^f10*[0-9]*[.]txt$'", &names);
-        EXPECT_TRUE(renamed) << "the typed name named the file; other names: " << names;
+        EXPECT_TRUE(renamed) << "the typed name named the file; other names: " << names << "; the focus before the keys: "
+                             << focusBefore << ", after: " << focusText();
         EXPECT_FALSE(Exists(Work(std::wstring(L"big\\") + c.from)));
         EXPECT_TRUE(WaitUntil([&] { return EditBox(pane) == nullptr; })) << "the edit ended";
     }
