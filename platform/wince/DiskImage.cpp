@@ -101,7 +101,8 @@ BOOL ReadFatImageGeometry(HANDLE image, FatImageGeometry* g)
     g->clusters = (DWORD)((g->totalSectors - overhead) / g->sectorsPerCluster);
     g->bits = g->clusters <= kMaxFat12Clusters ? 12 : g->clusters <= kMaxFat16Clusters ? 16 : 32;
     if ((g->bits == 32) != (Le16(b + 22) == 0)) return FALSE;
-    // The FAT must have room for every cluster's entry.
-    ULONGLONG needed = g->bits == 12 ? ((ULONGLONG)g->clusters + 2) * 3 / 2 + 1 : ((ULONGLONG)g->clusters + 2) * g->bits / 8;
+    // The FAT must have room for every cluster's entry: 12 bits each on FAT12, the last one's half byte rounded up.
+    const ULONGLONG entries = (ULONGLONG)g->clusters + 2;
+    const ULONGLONG needed = g->bits == 12 ? (entries * 3 + 1) / 2 : entries * g->bits / 8;
     return needed <= (ULONGLONG)g->fatSectors * g->bytesPerSector && g->clusters > 0;
 }

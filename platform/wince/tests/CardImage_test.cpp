@@ -79,6 +79,7 @@ TEST_P(FatImageBuild, HoldsTheFolderAndPassesTheChecker)
 
 INSTANTIATE_TEST_SUITE_P(Formats, FatImageBuild,
                          ::testing::Values(Format{"fat12", "-F 12 -n FVCARD", "2048"},
+                                           Format{"fat12full", "-F 12 -s 4 -n FVCARD", "2064"},
                                            Format{"fat16", "-F 16 -n FVCARD", "16384"},
                                            Format{"fat32", "-F 32 -n FVCARD", "40000"}),
                          [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
@@ -107,6 +108,7 @@ TEST(FatImageBuild, BuilderAndVolumeDeviceMountTheSameVolumes)
         bool mounted;
     } cases[] = {
         {"FAT12", "-F 12 -n GEOM", "2048", 0, 0, true},
+        {"FAT12 whose FAT holds its 1,022 clusters to the last byte", "-F 12 -s 4", "2064", 0, 0, true},
         {"FAT16", "-F 16 -n GEOM", "16384", 0, 0, true},
         {"FAT32", "-F 32 -n GEOM", "65536", 0, 0, true},
         {"FAT32 layout with a FAT16 cluster count", "-F 32 -s 8", "65536", 0, 0, false},
