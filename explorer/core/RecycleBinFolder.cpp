@@ -1,10 +1,29 @@
-// Whether a folder is the recycle bin's own folder, which the panes leave out of folder listings.
+// Whether a folder is the recycle bin's own folder, however either path is spelled.
 #include "explorer/core/RecycleBinFolder.h"
 
 #include "explorer/core/Settings.h"
 #include "platform/wince/DevicePaths.h"
 
+#include <string>
+
+namespace {
+
+std::wstring Resolved(const wchar_t* path)
+{
+    return CeResolveDevicePath(path ? path : L"");
+}
+
+} // namespace
+
 BOOL IsNotRecycleBinFolder(const wchar_t* path)
 {
-    return !CeSameDevicePath(GetProfileSettings().m_strRecycleBinPath, path);
+    const std::wstring bin = Resolved(GetProfileSettings().m_strRecycleBinPath), item = Resolved(path);
+    return !(CeIsSameOrInsideDevicePath(item.c_str(), bin.c_str()) &&
+             CeIsSameOrInsideDevicePath(bin.c_str(), item.c_str()));
+}
+
+BOOL IsInRecycleBinFolder(const wchar_t* path)
+{
+    const std::wstring bin = Resolved(GetProfileSettings().m_strRecycleBinPath);
+    return CeIsSameOrInsideDevicePath(Resolved(path).c_str(), bin.c_str());
 }

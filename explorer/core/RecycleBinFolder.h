@@ -1,6 +1,11 @@
-// Whether a folder is the recycle bin's own folder, which the panes leave out of folder listings.
+// Whether a folder is the recycle bin's own folder, which the panes leave out of folder listings and whose
+// items are not recycled again.
 #pragma once
 #include <windows.h>
 
-// TRUE when path differs, ignoring case, from the profile's "RecycleBinPath".
+// TRUE when path is not the profile's "RecycleBinPath" folder. Both are compared as the device compares
+// resolved paths: every letter's case folded, "." and ".." steps and short names resolved, one trailing
+// backslash of either ignored.
 BOOL IsNotRecycleBinFolder(const wchar_t* path);
+// TRUE when path is the bin folder or lies anywhere in it, compared alike.
+BOOL IsInRecycleBinFolder(const wchar_t* path);

@@ -84,9 +84,10 @@ struct ProviderState {
     CPanelIconProvider provider;
     CImageList small, large;
     BOOL hiRes = FALSE;
-    std::map<CString, int> iconByExtension;           // exact extension, as GetExtension gives it
+    // Extensions are compared without case, as GetItemKind tells an archive by its extension.
+    std::map<CString, int, NoCaseLess> iconByExtension;
     std::map<CString, int, NoCaseLess> iconByPath;    // "%1" types and programs
-    std::map<CString, CString> typeByExtension;
+    std::map<CString, CString, NoCaseLess> typeByExtension;
     CString genericType;
 };
 

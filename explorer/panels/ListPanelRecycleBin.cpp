@@ -6,6 +6,7 @@
 #include "explorer/core/Cfg.h"
 #include "explorer/core/ClipboardStore.h"
 #include "explorer/core/PathHelpers.h"
+#include "explorer/core/RecycleBinFolder.h"
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/Settings.h"
@@ -329,8 +330,7 @@ void CListPanel::RecycleBinChanged(const wchar_t* path, BOOL deleted)
     // A change inside the bin folder, or a deletion anywhere (its source has gone into the bin), lists the
     // bin again once the changes have settled.
     if (m_eState != eListRecycle || !m_hWnd) return;
-    const CString& bin = GetProfileSettings().m_strRecycleBinPath;
-    const BOOL inBin = path && CeIsSameOrInsideDevicePath(path, bin);
+    const BOOL inBin = path && IsInRecycleBinFolder(path);
     if (!deleted && !inBin) return;
     ::SetTimer(m_hWnd, kRelistTimer, kRelistDelayMs, RelistTimerProc);
 }

@@ -4,6 +4,7 @@
 #include "explorer/core/DualProgressDialog.h"
 #include "explorer/core/PathHelpers.h"
 #include "explorer/core/ProgressDialog.h"
+#include "explorer/core/RecycleBinFolder.h"
 #include "explorer/core/RememberedMessage.h"
 #include "explorer/core/ResourceString.h"
 #include "explorer/core/Settings.h"
@@ -35,13 +36,6 @@ constexpr int kNameAttempts = 100;
 CString BinFolder()
 {
     return GetProfileSettings().m_strRecycleBinPath;
-}
-
-// TRUE when the path is the bin folder or lies in it, however either is spelled.
-bool InBin(const wchar_t* path)
-{
-    const std::wstring bin = CeResolveDevicePath(BinFolder().str());
-    return CeIsSameOrInsideDevicePath(CeResolveDevicePath(path).c_str(), bin.c_str());
 }
 
 CString FilesWord(DWORD count)
@@ -145,7 +139,7 @@ CRecycleBin* GetRecycleBin()
 UINT CRecycleBin::CheckSource(const wchar_t* path, BOOL refuseSystem, BOOL refuseReadOnly, BOOL refuseRom)
 {
     if (!path || !*path) return eRecycleEmptyPath;
-    if (InBin(path)) return eRecycleInBin;
+    if (IsInRecycleBinFolder(path)) return eRecycleInBin;
     DWORD attributes = CeGetFileAttributes(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return eRecycleMissing;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return eRecycleIsFolder;
@@ -288,7 +282,7 @@ UINT CRecycleBin::MoveFolderToBin(const wchar_t* folder, const wchar_t* destinat
                                   CDlg_DualProgress* window, DWORD& filesMoved, DWORD filesTotal)
 {
     if (window && !window->GoOn()) return eRecycleMoveCancelled;
-    if (InBin(folder)) return eRecycleInBin;
+    if (IsInRecycleBinFolder(folder)) return eRecycleInBin;
     if (!DescribeSource(folder, &m_folderDescriptor)) return eRecycleIsFolder;
     WIN32_FIND_DATAW data;
     CString recycled;

@@ -173,20 +173,9 @@ bool IsFolder(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The first folder of a device path as the device names it ("\Storage Card\a" gives "Storage Card"), so every
-// spelling of a path into a card finds the card.
-std::wstring FirstFolderOf(const wchar_t* path)
-{
-    const std::wstring p = CeResolveDevicePath(CeToDevicePath(path ? path : L""));
-    size_t start = p.find_first_not_of(L'\\');
-    if (start == std::wstring::npos) return std::wstring();
-    size_t end = p.find(L'\\', start);
-    return p.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
-}
-
 const device::CardConfig* CardOfPath(const wchar_t* path)
 {
-    const std::wstring first = FirstFolderOf(path);
+    const std::wstring first = CeFirstDeviceFolder(path);
     if (first.empty()) return nullptr;
     for (const device::CardConfig& card : device::GetDeviceConfig().cards)
         if (CeSameDevicePath(card.folder.c_str(), first.c_str())) return &card;
@@ -325,4 +314,13 @@ std::wstring CeCardFolderOf(const wchar_t* path)
 {
     const device::CardConfig* card = CardOfPath(path);
     return card ? card->folder : std::wstring();
+}
+
+std::wstring CeFirstDeviceFolder(const wchar_t* path)
+{
+    const std::wstring p = CeResolveDevicePath(CeToDevicePath(path ? path : L""));
+    size_t start = p.find_first_not_of(L'\\');
+    if (start == std::wstring::npos) return std::wstring();
+    size_t end = p.find(L'\\', start);
+    return p.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
 }

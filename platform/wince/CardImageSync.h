@@ -58,3 +58,7 @@ BOOL CeGetCardSpace(const wchar_t* path, DWORD* clusterBytes, ULONGLONG* freeClu
 bool CeIsCardPath(const wchar_t* path);
 // The folder of the card that holds a device path, as the device configuration names it; empty for none.
 std::wstring CeCardFolderOf(const wchar_t* path);
+// The first folder of a device path as the device names it ("\Storage Card\a" gives "Storage Card"), however the
+// path is spelled ("." and ".." steps, short names, the device drive letter), so every spelling of a path into
+// a card finds the card; empty for the root.
+std::wstring CeFirstDeviceFolder(const wchar_t* path);

@@ -9,17 +9,6 @@
 
 namespace {
 
-// The first component of a device path ("\Storage Card\a" gives "Storage Card").
-std::wstring FirstComponent(const wchar_t* path)
-{
-    std::wstring p = path ? path : L"";
-    if (p.size() >= 2 && p[1] == L':') p = p.substr(2);
-    size_t start = p.find_first_not_of(L"\\/");
-    if (start == std::wstring::npos) return std::wstring();
-    size_t end = p.find_first_of(L"\\/", start);
-    return p.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
-}
-
 void Put(ULARGE_INTEGER* target, ULONGLONG value)
 {
     if (target) target->QuadPart = value;
@@ -30,7 +19,7 @@ void Put(ULARGE_INTEGER* target, ULONGLONG value)
 BOOL CeGetDiskFreeSpaceEx(const wchar_t* path, ULARGE_INTEGER* freeToCaller, ULARGE_INTEGER* total,
                           ULARGE_INTEGER* totalFree)
 {
-    std::wstring image = CeGetVolumeImage(FirstComponent(path).c_str());
+    std::wstring image = CeGetVolumeImage(CeFirstDeviceFolder(path).c_str());
     if (image.empty()) return GetDiskFreeSpaceExW(path, freeToCaller, total, totalFree);
     if (!CeSyncCardImage(image)) {
         SetLastError(ERROR_CARD_IMAGE_OUT_OF_DATE);

@@ -1,4 +1,4 @@
-// Image files: positioned reads and writes and the partition start of the volume they hold.
+// Image files: positioned reads and writes, the partition start and the geometry of the volume they hold.
 #include "platform/wince/DiskImage.h"
 
 namespace {
@@ -70,4 +70,39 @@ BOOL FindImageVolumeStart(HANDLE image, DWORD* firstSector)
     if (!LooksLikeBootSector(sector)) return FALSE;
     *firstSector = start;
     return TRUE;
+}
+
+namespace {
+
+bool PowerOfTwo(DWORD v) { return v && !(v & (v - 1)); }
+
+} // namespace
+
+BOOL ReadFatImageGeometry(HANDLE image, FatImageGeometry* g)
+{
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(image, &size) || !FindImageVolumeStart(image, &g->firstSector)) return FALSE;
+    g->imageBytes = (ULONGLONG)size.QuadPart;
+    if (!ReadImageBytes(image, g->VolumeOffset(), g->boot, sizeof g->boot)) return FALSE;
+    const BYTE* b = g->boot;
+    g->bytesPerSector = Le16(b + 11);
+    g->sectorsPerCluster = b[13];
+    g->reserved = Le16(b + 14);
+    g->fats = b[16];
+    g->rootEntries = Le16(b + 17);
+    g->totalSectors = Le16(b + 19) ? Le16(b + 19) : Le32(b + 32);
+    g->fatSectors = Le16(b + 22) ? Le16(b + 22) : Le32(b + 36);
+    if (g->bytesPerSector < kImageSectorSize || !PowerOfTwo(g->bytesPerSector) || !PowerOfTwo(g->sectorsPerCluster) ||
+        g->fats == 0 || g->fatSectors == 0 || g->reserved == 0)
+        return FALSE;
+    ULONGLONG overhead = (ULONGLONG)g->reserved + (ULONGLONG)g->fats * g->fatSectors + g->RootSectors();
+    if (overhead >= g->totalSectors) return FALSE;
+    if (g->VolumeOffset() + (ULONGLONG)g->totalSectors * g->bytesPerSector > g->imageBytes) return FALSE;
+    g->clusters = (DWORD)((g->totalSectors - overhead) / g->sectorsPerCluster);
+    g->bits = g->clusters <= kMaxFat12Clusters ? 12 : g->clusters <= kMaxFat16Clusters ? 16 : 32;
+    if ((g->bits == 32) != (Le16(b + 22) == 0)) return FALSE;
+    // The FAT must have room for every cluster's entry: 12 bits each on FAT12, the last one's half byte rounded up.
+    const ULONGLONG entries = (ULONGLONG)g->clusters + 2;
+    const ULONGLONG needed = g->bits == 12 ? (entries * 3 + 1) / 2 : entries * g->bits / 8;
+    return needed <= (ULONGLONG)g->fatSectors * g->bytesPerSector && g->clusters > 0;
 }

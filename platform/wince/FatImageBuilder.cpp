@@ -16,8 +16,6 @@
 namespace {
 
 constexpr DWORD kMaxLongName = 255;
-constexpr DWORD kMaxFat12Clusters = 4084;
-constexpr DWORD kMaxFat16Clusters = 65524;
 constexpr DWORD kCopyChunk = 256 * 1024;
 constexpr BYTE kAttrLongName = 0x0F;
 constexpr BYTE kAttrVolumeLabel = 0x08;
@@ -39,58 +37,6 @@ BOOL Fail(DWORD error)
 {
     SetLastError(error);
     return FALSE;
-}
-
-struct Geometry {
-    DWORD firstSector = 0;  // in 512-byte image sectors
-    BYTE boot[kImageSectorSize] = {};
-    DWORD bytesPerSector = 0, sectorsPerCluster = 0, reserved = 0, fats = 0, fatSectors = 0;
-    DWORD rootEntries = 0, totalSectors = 0, clusters = 0;
-    int bits = 0;  // 12, 16 or 32
-    ULONGLONG imageBytes = 0;
-
-    DWORD ClusterBytes() const { return bytesPerSector * sectorsPerCluster; }
-    ULONGLONG VolumeOffset() const { return (ULONGLONG)firstSector * kImageSectorSize; }
-    ULONGLONG FatOffset(DWORD copy) const
-    {
-        return VolumeOffset() + ((ULONGLONG)reserved + (ULONGLONG)copy * fatSectors) * bytesPerSector;
-    }
-    ULONGLONG RootOffset() const { return FatOffset(fats); }
-    DWORD RootSectors() const { return (rootEntries * kFatEntrySize + bytesPerSector - 1) / bytesPerSector; }
-    ULONGLONG ClusterOffset(DWORD cluster) const
-    {
-        return RootOffset() + (ULONGLONG)RootSectors() * bytesPerSector + (ULONGLONG)(cluster - 2) * ClusterBytes();
-    }
-};
-
-bool PowerOfTwo(DWORD v) { return v && !(v & (v - 1)); }
-
-bool ReadGeometry(HANDLE image, Geometry* g)
-{
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(image, &size) || !FindImageVolumeStart(image, &g->firstSector)) return false;
-    g->imageBytes = (ULONGLONG)size.QuadPart;
-    if (!ReadImageBytes(image, g->VolumeOffset(), g->boot, sizeof g->boot)) return false;
-    const BYTE* b = g->boot;
-    g->bytesPerSector = Le16(b + 11);
-    g->sectorsPerCluster = b[13];
-    g->reserved = Le16(b + 14);
-    g->fats = b[16];
-    g->rootEntries = Le16(b + 17);
-    g->totalSectors = Le16(b + 19) ? Le16(b + 19) : Le32(b + 32);
-    g->fatSectors = Le16(b + 22) ? Le16(b + 22) : Le32(b + 36);
-    if (g->bytesPerSector < kImageSectorSize || !PowerOfTwo(g->bytesPerSector) || !PowerOfTwo(g->sectorsPerCluster) ||
-        g->fats == 0 || g->fatSectors == 0 || g->reserved == 0)
-        return false;
-    ULONGLONG overhead = (ULONGLONG)g->reserved + (ULONGLONG)g->fats * g->fatSectors + g->RootSectors();
-    if (overhead >= g->totalSectors) return false;
-    if (g->VolumeOffset() + (ULONGLONG)g->totalSectors * g->bytesPerSector > g->imageBytes) return false;
-    g->clusters = (DWORD)((g->totalSectors - overhead) / g->sectorsPerCluster);
-    g->bits = g->clusters <= kMaxFat12Clusters ? 12 : g->clusters <= kMaxFat16Clusters ? 16 : 32;
-    if ((g->bits == 32) != (Le16(b + 22) == 0)) return false;
-    // The FAT must have room for every cluster's entry.
-    ULONGLONG needed = g->bits == 12 ? ((ULONGLONG)g->clusters + 2) * 3 / 2 + 1 : ((ULONGLONG)g->clusters + 2) * g->bits / 8;
-    return needed <= (ULONGLONG)g->fatSectors * g->bytesPerSector && g->clusters > 0;
 }
 
 // One entry of a host folder.
@@ -241,7 +187,7 @@ struct Node {
 // Plans the whole volume before it writes a byte, so a folder that does not fit leaves the image as it was.
 class Builder {
 public:
-    Builder(HANDLE out, const Geometry& g) : m_out(out), m_g(g), m_fat(g.clusters + 2, 0), m_free(g.clusters) {}
+    Builder(HANDLE out, const FatImageGeometry& g) : m_out(out), m_g(g), m_fat(g.clusters + 2, 0), m_free(g.clusters) {}
 
     BOOL Build(const std::wstring& folder, const FatTreeEntry& tree, const FatPlacement& held, FatPlacement* placed)
     {
@@ -394,7 +340,7 @@ private:
             AppendDotEntry(dir, "..", m_parent);
         } else if (Labelled()) {
             BYTE e[kFatEntrySize] = {};
-            memcpy(e, Label(), 11);
+            memcpy(e, m_g.Label(), 11);
             e[11] = kAttrVolumeLabel;
             Put16(e + 24, 0x21);
             dir.insert(dir.end(), e, e + kFatEntrySize);
@@ -439,8 +385,7 @@ private:
         }
     }
 
-    const char* Label() const { return (const char*)m_g.boot + (m_g.bits == 32 ? 71 : 43); }
-    bool Labelled() const { return FatHasLabel(Label()); }
+    bool Labelled() const { return FatHasLabel(m_g.Label()); }
 
     BOOL WriteTables()
     {
@@ -485,7 +430,7 @@ private:
     }
 
     HANDLE m_out;
-    Geometry m_g;
+    FatImageGeometry m_g;
     std::vector<DWORD> m_fat;
     DWORD m_free;
     DWORD m_low = 2;     // no cluster below is free
@@ -499,7 +444,7 @@ HANDLE OpenImage(const std::wstring& path, DWORD access)
 }
 
 // Copies everything before the FATs (partition table, boot and reserved sectors) from the model.
-BOOL CopyReserved(HANDLE model, HANDLE out, const Geometry& g)
+BOOL CopyReserved(HANDLE model, HANDLE out, const FatImageGeometry& g)
 {
     ULONGLONG size = g.FatOffset(0);
     std::vector<BYTE> buffer(kCopyChunk);
@@ -564,14 +509,14 @@ BOOL ReadImageVolume(const std::wstring& image, ImageVolume* volume)
 {
     HANDLE h = OpenImage(image, GENERIC_READ);
     if (h == INVALID_HANDLE_VALUE) return FALSE;
-    Geometry g;
-    bool ok = ReadGeometry(h, &g);
+    FatImageGeometry g;
+    bool ok = ReadFatImageGeometry(h, &g);
     CloseHandle(h);
     if (!ok) return Fail(ERROR_UNRECOGNIZED_VOLUME);
     volume->clusterBytes = g.ClusterBytes();
     volume->clusters = g.clusters;
     volume->rootEntries = g.bits == 32 ? 0 : g.rootEntries;
-    volume->labelled = FatHasLabel((const char*)g.boot + (g.bits == 32 ? 71 : 43));
+    volume->labelled = FatHasLabel(g.Label());
     return TRUE;
 }
 
@@ -594,8 +539,8 @@ BOOL BuildFatImage(const std::wstring& folder, const std::wstring& model, const 
 {
     HANDLE in = OpenImage(model, GENERIC_READ);
     if (in == INVALID_HANDLE_VALUE) return FALSE;
-    Geometry g;
-    if (!ReadGeometry(in, &g)) return Close(in, Fail(ERROR_UNRECOGNIZED_VOLUME));
+    FatImageGeometry g;
+    if (!ReadFatImageGeometry(in, &g)) return Close(in, Fail(ERROR_UNRECOGNIZED_VOLUME));
     HANDLE out = CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (out == INVALID_HANDLE_VALUE) return Close(in, FALSE);
     LARGE_INTEGER end;
@@ -612,7 +557,7 @@ BOOL UpdateFatImage(const std::wstring& folder, const FatTreeEntry& tree, const 
 {
     HANDLE out = OpenImage(image, GENERIC_READ | GENERIC_WRITE);
     if (out == INVALID_HANDLE_VALUE) return FALSE;
-    Geometry g;
-    if (!ReadGeometry(out, &g)) return Close(out, Fail(ERROR_UNRECOGNIZED_VOLUME));
+    FatImageGeometry g;
+    if (!ReadFatImageGeometry(out, &g)) return Close(out, Fail(ERROR_UNRECOGNIZED_VOLUME));
     return Close(out, Builder(out, g).Build(folder, tree, held, placed));
 }

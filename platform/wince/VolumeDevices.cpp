@@ -1,19 +1,5 @@
-// The file-system driver's volume requests over a card image.
-//
-// Boot-sector fields this driver reads (offsets in the volume's first sector, little-endian):
-// | offset | size | meaning                                     |
-// |--------|------|---------------------------------------------|
-// | 11     | 25   | BPB common to FAT12/16/32, copied as it is  |
-// | 11     | 2    | bytes per sector                            |
-// | 13     | 1    | sectors per cluster                         |
-// | 14     | 2    | reserved sectors                            |
-// | 16     | 1    | number of FATs                              |
-// | 17     | 2    | root entries                                |
-// | 19     | 2    | total sectors (16-bit)                      |
-// | 22     | 2    | sectors per FAT (16-bit; 0 on FAT32)        |
-// | 32     | 4    | total sectors (32-bit)                      |
-// | 36     | 28   | FAT32 BPB extension, copied on FAT32 only   |
-// | 36     | 4    | sectors per FAT (32-bit)                    |
+// The file-system driver's volume requests over a card image. The boot sector is read by the one reader of
+// DiskImage.h, which the image builder uses too, so a volume either is mounted by both or by neither.
 #include "platform/wince/VolumeDevices.h"
 
 #include "platform/wince/DiskImage.h"
@@ -30,55 +16,11 @@ CImageTable g_images(&device::CardConfig::folder);
 
 constexpr DWORD kBpbOffset = 11;
 constexpr DWORD kFat32ExtensionOffset = 36;
-constexpr DWORD kMaxFat12Clusters = 4084;
-constexpr DWORD kMaxFat16Clusters = 65524;
-
-
-struct Volume {
-    DWORD firstSector = 0;
-    BYTE boot[kImageSectorSize] = {};
-    DWORD bytesPerSector = 0;
-    DWORD sectorsPerCluster = 0;
-    DWORD reserved = 0;
-    DWORD fats = 0;
-    DWORD fatSectors = 0;
-    DWORD clusters = 0;
-    bool fat32 = false;
-};
 
 BOOL Fail(DWORD error)
 {
     SetLastError(error);
     return FALSE;
-}
-
-bool PowerOfTwo(DWORD v) { return v && !(v & (v - 1)); }
-
-// Reads and checks the boot sector; fails on any value a driver could not mount, and on a volume that does
-// not fit in its image (its FAT would be read from past the end).
-bool Mount(HANDLE image, Volume* v)
-{
-    if (!FindImageVolumeStart(image, &v->firstSector)) return false;
-    if (!ReadImageBytes(image, (ULONGLONG)v->firstSector * kImageSectorSize, v->boot, sizeof v->boot)) return false;
-    const BYTE* b = v->boot;
-    v->bytesPerSector = Le16(b + 11);
-    v->sectorsPerCluster = b[13];
-    v->reserved = Le16(b + 14);
-    v->fats = b[16];
-    DWORD rootEntries = Le16(b + 17);
-    DWORD total = Le16(b + 19) ? Le16(b + 19) : Le32(b + 32);
-    v->fatSectors = Le16(b + 22) ? Le16(b + 22) : Le32(b + 36);
-    v->fat32 = Le16(b + 22) == 0;
-    if (v->bytesPerSector < kImageSectorSize || !PowerOfTwo(v->bytesPerSector)) return false;
-    if (!PowerOfTwo(v->sectorsPerCluster) || v->sectorsPerCluster > 128 || v->fats == 0 || v->fatSectors == 0)
-        return false;
-    ULONGLONG volumeBytes = (ULONGLONG)v->firstSector * kImageSectorSize + (ULONGLONG)total * v->bytesPerSector;
-    if (volumeBytes > (ULONGLONG)GetImageSectorCount(image) * kImageSectorSize) return false;
-    DWORD rootSectors = (rootEntries * 32 + v->bytesPerSector - 1) / v->bytesPerSector;
-    ULONGLONG overhead = (ULONGLONG)v->reserved + (ULONGLONG)v->fats * v->fatSectors + rootSectors;
-    if (overhead >= total) return false;
-    v->clusters = (DWORD)((total - overhead) / v->sectorsPerCluster);
-    return v->clusters > 0;
 }
 
 // The first FAT, read through a window of a fixed size so that no buffer is sized from the boot sector.
@@ -108,15 +50,14 @@ private:
     BYTE m_bytes[64 * 1024];
 };
 
-DWORD CountFreeClusters(HANDLE image, const Volume& v, bool* ok)
+DWORD CountFreeClusters(HANDLE image, const FatImageGeometry& v, bool* ok)
 {
     ULONGLONG fatBytes = (ULONGLONG)v.fatSectors * v.bytesPerSector;
-    ULONGLONG at = ((ULONGLONG)v.firstSector * kImageSectorSize) + (ULONGLONG)v.reserved * v.bytesPerSector;
+    ULONGLONG at = v.FatOffset(0);
     std::unique_ptr<FatWindow> fat(new (std::nothrow) FatWindow(image, at, fatBytes));
     *ok = fat != nullptr;
     if (!*ok) return 0;
-    bool fat12 = v.clusters <= kMaxFat12Clusters;
-    bool fat16 = !fat12 && v.clusters <= kMaxFat16Clusters;
+    bool fat12 = v.bits == 12, fat16 = v.bits == 16;
     DWORD width = fat16 || fat12 ? 2 : 4;
     DWORD free = 0;
     for (ULONGLONG n = 2; n < (ULONGLONG)v.clusters + 2; ++n) {
@@ -136,14 +77,14 @@ DWORD CountFreeClusters(HANDLE image, const Volume& v, bool* ok)
     return free;
 }
 
-BOOL Parameters(const Volume& v, void* out, DWORD outSize, DWORD* returned)
+BOOL Parameters(const FatImageGeometry& v, void* out, DWORD outSize, DWORD* returned)
 {
     if (!out || outSize < kVolumeParametersSize) return Fail(ERROR_INSUFFICIENT_BUFFER);
     BYTE* p = static_cast<BYTE*>(out);
     memset(p, 0, kVolumeParametersSize);
     p[12] = v.boot[21];  // media type: the media descriptor
     memcpy(p + kVolumeParametersBpbOffset, v.boot + kBpbOffset, kVolumeParametersCommonBpbSize);
-    if (v.fat32)
+    if (v.bits == 32)
         memcpy(p + kVolumeParametersBpbOffset + kVolumeParametersCommonBpbSize, v.boot + kFat32ExtensionOffset,
                kVolumeParametersFat32BpbSize);
     if (returned) *returned = kVolumeParametersSize;
@@ -172,8 +113,8 @@ BOOL VolumeDeviceRequest(HANDLE image, DWORD code, void* out, DWORD outSize, DWO
     if (returned) *returned = 0;
     if (code != IOCTL_DISK_GET_VOLUME_PARAMETERS && code != IOCTL_DISK_GET_FREE_SPACE)
         return Fail(ERROR_NOT_SUPPORTED);
-    Volume v;
-    if (!Mount(image, &v)) return Fail(ERROR_UNRECOGNIZED_VOLUME);
+    FatImageGeometry v;
+    if (!ReadFatImageGeometry(image, &v)) return Fail(ERROR_UNRECOGNIZED_VOLUME);
     if (code == IOCTL_DISK_GET_VOLUME_PARAMETERS) return Parameters(v, out, outSize, returned);
     if (!out || outSize < sizeof(CE_FREE_SPACE)) return Fail(ERROR_INSUFFICIENT_BUFFER);
     bool ok = false;

@@ -1,28 +1,50 @@
-// The recycle-bin folder test against the profile's "RecycleBinPath", as a table of cases.
+// The recycle-bin folder tests against the profile's "RecycleBinPath", as a table of spellings of the bin and
+// of the path asked about.
 #include "explorer/core/RecycleBinFolder.h"
 
 #include "explorer/core/Settings.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
-TEST(RecycleBinFolder, OnlyTheBinFolderIgnoringCaseIsExcluded)
+TEST(RecycleBinFolder, TheBinFolderIsKnownHoweverEitherIsSpelled)
 {
+    // A bin folder with a long name, so that its short name is a spelling of it too.
+    const wchar_t* longBin = L"\\Recycled Things";
+    CreateDirectoryW(longBin, nullptr);
+    wchar_t shortName[MAX_PATH] = L"";
+    ASSERT_GT(GetShortPathNameW(longBin, shortName, MAX_PATH), 0u);
+    std::wstring shortBin = shortName;
+    if (shortBin.size() > 1 && shortBin[1] == L':') shortBin = shortBin.substr(2);
+    ASSERT_NE(std::wstring::npos, shortBin.find(L'~'));
+
     struct Case {
-        const wchar_t* path;
-        BOOL notBin;
+        const wchar_t* bin;
+        std::wstring path;
+        BOOL theBin, inBin;
     } cases[] = {
-        {L"\\RecycleBin", FALSE},
-        {L"\\recyclebin", FALSE},
-        {L"\\RECYCLEBIN", FALSE},
-        {L"\\RecycleBin\\", TRUE},
-        {L"\\RecycleBin\\Old", TRUE},
-        {L"\\Storage Card\\RecycleBin", TRUE},
-        {L"\\", TRUE},
-        {L"", TRUE},
+        {L"\\RecycleBin", L"\\RecycleBin", TRUE, TRUE},
+        {L"\\RecycleBin", L"\\recyclebin", TRUE, TRUE},
+        {L"\\RecycleBin", L"\\RecycleBin\\", TRUE, TRUE},
+        {L"\\RecycleBin", L"\\Temp\\..\\RecycleBin", TRUE, TRUE},
+        {L"\\RecycleBin\\", L"\\RecycleBin", TRUE, TRUE},
+        {L"\\.\\RecycleBin", L"\\RECYCLEBIN", TRUE, TRUE},
+        {L"\\RecycleBin\\", L"\\RecycleBin\\Old", FALSE, TRUE},
+        {L"\\RecycleBin", L"\\RecycleBinOld", FALSE, FALSE},
+        {L"\\RecycleBin", L"\\Storage Card\\RecycleBin", FALSE, FALSE},
+        {L"\\RecycleBin", L"\\", FALSE, FALSE},
+        {L"\\RecycleBin", L"", FALSE, FALSE},
+        {longBin, shortBin, TRUE, TRUE},
+        {shortBin.c_str(), longBin, TRUE, TRUE},
+        {longBin, shortBin + L"\\a.txt", FALSE, TRUE},
     };
     ProfileSettings& p = GetProfileSettings();
-    CString saved = p.m_strRecycleBinPath;
-    p.m_strRecycleBinPath = L"\\RecycleBin";
-    for (const Case& c : cases) EXPECT_EQ(c.notBin, IsNotRecycleBinFolder(c.path)) << c.path;
+    const CString saved = p.m_strRecycleBinPath;
+    for (const Case& c : cases) {
+        p.m_strRecycleBinPath = c.bin;
+        EXPECT_EQ(!c.theBin, IsNotRecycleBinFolder(c.path.c_str())) << c.path << L" with the bin at " << c.bin;
+        EXPECT_EQ(c.inBin, IsInRecycleBinFolder(c.path.c_str())) << c.path << L" with the bin at " << c.bin;
+    }
     p.m_strRecycleBinPath = saved;
+    RemoveDirectoryW(longBin);
 }

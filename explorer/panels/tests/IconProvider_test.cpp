@@ -2,6 +2,7 @@
 // the type texts; refills never grow the lists.
 #include "explorer/panels/IconProvider.h"
 #include "explorer/panels/IconStrip.h"
+#include "explorer/panels/ItemFilters.h"
 
 #include "TempFolder.h"
 #include "explorer/core/ScreenClass.h"
@@ -245,6 +246,29 @@ TEST_F(IconProvider, ArchiveEntriesAndTypeTexts)
         GetFileTypeName(c.name, type);
         EXPECT_EQ(CString(c.type), type) << testing::PrintToString(CString(c.name));
     }
+}
+
+// A name's type is its extension whatever its letters' case, as the list tells an archive ("BACKUP.ZIP" opens as
+// one): the same type text and image for both spellings.
+TEST_F(IconProvider, TypesIgnoreTheCaseOfTheExtension)
+{
+    TempFolder folder(L"icon case");
+    const struct {
+        const wchar_t* lower;
+        const wchar_t* upper;
+    } cases[] = {
+        {L"a.zip", L"B.ZIP"}, {L"setup.exe", L"SETUP.EXE"}, {L"core.dll", L"CORE.Dll"},
+        {L"link.lnk", L"LINK.LNK"}, {L"notes.txt", L"NOTES.TXT"},
+    };
+    for (const auto& c : cases) {
+        CString lowerType, upperType;
+        GetFileTypeName(c.lower, lowerType);
+        GetFileTypeName(c.upper, upperType);
+        EXPECT_EQ(lowerType, upperType) << testing::PrintToString(CString(c.upper));
+    }
+    EXPECT_EQ(eItemZip, GetItemKind(FILE_ATTRIBUTE_NORMAL, L"B.ZIP"));
+    EXPECT_EQ(GetFileIconIndex(folder / L"a.zip"), GetFileIconIndex(folder / L"B.ZIP"));
+    EXPECT_EQ(GetFileIconIndex(folder / L"a.txt"), GetFileIconIndex(folder / L"B.TXT"));
 }
 
 TEST(IconProviderLife, WithoutAProviderLookupsAnswerTheDefault)

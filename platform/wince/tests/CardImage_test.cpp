@@ -8,7 +8,9 @@
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceIo.h"
+#include "platform/wince/DiskIoctl.h"
 #include "platform/wince/FatImageBuilder.h"
+#include "platform/wince/VolumeDevices.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -77,6 +79,7 @@ TEST_P(FatImageBuild, HoldsTheFolderAndPassesTheChecker)
 
 INSTANTIATE_TEST_SUITE_P(Formats, FatImageBuild,
                          ::testing::Values(Format{"fat12", "-F 12 -n FVCARD", "2048"},
+                                           Format{"fat12full", "-F 12 -s 4 -n FVCARD", "2064"},
                                            Format{"fat16", "-F 16 -n FVCARD", "16384"},
                                            Format{"fat32", "-F 32 -n FVCARD", "40000"}),
                          [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
@@ -90,6 +93,64 @@ TEST(FatImageBuild, RefusesAFolderLargerThanTheVolume)
     EXPECT_FALSE(BuildFatImage(WinePath(work + "/source"), WinePath(work + "/model.img"), WinePath(work + "/out.img")));
     EXPECT_EQ((DWORD)ERROR_DISK_FULL, GetLastError());
     RunHostCommand("rm -rf " + ShellQuote(work));
+}
+
+// The image builder (and so the card's room count) and the volume device read a card's boot sector alike: a
+// volume one of them refuses, the other refuses too; one they take has the same clusters for both, and the
+// volume device counts its free ones as fsck.fat does.
+TEST(FatImageBuild, BuilderAndVolumeDeviceMountTheSameVolumes)
+{
+    const struct {
+        const char* what;
+        const char* options;  // of mkfs.fat
+        const char* kib;
+        DWORD patchAt, patchValue;  // a 16-bit boot-sector field written over (patchAt 0: none)
+        bool mounted;
+    } cases[] = {
+        {"FAT12", "-F 12 -n GEOM", "2048", 0, 0, true},
+        {"FAT12 whose FAT holds its 1,022 clusters to the last byte", "-F 12 -s 4", "2064", 0, 0, true},
+        {"FAT16", "-F 16 -n GEOM", "16384", 0, 0, true},
+        {"FAT32", "-F 32 -n GEOM", "65536", 0, 0, true},
+        {"FAT32 layout with a FAT16 cluster count", "-F 32 -s 8", "65536", 0, 0, false},
+        {"no reserved sector: the FAT over the boot sector", "-F 12", "2048", 14, 0, false},
+        {"a FAT too small for the clusters", "-F 16", "16384", 22, 8, false},
+    };
+    const std::string image = HostDeviceHome() + "/geometry.img";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host("rm -f " + ShellQuote(image) + " && mkfs.fat -C " + c.options + " " + ShellQuote(image) + " " + c.kib +
+             " >/dev/null 2>&1");
+        if (c.patchAt)
+            Host("python3 -c 'import sys; f = open(sys.argv[1], \"r+b\"); f.seek(int(sys.argv[2]));"
+                 " f.write(int(sys.argv[3]).to_bytes(2, \"little\"))' " +
+                 ShellQuote(image) + " " + std::to_string(c.patchAt) + " " + std::to_string(c.patchValue));
+        ImageVolume volume;
+        const BOOL built = ReadImageVolume(WinePath(image), &volume);
+        HANDLE h = CreateFileW(WinePath(image).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        CE_FREE_SPACE space = {};
+        DWORD returned = 0;
+        const BOOL answered = VolumeDeviceRequest(h, IOCTL_DISK_GET_FREE_SPACE, &space, sizeof space, &returned);
+        const DWORD error = GetLastError();
+        CloseHandle(h);
+        EXPECT_EQ(c.mounted, !!built);
+        EXPECT_EQ(c.mounted, !!answered);
+        if (!c.mounted) {
+            EXPECT_EQ((DWORD)ERROR_UNRECOGNIZED_VOLUME, error);
+            continue;
+        }
+        std::string report;
+        RunHostCommand("fsck.fat -n " + ShellQuote(image) + " | tail -1", &report);
+        unsigned used = 0, clusters = 0;
+        const size_t comma = report.rfind(", ");
+        ASSERT_EQ(2, sscanf(report.c_str() + (comma == std::string::npos ? 0 : comma + 2), "%u/%u", &used, &clusters))
+            << report;
+        EXPECT_EQ(clusters, volume.clusters);
+        EXPECT_EQ(clusters, space.usableClusters);
+        EXPECT_EQ(clusters - used, space.freeClusters) << report;
+        EXPECT_EQ(volume.clusterBytes, space.sectorsPerCluster * space.bytesPerSector);
+    }
+    RunHostCommand("rm -f " + ShellQuote(image));
 }
 
 // The device's own card: what programs write to the folder is what the raw device shows.

@@ -1,7 +1,10 @@
 // Disk space of card folders comes from their images; other paths from the host disk.
 #include "platform/wince/DeviceDiskSpace.h"
 
+#include "platform/wince/CardImageSync.h"
+
 #include <gtest/gtest.h>
+#include <string>
 
 TEST(DeviceDiskSpace, CardsAnswerFromTheirImages)
 {
@@ -17,4 +20,26 @@ TEST(DeviceDiskSpace, CardsAnswerFromTheirImages)
     EXPECT_NE(total.QuadPart, hostTotal.QuadPart);
     ASSERT_TRUE(CeGetDiskFreeSpaceEx(L"\\storage card", nullptr, &hostTotal, nullptr));
     EXPECT_EQ(total.QuadPart, hostTotal.QuadPart) << "card folders match without regard to case";
+}
+
+// The free space shown for a path and the room a write there is checked against find the same card, however
+// the path into it is spelled.
+TEST(DeviceDiskSpace, EverySpellingOfACardPathIsAnsweredByThatCard)
+{
+    wchar_t shortName[MAX_PATH] = L"";
+    ASSERT_GT(GetShortPathNameW(L"\\Storage Card", shortName, MAX_PATH), 0u);
+    std::wstring shortCard = shortName;
+    if (shortCard.size() > 1 && shortCard[1] == L':') shortCard = shortCard.substr(2);
+    ASSERT_NE(std::wstring::npos, shortCard.find(L'~'));
+    const std::wstring spellings[] = {L"\\Storage Card\\Documents", L"\\storage card", L"\\Temp\\..\\Storage Card",
+                                      L"\\.\\Storage Card\\Documents", shortCard, shortCard + L"\\Documents"};
+    for (const std::wstring& path : spellings) {
+        DWORD clusterBytes = 0;
+        ULONGLONG freeClusters = 0;
+        ASSERT_TRUE(CeGetCardSpace(path.c_str(), &clusterBytes, &freeClusters)) << path;
+        ULARGE_INTEGER avail, total, freeBytes;
+        ASSERT_TRUE(CeGetDiskFreeSpaceEx(path.c_str(), &avail, &total, &freeBytes)) << path;
+        EXPECT_EQ(freeClusters * clusterBytes, avail.QuadPart) << path;
+        EXPECT_LE(total.QuadPart, 16ull << 20) << path;
+    }
 }
