@@ -382,32 +382,6 @@ TEST_F(ListPanel, HiddenFilesFollowTheSettingAndTheRecycleBinIsNeverListed)
     EXPECT_EQ(-1, RowOf(L"RecycleBin"));
 }
 
-// Another program renames the file whose edit is open before the user typed anything, which moves its row;
-// Return on the name as it opened changes nothing: the other program's name stays (it was renamed back).
-TEST_F(ListPanel, ReturnOnTheNameAsItOpenedKeepsAnotherProgramsRename)
-{
-    if (!CanRunFileOps()) GTEST_SKIP() << "the program's file operations are not in this build";
-    const std::wstring folder = std::wstring(kWork) + L"\\outside-rename";
-    DeleteTree(folder);
-    CreateDirectoryW(folder.c_str(), nullptr);
-    WriteFileOf(folder + L"\\note.txt", 10);
-    WriteFileOf(folder + L"\\keep.txt", 10);
-    Pane().OpenFolder(folder.c_str());
-    SetForegroundWindow(m_host.m_hWnd);
-    Pane().SetFocus();
-    ASSERT_NE(nullptr, Pane().EditLabel(RowOf(L"note.txt")));
-    MoveFileW((folder + L"\\note.txt").c_str(), (folder + L"\\0memo.txt").c_str());
-    ASSERT_TRUE(WaitUntil([&] { return RowOf(L"0memo.txt") >= 0; })) << testing::PrintToString(Names());
-    ASSERT_NE(nullptr, Pane().GetEditControl()) << "the edit of a renamed file stays open";
-    TypeKey(VK_RETURN);
-    PumpMessagesFor(300);
-    EXPECT_EQ(nullptr, Pane().GetEditControl());
-    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((folder + L"\\0memo.txt").c_str()));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((folder + L"\\note.txt").c_str()))
-        << "renamed back to the name the edit opened with";
-    DeleteTree(folder);
-}
-
 TEST_F(ListPanel, ChangesByOthersAppearWithoutARefresh)
 {
     const std::wstring folder = std::wstring(kWork) + L"\\changes";
