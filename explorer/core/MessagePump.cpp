@@ -27,3 +27,20 @@ BOOL PumpWaitingMessages(HWND window)
     }
     return TRUE;
 }
+
+BOOL PumpWaitingMessagesButInput()
+{
+    const UINT waiting = PM_NOYIELD | PM_QS_SENDMESSAGE | PM_QS_POSTMESSAGE | PM_QS_PAINT;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | waiting)) {
+        // A key posted to a window (a translation's letters, the input panel's) keeps its place before the rest.
+        if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) break;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | waiting);
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage((int)msg.wParam);
+            return FALSE;
+        }
+        DispatchMessageW(&msg);
+    }
+    return TRUE;
+}

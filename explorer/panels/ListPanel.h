@@ -388,6 +388,7 @@ private:
     const LISTITEM* m_pHeldItem = nullptr;
     const LISTITEM* m_pEditItem = nullptr;
     int m_nEditRow = -1;
+    CString m_strEditOpenText;  // the label the user's edit opened with (a box opened again keeps it)
     BOOL m_bReopeningEdit = FALSE;  // the open edit goes on at another row: the input panel is left as it is
     BOOL m_bRelisting = FALSE;  // the shown place is being read again in place
 

@@ -281,7 +281,8 @@ BOOL CListPanel::EndLabelEdit(NMLVDISPINFOW* info)
 {
     // The item whose edit was opened, wherever its row is now; none when the edit was given up.
     const LISTITEM* item = TakeLabelEditItem();
-    if (!item || !info->item.pszText) return FALSE;
+    // A name left as it opened renames nothing: another program may have renamed the item meanwhile.
+    if (!item || !info->item.pszText || m_strEditOpenText == info->item.pszText) return FALSE;
     if (m_eState != eListFS || (item->kind != eItemFolder && item->kind != eItemFile && item->kind != eItemZip))
         return FALSE;
     CString oldPath = m_strFolder;

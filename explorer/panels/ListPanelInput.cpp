@@ -109,8 +109,12 @@ BOOL CListPanel::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* res
         LISTITEM* item = GetListItem(reinterpret_cast<NMLVDISPINFOW*>(lParam)->item.iItem);
         const BOOL editable = item && IsLabelEditable(item->kind);
         if (editable) {
-            if (!m_bReopeningEdit) SipShowIM(SIPF_OFF);
-            BeginLabelEdit(reinterpret_cast<NMLVDISPINFOW*>(lParam)->item.iItem);
+            const int row = reinterpret_cast<NMLVDISPINFOW*>(lParam)->item.iItem;
+            if (!m_bReopeningEdit) {
+                SipShowIM(SIPF_OFF);
+                m_strEditOpenText = GetItemText(row, 0);
+            }
+            BeginLabelEdit(row);
         }
         *result = editable ? FALSE : TRUE;
         return TRUE;

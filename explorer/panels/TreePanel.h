@@ -213,6 +213,7 @@ private:
     BOOL m_bNotifyOwner = TRUE;
     BOOL m_bReturnDown = FALSE;  // Return went down while the tree had the focus
     HTREEITEM m_hEditNode = nullptr;  // the node whose label edit is open
+    CString m_strEditOpenText;        // its label when the edit opened
     HBRUSH m_hBackgroundBrush = nullptr;
     COLORREF m_crBackground = 0xf2f2f2;
     COLORREF m_crLine = 0x000000;

@@ -148,8 +148,17 @@ void CTreePanel::OnKeyUp(UINT key)
 
 void CTreePanel::StartLabelEdit(HTREEITEM node)
 {
+    // The waiting messages may take the node away and give its handle to another item: it is named by its
+    // kind and path, and found again after them.
+    const TREEITEMDATA* record = GetNodeRecord(node);
+    if (!record) return;
+    const int kind = record->kind;
+    const CString path = GetNodePath(node);
     SetActiveLook(TRUE);
-    PumpWaitingMessages();
+    // Keys typed meanwhile are left for the edit.
+    if (!PumpWaitingMessagesButInput()) return;
+    record = GetNodeRecord(node);
+    if (!record || record->kind != kind || GetNodePath(node) != path) return;
     SipShowIM(SIPF_ON);
     ::SendMessageW(m_hWnd, TVM_ENSUREVISIBLE, 0, (LPARAM)node);
     EditLabel(node);
@@ -161,7 +170,10 @@ BOOL CTreePanel::OnBeginLabelEdit(NMTVDISPINFOW* info)
     if (!record) return FALSE;
     const BOOL editable = record->kind == eItemFolder || record->kind == eItemFile || record->kind == eItemZip ||
                           record->kind == eItemRegKey;
-    if (editable) m_hEditNode = info->item.hItem;
+    if (editable) {
+        m_hEditNode = info->item.hItem;
+        m_strEditOpenText = GetItemText(m_hEditNode);
+    }
     return editable;
 }
 
@@ -192,7 +204,8 @@ BOOL CTreePanel::OnEndLabelEdit(NMTVDISPINFOW* info)
     m_hEditNode = nullptr;
     SipShowIM(SIPF_OFF);
     TREEITEMDATA* record = GetNodeRecord(node);
-    if (!info->item.pszText || !record) return FALSE;
+    // A name left as it opened renames nothing: another program may have renamed the node meanwhile.
+    if (!info->item.pszText || !record || m_strEditOpenText == info->item.pszText) return FALSE;
     const CString text = info->item.pszText;
     if (node == m_hDeviceNode) {
         if (!text.IsEmpty()) {

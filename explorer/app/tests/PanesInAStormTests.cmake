@@ -4,7 +4,7 @@
 set(storm_edits
     NewFoldersNameEditStaysOpenDuringAStorm TheTreesNewFolderEditStaysOpenDuringAStorm
     TheTreesRenameOfAFileNodeKeepsEveryKeyDuringAStorm ARenameKeepsItsEditWhenTheInputPanelComesUp
-    AnItemRenamedOrRemovedByAnotherProgramWhileItsEditIsOpen)
+    AnItemRenamedOrRemovedByAnotherProgramWhileItsEditIsOpen ReturnOnTheNameAsItOpenedKeepsAnotherProgramsRename)
 list(TRANSFORM storm_edits PREPEND PanesInAStorm.)
 string(JOIN : storm_edits_filter ${storm_edits})
 fv_add_test(explorer_panes_in_a_storm_test

@@ -391,15 +391,20 @@ TEST_F(PanesInAStorm, ARenameKeepsItsEditWhenTheInputPanelComesUp)
             PumpMessagesFor(1500);
         }
         // A file of the generated ones: a row renamed by an earlier case may be in view where the view followed it.
-        const int step = c.lastRow ? -1 : 1;
-        int row = (int)SendMessageW(List(), LVM_GETTOPINDEX, 0, 0) +
-                  (c.lastRow ? (int)SendMessageW(List(), LVM_GETCOUNTPERPAGE, 0, 0) - 1 : 2);
-        while (row > 0 && row < Rows() - 1 && RowText(List(), row).substr(0, 2) != L"f1") row += step;
-        SendMessageW(List(), LVM_EDITLABELW, row, 0);
+        // The storm may move the rows between the look and the edit: an edit opened on another file is taken back.
         HWND edit = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (edit = EditBox()) != nullptr; }, 20000)) << "the name opens for editing";
-        const std::wstring from = WindowText(edit);
-        ASSERT_EQ(L"f", from.substr(0, 1)) << testing::PrintToString(from);
+        std::wstring from;
+        for (int attempt = 0; attempt < 5 && from.substr(0, 2) != L"f1"; ++attempt) {
+            if (edit) SendMessageW(List(), LVM_CANCELEDITLABEL, 0, 0);
+            const int step = c.lastRow ? -1 : 1;
+            int row = (int)SendMessageW(List(), LVM_GETTOPINDEX, 0, 0) +
+                      (c.lastRow ? (int)SendMessageW(List(), LVM_GETCOUNTPERPAGE, 0, 0) - 1 : 2);
+            while (row > 0 && row < Rows() - 1 && RowText(List(), row).substr(0, 2) != L"f1") row += step;
+            SendMessageW(List(), LVM_EDITLABELW, row, 0);
+            ASSERT_TRUE(WaitUntil([&] { return (edit = EditBox()) != nullptr; }, 20000)) << "the name opens for editing";
+            from = WindowText(edit);
+        }
+        ASSERT_EQ(L"f1", from.substr(0, 2)) << testing::PrintToString(from);
         HWND button = FindWindowW(L"MS_SIPBUTTON", nullptr);
         ASSERT_TRUE(button != nullptr) << "the input panel's button";
         RECT b = {};
@@ -496,5 +501,25 @@ TEST_F(PanesInAStorm, AnItemRenamedOrRemovedByAnotherProgramWhileItsEditIsOpen)
         // Clear incremental-search keys that went to the pane.
         PumpMessagesFor(1000);
     }
+    EXPECT_EQ(0, Exit());
+}
+
+// Another program renames the file whose edit is open in the list before the user typed anything (its row
+// moves); Return on the name as it opened changes nothing: the other program's name stays.
+TEST_F(PanesInAStorm, ReturnOnTheNameAsItOpenedKeepsAnotherProgramsRename)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInBig(20));
+    ASSERT_GE(RowOf(L"f10004.txt"), 0) << ListedRows(List());
+    SendMessageW(List(), LVM_EDITLABELW, RowOf(L"f10004.txt"), 0);
+    ASSERT_TRUE(WaitUntil([&] { return EditBox(List()) != nullptr; })) << "the name opens for editing";
+    ASSERT_EQ(0, RunHostCommand("mv " + ShellQuote(m_host + "/big/f10004.txt") + " " + ShellQuote(m_host + "/big/other.txt")));
+    ASSERT_TRUE(WaitUntil([&] { return RowOf(L"other.txt") >= 0 && RowOf(L"f10004.txt") < 0; })) << ListedRows(List());
+    PumpMessagesFor(500);
+    ASSERT_TRUE(EditBox(List()) != nullptr) << "the edit of a renamed file stays open";
+    TypeKey(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return EditBox(List()) == nullptr; })) << "Return ended the edit";
+    PumpMessagesFor(1000);
+    EXPECT_TRUE(Exists(Work(L"big\\other.txt"))) << "the other program's name stays";
+    EXPECT_FALSE(Exists(Work(L"big\\f10004.txt"))) << "renamed back to the name the edit opened with";
     EXPECT_EQ(0, Exit());
 }

@@ -277,6 +277,116 @@ TEST_F(TreeMenus, EscapeGivesARenameUpAndTheInputPanelGoesDown)
     EXPECT_FALSE(panelUp()) << "the input panel went down with the edit";
 }
 
+// The user picks Rename or New Folder and types the name and Return at once, while the program is still busy
+// with the command: the keys wait for the node's edit and name the node; the Return opens nothing.
+TEST_F(TreeMenus, KeysTypedBeforeTheEditOpensNameTheNode)
+{
+    TempFolder folder(L"tree-menu-ahead");
+    ASSERT_TRUE(folder.AddFile(L"photo.txt", 10));
+    SetForegroundWindow(m_host.m_hWnd);
+    const struct {
+        const char* what;
+        const wchar_t *node, *keys, *named, *gone;
+    } cases[] = {{"Rename of a file node", L"photo.txt", L"CD", L"cd", L"photo.txt"},
+                 {"New Folder", nullptr, L"NF", L"nf", L"New Folder"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HTREEITEM node = c.node ? Show(folder / c.node) : Show(folder.Path());
+        ASSERT_NE(nullptr, node);
+        Tree().SelectItem(node);
+        Tree().SetFocus();
+        PumpMessagesFor(200);
+        m_host.m_opened.clear();
+        // The keys wait in the queue while the command runs.
+        for (const wchar_t* key = c.keys; *key; ++key) TypeKey(*key);
+        TypeKey(VK_RETURN);
+        Sleep(400);
+        if (c.node) ::SendMessageW(Tree().m_hWnd, WM_COMMAND, ID_TREE_FILE_RENAME, 0);
+        else Tree().NewFolder();
+        PumpMessagesFor(800);
+        EXPECT_TRUE(Exists(folder / c.named)) << "the keys named the node: " << testing::PrintToString(ListNames(folder.Path()));
+        EXPECT_FALSE(Exists(folder / c.gone));
+        EXPECT_TRUE(m_host.m_opened.empty()) << "opened: " << testing::PrintToString(m_host.m_opened);
+        if (Tree().GetEditControl()) ::SendMessageW(Tree().m_hWnd, TVM_ENDEDITLABELNOW, TRUE, 0);
+    }
+}
+
+// Rename is chosen on a node another program has just removed (its change waits behind the command) beside a
+// new item it made, which the control may give the removed node's handle: no edit opens on the new item, and
+// the keys typed next rename nothing.
+TEST_F(TreeMenus, ARenameOfANodeRemovedAsItStartsOpensOnNothingElse)
+{
+    const struct {
+        const char* what;
+        const wchar_t* node;
+        const char* change;
+        UINT command;
+    } cases[] = {{"a file node", L"victim.txt", "rm victim.txt && touch newcomer.txt", ID_TREE_FILE_RENAME},
+                 {"a folder", L"victim", "rm -r victim && mkdir newcomer", ID_TREE_FOLDER_RENAME}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder(L"tree-menu-gone");
+        ASSERT_TRUE(c.command == ID_TREE_FILE_RENAME ? folder.AddFile(c.node, 10) : folder.AddFolder(c.node));
+        Show(folder.Path());
+        HTREEITEM node = Show(folder / c.node);
+        ASSERT_NE(nullptr, node);
+        SetForegroundWindow(m_host.m_hWnd);
+        Tree().SetFocus();
+        Tree().SelectItem(node);
+        PumpMessagesFor(300);
+        ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(HostPathOf(folder.Path())) + " && " + c.change));
+        // The change is reported while the program is busy: it waits in the queue.
+        Sleep(1500);
+        ::SendMessageW(Tree().m_hWnd, WM_COMMAND, c.command, 0);
+        PumpMessagesFor(500);
+        HWND edit = Tree().GetEditControl();
+        EXPECT_TRUE(edit == nullptr) << "an edit opened with " << testing::PrintToString(edit ? WindowText(edit) : L"");
+        for (const wchar_t* key = L"HIJ"; *key; ++key) TypeKey(*key);
+        TypeKey(VK_RETURN);
+        PumpMessagesFor(800);
+        EXPECT_FALSE(Exists(folder / L"hij")) << "the keys renamed " << testing::PrintToString(ListNames(folder.Path()));
+        if (Tree().GetEditControl()) ::SendMessageW(Tree().m_hWnd, TVM_ENDEDITLABELNOW, TRUE, 0);
+        Tree().SelectItem(Tree().GetDeviceNode());
+        PumpMessagesFor(300);
+    }
+}
+
+// Another program renames the node whose edit is open before the user typed anything; Return on the name as it
+// opened changes nothing: the other program's name stays.
+TEST_F(TreeMenus, ReturnOnTheNameAsItOpenedKeepsAnotherProgramsRename)
+{
+    TempFolder folder(L"tree-menu-outside");
+    ASSERT_TRUE(folder.AddFolder(L"fold"));
+    ASSERT_TRUE(folder.AddFile(L"note.txt", 10));
+    SetForegroundWindow(m_host.m_hWnd);
+    Show(folder.Path());
+    const struct {
+        const char* what;
+        const char *from, *to;
+        UINT command;
+    } cases[] = {{"a folder", "fold", "fold2", ID_TREE_FOLDER_RENAME},
+                 {"a file node", "note.txt", "memo.txt", ID_TREE_FILE_RENAME}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CString from(std::wstring(c.from, c.from + strlen(c.from)).c_str()),
+            to(std::wstring(c.to, c.to + strlen(c.to)).c_str());
+        HTREEITEM node = Show(folder / from);
+        ASSERT_NE(nullptr, node);
+        Tree().SelectItem(node);
+        Tree().SetFocus();
+        ::SendMessageW(Tree().m_hWnd, WM_COMMAND, c.command, 0);
+        ASSERT_NE(nullptr, Tree().GetEditControl());
+        ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(HostPathOf(folder.Path())) + " && mv " + c.from + " " + c.to));
+        ASSERT_TRUE(WaitUntil([&] { return Tree().GetItemText(node) == to; }, 4000)) << "the label follows";
+        ASSERT_NE(nullptr, Tree().GetEditControl()) << "the edit of a renamed node stays open";
+        TypeKey(VK_RETURN);
+        PumpMessagesFor(600);
+        EXPECT_EQ(nullptr, Tree().GetEditControl());
+        EXPECT_TRUE(Exists(folder / to)) << testing::PrintToString(ListNames(folder.Path()));
+        EXPECT_FALSE(Exists(folder / from)) << "renamed back to the name the edit opened with";
+    }
+}
+
 TEST_F(TreeMenus, NewFolderMakesAFreeNameAndStartsRenamingItsNode)
 {
     TempFolder folder(L"tree-menu-new");
