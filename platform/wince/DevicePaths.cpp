@@ -1,6 +1,7 @@
 // The device drive is the device root: paths lose their drive letter here.
 #include "platform/wince/DevicePaths.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -43,6 +44,23 @@ std::wstring WithoutDrive(const std::wstring& path)
     return path.size() >= 2 && path[1] == L':' ? path.substr(2) : path;
 }
 
+// The long form of typed, component by component: a component that is its long name in other letters keeps
+// the letters typed (a name with a "~" need not be a short one); a short name takes the long one.
+std::wstring LongNamesKeepingTypedLetters(const std::wstring& typed, const std::wstring& resolved)
+{
+    std::wstring result;
+    size_t t = 0, r = 0;
+    while (t < typed.size() && r < resolved.size()) {
+        const size_t tEnd = std::min(typed.find(L'\\', t + 1), typed.size());
+        const size_t rEnd = std::min(resolved.find(L'\\', r + 1), resolved.size());
+        const std::wstring typedPart = typed.substr(t, tEnd - t), longPart = resolved.substr(r, rEnd - r);
+        result += CeSameDevicePath(typedPart.c_str(), longPart.c_str()) ? typedPart : longPart;
+        t = tEnd;
+        r = rEnd;
+    }
+    return t < typed.size() || r < resolved.size() ? resolved : result;
+}
+
 } // namespace
 
 std::wstring CeResolveDevicePath(const std::wstring& path)
@@ -62,7 +80,9 @@ std::wstring CeResolveDevicePath(const std::wstring& path)
     wchar_t resolved[MAX_PATH];
     for (size_t end = full.size(); end > 0; end = full.rfind(L'\\', end - 1)) {
         const DWORD n = GetLongPathNameW(full.substr(0, end).c_str(), resolved, MAX_PATH);
-        if (n && n < MAX_PATH) return WithoutDrive(resolved) + full.substr(end);
+        if (n && n < MAX_PATH)
+            return LongNamesKeepingTypedLetters(WithoutDrive(full.substr(0, end)), WithoutDrive(resolved)) +
+                   full.substr(end);
     }
     return full;
 }

@@ -19,7 +19,8 @@ enum : int {
 std::wstring CeToDevicePath(const std::wstring& path);
 
 // A device path from the root as the device names it: "." and ".." steps taken, the short names of the folders
-// and files that exist made long, no drive letter; a path of any length. Any other path comes back unchanged.
+// and files that exist made long (other names keep the letters given), no drive letter; a path of any length.
+// Any other path comes back unchanged.
 std::wstring CeResolveDevicePath(const std::wstring& path);
 
 // A device path from the root with every component that exists spelled as the file system has it ("\temp\A"

@@ -69,6 +69,7 @@ TEST_F(DeleteRename, Renames)
         std::vector<std::wstring> after;
     } cases[] = {
         {L"a.txt", L"A.TXT", TRUE, {L"A.TXT", L"taken.txt"}},
+        {L"my~note.txt", L"MY~NOTE.TXT", TRUE, {L"MY~NOTE.TXT", L"a.txt", L"taken.txt"}},
         {L"a.txt", L"a.txt", TRUE, {L"a.txt", L"taken.txt"}},
         {L"a.txt", L"it's.txt", TRUE, {L"it's.txt", L"taken.txt"}},
         {L"a.txt", L"taken.txt", FALSE, {L"a.txt", L"taken.txt"}},
@@ -80,6 +81,7 @@ TEST_F(DeleteRename, Renames)
         CreateDirectoryW(Work().c_str(), nullptr);
         PutFile(Work(L"a.txt"), "a");
         PutFile(Work(L"taken.txt"), "t");
+        PutFile(Work(c.from), "a");
         ScriptBoxes({});
         EXPECT_EQ(c.result, GetFSGUI()->RenameFile(Work(c.from).c_str(), Work(c.to).c_str())) << c.to;
         EXPECT_EQ(c.after, Listing(Work())) << c.to;

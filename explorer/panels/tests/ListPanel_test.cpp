@@ -14,6 +14,7 @@
 #include "explorer/panels/tests/ListPaneHost.h"
 #include "explorer/panels/tests/MenuWatcher.h"
 #include "platform/testing/GuiDriver.h"
+#include "platform/testing/HostCommand.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/shell/ChangeNotify.h"
 #include "platform/shell/DeviceWatcher.h"
@@ -380,6 +381,26 @@ TEST_F(ListPanel, HiddenFilesFollowTheSettingAndTheRecycleBinIsNeverListed)
     Pane().OpenFolder(L"\\");
     EXPECT_GE(RowOf(L"Temp"), 0);
     EXPECT_EQ(-1, RowOf(L"RecycleBin"));
+}
+
+// Another program renames a file a moment after the folder was opened, in a folder the watcher looked at
+// already (the host watches the whole device): the file's row follows it. The watcher's last look at the
+// folder was older than the listing, never saw the file, and so never reported it gone: its row stayed.
+TEST_F(ListPanel, AFileRenamedByAnotherProgramAsItsFolderOpensLeavesNoRowBehind)
+{
+    const std::wstring folder = std::wstring(kWork) + L"\\opened-then-renamed";
+    DeleteTree(folder);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    WriteFileOf(folder + L"\\note.txt", 10);
+    WriteFileOf(folder + L"\\keep.txt", 3);
+    Pane().OpenFolder(folder.c_str());
+    ASSERT_GE(RowOf(L"note.txt"), 0);
+    std::string host = HostDeviceRoot();
+    for (wchar_t c : folder) host += c == L'\\' ? '/' : (char)c;
+    ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(host) + " && mv note.txt 0memo.txt"));
+    EXPECT_TRUE(WaitUntil([&] { return RowOf(L"0memo.txt") >= 0 && RowOf(L"note.txt") < 0; }, 4000))
+        << testing::PrintToString(Names());
+    DeleteTree(folder);
 }
 
 TEST_F(ListPanel, ChangesByOthersAppearWithoutARefresh)

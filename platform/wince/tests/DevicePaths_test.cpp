@@ -70,6 +70,35 @@ TEST(DevicePaths, ResolvedPathsAreSpelledAsTheDeviceSpellsThem)
     for (const auto& c : cases) EXPECT_EQ(std::wstring(c.out), CeResolveDevicePath(c.path)) << c.path;
 }
 
+// A short name is made long; a name that holds a "~" but is a long name keeps the letters given, so that a
+// rename to other letters is one (the stored spelling came back, and the rename renamed nothing).
+TEST(DevicePaths, ShortNamesAreMadeLongAndOtherNamesKeepTheirLetters)
+{
+    const std::wstring folder = L"\\Temp\\resolve~case";
+    CreateDirectoryW(L"\\Temp", nullptr);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    for (const wchar_t* name : {L"\\my~note.txt", L"\\a long file name.txt"}) {
+        HANDLE f = CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, f);
+        CloseHandle(f);
+    }
+    wchar_t shortName[MAX_PATH] = L"";
+    ASSERT_GT(GetShortPathNameW((folder + L"\\a long file name.txt").c_str(), shortName, MAX_PATH), 0u);
+    const std::wstring alias = shortName;
+    const struct {
+        std::wstring path, out;
+    } cases[] = {
+        {L"\\TEMP\\RESOLVE~CASE\\MY~NOTE.TXT", L"\\TEMP\\RESOLVE~CASE\\MY~NOTE.TXT"},
+        {folder + L"\\My~Note.txt", folder + L"\\My~Note.txt"},
+        {folder + alias.substr(alias.rfind(L'\\')), folder + L"\\a long file name.txt"},
+        {folder + L"\\new~name.txt", folder + L"\\new~name.txt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.out, CeResolveDevicePath(c.path)) << testing::PrintToString(c.path);
+    DeleteFileW((folder + L"\\my~note.txt").c_str());
+    DeleteFileW((folder + L"\\a long file name.txt").c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
 // Paths are one, or one lies in the other, exactly when the file system says so: it folds the case of every
 // letter, so "Müll" and "MÜLL" are one folder.
 TEST(DevicePaths, PathsCompareAsTheFileSystemFoldsCase)
