@@ -827,18 +827,26 @@ TEST(CardRoom, AFolderMadeHereIsRenamedAndRemovedAtOnce)
 }
 
 // Writes at the edge of the card's room: all of it is taken, in one call or many, in the card's root or in a
-// folder made first; a byte more is refused.
+// folder made first, through any spelling of the host's drive; a byte more is refused.
 TEST(CardRoom, AllTheRoomIsTakenAndNotAByteMore)
 {
     struct Case {
         const char* what;
-        bool inNewFolder;  // a folder made first holds the file
-        ULONGLONG extra;   // bytes past the room
-        DWORD chunkBytes;  // 0: in one call
+        bool inNewFolder;    // a folder made first holds the file
+        ULONGLONG extra;     // bytes past the room
+        DWORD chunkBytes;    // 0: in one call
+        const wchar_t* drive;  // written before the device path
+        wchar_t slash;         // the path's separator
     } cases[] = {
-        {"exactly the room in one call", false, 0, 0},     {"exactly the room in calls of 1000 bytes", false, 0, 1000},
-        {"a byte more in one call", false, 1, 0},          {"a byte more in calls of 1000 bytes", false, 1, 1000},
-        {"exactly the room in a new folder", true, 0, 0}, {"a byte more in a new folder", true, 1, 0},
+        {"exactly the room in one call", false, 0, 0, L"", L'\\'},
+        {"exactly the room in calls of 1000 bytes", false, 0, 1000, L"", L'\\'},
+        {"a byte more in one call", false, 1, 0, L"", L'\\'},
+        {"a byte more in calls of 1000 bytes", false, 1, 1000, L"", L'\\'},
+        {"exactly the room in a new folder", true, 0, 0, L"", L'\\'},
+        {"a byte more in a new folder", true, 1, 0, L"", L'\\'},
+        {"a byte more through the drive and forward slashes", false, 1, 0, L"D:", L'/'},
+        {"a byte more in a new folder through the drive and forward slashes", true, 1, 0, L"D:", L'/'},
+        {"a byte more through the long-path prefix", false, 1, 0, L"\\\\?\\D:", L'\\'},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -851,8 +859,13 @@ TEST(CardRoom, AllTheRoomIsTakenAndNotAByteMore)
             ASSERT_TRUE(CeCreateDirectory(card.Path(L"Sub").c_str()));
             path = card.Path(L"Sub\\edge.bin");
         }
+        std::replace(path.begin(), path.end(), L'\\', c.slash);
+        path = c.drive + path;
         DWORD clusterBytes = 0;
         const ULONGLONG room = card.FreeClusters(&clusterBytes) * clusterBytes;
+        ULARGE_INTEGER avail = {};
+        ASSERT_TRUE(CeGetDiskFreeSpaceEx(path.substr(0, path.rfind(c.slash)).c_str(), &avail, nullptr, nullptr));
+        EXPECT_EQ(room, avail.QuadPart) << "free space through the same spelling";
         ULONGLONG written = 0;
         const ULONGLONG bytes = room + c.extra;
         EXPECT_EQ(c.extra ? (DWORD)ERROR_DISK_FULL : 0u,
