@@ -29,8 +29,10 @@ const SpecialFolder kSpecialFolders[] = {
 
 std::wstring CeToDevicePath(const std::wstring& path)
 {
-    if (path.size() >= 2 && path[1] == L':' && towupper(path[0]) == kDeviceDrive) {
-        std::wstring rest = path.substr(2);
+    // "\\?\D:\..." names the same file as "D:\...".
+    const size_t from = path.compare(0, 4, L"\\\\?\\") == 0 ? 4 : 0;
+    if (path.size() >= from + 2 && path[from + 1] == L':' && towupper(path[from]) == kDeviceDrive) {
+        std::wstring rest = path.substr(from + 2);
         return rest.empty() ? std::wstring(L"\\") : rest;
     }
     return path;
@@ -65,8 +67,10 @@ std::wstring LongNamesKeepingTypedLetters(const std::wstring& typed, const std::
 
 std::wstring CeResolveDevicePath(const std::wstring& path)
 {
-    // Only a device path (from the root) is resolved; anything else would be taken from the current folder.
-    if (path.empty() || path[0] != L'\\' || (path.size() > 1 && path[1] == L'\\')) return path;
+    // Only a device path (from the root, either slash) is resolved; anything else would be taken from the
+    // current folder, and two slashes lead a network path.
+    const auto slash = [&path](size_t i) { return path.size() > i && (path[i] == L'\\' || path[i] == L'/'); };
+    if (!slash(0) || slash(1)) return path;
     const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (!size) return path;
     std::wstring full(size, L'\0');

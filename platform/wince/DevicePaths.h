@@ -15,12 +15,13 @@ enum : int {
     CE_CSIDL_PROGRAM_FILES = 38,
 };
 
-// Turns a Wine path on the device drive ("D:\Temp") into a device path ("\Temp"); other paths unchanged.
+// Turns a Wine path on the device drive ("D:\Temp", "D:/Temp", "\\?\D:\Temp") into a device path ("\Temp",
+// "/Temp"); other paths unchanged.
 std::wstring CeToDevicePath(const std::wstring& path);
 
-// A device path from the root as the device names it: "." and ".." steps taken, the short names of the folders
-// and files that exist made long (other names keep the letters given), no drive letter; a path of any length.
-// Any other path comes back unchanged.
+// A device path from the root as the device names it: "/" taken for "\", "." and ".." steps taken, the short
+// names of the folders and files that exist made long (other names keep the letters given), no drive letter;
+// a path of any length. Any other path comes back unchanged.
 std::wstring CeResolveDevicePath(const std::wstring& path);
 
 // A device path from the root with every component that exists spelled as the file system has it ("\temp\A"

@@ -104,5 +104,9 @@ BOOL ReadFatImageGeometry(HANDLE image, FatImageGeometry* g)
     // The FAT must have room for every cluster's entry: 12 bits each on FAT12, the last one's half byte rounded up.
     const ULONGLONG entries = (ULONGLONG)g->clusters + 2;
     const ULONGLONG needed = g->bits == 12 ? (entries * 3 + 1) / 2 : entries * g->bits / 8;
-    return needed <= (ULONGLONG)g->fatSectors * g->bytesPerSector && g->clusters > 0;
+    if (needed > (ULONGLONG)g->fatSectors * g->bytesPerSector || g->clusters == 0) return FALSE;
+    // FAT12/16 keep the root in its own area; FAT32 keeps none there and starts the root at a data cluster.
+    if (g->bits != 32) return g->rootEntries != 0;
+    const DWORD rootCluster = Le32(b + 44);
+    return g->rootEntries == 0 && rootCluster >= 2 && rootCluster - 2 < g->clusters;
 }

@@ -15,6 +15,7 @@
 // | 32     | 4    | total sectors (32-bit)                      |
 // | 36     | 28   | FAT32 BPB extension                         |
 // | 36     | 4    | sectors per FAT (32-bit)                    |
+// | 44     | 4    | root cluster (FAT32)                        |
 // | 43/71  | 11   | volume label (FAT12/16 / FAT32)             |
 #pragma once
 #include "platform/wince/FatLayout.h"
@@ -65,5 +66,6 @@ struct FatImageGeometry {
 };
 // Reads the volume's boot sector; FALSE for any value a driver could not mount: sizes that are no power of
 // two, no reserved sector or FAT, a volume past the end of its image, a FAT too small for its clusters, or a
-// FAT32 layout (16-bit FAT size 0) whose cluster count makes it FAT12 or FAT16, and the other way round.
+// FAT32 layout (16-bit FAT size 0) whose cluster count makes it FAT12 or FAT16, and the other way round, a
+// FAT12/16 root of no entries, or a FAT32 volume with root entries or a root cluster outside its clusters.
 BOOL ReadFatImageGeometry(HANDLE image, FatImageGeometry* geometry);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 
 using testing_support::HostDeviceHome;
 using testing_support::HostDeviceRoot;
@@ -96,34 +97,52 @@ TEST(FatImageBuild, RefusesAFolderLargerThanTheVolume)
 }
 
 // The image builder (and so the card's room count) and the volume device read a card's boot sector alike: a
-// volume one of them refuses, the other refuses too; one they take has the same clusters for both, and the
-// volume device counts its free ones as fsck.fat does.
+// volume one of them refuses, the other refuses too, and a damaged field refused is one fsck.fat refuses; one
+// they take has the same clusters for both, and the volume device counts its free ones as fsck.fat does.
 TEST(FatImageBuild, BuilderAndVolumeDeviceMountTheSameVolumes)
 {
     const struct {
         const char* what;
         const char* options;  // of mkfs.fat
         const char* kib;
-        DWORD patchAt, patchValue;  // a 16-bit boot-sector field written over (patchAt 0: none)
+        DWORD patchAt, patchSize, patchValue;  // a boot-sector field written over (patchAt 0: none)
+        bool pastClusters;  // patchValue counts on from the volume's last cluster as fsck.fat counts them
         bool mounted;
     } cases[] = {
-        {"FAT12", "-F 12 -n GEOM", "2048", 0, 0, true},
-        {"FAT12 whose FAT holds its 1,022 clusters to the last byte", "-F 12 -s 4", "2064", 0, 0, true},
-        {"FAT16", "-F 16 -n GEOM", "16384", 0, 0, true},
-        {"FAT32", "-F 32 -n GEOM", "65536", 0, 0, true},
-        {"FAT32 layout with a FAT16 cluster count", "-F 32 -s 8", "65536", 0, 0, false},
-        {"no reserved sector: the FAT over the boot sector", "-F 12", "2048", 14, 0, false},
-        {"a FAT too small for the clusters", "-F 16", "16384", 22, 8, false},
+        {"FAT12", "-F 12 -n GEOM", "2048", 0, 0, 0, false, true},
+        {"FAT12 whose FAT holds its 1,022 clusters to the last byte", "-F 12 -s 4", "2064", 0, 0, 0, false, true},
+        {"FAT16", "-F 16 -n GEOM", "16384", 0, 0, 0, false, true},
+        {"FAT32", "-F 32 -n GEOM", "65536", 0, 0, 0, false, true},
+        {"FAT32 layout with a FAT16 cluster count", "-F 32 -s 8", "65536", 0, 0, 0, false, false},
+        {"no reserved sector: the FAT over the boot sector", "-F 12", "2048", 14, 2, 0, false, false},
+        {"a FAT too small for the clusters", "-F 16", "16384", 22, 2, 8, false, false},
+        {"FAT12 with no root entries", "-F 12", "2048", 17, 2, 0, false, false},
+        {"FAT16 with no root entries", "-F 16", "16384", 17, 2, 0, false, false},
+        {"FAT32 with root entries", "-F 32", "65536", 17, 2, 512, false, false},
+        {"FAT32 root at cluster 0", "-F 32", "65536", 44, 4, 0, false, false},
+        {"FAT32 root at cluster 1", "-F 32", "65536", 44, 4, 1, false, false},
+        {"FAT32 root one past the last cluster", "-F 32", "65536", 44, 4, 2, true, false},
     };
     const std::string image = HostDeviceHome() + "/geometry.img";
+    const auto checkerCounts = [&](unsigned* used, unsigned* clusters) {
+        std::string report;
+        const int status = RunHostCommand("fsck.fat -n " + ShellQuote(image) + " 2>&1", &report);
+        const size_t comma = report.rfind(", ");
+        *used = *clusters = 0;
+        sscanf(report.c_str() + (comma == std::string::npos ? 0 : comma + 2), "%u/%u", used, clusters);
+        return std::make_pair(status, report);
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Host("rm -f " + ShellQuote(image) + " && mkfs.fat -C " + c.options + " " + ShellQuote(image) + " " + c.kib +
              " >/dev/null 2>&1");
+        unsigned used = 0, clusters = 0;
+        checkerCounts(&used, &clusters);
         if (c.patchAt)
             Host("python3 -c 'import sys; f = open(sys.argv[1], \"r+b\"); f.seek(int(sys.argv[2]));"
-                 " f.write(int(sys.argv[3]).to_bytes(2, \"little\"))' " +
-                 ShellQuote(image) + " " + std::to_string(c.patchAt) + " " + std::to_string(c.patchValue));
+                 " f.write(int(sys.argv[4]).to_bytes(int(sys.argv[3]), \"little\"))' " +
+                 ShellQuote(image) + " " + std::to_string(c.patchAt) + " " + std::to_string(c.patchSize) + " " +
+                 std::to_string(c.patchValue + (c.pastClusters ? clusters : 0)));
         ImageVolume volume;
         const BOOL built = ReadImageVolume(WinePath(image), &volume);
         HANDLE h = CreateFileW(WinePath(image).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -135,19 +154,18 @@ TEST(FatImageBuild, BuilderAndVolumeDeviceMountTheSameVolumes)
         CloseHandle(h);
         EXPECT_EQ(c.mounted, !!built);
         EXPECT_EQ(c.mounted, !!answered);
+        const auto checked = checkerCounts(&used, &clusters);
         if (!c.mounted) {
             EXPECT_EQ((DWORD)ERROR_UNRECOGNIZED_VOLUME, error);
+            if (c.patchAt) {
+                EXPECT_NE(0, checked.first) << "fsck.fat takes it:\n" << checked.second;
+            }
             continue;
         }
-        std::string report;
-        RunHostCommand("fsck.fat -n " + ShellQuote(image) + " | tail -1", &report);
-        unsigned used = 0, clusters = 0;
-        const size_t comma = report.rfind(", ");
-        ASSERT_EQ(2, sscanf(report.c_str() + (comma == std::string::npos ? 0 : comma + 2), "%u/%u", &used, &clusters))
-            << report;
+        ASSERT_EQ(0, checked.first) << checked.second;
         EXPECT_EQ(clusters, volume.clusters);
         EXPECT_EQ(clusters, space.usableClusters);
-        EXPECT_EQ(clusters - used, space.freeClusters) << report;
+        EXPECT_EQ(clusters - used, space.freeClusters) << checked.second;
         EXPECT_EQ(volume.clusterBytes, space.sectorsPerCluster * space.bytesPerSector);
     }
     RunHostCommand("rm -f " + ShellQuote(image));
@@ -809,18 +827,26 @@ TEST(CardRoom, AFolderMadeHereIsRenamedAndRemovedAtOnce)
 }
 
 // Writes at the edge of the card's room: all of it is taken, in one call or many, in the card's root or in a
-// folder made first; a byte more is refused.
+// folder made first, through any spelling of the host's drive; a byte more is refused.
 TEST(CardRoom, AllTheRoomIsTakenAndNotAByteMore)
 {
     struct Case {
         const char* what;
-        bool inNewFolder;  // a folder made first holds the file
-        ULONGLONG extra;   // bytes past the room
-        DWORD chunkBytes;  // 0: in one call
+        bool inNewFolder;    // a folder made first holds the file
+        ULONGLONG extra;     // bytes past the room
+        DWORD chunkBytes;    // 0: in one call
+        const wchar_t* drive;  // written before the device path
+        wchar_t slash;         // the path's separator
     } cases[] = {
-        {"exactly the room in one call", false, 0, 0},     {"exactly the room in calls of 1000 bytes", false, 0, 1000},
-        {"a byte more in one call", false, 1, 0},          {"a byte more in calls of 1000 bytes", false, 1, 1000},
-        {"exactly the room in a new folder", true, 0, 0}, {"a byte more in a new folder", true, 1, 0},
+        {"exactly the room in one call", false, 0, 0, L"", L'\\'},
+        {"exactly the room in calls of 1000 bytes", false, 0, 1000, L"", L'\\'},
+        {"a byte more in one call", false, 1, 0, L"", L'\\'},
+        {"a byte more in calls of 1000 bytes", false, 1, 1000, L"", L'\\'},
+        {"exactly the room in a new folder", true, 0, 0, L"", L'\\'},
+        {"a byte more in a new folder", true, 1, 0, L"", L'\\'},
+        {"a byte more through the drive and forward slashes", false, 1, 0, L"D:", L'/'},
+        {"a byte more in a new folder through the drive and forward slashes", true, 1, 0, L"D:", L'/'},
+        {"a byte more through the long-path prefix", false, 1, 0, L"\\\\?\\D:", L'\\'},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -833,8 +859,13 @@ TEST(CardRoom, AllTheRoomIsTakenAndNotAByteMore)
             ASSERT_TRUE(CeCreateDirectory(card.Path(L"Sub").c_str()));
             path = card.Path(L"Sub\\edge.bin");
         }
+        std::replace(path.begin(), path.end(), L'\\', c.slash);
+        path = c.drive + path;
         DWORD clusterBytes = 0;
         const ULONGLONG room = card.FreeClusters(&clusterBytes) * clusterBytes;
+        ULARGE_INTEGER avail = {};
+        ASSERT_TRUE(CeGetDiskFreeSpaceEx(path.substr(0, path.rfind(c.slash)).c_str(), &avail, nullptr, nullptr));
+        EXPECT_EQ(room, avail.QuadPart) << "free space through the same spelling";
         ULONGLONG written = 0;
         const ULONGLONG bytes = room + c.extra;
         EXPECT_EQ(c.extra ? (DWORD)ERROR_DISK_FULL : 0u,

@@ -32,7 +32,8 @@ TEST(DeviceDiskSpace, EverySpellingOfACardPathIsAnsweredByThatCard)
     if (shortCard.size() > 1 && shortCard[1] == L':') shortCard = shortCard.substr(2);
     ASSERT_NE(std::wstring::npos, shortCard.find(L'~'));
     const std::wstring spellings[] = {L"\\Storage Card\\Documents", L"\\storage card", L"\\Temp\\..\\Storage Card",
-                                      L"\\.\\Storage Card\\Documents", shortCard, shortCard + L"\\Documents"};
+                                      L"\\.\\Storage Card\\Documents", shortCard, shortCard + L"\\Documents",
+                                      L"/Storage Card/Documents", L"D:/Storage Card", L"\\\\?\\D:\\Storage Card\\Documents"};
     for (const std::wstring& path : spellings) {
         DWORD clusterBytes = 0;
         ULONGLONG freeClusters = 0;

@@ -56,7 +56,8 @@ TEST(DevicePaths, ModuleNameOfAProgramOnTheDeviceHasNoDrive)
     EXPECT_EQ(L"\\Windows\\coredll.dll", CeGetCoreLibraryPath());
 }
 
-// "." and ".." steps taken, a path not from the root kept as spelled.
+// "." and ".." steps taken, the host's spellings of the device drive made device paths, a path not from the
+// root kept as spelled.
 TEST(DevicePaths, ResolvedPathsAreSpelledAsTheDeviceSpellsThem)
 {
     const struct {
@@ -66,8 +67,12 @@ TEST(DevicePaths, ResolvedPathsAreSpelledAsTheDeviceSpellsThem)
         {L"\\a\\b\\.", L"\\a\\b"},       {L"\\a\\.\\b\\", L"\\a\\b\\"}, {L"\\a\\b\\..\\c", L"\\a\\c"},
         {L"\\Storage Card\\..", L"\\"}, {L"\\", L"\\"},             {L"", L""},
         {L"name\\..\\x", L"name\\..\\x"},
+        {L"/a/b/../c", L"\\a\\c"},        {L"D:/a/b", L"\\a\\b"},     {L"d:\\a\\.\\b", L"\\a\\b"},
+        {L"\\\\?\\D:\\a\\b", L"\\a\\b"}, {L"\\\\?\\D:", L"\\"},       {L"//server/share", L"//server/share"},
+        {L"\\\\?\\C:\\a", L"\\\\?\\C:\\a"}, {L"C:/a", L"C:/a"},
     };
-    for (const auto& c : cases) EXPECT_EQ(std::wstring(c.out), CeResolveDevicePath(c.path)) << c.path;
+    for (const auto& c : cases)
+        EXPECT_EQ(std::wstring(c.out), CeResolveDevicePath(CeToDevicePath(c.path))) << c.path;
 }
 
 // A short name is made long; a name that holds a "~" but is a long name keeps the letters given, so that a
