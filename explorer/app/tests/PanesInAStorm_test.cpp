@@ -193,9 +193,14 @@ void PanesInAStorm::EditDuringAStorm(bool newFolder, const wchar_t* to)
     PumpMessagesFor(1500);
     if (newFolder) PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kNewFolderCommand, 0), 0);
     else SendMessageW(List(), LVM_EDITLABELW, SendMessageW(List(), LVM_GETTOPINDEX, 0, 0) + 2, 0);
-    HWND edit = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (edit = EditBox()) != nullptr; }, 20000)) << "the name opens for editing";
-    const std::wstring from = WindowText(edit);
+    // The box may be opened again on its item's new row between a look and the next: its text is read from the
+    // box that is open.
+    std::wstring from;
+    ASSERT_TRUE(WaitUntil([&] {
+        HWND edit = EditBox();
+        from = edit ? WindowText(edit) : L"";
+        return !from.empty();
+    }, 20000)) << "the name opens for editing";
     ASSERT_EQ(newFolder ? L"New Folder" : L"f", from.substr(0, newFolder ? 10 : 1)) << testing::PrintToString(from);
     // The user takes a few seconds to start typing, and types a key at a time.
     const DWORD longest = LongestWithoutEdit(List(), 4000);
