@@ -15,6 +15,7 @@
 #include "explorer/resources/RegistryIds.h"
 #include "explorer/storage/StorageErrors.h"
 #include "platform/shell/AygShell.h"
+#include "platform/wince/DevicePaths.h"
 
 LRESULT CTreePanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -157,8 +158,16 @@ void CTreePanel::StartLabelEdit(HTREEITEM node)
     SetActiveLook(TRUE);
     // Keys typed meanwhile are left for the edit.
     if (!PumpWaitingMessagesButInput()) return;
-    record = GetNodeRecord(node);
-    if (!record || record->kind != kind || GetNodePath(node) != path) return;
+    const auto isTheItem = [&](HTREEITEM at) {
+        const TREEITEMDATA* now = GetNodeRecord(at);
+        return now && now->kind == kind && CeSameDevicePath(GetNodePath(at), path);
+    };
+    // A listing handed over meanwhile may have made the item's node anew.
+    if (!isTheItem(node))
+        node = kind == eItemFolder ? GetVisibleFolderInTree(path)
+               : kind == eItemFile || kind == eItemZip ? GetVisibleFileInTree(path)
+                                                       : nullptr;
+    if (!isTheItem(node)) return;
     SipShowIM(SIPF_ON);
     ::SendMessageW(m_hWnd, TVM_ENSUREVISIBLE, 0, (LPARAM)node);
     EditLabel(node);

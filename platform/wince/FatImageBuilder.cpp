@@ -409,8 +409,9 @@ private:
             if (!WriteImageBytes(m_out, m_g.FatOffset(copy), table.data(), (DWORD)table.size())) return FALSE;
         if (!WriteImageBytes(m_out, m_g.VolumeOffset(), m_g.boot, sizeof m_g.boot)) return FALSE;
         if (m_g.bits != 32) return TRUE;
-        DWORD backup = Le16(m_g.boot + 50);
-        if (backup && backup < m_g.reserved &&
+        // The backup never goes over the information sector, where a damaged field may put it.
+        const DWORD backup = Le16(m_g.boot + 50), info = Le16(m_g.boot + 48);
+        if (backup && backup < m_g.reserved && backup != info &&
             !WriteImageBytes(m_out, m_g.VolumeOffset() + (ULONGLONG)backup * m_g.bytesPerSector, m_g.boot,
                              sizeof m_g.boot))
             return FALSE;

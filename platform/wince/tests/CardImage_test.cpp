@@ -55,6 +55,7 @@ struct Format {
     const char* name;
     const char* options;  // of mkfs.fat
     const char* kib;      // image size
+    DWORD patchAt = 0, patchSize = 0, patchValue = 0;  // a boot field written over in both boot sectors (0: none)
 };
 
 class FatImageBuild : public ::testing::TestWithParam<Format> {};
@@ -66,6 +67,12 @@ TEST_P(FatImageBuild, HoldsTheFolderAndPassesTheChecker)
     RunHostCommand("rm -rf " + ShellQuote(work));
     MakeSourceTree(source);
     Host("mkfs.fat -C " + std::string(GetParam().options) + " " + ShellQuote(model) + " " + GetParam().kib + " >/dev/null");
+    if (GetParam().patchAt)
+        for (DWORD at : {GetParam().patchAt, 6 * 512 + GetParam().patchAt})
+            Host("python3 -c 'import sys; f = open(sys.argv[1], \"r+b\"); f.seek(int(sys.argv[2]));"
+                 " f.write(int(sys.argv[4]).to_bytes(int(sys.argv[3]), \"little\"))' " +
+                 ShellQuote(model) + " " + std::to_string(at) + " " + std::to_string(GetParam().patchSize) + " " +
+                 std::to_string(GetParam().patchValue));
     ASSERT_TRUE(BuildFatImage(WinePath(source), WinePath(model), WinePath(image))) << GetLastError();
     Host("fsck.fat -n " + ShellQuote(image));
     Host("export MTOOLS_SKIP_CHECK=1; rm -rf " + ShellQuote(work + "/out") + " && mkdir " + ShellQuote(work + "/out") +
@@ -82,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, FatImageBuild,
                          ::testing::Values(Format{"fat12", "-F 12 -n FVCARD", "2048"},
                                            Format{"fat12full", "-F 12 -s 4 -n FVCARD", "2064"},
                                            Format{"fat16", "-F 16 -n FVCARD", "16384"},
-                                           Format{"fat32", "-F 32 -n FVCARD", "40000"}),
+                                           Format{"fat32", "-F 32 -n FVCARD", "40000"},
+                                           // Damaged fields a checker takes: the image built is still sound.
+                                           Format{"fat32backuponinfo", "-F 32 -n FVCARD", "40000", 50, 2, 1}),
                          [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
 
 TEST(FatImageBuild, RefusesAFolderLargerThanTheVolume)
@@ -122,6 +131,9 @@ TEST(FatImageBuild, BuilderAndVolumeDeviceMountTheSameVolumes)
         {"FAT32 root at cluster 0", "-F 32", "65536", 44, 4, 0, false, false},
         {"FAT32 root at cluster 1", "-F 32", "65536", 44, 4, 1, false, false},
         {"FAT32 root one past the last cluster", "-F 32", "65536", 44, 4, 2, true, false},
+        {"FAT16 with three FATs", "-F 16", "16384", 16, 1, 3, false, false},
+        {"FAT32 with three FATs", "-F 32", "65536", 16, 1, 3, false, false},
+        {"FAT32 with a media byte no checker knows", "-F 32", "65536", 21, 1, 0, false, false},
     };
     const std::string image = HostDeviceHome() + "/geometry.img";
     const auto checkerCounts = [&](unsigned* used, unsigned* clusters) {
@@ -158,7 +170,9 @@ TEST(FatImageBuild, BuilderAndVolumeDeviceMountTheSameVolumes)
         if (!c.mounted) {
             EXPECT_EQ((DWORD)ERROR_UNRECOGNIZED_VOLUME, error);
             if (c.patchAt) {
-                EXPECT_NE(0, checked.first) << "fsck.fat takes it:\n" << checked.second;
+                std::string listing;
+                const int listed = RunHostCommand("mdir -i " + ShellQuote(image) + " ::/ 2>&1", &listing);
+                EXPECT_TRUE(checked.first != 0 || listed != 0) << "fsck.fat and mtools take it:\n" << checked.second;
             }
             continue;
         }
