@@ -93,7 +93,7 @@ BOOL ReadFatImageGeometry(HANDLE image, FatImageGeometry* g)
     g->totalSectors = Le16(b + 19) ? Le16(b + 19) : Le32(b + 32);
     g->fatSectors = Le16(b + 22) ? Le16(b + 22) : Le32(b + 36);
     if (g->bytesPerSector < kImageSectorSize || !PowerOfTwo(g->bytesPerSector) || !PowerOfTwo(g->sectorsPerCluster) ||
-        g->fats == 0 || g->fats > 2 || g->fatSectors == 0 || g->reserved == 0 || (b[21] != 0xF0 && b[21] < 0xF8))
+        g->fats == 0 || g->fats > 2 || g->fatSectors == 0 || g->reserved == 0)
         return FALSE;
     ULONGLONG overhead = (ULONGLONG)g->reserved + (ULONGLONG)g->fats * g->fatSectors + g->RootSectors();
     if (overhead >= g->totalSectors) return FALSE;

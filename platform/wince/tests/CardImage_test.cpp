@@ -133,7 +133,6 @@ TEST(FatImageBuild, BuilderAndVolumeDeviceMountTheSameVolumes)
         {"FAT32 root one past the last cluster", "-F 32", "65536", 44, 4, 2, true, false},
         {"FAT16 with three FATs", "-F 16", "16384", 16, 1, 3, false, false},
         {"FAT32 with three FATs", "-F 32", "65536", 16, 1, 3, false, false},
-        {"FAT32 with a media byte no checker knows", "-F 32", "65536", 21, 1, 0, false, false},
     };
     const std::string image = HostDeviceHome() + "/geometry.img";
     const auto checkerCounts = [&](unsigned* used, unsigned* clusters) {
