@@ -136,14 +136,6 @@ BOOL CeSHChangeNotifyRegister(HWND window, const SHCHANGENOTIFYENTRY* entry)
         std::lock_guard<std::mutex> hold(g_lock);
         next = g_registrations;
     }
-    // A folder the watcher looks at already is looked at now: its last look may be older than the listing the
-    // window reads next, and a file made between the two and then removed would never be reported gone.
-    for (const auto& other : next)
-        if (other.second.folder == r.folder ||
-            (other.second.recursive && shell::IsBelowFolder(r.folder, other.second.folder))) {
-            shell::LookAtDeviceNow();
-            break;
-        }
     next[window] = r;
     // Not under g_lock: the watcher's thread takes it to deliver while the new folders are listed.
     if (!Watch(next)) {

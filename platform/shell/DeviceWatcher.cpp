@@ -310,13 +310,6 @@ BOOL WatchDeviceFolders(const std::vector<WatchedFolder>& folders, std::function
     return TRUE;
 }
 
-void LookAtDeviceNow()
-{
-    if (!g_state.thread.joinable()) return;
-    std::lock_guard<std::mutex> hold(g_state.look);
-    Look();
-}
-
 void StopDeviceWatcher()
 {
     if (!g_state.thread.joinable()) return;

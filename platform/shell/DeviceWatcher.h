@@ -18,9 +18,6 @@ struct ChangeEvent {
 // folders hold, nothing else. Events arrive on the watcher's thread, to the latest receiver. FALSE when the
 // device cannot be watched.
 BOOL WatchDeviceFolders(const std::vector<WatchedFolder>& folders, std::function<void(const ChangeEvent&)> receiver);
-// Looks at the watched folders now, as the next scan would, and reports what changed since the last look; a
-// window about to list a folder the watcher looks at already then hears of every change after its listing.
-void LookAtDeviceNow();
 // Stops the thread and forgets every folder.
 void StopDeviceWatcher();
 
