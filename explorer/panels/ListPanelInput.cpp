@@ -17,6 +17,11 @@ constexpr UINT WM_LISTPANEL_HEADERDRAGGED = WM_APP + 0x149;
 LRESULT CListPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const POINT at = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+    // Keys reach the list with its edit open only when they were queued as the box closed and opened again on
+    // its item's new row: they are typed into that edit (the Return ending it among them).
+    if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR) {
+        if (HWND edit = LabelEditControl()) return ::SendMessageW(edit, message, wParam, lParam);
+    }
     switch (message) {
     case WM_NOTIFY:
         if (reinterpret_cast<NMHDR*>(lParam)->hwndFrom == GetHeaderCtrl()) OnHeaderNotice(reinterpret_cast<NMHDR*>(lParam)->code);

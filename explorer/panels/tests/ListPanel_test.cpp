@@ -261,6 +261,36 @@ TEST_F(ListPanel, ReturnThatEndsARenameOnlyConfirmsTheName)
     EXPECT_EQ(folder + L"\\Trip", std::wstring(Pane().GetFolder().GetString())) << "Return in the list opens the row";
 }
 
+// When another program's change moves the edited row, the edit box closes and opens again on the item's new
+// row; keys typed in that moment were queued for the list. They are typed into the edit, the Return ending it
+// among them: the name typed names the file and nothing is opened.
+TEST_F(ListPanel, KeysQueuedForTheListWhileItsEditIsOpenGoToTheEdit)
+{
+    if (!CanRunFileOps()) GTEST_SKIP() << "the program's file operations are not in this build";
+    const std::wstring folder = std::wstring(kWork) + L"\\queued";
+    DeleteTree(folder);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    WriteFileOf(folder + L"\\notes.txt", 10);
+    Pane().OpenFolder(folder.c_str());
+    SetForegroundWindow(m_host.m_hWnd);
+    m_host.m_calls.clear();
+    Pane().SetFocus();
+    const int row = RowOf(L"notes.txt");
+    Pane().SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    HWND edit = Pane().EditLabel(row);
+    ASSERT_NE(nullptr, edit);
+    SetWindowTextW(edit, L"memo");
+    SendMessageW(edit, EM_SETSEL, 4, 4);
+    const std::pair<UINT, WPARAM> keys[] = {
+        {WM_KEYDOWN, 'S'}, {WM_CHAR, L's'}, {WM_KEYUP, 'S'}, {WM_KEYDOWN, VK_RETURN}, {WM_KEYUP, VK_RETURN}};
+    for (const auto& key : keys) PostMessageW(Pane().m_hWnd, key.first, key.second, 0);
+    PumpMessagesFor(300);
+    EXPECT_EQ(nullptr, Pane().GetEditControl()) << "the Return ended the rename";
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((folder + L"\\memos").c_str())) << testing::PrintToString(Names());
+    EXPECT_EQ(folder, std::wstring(Pane().GetFolder().GetString())) << "no folder opened";
+    EXPECT_TRUE(m_host.m_calls.empty()) << "no file opened: " << testing::PrintToString(m_host.m_calls);
+}
+
 // A file pasted into the listed folder, or put there by another program, shows its type's icon, not the
 // placeholder of a row whose icon is still to come.
 TEST_F(ListPanel, AFileAddedToTheListedFolderGetsItsTypesIcon)

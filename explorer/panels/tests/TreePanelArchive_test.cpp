@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,13 @@ TEST_F(TreePanelArchive, MenusExtractNextToTheArchiveAndCheckIt)
     EXPECT_EQ((std::vector<std::wstring>{L"Extract", L"Extract To ..."}), g_menuItems);
     MenuOn(docs, L"Extract");
     EXPECT_EQ("x", ReadFileBytes(m_folder + L"\\docs\\deep\\x.txt"));
+    // The extracted folder's node comes with the watcher's notice, above the archive: the next hold is aimed
+    // once the rows stopped moving.
+    const HTREEITEM folder = Tree().GetFolderNode(m_folder.c_str());
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<std::wstring> shown = Children(folder);
+        return std::find(shown.begin(), shown.end(), L"docs") != shown.end();
+    }, 10000)) << testing::PrintToString(Children(folder));
     MenuOn(Child(archive, L"readme.txt"), L"Extract");
     EXPECT_EQ("hi", ReadFileBytes(m_folder + L"\\readme.txt"));
 }
