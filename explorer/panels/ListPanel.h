@@ -383,7 +383,6 @@ private:
     void GiveUpLabelEdit();
     // The open edit's text and selection, with the keys waiting for it, taken from the box before it closes.
     static void TakeLabelEditState(HWND edit, LabelEdit& typed);
-    void MoveLabelEdit(int row);
     void ReopenLabelEdit(int row, const LabelEdit& typed);
     const LISTITEM* m_pHeldItem = nullptr;
     const LISTITEM* m_pEditItem = nullptr;

@@ -46,17 +46,15 @@ void CListPanel::RemoveRow(int row)
     BeginNewListing();
     if (m_pEditItem == item) GiveUpLabelEdit();
     // The marks go with their items (the focus of the removed row with it, not to the row that takes its
-    // place). The control's own deletion would carry them too, but at a cost that grows with the rows: tens
-    // of milliseconds a row at ten thousand, which a run of removals by another program would add up.
-    RowMarks marks = TakeRowMarks();
-    marks.edit.clear();
+    // place; an edit below, with what was typed and the keys waiting for it, to its item's row a row up). The
+    // control's own deletion would carry them too, but at a cost that grows with the rows: tens of
+    // milliseconds a row at ten thousand, which a run of removals by another program would add up.
+    const RowMarks marks = TakeRowMarks();
     FreeRowDetail(item);
     delete item;
     m_rows.RemoveAt(row);
     SetItemCountFromRows();
     PutRowMarks(marks, FALSE);
-    // An edit below stays with its item, which moved up a row.
-    if (m_pEditItem && m_nEditRow > row) MoveLabelEdit(m_nEditRow - 1);
     Invalidate();
     QueueVisibleIcons(GetProfileSettings().m_bShowFolderTotalSizes);
 }
@@ -249,15 +247,6 @@ void CListPanel::TakeLabelEditState(HWND edit, LabelEdit& typed)
     ::GetWindowTextW(edit, text, MAX_PATH);
     typed.text = text;
     typed.selection = (DWORD)::SendMessageW(edit, EM_GETSEL, 0, 0);
-}
-
-void CListPanel::MoveLabelEdit(int row)
-{
-    HWND edit = LabelEditControl();
-    if (!edit || !m_pEditItem) return;
-    LabelEdit typed{{m_pEditItem, m_pEditItem->kind, m_pEditItem->name}, CString(), 0, {}};
-    TakeLabelEditState(edit, typed);
-    ReopenLabelEdit(row, typed);
 }
 
 void CListPanel::ReopenLabelEdit(int row, const LabelEdit& typed)

@@ -291,6 +291,41 @@ TEST_F(ListPanel, KeysQueuedForTheListWhileItsEditIsOpenGoToTheEdit)
     EXPECT_TRUE(m_host.m_calls.empty()) << "no file opened: " << testing::PrintToString(m_host.m_calls);
 }
 
+// Another program removes a row above or below the edited one while the keys that finish the name still wait
+// for the edit box: the letters and the Return reach the edit (the list took them from the queue with the
+// edit's other marks, then dropped those marks), and the typed name renames the edited file.
+TEST_F(ListPanel, KeysWaitingForTheEditSurviveARowRemovedByAnotherProgram)
+{
+    if (!CanRunFileOps()) GTEST_SKIP() << "the program's file operations are not in this build";
+    const std::wstring folder = std::wstring(kWork) + L"\\waiting";
+    const struct {
+        const char* what;
+        const wchar_t *edited, *removed;
+    } cases[] = {{"a row above", L"c.txt", L"a.txt"}, {"a row below", L"a.txt", L"c.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteTree(folder);
+        CreateDirectoryW(folder.c_str(), nullptr);
+        for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) WriteFileOf(folder + L"\\" + name, 4);
+        Pane().OpenFolder(folder.c_str());
+        Pane().SetFocus();
+        HWND edit = Pane().EditLabel(RowOf(c.edited));
+        ASSERT_NE(nullptr, edit);
+        SetWindowTextW(edit, L"kep");
+        SendMessageW(edit, EM_SETSEL, 3, 3);
+        const std::pair<UINT, WPARAM> keys[] = {{WM_KEYDOWN, 'T'}, {WM_CHAR, L't'}, {WM_KEYDOWN, VK_RETURN}};
+        for (const auto& key : keys) PostMessageW(edit, key.first, key.second, 0);
+        ASSERT_TRUE(DeleteFileW((folder + L"\\" + c.removed).c_str()));
+        Pane().FileDeleted((folder + L"\\" + c.removed).c_str());
+        PumpMessagesFor(300);
+        EXPECT_EQ(nullptr, Pane().GetEditControl()) << "the Return ended the rename";
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((folder + L"\\kept").c_str()))
+            << testing::PrintToString(Names());
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((folder + L"\\" + c.edited).c_str()));
+        EXPECT_EQ(-1, RowOf(c.removed));
+    }
+}
+
 // A file pasted into the listed folder, or put there by another program, shows its type's icon, not the
 // placeholder of a row whose icon is still to come.
 TEST_F(ListPanel, AFileAddedToTheListedFolderGetsItsTypesIcon)
