@@ -2,7 +2,8 @@
 # the real program; included from CMakeLists.txt. The label edits run as a test of their own, so that each
 # half keeps well within its time on a loaded machine.
 set(storm_edits
-    NewFoldersNameEditStaysOpenDuringAStorm TheTreesNewFolderEditStaysOpenDuringAStorm
+    NewFoldersNameEditStaysOpenDuringAStorm ARenameInPlaceStaysOpenOnItsFileDuringAStorm
+    TheTreesNewFolderEditStaysOpenDuringAStorm
     TheTreesRenameOfAFileNodeKeepsEveryKeyDuringAStorm ARenameKeepsItsEditWhenTheInputPanelComesUp
     AnItemRenamedOrRemovedByAnotherProgramWhileItsEditIsOpen ReturnOnTheNameAsItOpenedKeepsAnotherProgramsRename)
 list(TRANSFORM storm_edits PREPEND PanesInAStorm.)

@@ -222,10 +222,7 @@ TEST_F(PanesInAStorm, NewFoldersNameEditStaysOpenDuringAStorm)
     EditDuringAStorm(true, L"TYPED");
 }
 
-// Held back: in some runs (3 of 26) the file keeps its name, the edit having closed for seconds in some of
-// them, with no removal of its row and no new reading missing it; the keys that came without their letters are
-// mended (KeysTypedBehindAnOutsideChangeAllReachTheLabelEdit). It runs again once the other cause is found.
-TEST_F(PanesInAStorm, DISABLED_ARenameInPlaceStaysOpenOnItsFileDuringAStorm)
+TEST_F(PanesInAStorm, ARenameInPlaceStaysOpenOnItsFileDuringAStorm)
 {
     EditDuringAStorm(false, L"RENAMED");
 }
