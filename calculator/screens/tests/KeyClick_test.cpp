@@ -8,10 +8,11 @@
 
 namespace {
 
-// Waits up to two seconds for the worker to have made count requests.
+// Waits up to ten seconds for the worker to have made count requests (its first opens the sound device, which
+// took over two seconds on a machine shared by two full test runs).
 size_t WaitForRequests(size_t count)
 {
-    for (int i = 0; i < 200 && CeGetPlayedSounds().size() < count; ++i) Sleep(10);
+    for (int i = 0; i < 1000 && CeGetPlayedSounds().size() < count; ++i) Sleep(10);
     return CeGetPlayedSounds().size();
 }
 

@@ -13,6 +13,9 @@ fv_add_test(explorer_panes_in_a_storm_test
   LIBS explorer_core platform_testing
   ARGS --gtest_filter=-${storm_edits_filter}
   SCREEN)
-fv_add_screen_test(explorer_panes_in_a_storm_edits_test explorer_panes_in_a_storm_test 240x320 TIMEOUT 600
+fv_add_screen_test(explorer_panes_in_a_storm_edits_test explorer_panes_in_a_storm_test 240x320 TIMEOUT 1200
   ARGS --gtest_filter=${storm_edits_filter})
+# Each half takes 2.5 to 7 minutes, alone or beside a full test run; with a second full run sharing the machine
+# (a load of 30 on 8 cores) the storms take three to four times as long.
+set_tests_properties(explorer_panes_in_a_storm_test PROPERTIES TIMEOUT 1200)
 add_dependencies(explorer_panes_in_a_storm_test Ferrovane)

@@ -103,7 +103,8 @@ TEST_F(CryptCommandsTest, CancelDuringALargeFileLeavesNoOutput)
     WriteBytes(PathOf(L"big.bin"), plain);
     Script script;
     Answer(script, L"Encrypt File", L"cancelled", true);
-    ClickWhenShown cancel(1046, 1015, 150);
+    // Pressed once the file is being written: a loaded machine may take longer than the delay to derive the key.
+    ClickWhenShown cancel(1046, 1015, 150, [] { return GetCryptProgressState().position > 0; });
     EXPECT_FALSE(CCryptCommands::Encrypt(PathOf(L"big.bin").c_str()));
     ASSERT_TRUE(cancel.Clicked());
     const CryptProgressState& state = GetCryptProgressState();

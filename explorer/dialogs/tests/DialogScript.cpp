@@ -101,19 +101,22 @@ int ClickWhenShown::s_controlId = 0;
 int ClickWhenShown::s_buttonId = 0;
 UINT ClickWhenShown::s_delay = 0;
 bool ClickWhenShown::s_clicked = false;
+std::function<bool()> ClickWhenShown::s_ready;
 
-ClickWhenShown::ClickWhenShown(int controlId, int buttonId, UINT delayMs)
+ClickWhenShown::ClickWhenShown(int controlId, int buttonId, UINT delayMs, std::function<bool()> ready)
 {
     s_controlId = controlId;
     s_buttonId = buttonId;
     s_delay = delayMs;
     s_clicked = false;
+    s_ready = std::move(ready);
     m_hook = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
 }
 
 ClickWhenShown::~ClickWhenShown()
 {
     UnhookWindowsHookEx(m_hook);
+    s_ready = nullptr;
 }
 
 LRESULT CALLBACK ClickWhenShown::Hook(int code, WPARAM wParam, LPARAM lParam)
@@ -127,6 +130,10 @@ void CALLBACK ClickWhenShown::Fire(HWND window, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(window, id);
     if (s_clicked) return;
+    if (s_ready && !s_ready()) {
+        SetTimer(window, id, 20, Fire);
+        return;
+    }
     s_clicked = true;
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(s_buttonId, BN_CLICKED), (LPARAM)GetDlgItem(window, s_buttonId));
 }

@@ -32,11 +32,12 @@ private:
     UINT_PTR m_timer;
 };
 
-// Presses the button of the next window shown that holds the control, `delayMs` after it is shown, through a
-// timer of that window (a progress window pumps only its own messages). One at a time; ends with the object.
+// Presses the button of the next window shown that holds the control, `delayMs` after it is shown (and, given
+// `ready`, once it holds), through a timer of that window (a progress window pumps only its own messages). One
+// at a time; ends with the object.
 class ClickWhenShown {
 public:
-    ClickWhenShown(int controlId, int buttonId, UINT delayMs);
+    ClickWhenShown(int controlId, int buttonId, UINT delayMs, std::function<bool()> ready = nullptr);
     ~ClickWhenShown();
     bool Clicked() const { return s_clicked; }
 
@@ -46,6 +47,7 @@ private:
     static int s_controlId, s_buttonId;
     static UINT s_delay;
     static bool s_clicked;
+    static std::function<bool()> s_ready;
     HHOOK m_hook;
 };
 
