@@ -58,9 +58,11 @@ void SetStatus(HANDLE connection, DWORD status)
     SetEvent(connection);
 }
 
+// The thread holds the manager loaded: a program may unload it before the drop comes.
 struct Drop {
     HANDLE connection;
     DWORD afterMs;
+    HMODULE module;
 };
 
 DWORD WINAPI DropLater(void* parameter)
@@ -68,8 +70,9 @@ DWORD WINAPI DropLater(void* parameter)
     Drop* drop = static_cast<Drop*>(parameter);
     Sleep(drop->afterMs);
     SetStatus(drop->connection, kConnStatusDisconnected);
+    const HMODULE module = drop->module;
     delete drop;
-    return 0;
+    FreeLibraryAndExitThread(module, 0);
 }
 
 }  // namespace
@@ -124,10 +127,17 @@ HRESULT WINAPI ConnMgrEstablishConnection(ConnMgrConnectionInfo* info, HANDLE* c
     }
     if (signal)
         SetEvent(event);
-    if (dropAfter) {
-        HANDLE thread = CreateThread(nullptr, 0, DropLater, new Drop{event, dropAfter}, 0, nullptr);
-        if (thread)
+    HMODULE module = nullptr;
+    if (dropAfter && GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                                        reinterpret_cast<LPCWSTR>(&DropLater), &module)) {
+        Drop* drop = new Drop{event, dropAfter, module};
+        HANDLE thread = CreateThread(nullptr, 0, DropLater, drop, 0, nullptr);
+        if (thread) {
             CloseHandle(thread);
+        } else {
+            delete drop;
+            FreeLibrary(module);
+        }
     }
     *connection = event;
     return S_OK;

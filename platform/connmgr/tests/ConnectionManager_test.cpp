@@ -122,6 +122,23 @@ TEST_F(ConnectionManagerTest, EachScenarioSignalsItsStatuses)
     EXPECT_EQ(openConnections(), 0);
 }
 
+// A program unloads the manager before a connection's drop comes: the drop's thread keeps the manager loaded
+// until it ends (it ran in unloaded code, and the process died or hung), and the manager is unloaded then.
+TEST_F(ConnectionManagerTest, ADropAfterTheManagerIsUnloadedLeavesTheProcessRunning)
+{
+    setScenario(kConnMgrDropsAfterConnect, L"127.0.0.1:3128", 300);
+    HANDLE connection = Connect(false);
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(NextStatus(connection, 300), kConnStatusConnected);
+    FreeLibrary(library);
+    library = nullptr;
+    EXPECT_NE(GetModuleHandleW(L"cellcore.dll"), nullptr) << "held by the drop to come";
+    Sleep(600);
+    DWORD start = GetTickCount();
+    while (GetModuleHandleW(L"cellcore.dll") && GetTickCount() - start < 5000) Sleep(20);
+    EXPECT_EQ(GetModuleHandleW(L"cellcore.dll"), nullptr) << "unloaded once the drop came";
+}
+
 TEST_F(ConnectionManagerTest, RefusesBadRequests)
 {
     setScenario(kConnMgrDirect, nullptr, 0);
