@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,18 @@ protected:
 
     CListPanel& Pane() { return m_host.Pane(); }
     HWND List() { return Pane().m_hWnd; }
+    // A new folder of the work folder holding the files (a few bytes each), opened in the pane, whose window
+    // takes the keys; its path.
+    std::wstring OpenNewFolder(const wchar_t* name, std::initializer_list<const wchar_t*> files)
+    {
+        const std::wstring folder = std::wstring(kWork) + L"\\" + name;
+        DeleteTree(folder);
+        CreateDirectoryW(folder.c_str(), nullptr);
+        for (const wchar_t* file : files) WriteFileOf(folder + L"\\" + file, 10);
+        Pane().OpenFolder(folder.c_str());
+        SetForegroundWindow(m_host.m_hWnd);
+        return folder;
+    }
     std::wstring Cell(int row, int column) { return m_host.Cell(row, column); }
     std::vector<std::wstring> Names() { return m_host.Names(); }
     int RowOf(const std::wstring& name) { return m_host.RowOf(name); }
@@ -222,12 +235,7 @@ TEST_F(ListPanel, NewFolderIsNamedFreeAndRenamedInPlace)
 TEST_F(ListPanel, ReturnThatEndsARenameOnlyConfirmsTheName)
 {
     if (!CanRunFileOps()) GTEST_SKIP() << "the program's file operations are not in this build";
-    const std::wstring folder = std::wstring(kWork) + L"\\enter";
-    DeleteTree(folder);
-    CreateDirectoryW(folder.c_str(), nullptr);
-    WriteFileOf(folder + L"\\photo.txt", 10);
-    Pane().OpenFolder(folder.c_str());
-    SetForegroundWindow(m_host.m_hWnd);
+    const std::wstring folder = OpenNewFolder(L"enter", {L"photo.txt"});
     auto pressReturn = [] {
         TypeKey(VK_RETURN);
         PumpMessagesFor(300);
@@ -267,12 +275,7 @@ TEST_F(ListPanel, ReturnThatEndsARenameOnlyConfirmsTheName)
 TEST_F(ListPanel, KeysQueuedForTheListWhileItsEditIsOpenGoToTheEdit)
 {
     if (!CanRunFileOps()) GTEST_SKIP() << "the program's file operations are not in this build";
-    const std::wstring folder = std::wstring(kWork) + L"\\queued";
-    DeleteTree(folder);
-    CreateDirectoryW(folder.c_str(), nullptr);
-    WriteFileOf(folder + L"\\notes.txt", 10);
-    Pane().OpenFolder(folder.c_str());
-    SetForegroundWindow(m_host.m_hWnd);
+    const std::wstring folder = OpenNewFolder(L"queued", {L"notes.txt"});
     m_host.m_calls.clear();
     Pane().SetFocus();
     const int row = RowOf(L"notes.txt");
@@ -297,17 +300,13 @@ TEST_F(ListPanel, KeysQueuedForTheListWhileItsEditIsOpenGoToTheEdit)
 TEST_F(ListPanel, KeysWaitingForTheEditSurviveARowRemovedByAnotherProgram)
 {
     if (!CanRunFileOps()) GTEST_SKIP() << "the program's file operations are not in this build";
-    const std::wstring folder = std::wstring(kWork) + L"\\waiting";
     const struct {
         const char* what;
         const wchar_t *edited, *removed;
     } cases[] = {{"a row above", L"c.txt", L"a.txt"}, {"a row below", L"a.txt", L"c.txt"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DeleteTree(folder);
-        CreateDirectoryW(folder.c_str(), nullptr);
-        for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) WriteFileOf(folder + L"\\" + name, 4);
-        Pane().OpenFolder(folder.c_str());
+        const std::wstring folder = OpenNewFolder(L"waiting", {L"a.txt", L"b.txt", L"c.txt"});
         Pane().SetFocus();
         HWND edit = Pane().EditLabel(RowOf(c.edited));
         ASSERT_NE(nullptr, edit);
