@@ -65,12 +65,14 @@ void AfxServeWaitingInput()
     const CWinApp* app = AfxGetApp();
     const HWND root = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
     constexpr DWORD kTracking = GUI_INMENUMODE | GUI_INMOVESIZE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE;
-    // What waits now, not what a timer of short period or a repaint keeps bringing.
+    // What waits now, not what a timer of short period or a repaint keeps bringing. A window holding the mouse
+    // capture runs its own loop (a tree's tap waits there for the button to go up before it takes the focus):
+    // the input is that loop's, which would never see the button go up if it were served here.
     for (int served = 0; served < 32; ++served) {
         GUITHREADINFO gui = {};
         gui.cbSize = sizeof(gui);
         if (!root || !GetGUIThreadInfo(GetCurrentThreadId(), &gui) || (gui.flags & kTracking) ||
-            gui.hwndActive != root)
+            gui.hwndActive != root || gui.hwndCapture)
             return;
         MSG msg;
         if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT) &&

@@ -47,9 +47,9 @@ CWinApp* AfxGetApp();
 
 // Serves what waits behind the thread's posted messages (input, then painting, then timers) as the message
 // loop would, while the program's main window is the active window (no dialog runs a loop of its own) and no
-// menu or move is tracking the stylus. Posted messages are served before all of these, so a steady stream of
-// them (another program's changes, one message each) would hold taps, repaints and timers back until it
-// ends; the handler of such a stream calls this after each of its messages.
+// menu, move or window holding the mouse capture is tracking the stylus. Posted messages are served before all
+// of these, so a steady stream of them (another program's changes, one message each) would hold taps, repaints
+// and timers back until it ends; the handler of such a stream calls this after each of its messages.
 void AfxServeWaitingInput();
 
 // Runs the application object: single-instance check, InitInstance, message loop, ExitInstance.

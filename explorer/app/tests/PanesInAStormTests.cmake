@@ -5,7 +5,8 @@ set(storm_edits
     NewFoldersNameEditStaysOpenDuringAStorm ARenameInPlaceStaysOpenOnItsFileDuringAStorm
     TheTreesNewFolderEditStaysOpenDuringAStorm
     TheTreesRenameOfAFileNodeKeepsEveryKeyDuringAStorm ARenameKeepsItsEditWhenTheInputPanelComesUp
-    AnItemRenamedOrRemovedByAnotherProgramWhileItsEditIsOpen ReturnOnTheNameAsItOpenedKeepsAnotherProgramsRename)
+    AnItemRenamedOrRemovedByAnotherProgramWhileItsEditIsOpen ReturnOnTheNameAsItOpenedKeepsAnotherProgramsRename
+    ATapOnTheTreeEndsTheListsRenameDuringAStorm)
 list(TRANSFORM storm_edits PREPEND PanesInAStorm.)
 string(JOIN : storm_edits_filter ${storm_edits})
 fv_add_test(explorer_panes_in_a_storm_test

@@ -100,6 +100,7 @@ protected:
         return std::stoi(out);
     }
     void EditDuringAStorm(bool newFolder, const wchar_t* to);
+    std::wstring OpenRenameInView();
     // The tree (showing files) made the active pane with "big" selected, as a tap on the node's image does.
     HTREEITEM ActivateTreeOnBig()
     {
@@ -523,5 +524,54 @@ TEST_F(PanesInAStorm, ReturnOnTheNameAsItOpenedKeepsAnotherProgramsRename)
     PumpMessagesFor(1000);
     EXPECT_TRUE(Exists(Work(L"big\\other.txt"))) << "the other program's name stays";
     EXPECT_FALSE(Exists(Work(L"big\\f10004.txt"))) << "renamed back to the name the edit opened with";
+    EXPECT_EQ(0, Exit());
+}
+
+// A rename opened on a generated file in view (one that the storm's files do not push around as they come and
+// go); returns the name the edit opened with.
+std::wstring PanesInAStorm::OpenRenameInView()
+{
+    std::wstring from;
+    for (int attempt = 0; attempt < 5 && from.substr(0, 2) != L"f1"; ++attempt) {
+        if (EditBox()) SendMessageW(List(), LVM_CANCELEDITLABEL, 0, 0);
+        // The storm's files sort above the generated ones.
+        int row = 1;
+        while (row < Rows() - 1 && Text(row).substr(0, 2) != L"f1") row += 100;
+        for (row += 50; row < Rows() - 1 && Text(row).substr(0, 2) != L"f1";) ++row;
+        SendMessageW(List(), LVM_ENSUREVISIBLE, row, FALSE);
+        SendMessageW(List(), LVM_EDITLABELW, row, 0);
+        HWND edit = nullptr;
+        if (!WaitUntil([&] { return (edit = EditBox()) != nullptr; }, 20000)) return L"";
+        from = WindowText(edit);
+    }
+    return from;
+}
+
+// During a storm the user types a new name in the list and taps the tree: the tap makes the tree the active
+// pane and ends the rename on the typed name, as in a quiet folder. The tree waits in a loop of its own for
+// the stylus to lift before it takes the focus; the list's handling of the storm's changes took the lift
+// from that loop, so the tree never took the focus, the edit stayed open and keys typed next lost letters.
+TEST_F(PanesInAStorm, ATapOnTheTreeEndsTheListsRenameDuringAStorm)
+{
+    WriteRegDword(1, kProfileKey, L"MainTreeShowFiles", HKEY_LOCAL_MACHINE);
+    ASSERT_NO_FATAL_FAILURE(StartInBig(4000));
+    SendMessageW(List(), LVM_ENSUREVISIBLE, 2000, FALSE);
+    ASSERT_NO_FATAL_FAILURE(StartStorm(30));
+    PumpMessagesFor(1500);
+    for (const wchar_t* typed : {L"TREE", L"TAPPED", L"ENDED"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(typed)));
+        const std::wstring from = OpenRenameInView();
+        ASSERT_EQ(L"f1", from.substr(0, 2)) << testing::PrintToString(from);
+        for (const wchar_t* key = typed; *key; ++key) {
+            TypeKey(*key);
+            PumpMessagesFor(200);
+        }
+        ASSERT_NO_FATAL_FAILURE(ActivateTreeOnBig());
+        EXPECT_TRUE(WaitUntil([&] { return EditBox() == nullptr; }, 5000)) << "the tap ended the edit";
+        EXPECT_TRUE(WaitUntil([&] { return Exists(Work(std::wstring(L"big\\") + typed)); }, 5000))
+            << "the typed name names the file";
+        EXPECT_FALSE(Exists(Work(L"big\\" + from)));
+    }
+    EXPECT_FALSE(Exists(Work(L"big\\storm.done"))) << "the taps came during the storm";
     EXPECT_EQ(0, Exit());
 }
