@@ -30,17 +30,30 @@ BOOL PumpWaitingMessages(HWND window)
 
 BOOL PumpWaitingMessagesButInput()
 {
+    // What waits now: a marker posted behind it ends the pump, so a steady stream of posted messages (another
+    // program's changes, one message each) cannot hold the caller until the stream ends.
+    constexpr UINT kServedUpToHere = WM_APP + 0x3F1;
+    PostThreadMessageW(GetCurrentThreadId(), kServedUpToHere, 0, 0);
     const UINT waiting = PM_NOYIELD | PM_QS_SENDMESSAGE | PM_QS_POSTMESSAGE | PM_QS_PAINT;
     MSG msg;
+    BOOL quitting = FALSE;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | waiting)) {
         // A key posted to a window (a translation's letters, the input panel's) keeps its place before the rest.
         if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) break;
         PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | waiting);
+        if (msg.message == kServedUpToHere && !msg.hwnd) {
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD | PM_QS_PAINT)) DispatchMessageW(&msg);
+            return TRUE;
+        }
         if (msg.message == WM_QUIT) {
             PostQuitMessage((int)msg.wParam);
-            return FALSE;
+            quitting = TRUE;
+            break;
         }
         DispatchMessageW(&msg);
     }
-    return TRUE;
+    // Left early: the marker goes too.
+    while (PeekMessageW(&msg, (HWND)-1, kServedUpToHere, kServedUpToHere, PM_REMOVE)) {
+    }
+    return !quitting;
 }

@@ -57,6 +57,18 @@ protected:
         }
         return longest;
     }
+    // The pane's open edit given a name, then Return, as the user types over the whole name: the box may be
+    // opened again on its item's new row at any moment, so the name goes into the box that is open and Return
+    // to the focus, as a typed key goes.
+    void EnterName(HWND pane, const wchar_t* name) const
+    {
+        ASSERT_TRUE(WaitUntil([&] {
+            HWND edit = EditBox(pane);
+            if (edit && WindowText(edit) != name) SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name));
+            return edit && WindowText(edit) == name;
+        }, 20000)) << "the open edit holds " << testing::PrintToString(std::wstring(name));
+        TypeKey(VK_RETURN);
+    }
     // The keys of a name (capitals), typed a key at a time as a user types, then Return.
     static void TypeName(const wchar_t* keys)
     {
@@ -162,10 +174,8 @@ TEST_F(PanesInAStorm, AFileRenamedByTheUserDuringAStormStaysSelected)
         item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
         SendWithBuffer(List(), LVM_SETITEMSTATE, row, &item, sizeof(item));
         SendMessageW(List(), LVM_EDITLABELW, row, 0);
-        HWND edit = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (edit = EditBox()) != nullptr; }, 20000)) << "the label edit opens";
-        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.to));
-        PressKey(edit, VK_RETURN);
+        ASSERT_TRUE(WaitUntil([&] { return EditBox() != nullptr; }, 20000)) << "the label edit opens";
+        ASSERT_NO_FATAL_FAILURE(EnterName(List(), c.to));
         ASSERT_TRUE(WaitUntil([&] { return Exists(Work(std::wstring(L"big\\") + c.to)); }, 20000)) << "renamed on disk";
         if (c.storm) {
             ASSERT_NO_FATAL_FAILURE(WaitForStormEnd());
@@ -245,8 +255,7 @@ TEST_F(PanesInAStorm, TheTreesNewFolderEditStaysOpenDuringAStorm)
     EXPECT_LT(longest, 1000u) << "the edit was gone for " << longest << " ms";
     edit = EditBox(Tree());
     ASSERT_TRUE(edit != nullptr) << "the edit is open when the user ends it";
-    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"top"));
-    PressKey(edit, VK_RETURN);
+    ASSERT_NO_FATAL_FAILURE(EnterName(Tree(), L"top"));
     ASSERT_NO_FATAL_FAILURE(WaitForStormEnd());
     EXPECT_TRUE(WaitUntil([&] { return Exists(Work(L"big\\top")); }, 10000)) << "the typed name named the folder";
     EXPECT_FALSE(Exists(Work(L"big\\New Folder")));

@@ -156,9 +156,11 @@ TEST_F(RawCardView, TheProgramsOwnWritesStayInTheRawTreeAfterRefresh)
     ASSERT_TRUE(ActivateList(ListA()));
     PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kNewFolderCommand, 0), 0);
     ASSERT_TRUE(WaitUntil([] { return Exists(L"\\Raw Card\\New Folder"); })) << "New Folder made \"New Folder\"";
-    HWND edit = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (edit = FindWindowExW(ListA(), nullptr, L"Edit", nullptr)) != nullptr; }));
-    Key(edit, VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return FindWindowExW(ListA(), nullptr, L"Edit", nullptr) != nullptr; }));
+    // Typed, as the user does: the card folder read again after the new folder may have opened the edit again.
+    TypeKey(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return FindWindowExW(ListA(), nullptr, L"Edit", nullptr) == nullptr; }))
+        << "Return ended the name's edit";
     Refresh();
     EXPECT_TRUE(WaitUntil([&] { return Holds(CardNodeChildren(), L"New Folder"); }))
         << "after Refresh tree A lists " << Listed(CardNodeChildren());

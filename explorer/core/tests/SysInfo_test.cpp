@@ -165,6 +165,15 @@ TEST(WaitCursor, NestedPushesRestoreOnTheLastPopAndTheCopiesCountApart)
     EXPECT_EQ(0, GetWaitCursor().GetDepth()) << "an unmatched pop does not go negative";
 }
 
+// A small window of its own class, for messages posted to it.
+static HWND TestWindow(const wchar_t* className, WNDCLASSW wc)
+{
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassW(&wc);
+    return CreateWindowW(className, L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
 TEST(MessagePump, DispatchesWaitingMessagesAndPassesQuitOn)
 {
     static int received = 0;
@@ -173,10 +182,7 @@ TEST(MessagePump, DispatchesWaitingMessagesAndPassesQuitOn)
         if (m == WM_APP) ++received;
         return DefWindowProcW(h, m, w, l);
     };
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"PumpTest";
-    RegisterClassW(&wc);
-    HWND window = CreateWindowW(L"PumpTest", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND window = TestWindow(L"PumpTest", wc);
     ASSERT_TRUE(window);
     PostMessageW(window, WM_APP, 0, 0);
     PostMessageW(window, WM_APP, 0, 0);
@@ -189,4 +195,35 @@ TEST(MessagePump, DispatchesWaitingMessagesAndPassesQuitOn)
     ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit message is posted again";
     EXPECT_EQ(3u, msg.wParam);
     DestroyWindow(window);
+}
+
+// A window that posts itself a message for each one it gets stands for another program's steady stream of
+// changes: the pump serves the two waiting when it was called and returns, the stream going on behind; a key
+// waiting stops it and stays queued.
+TEST(MessagePump, ButInputServesWhatWaitsNowNotAStreamThatFollows)
+{
+    static int received = 0;
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_APP && ++received < 10000) PostMessageW(h, WM_APP, 0, 0);
+        return DefWindowProcW(h, m, w, l);
+    };
+    HWND window = TestWindow(L"PumpStreamTest", wc);
+    ASSERT_TRUE(window);
+    PostMessageW(window, WM_APP, 0, 0);
+    PostMessageW(window, WM_APP, 0, 0);
+    EXPECT_TRUE(PumpWaitingMessagesButInput());
+    EXPECT_EQ(2, received) << "the stream held the pump";
+
+    PostMessageW(window, WM_KEYDOWN, 'A', 0);
+    received = 0;
+    EXPECT_TRUE(PumpWaitingMessagesButInput());
+    MSG msg;
+    EXPECT_FALSE(PeekMessageW(&msg, (HWND)-1, 0, 0, PM_NOREMOVE)) << "nothing of the pump's own is left";
+    // The two of the stream that were waiting came before the key; it stays for the window.
+    EXPECT_EQ(2, received);
+    ASSERT_TRUE(PeekMessageW(&msg, window, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) << "the key stays queued";
+    DestroyWindow(window);
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
 }
