@@ -565,7 +565,8 @@ TEST_F(PanesInAStorm, ATapOnTheTreeEndsTheListsRenameDuringAStorm)
     WriteRegDword(1, kProfileKey, L"MainTreeShowFiles", HKEY_LOCAL_MACHINE);
     ASSERT_NO_FATAL_FAILURE(StartInBig(4000));
     SendMessageW(List(), LVM_ENSUREVISIBLE, 2000, FALSE);
-    ASSERT_NO_FATAL_FAILURE(StartStorm(30));
+    // Long enough for the three rounds on a loaded machine; stopped once they end.
+    ASSERT_NO_FATAL_FAILURE(StartStorm(120));
     PumpMessagesFor(1500);
     for (const wchar_t* typed : {L"TREE", L"TAPPED", L"ENDED"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(typed)));
@@ -582,5 +583,7 @@ TEST_F(PanesInAStorm, ATapOnTheTreeEndsTheListsRenameDuringAStorm)
         EXPECT_FALSE(Exists(Work(L"big\\" + from)));
     }
     EXPECT_FALSE(Exists(Work(L"big\\storm.done"))) << "the taps came during the storm";
+    RunHostCommand("touch " + ShellQuote(m_host + "/big/stop"));
+    ASSERT_NO_FATAL_FAILURE(WaitForStormEnd());
     EXPECT_EQ(0, Exit());
 }
