@@ -34,6 +34,8 @@ BOOL PumpWaitingMessagesButInput()
     // program's changes, one message each) cannot hold the caller until the stream ends.
     constexpr UINT kServedUpToHere = WM_APP + 0x3F1;
     PostThreadMessageW(GetCurrentThreadId(), kServedUpToHere, 0, 0);
+    // The handlers of those messages serve no input either.
+    CHoldWaitingInput hold;
     const UINT waiting = PM_NOYIELD | PM_QS_SENDMESSAGE | PM_QS_POSTMESSAGE | PM_QS_PAINT;
     MSG msg;
     BOOL quitting = FALSE;

@@ -5,6 +5,8 @@
 
 namespace {
 CWinApp* g_app = nullptr;
+// CHoldWaitingInput objects alive on this thread.
+thread_local int t_inputHolds = 0;
 }
 
 CWinApp* AfxGetApp()
@@ -60,8 +62,19 @@ BOOL CWinApp::PumpMessage()
     return TRUE;
 }
 
+CHoldWaitingInput::CHoldWaitingInput(bool hold) : m_held(hold)
+{
+    if (m_held) ++t_inputHolds;
+}
+
+CHoldWaitingInput::~CHoldWaitingInput()
+{
+    if (m_held) --t_inputHolds;
+}
+
 void AfxServeWaitingInput()
 {
+    if (t_inputHolds) return;
     const CWinApp* app = AfxGetApp();
     const HWND root = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
     constexpr DWORD kTracking = GUI_INMENUMODE | GUI_INMOVESIZE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE;
@@ -75,6 +88,13 @@ void AfxServeWaitingInput()
             gui.hwndActive != root || gui.hwndCapture)
             return;
         MSG msg;
+        // The user's input waiting in posted form (a command a menu or bar posts, a key or lift posted again)
+        // keeps its place before input that came after it: keys typed after New Folder or Rename was chosen are
+        // the name, not type-ahead for the window the command acts on.
+        if (PeekMessageW(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_NOREMOVE | PM_QS_POSTMESSAGE) ||
+            PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE | PM_QS_POSTMESSAGE) ||
+            PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE | PM_QS_POSTMESSAGE))
+            return;
         if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT) &&
             !PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT) &&
             !PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE))

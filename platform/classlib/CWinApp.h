@@ -47,10 +47,24 @@ CWinApp* AfxGetApp();
 
 // Serves what waits behind the thread's posted messages (input, then painting, then timers) as the message
 // loop would, while the program's main window is the active window (no dialog runs a loop of its own) and no
-// menu, move or window holding the mouse capture is tracking the stylus. Posted messages are served before all
+// menu, move or window holding the mouse capture is tracking the stylus, and no input given earlier waits in
+// posted form (a command, a key or a lift posted to a window). Posted messages are served before all
 // of these, so a steady stream of them (another program's changes, one message each) would hold taps, repaints
 // and timers back until it ends; the handler of such a stream calls this after each of its messages.
 void AfxServeWaitingInput();
+// While one that holds lives on the thread, AfxServeWaitingInput serves nothing: a command, or a pump before
+// the window that takes the user's input opens (the tree's label edit), keeps the keys typed meanwhile for
+// what the command opens.
+class CHoldWaitingInput {
+public:
+    explicit CHoldWaitingInput(bool hold = true);
+    ~CHoldWaitingInput();
+    CHoldWaitingInput(const CHoldWaitingInput&) = delete;
+    CHoldWaitingInput& operator=(const CHoldWaitingInput&) = delete;
+
+private:
+    bool m_held;
+};
 
 // Runs the application object: single-instance check, InitInstance, message loop, ExitInstance.
 int AfxWinMain(HINSTANCE instance, const wchar_t* cmdLine, int cmdShow);

@@ -1,6 +1,7 @@
 // CWnd message dispatch: the object travels in the creation parameters and lives in GWLP_USERDATA.
 #include "platform/classlib/CWnd.h"
 
+#include "platform/classlib/CWinApp.h"
 #include "platform/classlib/CommonControls.h"
 #include "platform/wince/DeviceDisplay.h"
 
@@ -180,6 +181,8 @@ LRESULT CALLBACK CWnd::StdWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     if (message == WM_DISPLAYCHANGE) CeForgetScreenSize();  // before any handler asks for the new size
     const CurrentMessage outer = t_current;
     t_current = {message, wParam, lParam};
+    // A command runs before the input that came after it: a name typed after New Folder is for its edit.
+    const CHoldWaitingInput hold(message == WM_COMMAND);
     LRESULT result = wnd->WindowProc(message, wParam, lParam);
     t_current = outer;
     return result;

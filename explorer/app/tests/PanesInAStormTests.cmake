@@ -6,7 +6,7 @@ set(storm_edits
     TheTreesNewFolderEditStaysOpenDuringAStorm
     TheTreesRenameOfAFileNodeKeepsEveryKeyDuringAStorm ARenameKeepsItsEditWhenTheInputPanelComesUp
     AnItemRenamedOrRemovedByAnotherProgramWhileItsEditIsOpen ReturnOnTheNameAsItOpenedKeepsAnotherProgramsRename
-    ATapOnTheTreeEndsTheListsRenameDuringAStorm)
+    ATapOnTheTreeEndsTheListsRenameDuringAStorm TheTreesEditsTakeEveryKeyTypedAtOnce)
 list(TRANSFORM storm_edits PREPEND PanesInAStorm.)
 string(JOIN : storm_edits_filter ${storm_edits})
 fv_add_test(explorer_panes_in_a_storm_test

@@ -17,7 +17,7 @@ using namespace testing_support;
 
 const wchar_t* const kProfileKey = FerrovaneProgramTest::kFerrovaneProfile;
 const wchar_t kWork[] = L"\\Temp\\storm";
-constexpr UINT kNewFolderCommand = 33002;
+constexpr UINT kNewFolderCommand = 33002, kToolBarId = 0xE801;
 
 bool Exists(const std::wstring& path)
 {
@@ -102,6 +102,12 @@ protected:
     void WaitForStormEnd()
     {
         ASSERT_TRUE(WaitUntil([&] { return Exists(Work(L"big\\storm.done")); }, 120000));
+    }
+    void StopStorm()
+    {
+        RunHostCommand("touch " + ShellQuote(m_host + "/big/stop"));
+        ASSERT_NO_FATAL_FAILURE(WaitForStormEnd());
+        RunHostCommand("rm -f " + ShellQuote(m_host + "/big/stop") + " " + ShellQuote(m_host + "/big/storm.done"));
     }
     // The number of entries on disk in "big" (files, no "." or "..").
     int OnDisk(const std::wstring& folder) const
@@ -260,6 +266,70 @@ TEST_F(PanesInAStorm, TheTreesNewFolderEditStaysOpenDuringAStorm)
     EXPECT_TRUE(WaitUntil([&] { return Exists(Work(L"big\\top")); }, 10000)) << "the typed name named the folder";
     EXPECT_FALSE(Exists(Work(L"big\\New Folder")));
     EXPECT_TRUE(EditBox(Tree()) == nullptr);
+    EXPECT_EQ(0, Exit());
+}
+
+// New Folder (a tap on the toolbar's button) and a file node's Rename (its menu, by the menu key) in
+// the tree, the name typed at once behind them by a quick typist, quiet and during the storm: every key reaches
+// the edit. The handlers of another program's changes served the keys before the command the toolbar had posted
+// and while the tree readied its edit: the tree's type-ahead took them (the box kept "New Folder", or the
+// rename opened on another file).
+TEST_F(PanesInAStorm, TheTreesEditsTakeEveryKeyTypedAtOnce)
+{
+    WriteRegDword(1, kProfileKey, L"MainTreeShowFiles", HKEY_LOCAL_MACHINE);
+    WriteRegDword(1, kProfileKey, L"MainViewToolbar", HKEY_LOCAL_MACHINE);
+    ASSERT_NO_FATAL_FAILURE(StartInBig(4000));
+    const HTREEITEM big = ActivateTreeOnBig();
+    HWND toolbar = GetDlgItem(m_frame, kToolBarId);
+    ASSERT_TRUE(toolbar && IsWindowVisible(toolbar));
+    const struct {
+        const char* what;
+        bool storm, rename;
+        const wchar_t* keys;
+    } cases[] = {{"New Folder, quiet", false, false, L"QNEW"},
+                 {"rename, quiet", false, true, L"QREN"},
+                 {"New Folder, storm", true, false, L"SNEW"},
+                 {"rename, storm", true, true, L"SREN"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.storm) {
+            ASSERT_NO_FATAL_FAILURE(StartStorm(30));
+            PumpMessagesFor(1500);
+        }
+        std::wstring from = L"New Folder";
+        if (c.rename) {
+            const HTREEITEM file = ChildNode(big, L"f1");
+            ASSERT_TRUE(file != nullptr) << "a file node of the big folder";
+            from = NodeText(Tree(), file);
+            SendMessageW(Tree(), TVM_SELECTITEM, TVGN_CARET, (LPARAM)file);
+            // The menu key opens the node's menu: Cut, Copy, Rename.
+            for (UINT key : {VK_APPS, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}) TypeKey(key);
+        } else {
+            const int button = (int)SendMessageW(toolbar, TB_COMMANDTOINDEX, kNewFolderCommand, 0);
+            RECT r = {};
+            ASSERT_TRUE(SendWithBuffer(toolbar, TB_GETITEMRECT, button, &r, sizeof(r)));
+            StylusTap(toolbar, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        }
+        for (const wchar_t* key = c.keys; *key; ++key) {
+            TypeKey(*key);
+            PumpMessagesFor(40);
+        }
+        std::wstring text;
+        EXPECT_TRUE(WaitUntil([&] {
+            HWND edit = EditBox(Tree());
+            text = edit ? WindowText(edit) : L"(no edit)";
+            return _wcsicmp(text.c_str(), c.keys) == 0;
+        }, 20000)) << "the edit holds " << testing::PrintToString(text);
+        TypeKey(VK_RETURN);
+        EXPECT_TRUE(WaitUntil([&] { return Exists(Work(L"big\\" + std::wstring(c.keys))); }, 20000))
+            << "the typed name named " << testing::PrintToString(from);
+        EXPECT_FALSE(Exists(Work(L"big\\" + from)));
+        if (EditBox(Tree())) TypeKey(VK_ESCAPE);
+        EXPECT_TRUE(WaitUntil([&] { return EditBox(Tree()) == nullptr; }, 5000));
+        if (c.storm) ASSERT_NO_FATAL_FAILURE(StopStorm());
+        SendMessageW(Tree(), TVM_SELECTITEM, TVGN_CARET, (LPARAM)big);
+        PumpMessagesFor(500);
+    }
     EXPECT_EQ(0, Exit());
 }
 
@@ -583,7 +653,6 @@ TEST_F(PanesInAStorm, ATapOnTheTreeEndsTheListsRenameDuringAStorm)
         EXPECT_FALSE(Exists(Work(L"big\\" + from)));
     }
     EXPECT_FALSE(Exists(Work(L"big\\storm.done"))) << "the taps came during the storm";
-    RunHostCommand("touch " + ShellQuote(m_host + "/big/stop"));
-    ASSERT_NO_FATAL_FAILURE(WaitForStormEnd());
+    ASSERT_NO_FATAL_FAILURE(StopStorm());
     EXPECT_EQ(0, Exit());
 }
