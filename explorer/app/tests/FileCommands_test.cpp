@@ -416,7 +416,7 @@ TEST_F(FileCommands, ThePasswordFieldsInputPanelIsDrawnAndLeavesOkWithinReach)
     RECT frameBar = {};
     GetWindowRect(FindMenuBar(m_frame), &frameBar);
     const POINT inBand = {frameBar.left + 8, (frameBar.top + frameBar.bottom) / 2};
-    EXPECT_EQ(FindMenuBar(dialog), GetAncestor(WindowFromPoint(inBand), GA_ROOT))
+    EXPECT_TRUE(WaitUntil([&] { return FindMenuBar(dialog) == GetAncestor(WindowFromPoint(inBand), GA_ROOT); }))
         << "the dialog's empty menu bar covers the frame's";
     SendMessageW(GetDlgItem(dialog, kPasswordId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret12"));
     SendMessageW(GetDlgItem(dialog, kConfirmId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret12"));
