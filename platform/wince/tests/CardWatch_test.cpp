@@ -102,11 +102,13 @@ TEST(CardWatch, MarksOnlyChangesTheOwnerDoesNotClaim)
                 EXPECT_FALSE(watch.OthersChanged());
             }
         }  // the watch goes with its reads outstanding
-        // The watch's thread closes its folders a moment after it goes.
+        // The watch's thread closes its folders a moment after it goes: the folder removed before that goes
+        // only then, and cannot be made again until it has gone.
         DeleteFileW(file.c_str());
         if (c.inNewFolder) {
             EXPECT_TRUE(Within5s([&] {
-                return RemoveDirectoryW(folder.c_str()) || GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
+                RemoveDirectoryW(folder.c_str());
+                return GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
             }));
         }
     }
