@@ -2,7 +2,8 @@
 // keeps a removed folder (and so its parent) in place until the handle closes. The watcher therefore
 // compares listings of the watched folders a few times a second: entries that appear, vanish or change, and
 // a vanished entry that reappears elsewhere with the same size and time, alone in that, is a rename. Only what windows
-// registered is listed, so the work does not grow with the files the device holds.
+// registered is listed, so the work does not grow with the files the device holds. A look read while another
+// program changed or moved a folder is taken again, so what is reported is a state the device was in.
 #include "platform/shell/DeviceWatcher.h"
 
 #include "platform/device/DeviceConfig.h"
@@ -27,6 +28,8 @@ struct WatcherState {
     Listing listing;
     std::set<std::wstring> cards;
     std::vector<std::wstring> listed;  // the folders of the last look
+    bool settled = true;               // the last look's listing was whole
+    std::function<void(const std::wstring&)> afterRead;  // test hook
     HANDLE stop = nullptr;
     std::thread thread;
 };
@@ -244,23 +247,42 @@ bool FolderEntry(const std::wstring& path, Entry* entry)
     return true;
 }
 
-// Takes a listing of what is watched and reports how it differs from the last one.
-void Look()
+// A look whose listing cannot be trusted (another program changed or moved a folder while it was read) is
+// taken again a moment later, up to this many times in all.
+constexpr int kLookTries = 4;
+constexpr DWORD kLookRetryMs = 20;
+
+// One try at a look: lists what is watched and reports how it differs from the last listing. FALSE when the
+// look is to be tried again. A torn listing is tried again and, on the last try, dropped: the next look reports
+// from the last listing that held. A changing one is tried again only when the folders rested until now (a
+// change made while they were read); during a storm of changes it is reported as it is, as the storm goes on
+// faster than any look.
+bool TryLook(bool last)
 {
     Listing fresh;
-    g_state.listed.clear();
-    g_state.watched.ListNotIn(WatchSet(), &fresh, &g_state.listed);
+    std::vector<std::wstring> listed;
+    const ListingFit fit = g_state.watched.ListNotIn(WatchSet(), &fresh, &listed, g_state.afterRead);
+    g_state.listed.swap(listed);
+    if (!last && (fit == ListingFit::Torn || (fit == ListingFit::Changing && g_state.settled))) return false;
+    g_state.settled = fit == ListingFit::Settled;
+    if (fit == ListingFit::Torn) return true;
     Differ differ(g_state.listing, fresh, g_state.cards);
     differ.Run();
     g_state.listing.swap(fresh);
     g_state.cards = differ.Cards();
+    return true;
 }
 
 void Run()
 {
     while (WaitForSingleObject(g_state.stop, kScanIntervalMs) == WAIT_TIMEOUT) {
-        std::lock_guard<std::mutex> hold(g_state.look);
-        Look();
+        for (int tries = 1;; ++tries) {
+            {
+                std::lock_guard<std::mutex> hold(g_state.look);
+                if (TryLook(tries == kLookTries)) break;
+            }
+            if (WaitForSingleObject(g_state.stop, kLookRetryMs) != WAIT_TIMEOUT) return;
+        }
     }
 }
 
@@ -286,7 +308,11 @@ BOOL WatchDeviceFolders(const std::vector<WatchedFolder>& folders, std::function
         // newly watched folders are listed now, so every change after the return is.
         Listing fresh, kept;
         std::vector<std::wstring> listed;
-        watched.ListNotIn(g_state.watched, &fresh, &listed);
+        for (int tries = 1; tries <= kLookTries; ++tries) {
+            fresh.clear();
+            listed.clear();
+            if (watched.ListNotIn(g_state.watched, &fresh, &listed) == ListingFit::Settled) break;
+        }
         for (const auto& item : g_state.listing)
             if (watched.Covers(item.first)) kept.insert(item);
         for (const auto& item : fresh)
@@ -322,6 +348,7 @@ void StopDeviceWatcher()
         g_state.listing.clear();
         g_state.watched = WatchSet();
         g_state.listed.clear();
+        g_state.settled = true;
     }
     std::lock_guard<std::mutex> hold(g_state.lock);
     g_state.receiver = nullptr;
@@ -331,6 +358,12 @@ std::vector<std::wstring> DeviceWatcherListedFolders()
 {
     std::lock_guard<std::mutex> hold(g_state.look);
     return g_state.listed;
+}
+
+void SetDeviceWatcherReadHook(std::function<void(const std::wstring&)> afterRead)
+{
+    std::lock_guard<std::mutex> hold(g_state.look);
+    g_state.afterRead = std::move(afterRead);
 }
 
 } // namespace shell

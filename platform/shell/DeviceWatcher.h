@@ -23,5 +23,7 @@ void StopDeviceWatcher();
 
 // Test hook: the folders (upper-cased) listed by the watcher's last look at the device.
 std::vector<std::wstring> DeviceWatcherListedFolders();
+// Test hook: called on the watcher's thread with each folder (upper-cased) its looks read, once it is read.
+void SetDeviceWatcherReadHook(std::function<void(const std::wstring&)> afterRead);
 
 } // namespace shell

@@ -5,6 +5,9 @@
 #include "platform/wince/DevicePaths.h"
 #include "platform/wince/FolderReader.h"
 
+#include <algorithm>
+#include <set>
+
 namespace shell {
 namespace {
 
@@ -18,13 +21,29 @@ bool IsDots(const wchar_t* name)
     return wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0;
 }
 
+ULONGLONG WrittenTime(HANDLE folder)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(folder, &info)) return 0;
+    return ((ULONGLONG)info.ftLastWriteTime.dwHighDateTime << 32) | info.ftLastWriteTime.dwLowDateTime;
+}
+
 // Read through a reader that shares deletion: a search held open for the listing's duration would make
-// another program's removal or rename of the folder fail.
-void List(const std::wstring& folder, bool recursive, Listing* listing)
+// another program's removal or rename of the folder fail. FALSE when the folder is not there to read; a
+// folder that is there but cannot be read lists as empty. The file system names a folder's entries first and
+// describes each after, skipping one that went meanwhile: an entry renamed while its folder is read can be
+// missing under both names, so a folder whose entries changed while it was read leaves fit Changing; a folder
+// found in the walk but gone when its turn came leaves it Torn.
+bool List(const std::wstring& folder, bool recursive, Listing* listing, ListingFit* fit)
 {
     std::vector<std::wstring> folders;
     {
         CFolderReader reader((L"D:" + folder).c_str());
+        if (!reader.IsOpen()) {
+            const DWORD error = GetLastError();
+            return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+        }
+        const ULONGLONG written = WrittenTime(reader.Handle());
         WIN32_FIND_DATAW data;
         while (reader.Next(&data)) {
             if (IsDots(data.cFileName)) continue;
@@ -37,8 +56,11 @@ void List(const std::wstring& folder, bool recursive, Listing* listing)
             (*listing)[UpperPath(entry.path)] = entry;
             if (recursive && entry.IsFolder()) folders.push_back(entry.path);
         }
+        if (WrittenTime(reader.Handle()) != written) *fit = std::max(*fit, ListingFit::Changing);
     }
-    for (const std::wstring& sub : folders) List(sub, true, listing);
+    for (const std::wstring& sub : folders)
+        if (!List(sub, true, listing, fit)) *fit = ListingFit::Torn;
+    return true;
 }
 
 } // namespace
@@ -95,14 +117,27 @@ std::wstring WatchSet::PathOf(const std::wstring& key) const
     return folder == folders_.end() ? std::wstring() : folder->second.path;
 }
 
-void WatchSet::ListNotIn(const WatchSet& other, Listing* listing, std::vector<std::wstring>* listed) const
+ListingFit WatchSet::ListNotIn(const WatchSet& other, Listing* listing, std::vector<std::wstring>* listed,
+                               const std::function<void(const std::wstring&)>& afterRead) const
 {
+    ListingFit fit = ListingFit::Settled;
+    std::set<std::wstring> there;  // listed folders found to read
     for (const auto& folder : folders_) {
         auto same = other.folders_.find(folder.first);
         if (same != other.folders_.end() && same->second.recursive == folder.second.recursive) continue;
-        List(folder.second.path, folder.second.recursive, listing);
+        if (List(folder.second.path, folder.second.recursive, listing, &fit)) there.insert(folder.first);
         listed->push_back(folder.first);
+        if (afterRead) afterRead(folder.first);
     }
+    // A folder and its parent are read one after the other: a folder moved away and back between the two
+    // reads shows in the parent as gone (or still there) while its own read says otherwise.
+    for (const std::wstring& key : *listed) {
+        if (key == L"\\" || std::find(listed->begin(), listed->end(), ParentPath(key)) == listed->end()) continue;
+        auto entry = listing->find(key);
+        const bool entered = entry != listing->end() && entry->second.IsFolder();
+        if (entered != (there.count(key) != 0)) fit = ListingFit::Torn;
+    }
+    return fit;
 }
 
 } // namespace shell

@@ -2,6 +2,7 @@
 // listing (so the folder's own rename or removal is seen) and, when recursive, everything below it.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,13 @@ struct ListedEntry {
 
 using Listing = std::map<std::wstring, ListedEntry>;  // upper-cased path -> entry
 
+// How far a listing can be trusted. Folders are read one at a time while other programs go on changing them.
+enum class ListingFit {
+    Settled,   // no folder changed while it was read
+    Changing,  // a folder gained, lost or renamed entries while it was read: one may be missing
+    Torn,      // a folder moved or went between its parent's read and its own: entries named where they never were
+};
+
 std::wstring UpperPath(std::wstring path);
 // The folder holding a device path; "\" for an entry at the root.
 std::wstring ParentPath(const std::wstring& path);
@@ -39,8 +47,9 @@ public:
     // TRUE when a listing of this set holds the entry with this upper-cased path.
     bool Covers(const std::wstring& key) const;
     // Lists the set's folders that other does not list the same way into listing; each listed folder's
-    // upper-cased path is appended to listed.
-    void ListNotIn(const WatchSet& other, Listing* listing, std::vector<std::wstring>* listed) const;
+    // upper-cased path is appended to listed. afterRead, when given, is called with it once the folder is read.
+    ListingFit ListNotIn(const WatchSet& other, Listing* listing, std::vector<std::wstring>* listed,
+                         const std::function<void(const std::wstring&)>& afterRead = nullptr) const;
     bool Empty() const { return folders_.empty(); }
     // The folder of this upper-cased path as the set spells it; empty when the set does not list it.
     std::wstring PathOf(const std::wstring& key) const;

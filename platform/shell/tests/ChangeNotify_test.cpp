@@ -3,12 +3,15 @@
 #include "platform/shell/ChangeNotify.h"
 
 #include "platform/shell/DeviceWatcher.h"
+#include "platform/shell/WatchedFolders.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/testing/TestDevice.h"
 #include "platform/wince/RawDevices.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -285,8 +288,8 @@ TEST_F(ChangeNotify, AFolderWatchedAsSoonAsItIsMadeIsReportedRemoved)
 }
 
 // Another program renames and removes a watched folder of thousands of files while the watcher lists it four
-// times a second: every rename and removal succeeds. The watcher's listing, held open for a while, made them
-// fail with a sharing violation.
+// times a second: every rename succeeds (the watcher's listing, held open for a while, made them fail with a
+// sharing violation), no file is reported gone or made while none is, and the folder's removal is reported.
 TEST_F(ChangeNotify, AWatchedFolderIsRenamedAndRemovedByOthersWhileItIsListed)
 {
     using namespace testing_support;
@@ -310,12 +313,113 @@ TEST_F(ChangeNotify, AWatchedFolderIsRenamedAndRemovedByOthersWhileItIsListed)
         Pump(7);
     }
     EXPECT_EQ(0, failed) << "renames that failed of " << renamed * 2 << ", the last with error " << error;
+    Pump(600);
+    EXPECT_FALSE(Saw(SHCNE_DELETE, L"\\Temp\\notify\\busy\\f1.txt"));
+    EXPECT_FALSE(Saw(SHCNE_CREATE, L"\\Temp\\notify\\busy\\f1.txt"));
     ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(notify) + "/busy && rm f*.txt"));
     EXPECT_TRUE(RemoveDirectoryW(folder)) << GetLastError();
     EXPECT_TRUE(WaitFor(SHCNE_RMDIR, folder)) << g_received.size() << " records; the folder's attributes now "
                                                << GetFileAttributesW(folder) << ", the last record's event "
                                                << (g_received.empty() ? 0 : g_received.back().event);
     RunHostCommand("rm -rf " + ShellQuote(notify) + "/busy " + ShellQuote(notify) + "/busy2");
+}
+
+// A look reads a watched folder's parent, then the folder. Another program that moves the folder between the
+// two reads (away, or back from where it had gone) leaves the look with the folder's files where the folder is
+// not: nothing of that is reported. Neither a file removed nor the folder renamed while it is not, and its
+// removal afterwards is reported.
+TEST_F(ChangeNotify, AWatchedFolderMovedBetweenTheReadsOfALookIsNotMisreported)
+{
+    const wchar_t* away = L"\\Temp\\notify\\torn2";
+    const std::wstring parentKey = L"\\TEMP\\NOTIFY", folderKey = L"\\TEMP\\NOTIFY\\TORN";
+    wchar_t folder[] = L"\\Temp\\notify\\torn";
+    for (const bool back : {true, false}) {
+        SCOPED_TRACE(back ? "moved back between the reads" : "moved away between the reads");
+        ASSERT_TRUE(CreateDirectoryW(folder, nullptr));
+        const std::wstring file = std::wstring(folder) + L"\\f.txt";
+        WriteText(file.c_str(), "f");
+        const SHCHANGENOTIFYENTRY entry = {SHCNE_ALLEVENTS, folder, FALSE};
+        ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
+        Pump(300);
+        g_received.clear();
+        // One look ends with the folder moved away; the next finds it so in the parent and moves it back. Or
+        // a look finds it in the parent and moves it away.
+        HANDLE read = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        int step = 0;
+        shell::SetDeviceWatcherReadHook([&](const std::wstring& key) {
+            if (step == 0 && key == folderKey) {
+                if (back) MoveFileW(folder, away);
+                step = 1;
+            } else if (step == 1 && key == parentKey) {
+                if (back) MoveFileW(away, folder);
+                else MoveFileW(folder, away);
+                step = 2;
+            } else if (step == 2 && key == folderKey) {
+                step = 3;
+                SetEvent(read);
+            }
+        });
+        const bool looked = WaitForSingleObject(read, 5000) == WAIT_OBJECT_0;
+        shell::SetDeviceWatcherReadHook(nullptr);
+        CloseHandle(read);
+        EXPECT_TRUE(looked);
+        if (!back) {
+            // The watcher may see it away: it is renamed then, its file kept.
+            Pump(300);
+            EXPECT_FALSE(Saw(SHCNE_DELETE, file));
+            ASSERT_TRUE(MoveFileW(away, folder));
+            Pump(300);
+            EXPECT_FALSE(Saw(SHCNE_DELETE, file));
+        }
+        // Removed before the watcher's next look.
+        ASSERT_TRUE(DeleteFileW(file.c_str()));
+        ASSERT_TRUE(RemoveDirectoryW(folder));
+        EXPECT_TRUE(WaitFor(SHCNE_RMDIR, folder));
+        EXPECT_FALSE(back && Saw(SHCNE_RENAMEFOLDER, folder)) << "the folder never moved while a look saw it";
+        CeSHChangeNotifyDeregister(window_);
+    }
+}
+
+// A folder read while another program renames a file in it back and forth can come out with the file under
+// neither name (the file system names the entries first and describes each after): such a listing is never
+// called settled.
+TEST_F(ChangeNotify, AListingOfAFolderChangingWhileItIsReadIsNotSettled)
+{
+    using namespace testing_support;
+    const std::string notify = HostDeviceRoot() + "/Temp/notify";
+    ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(notify) + " && rm -rf spin && mkdir spin && cd spin && "
+                                "touch $(seq -f f%g.txt 1 300) a.txt"));
+    std::atomic<bool> stop(false);
+    std::thread other([&stop]() {
+        while (!stop) {
+            MoveFileW(L"\\Temp\\notify\\spin\\a.txt", L"\\Temp\\notify\\spin\\b.txt");
+            Sleep(2);
+            MoveFileW(L"\\Temp\\notify\\spin\\b.txt", L"\\Temp\\notify\\spin\\a.txt");
+            Sleep(2);
+        }
+    });
+    const shell::WatchSet set({{L"\\Temp\\notify\\spin", false}});
+    int settled = 0, changing = 0, wrongSettled = 0, wrong = 0;
+    for (const DWORD end = GetTickCount() + 3000; GetTickCount() < end;) {
+        shell::Listing listing;
+        std::vector<std::wstring> listed;
+        const shell::ListingFit fit = set.ListNotIn(shell::WatchSet(), &listing, &listed);
+        const bool once =
+            listing.count(L"\\TEMP\\NOTIFY\\SPIN\\A.TXT") + listing.count(L"\\TEMP\\NOTIFY\\SPIN\\B.TXT") == 1;
+        if (fit == shell::ListingFit::Settled) {
+            ++settled;
+            wrongSettled += !once;
+        } else {
+            ++changing;
+            wrong += !once;
+        }
+    }
+    stop = true;
+    other.join();
+    EXPECT_EQ(0, wrongSettled) << "of " << settled << " listings called settled";
+    EXPECT_GT(settled, 0) << "a folder resting while it is read is settled";
+    EXPECT_GT(wrong, 0) << "of " << changing << " changing listings: the file was always found once";
+    RunHostCommand("rm -rf " + ShellQuote(notify) + "/spin");
 }
 
 TEST_F(ChangeNotify, CardAttachAndRemoveAreDriveAndMediaEvents)
