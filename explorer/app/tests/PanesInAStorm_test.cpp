@@ -326,7 +326,9 @@ TEST_F(PanesInAStorm, TheTreesEditsTakeEveryKeyTypedAtOnce)
         EXPECT_FALSE(Exists(Work(L"big\\" + from)));
         if (EditBox(Tree())) TypeKey(VK_ESCAPE);
         EXPECT_TRUE(WaitUntil([&] { return EditBox(Tree()) == nullptr; }, 5000));
-        if (c.storm) ASSERT_NO_FATAL_FAILURE(StopStorm());
+        if (c.storm) {
+            ASSERT_NO_FATAL_FAILURE(StopStorm());
+        }
         SendMessageW(Tree(), TVM_SELECTITEM, TVGN_CARET, (LPARAM)big);
         PumpMessagesFor(500);
     }
