@@ -107,8 +107,9 @@ void Deliver(const shell::ChangeEvent& change)
     }
 }
 
-// The watcher looks at the folders of these registrations only; with none it stops.
-BOOL Watch(const Registrations& registrations)
+// The watcher looks at the folders of these registrations only; with none it stops. asked: the folder of a
+// registration being made.
+BOOL Watch(const Registrations& registrations, const std::wstring& asked = std::wstring())
 {
     if (registrations.empty()) {
         shell::StopDeviceWatcher();
@@ -116,7 +117,7 @@ BOOL Watch(const Registrations& registrations)
     }
     std::vector<shell::WatchedFolder> folders;
     for (const auto& entry : registrations) folders.push_back({entry.second.path, entry.second.recursive});
-    return shell::WatchDeviceFolders(folders, Deliver);
+    return shell::WatchDeviceFolders(folders, Deliver, asked);
 }
 
 } // namespace
@@ -138,7 +139,7 @@ BOOL CeSHChangeNotifyRegister(HWND window, const SHCHANGENOTIFYENTRY* entry)
     }
     next[window] = r;
     // Not under g_lock: the watcher's thread takes it to deliver while the new folders are listed.
-    if (!Watch(next)) {
+    if (!Watch(next, path)) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;
     }

@@ -273,6 +273,32 @@ bool TryLook(bool last)
     return true;
 }
 
+// Brings what the watcher holds of part of the watched set up to date, reporting how it changed, as a look
+// would. A listing torn by another program is left to the next look.
+void LookAt(const WatchSet& part)
+{
+    Listing fresh;
+    std::vector<std::wstring> listed;
+    for (int tries = 1;; ++tries) {
+        fresh.clear();
+        listed.clear();
+        const ListingFit fit = part.ListNotIn(WatchSet(), &fresh, &listed);
+        if (fit == ListingFit::Settled) break;
+        if (tries == kLookTries) {
+            if (fit == ListingFit::Torn) return;
+            break;
+        }
+    }
+    Listing before;
+    for (const auto& item : g_state.listing)
+        if (part.Covers(item.first)) before.insert(item);
+    Differ differ(before, fresh, g_state.cards);
+    differ.Run();
+    for (const auto& item : before) g_state.listing.erase(item.first);
+    g_state.listing.insert(fresh.begin(), fresh.end());
+    g_state.cards = differ.Cards();
+}
+
 void Run()
 {
     while (WaitForSingleObject(g_state.stop, kScanIntervalMs) == WAIT_TIMEOUT) {
@@ -288,7 +314,8 @@ void Run()
 
 } // namespace
 
-BOOL WatchDeviceFolders(const std::vector<WatchedFolder>& folders, std::function<void(const ChangeEvent&)> receiver)
+BOOL WatchDeviceFolders(const std::vector<WatchedFolder>& folders, std::function<void(const ChangeEvent&)> receiver,
+                        const std::wstring& asked)
 {
     {
         std::lock_guard<std::mutex> hold(g_state.lock);
@@ -304,6 +331,10 @@ BOOL WatchDeviceFolders(const std::vector<WatchedFolder>& folders, std::function
             g_state.listing.clear();
             g_state.watched = WatchSet();
         }
+        // A folder watched already may have changed since the last look: what the window reads of it now
+        // would be newer than what the watcher holds, and a change of an entry it never saw could not be
+        // reported as such (a file made and then renamed would be reported made only, its old name kept).
+        if (!asked.empty()) LookAt(g_state.watched.Below(asked));
         // Entries watched before keep their last state, so a change made meanwhile is still reported;
         // newly watched folders are listed now, so every change after the return is.
         Listing fresh, kept;

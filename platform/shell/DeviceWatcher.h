@@ -15,9 +15,12 @@ struct ChangeEvent {
 
 // Watches these folders from now on (starting the watcher thread the first time) and returns once each
 // folder not watched before is listed, so every later change there is reported; that costs what the new
-// folders hold, nothing else. Events arrive on the watcher's thread, to the latest receiver. FALSE when the
-// device cannot be watched.
-BOOL WatchDeviceFolders(const std::vector<WatchedFolder>& folders, std::function<void(const ChangeEvent&)> receiver);
+// folders hold, nothing else. asked, when given, is the folder a window has just asked for: where it was
+// watched already, it is looked at first, so what the watcher holds of it is no older than what the window
+// reads next (changes found are reported then, on the caller's thread). Events arrive on the watcher's thread,
+// to the latest receiver. FALSE when the device cannot be watched.
+BOOL WatchDeviceFolders(const std::vector<WatchedFolder>& folders, std::function<void(const ChangeEvent&)> receiver,
+                        const std::wstring& asked = std::wstring());
 // Stops the thread and forgets every folder.
 void StopDeviceWatcher();
 

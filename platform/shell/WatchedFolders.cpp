@@ -111,6 +111,18 @@ bool WatchSet::Covers(const std::wstring& key) const
     return false;
 }
 
+WatchSet WatchSet::Below(const std::wstring& path) const
+{
+    const std::wstring key = UpperPath(path);
+    WatchSet part;
+    for (const auto& folder : folders_) {
+        if (folder.first == key || IsBelowFolder(folder.first, key)) part.folders_.insert(folder);
+        else if (folder.second.recursive && IsBelowFolder(key, folder.first))
+            part.folders_[key] = {CeSpellDevicePath(path), true};
+    }
+    return part;
+}
+
 std::wstring WatchSet::PathOf(const std::wstring& key) const
 {
     auto folder = folders_.find(key);

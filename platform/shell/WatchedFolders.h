@@ -51,6 +51,9 @@ public:
     ListingFit ListNotIn(const WatchSet& other, Listing* listing, std::vector<std::wstring>* listed,
                          const std::function<void(const std::wstring&)>& afterRead = nullptr) const;
     bool Empty() const { return folders_.empty(); }
+    // The part of this set that lists the folder at path and what lies below it, listed the same way (a folder
+    // listed only as part of a recursive one is listed so on its own); empty when the set lists none of it.
+    WatchSet Below(const std::wstring& path) const;
     // The folder of this upper-cased path as the set spells it; empty when the set does not list it.
     std::wstring PathOf(const std::wstring& key) const;
 

@@ -447,12 +447,11 @@ TEST_F(ListPanel, HiddenFilesFollowTheSettingAndTheRecycleBinIsNeverListed)
     EXPECT_EQ(-1, RowOf(L"RecycleBin"));
 }
 
-// Another program renames a file a moment after the folder was opened, in a folder the watcher looked at
-// already (the host watches the whole device): the file's row follows it. The watcher's last look at the
-// folder was older than the listing, never saw the file, and so never reported it gone: its row stayed.
-// Held back: a look at the folder when a window registers for it mended this, but its listings made another
-// program's removal of a watched folder fail and split renames the watcher must report together.
-TEST_F(ListPanel, DISABLED_AFileRenamedByAnotherProgramAsItsFolderOpensLeavesNoRowBehind)
+// Another program makes a file just before a folder is opened and renames it a moment after, in a folder the
+// watcher looked at already (the host watches the whole device): the file's row follows it. The watcher's last
+// look at the folder was older than the listing, never saw the file, and so never reported it gone: its row
+// stayed beside the new name's.
+TEST_F(ListPanel, AFileRenamedByAnotherProgramAsItsFolderOpensLeavesNoRowBehind)
 {
     const std::wstring folder = std::wstring(kWork) + L"\\opened-then-renamed";
     DeleteTree(folder);

@@ -324,6 +324,40 @@ TEST_F(ChangeNotify, AWatchedFolderIsRenamedAndRemovedByOthersWhileItIsListed)
     RunHostCommand("rm -rf " + ShellQuote(notify) + "/busy " + ShellQuote(notify) + "/busy2");
 }
 
+// A second window asks for a folder watched already, and another program renames a file made in it since the
+// watcher's last look: the watcher looks at the folder when it is asked for, so the file is reported made and
+// then renamed. Its last look was older than what the second window read, so it reported the new name made and
+// never the old one gone.
+TEST_F(ChangeNotify, AFolderAskedForAgainIsLookedAtFirst)
+{
+    wchar_t folder[] = L"\\Temp\\notify\\asked";
+    CreateDirectoryW(folder, nullptr);
+    const SHCHANGENOTIFYENTRY entry = {SHCNE_ALLEVENTS, folder, FALSE};
+    ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = ReceiverProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"ChangeNotifyReceiver";
+    HWND second = CreateWindowW(wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(second != nullptr);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        Pump(300);
+        g_received.clear();
+        WriteText(L"\\Temp\\notify\\asked\\made.txt", "m");
+        ASSERT_TRUE(CeSHChangeNotifyRegister(second, &entry));
+        ASSERT_TRUE(MoveFileW(L"\\Temp\\notify\\asked\\made.txt", L"\\Temp\\notify\\asked\\renamed.txt"));
+        EXPECT_TRUE(
+            WaitFor(SHCNE_RENAMEITEM, L"\\Temp\\notify\\asked\\made.txt", L"\\Temp\\notify\\asked\\renamed.txt"));
+        EXPECT_TRUE(Saw(SHCNE_CREATE, L"\\Temp\\notify\\asked\\made.txt"));
+        EXPECT_FALSE(Saw(SHCNE_CREATE, L"\\Temp\\notify\\asked\\renamed.txt"));
+        CeSHChangeNotifyDeregister(second);
+        DeleteFileW(L"\\Temp\\notify\\asked\\renamed.txt");
+    }
+    DestroyWindow(second);
+    RemoveDirectoryW(folder);
+}
+
 // A look reads a watched folder's parent, then the folder. Another program that moves the folder between the
 // two reads (away, or back from where it had gone) leaves the look with the folder's files where the folder is
 // not: nothing of that is reported. Neither a file removed nor the folder renamed while it is not, and its
