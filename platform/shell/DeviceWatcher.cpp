@@ -29,6 +29,7 @@ struct WatcherState {
     std::set<std::wstring> cards;
     std::vector<std::wstring> listed;  // the folders of the last look
     bool settled = true;               // the last look's listing was whole
+    std::set<std::wstring> held;       // files the last look held back as vanished
     std::function<void(const std::wstring&)> afterRead;  // test hook
     HANDLE stop = nullptr;
     std::thread thread;
@@ -65,6 +66,11 @@ public:
     {
     }
 
+    // The listing after was read while its folders changed: a file renamed meanwhile may be missing under both
+    // names. A file that vanished unpaired from a folder still there is held for the next look (where its new
+    // name shows) instead of reported removed, unless it was held by the last one already (heldBefore).
+    void HoldVanishedFiles(const std::set<std::wstring>& heldBefore) { holdFrom_ = &heldBefore; }
+
     void Run()
     {
         for (const auto& item : before_)
@@ -74,6 +80,7 @@ public:
         cardsAfter_ = RootFolderChanged() ? CardFolders() : cardsBefore_;
         SkipCardContents();
         PairRenames();
+        HoldVanished();
         for (const std::wstring& key : gone_) Removed(before_.at(key));
         for (const std::wstring& key : added_) Added(after_.at(key));
         for (const auto& item : after_) {
@@ -94,6 +101,8 @@ public:
 
     // The card folders after the change.
     const std::set<std::wstring>& Cards() const { return cardsAfter_; }
+    // The files held for the next look (HoldVanishedFiles).
+    const std::set<std::wstring>& Held() const { return held_; }
 
 private:
     // Cards come and go as folders at the root; only then is the configuration read again.
@@ -150,6 +159,20 @@ private:
             if (!renamedInto_.count(a) && !IsBelowAny(a, renamedInto_)) added.push_back(a);
         gone_.swap(gone);
         added_.swap(added);
+    }
+
+    void HoldVanished()
+    {
+        if (!holdFrom_) return;
+        std::vector<std::wstring> gone;
+        for (const std::wstring& key : gone_) {
+            const std::wstring folder = ParentPath(key);
+            if (!before_.at(key).IsFolder() && !holdFrom_->count(key) && (folder == L"\\" || after_.count(folder)))
+                held_.insert(key);
+            else
+                gone.push_back(key);
+        }
+        gone_.swap(gone);
     }
 
     // A vanished entry as it was, a new one as it is.
@@ -231,6 +254,8 @@ private:
     std::vector<std::wstring> gone_, added_;
     std::set<std::wstring> renamedFrom_, renamedInto_;
     std::set<std::wstring> cardChanges_;  // card folders that came or went
+    const std::set<std::wstring>* holdFrom_ = nullptr;
+    std::set<std::wstring> held_;
 };
 
 // The entry of a folder as a listing of its parent holds it; false when it is not a folder now.
@@ -255,8 +280,8 @@ constexpr DWORD kLookRetryMs = 20;
 // One try at a look: lists what is watched and reports how it differs from the last listing. FALSE when the
 // look is to be tried again. A torn listing is tried again and, on the last try, dropped: the next look reports
 // from the last listing that held. A changing one is tried again only when the folders rested until now (a
-// change made while they were read); during a storm of changes it is reported as it is, as the storm goes on
-// faster than any look.
+// change made while they were read); during a storm of changes, which goes on faster than any look, it is
+// reported, but a file that vanished from it unpaired waits for the next look, where a new name of it shows.
 bool TryLook(bool last)
 {
     Listing fresh;
@@ -267,7 +292,10 @@ bool TryLook(bool last)
     g_state.settled = fit == ListingFit::Settled;
     if (fit == ListingFit::Torn) return true;
     Differ differ(g_state.listing, fresh, g_state.cards);
+    if (fit == ListingFit::Changing) differ.HoldVanishedFiles(g_state.held);
     differ.Run();
+    for (const std::wstring& key : differ.Held()) fresh[key] = g_state.listing.at(key);
+    g_state.held = differ.Held();
     g_state.listing.swap(fresh);
     g_state.cards = differ.Cards();
     return true;
@@ -380,6 +408,7 @@ void StopDeviceWatcher()
         g_state.watched = WatchSet();
         g_state.listed.clear();
         g_state.settled = true;
+        g_state.held.clear();
     }
     std::lock_guard<std::mutex> hold(g_state.lock);
     g_state.receiver = nullptr;

@@ -414,6 +414,49 @@ TEST_F(ChangeNotify, AWatchedFolderMovedBetweenTheReadsOfALookIsNotMisreported)
     }
 }
 
+// Another program renames files one at a time in a folder of 10,000 that a third keeps changing (a file made
+// or removed every 20 ms, so no read of it rests): each is reported renamed. A file renamed while the folder was
+// read was missing under both names, and reported removed and made.
+TEST_F(ChangeNotify, FilesRenamedInABigFolderThatKeepsChangingAreReportedRenamed)
+{
+    using namespace testing_support;
+    const std::string notify = HostDeviceRoot() + "/Temp/notify";
+    ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(notify) + " && rm -rf huge && mkdir huge && cd huge && "
+                                "touch $(seq -f f%g 1 10000) && "
+                                "for i in $(seq 1 20); do printf %0${i}d 0 > r$i; done"));
+    wchar_t folder[] = L"\\Temp\\notify\\huge";
+    const SHCHANGENOTIFYENTRY entry = {SHCNE_ALLEVENTS, folder, FALSE};
+    ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
+    std::atomic<bool> stop(false);
+    std::thread other([&stop]() {
+        for (int i = 0; !stop; ++i) {
+            const std::wstring file = L"\\Temp\\notify\\huge\\t" + std::to_wstring(i % 20);
+            if (i % 40 < 20)
+                CloseHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+            else
+                DeleteFileW(file.c_str());
+            Sleep(20);
+        }
+    });
+    Pump(600);
+    int split = 0, missing = 0;
+    for (int i = 1; i <= 20; ++i) {
+        const std::wstring from = L"\\Temp\\notify\\huge\\r" + std::to_wstring(i);
+        const std::wstring to = L"\\Temp\\notify\\huge\\s" + std::to_wstring(i);
+        g_received.clear();
+        ASSERT_TRUE(MoveFileW(from.c_str(), to.c_str())) << GetLastError();
+        const bool renamed = WaitFor(SHCNE_RENAMEITEM, from, to);
+        if (!renamed) ++(Saw(SHCNE_DELETE, from) || Saw(SHCNE_CREATE, to) ? split : missing);
+        // Renames at different points of a look.
+        Pump(17 * i % 250);
+    }
+    stop = true;
+    other.join();
+    EXPECT_EQ(0, split) << "renames reported removed and made, of 20";
+    EXPECT_EQ(0, missing) << "renames not reported, of 20";
+    RunHostCommand("rm -rf " + ShellQuote(notify) + "/huge");
+}
+
 // A folder read while another program renames a file in it back and forth can come out with the file under
 // neither name (the file system names the entries first and describes each after): such a listing is never
 // called settled.
