@@ -135,7 +135,8 @@ public:
     // The wizard once it is shown, which is after its set-up.
     HWND Wizard() const
     {
-        HWND wizard = WaitForWindow(L"#32770", kWizardTitle, 20000);
+        // A minute: at the start of a full run beside a second one, Wine starts a dozen programs at once.
+        HWND wizard = WaitForWindow(L"#32770", kWizardTitle, 60000);
         for (int i = 0; wizard && i < 400 && !IsWindowVisible(wizard); ++i) Sleep(25);
         if (wizard) Sync(wizard);
         return wizard;
