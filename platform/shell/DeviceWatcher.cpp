@@ -277,54 +277,48 @@ bool FolderEntry(const std::wstring& path, Entry* entry)
 constexpr int kLookTries = 4;
 constexpr DWORD kLookRetryMs = 20;
 
-// One try at a look: lists what is watched and reports how it differs from the last listing. FALSE when the
-// look is to be tried again. A torn listing is tried again and, on the last try, dropped: the next look reports
-// from the last listing that held. A changing one is tried again only when the folders rested until now (a
-// change made while they were read); during a storm of changes, which goes on faster than any look, it is
-// reported, but a file that vanished from it unpaired waits for the next look, where a new name of it shows.
-bool TryLook(bool last)
+// One try at a look at set, the whole watched set or a part of it: lists it and reports how it differs from
+// what the watcher holds of it. FALSE when the look is to be tried again. A torn listing is tried again and, on
+// the last try, dropped: the next look reports from the last listing that held. A changing one is tried again
+// only when the folders rested until now (a change made while they were read); during a storm of changes,
+// which goes on faster than any look, it is reported, but a file that vanished from it unpaired waits for the
+// next look, where a new name of it shows.
+bool TryLook(const WatchSet& set, bool whole, bool last)
 {
     Listing fresh;
     std::vector<std::wstring> listed;
-    const ListingFit fit = g_state.watched.ListNotIn(WatchSet(), &fresh, &listed, g_state.afterRead);
-    g_state.listed.swap(listed);
+    const ListingFit fit = set.ListNotIn(WatchSet(), &fresh, &listed, whole ? g_state.afterRead : nullptr);
+    if (whole) g_state.listed.swap(listed);
     if (!last && (fit == ListingFit::Torn || (fit == ListingFit::Changing && g_state.settled))) return false;
     g_state.settled = fit == ListingFit::Settled;
     if (fit == ListingFit::Torn) return true;
-    Differ differ(g_state.listing, fresh, g_state.cards);
+    Listing part;
+    if (!whole)
+        for (const auto& item : g_state.listing)
+            if (set.Covers(item.first)) part.insert(item);
+    const Listing& before = whole ? g_state.listing : part;
+    Differ differ(before, fresh, g_state.cards);
     if (fit == ListingFit::Changing) differ.HoldVanishedFiles(g_state.held);
     differ.Run();
-    for (const std::wstring& key : differ.Held()) fresh[key] = g_state.listing.at(key);
-    g_state.held = differ.Held();
-    g_state.listing.swap(fresh);
+    for (const std::wstring& key : differ.Held()) fresh[key] = before.at(key);
+    if (whole) {
+        g_state.held = differ.Held();
+        g_state.listing.swap(fresh);
+    } else {
+        g_state.held.insert(differ.Held().begin(), differ.Held().end());
+        for (const auto& item : part) g_state.listing.erase(item.first);
+        g_state.listing.insert(fresh.begin(), fresh.end());
+    }
     g_state.cards = differ.Cards();
     return true;
 }
 
-// Brings what the watcher holds of part of the watched set up to date, reporting how it changed, as a look
-// would. A listing torn by another program is left to the next look.
+// Brings what the watcher holds of part of the watched set up to date now, reporting how it changed, as a look
+// would.
 void LookAt(const WatchSet& part)
 {
-    Listing fresh;
-    std::vector<std::wstring> listed;
-    for (int tries = 1;; ++tries) {
-        fresh.clear();
-        listed.clear();
-        const ListingFit fit = part.ListNotIn(WatchSet(), &fresh, &listed);
-        if (fit == ListingFit::Settled) break;
-        if (tries == kLookTries) {
-            if (fit == ListingFit::Torn) return;
-            break;
-        }
-    }
-    Listing before;
-    for (const auto& item : g_state.listing)
-        if (part.Covers(item.first)) before.insert(item);
-    Differ differ(before, fresh, g_state.cards);
-    differ.Run();
-    for (const auto& item : before) g_state.listing.erase(item.first);
-    g_state.listing.insert(fresh.begin(), fresh.end());
-    g_state.cards = differ.Cards();
+    if (part.Empty()) return;
+    for (int tries = 1; !TryLook(part, false, tries == kLookTries); ++tries) Sleep(kLookRetryMs);
 }
 
 void Run()
@@ -333,7 +327,7 @@ void Run()
         for (int tries = 1;; ++tries) {
             {
                 std::lock_guard<std::mutex> hold(g_state.look);
-                if (TryLook(tries == kLookTries)) break;
+                if (TryLook(g_state.watched, true, tries == kLookTries)) break;
             }
             if (WaitForSingleObject(g_state.stop, kLookRetryMs) != WAIT_TIMEOUT) return;
         }
@@ -361,8 +355,10 @@ BOOL WatchDeviceFolders(const std::vector<WatchedFolder>& folders, std::function
         }
         // A folder watched already may have changed since the last look: what the window reads of it now
         // would be newer than what the watcher holds, and a change of an entry it never saw could not be
-        // reported as such (a file made and then renamed would be reported made only, its old name kept).
-        if (!asked.empty()) LookAt(g_state.watched.Below(asked));
+        // reported as such (a file made and then renamed would be reported made only, its old name kept). Its
+        // parent is looked at with it, so a folder renamed just before it is asked for under its new name is
+        // reported renamed, not made.
+        if (!asked.empty()) LookAt(g_state.watched.Below(asked == L"\\" ? asked : ParentPath(asked)));
         // Entries watched before keep their last state, so a change made meanwhile is still reported;
         // newly watched folders are listed now, so every change after the return is.
         Listing fresh, kept;

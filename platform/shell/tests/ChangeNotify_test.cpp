@@ -415,18 +415,22 @@ TEST_F(ChangeNotify, AWatchedFolderMovedBetweenTheReadsOfALookIsNotMisreported)
 }
 
 // Another program renames files one at a time in a folder of 10,000 that a third keeps changing (a file made
-// or removed every 20 ms, so no read of it rests): each is reported renamed. A file renamed while the folder was
-// read was missing under both names, and reported removed and made.
+// or removed every 20 ms, so no read of it rests), and a second window asks for the folder meanwhile or not:
+// each is reported renamed. A file renamed while the folder was read was missing under both names, and reported
+// removed and made, by the watcher's looks and by the look a window's asking makes.
 TEST_F(ChangeNotify, FilesRenamedInABigFolderThatKeepsChangingAreReportedRenamed)
 {
     using namespace testing_support;
     const std::string notify = HostDeviceRoot() + "/Temp/notify";
     ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(notify) + " && rm -rf huge && mkdir huge && cd huge && "
                                 "touch $(seq -f f%g 1 10000) && "
-                                "for i in $(seq 1 20); do printf %0${i}d 0 > r$i; done"));
+                                "for i in $(seq 1 40); do printf %0${i}d 0 > r$i; done"));
     wchar_t folder[] = L"\\Temp\\notify\\huge";
     const SHCHANGENOTIFYENTRY entry = {SHCNE_ALLEVENTS, folder, FALSE};
     ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
+    HWND second = CreateWindowW(L"ChangeNotifyReceiver", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(second != nullptr);
     std::atomic<bool> stop(false);
     std::thread other([&stop]() {
         for (int i = 0; !stop; ++i) {
@@ -439,22 +443,68 @@ TEST_F(ChangeNotify, FilesRenamedInABigFolderThatKeepsChangingAreReportedRenamed
         }
     });
     Pump(600);
-    int split = 0, missing = 0;
-    for (int i = 1; i <= 20; ++i) {
-        const std::wstring from = L"\\Temp\\notify\\huge\\r" + std::to_wstring(i);
-        const std::wstring to = L"\\Temp\\notify\\huge\\s" + std::to_wstring(i);
-        g_received.clear();
-        ASSERT_TRUE(MoveFileW(from.c_str(), to.c_str())) << GetLastError();
-        const bool renamed = WaitFor(SHCNE_RENAMEITEM, from, to);
-        if (!renamed) ++(Saw(SHCNE_DELETE, from) || Saw(SHCNE_CREATE, to) ? split : missing);
-        // Renames at different points of a look.
-        Pump(17 * i % 250);
+    for (const bool asking : {false, true}) {
+        SCOPED_TRACE(asking ? "a second window asks for the folder meanwhile" : "no window asks");
+        int split = 0, missing = 0;
+        for (int i = 1; i <= 20; ++i) {
+            const int n = asking ? 20 + i : i;
+            const std::wstring from = L"\\Temp\\notify\\huge\\r" + std::to_wstring(n);
+            const std::wstring to = L"\\Temp\\notify\\huge\\s" + std::to_wstring(n);
+            g_received.clear();
+            // At different points of a look, and of the look the asking makes.
+            std::thread mover([&]() {
+                Sleep(asking ? i * 13 % 160 : 0);
+                MoveFileW(from.c_str(), to.c_str());
+            });
+            if (asking) {
+                EXPECT_TRUE(CeSHChangeNotifyRegister(second, &entry));
+            }
+            mover.join();
+            const bool renamed = WaitFor(SHCNE_RENAMEITEM, from, to);
+            if (!renamed) ++(Saw(SHCNE_DELETE, from) || Saw(SHCNE_CREATE, to) ? split : missing);
+            if (asking) CeSHChangeNotifyDeregister(second);
+            Pump(17 * i % 250);
+        }
+        EXPECT_EQ(0, split) << "renames reported removed and made, of 20";
+        EXPECT_EQ(0, missing) << "renames not reported, of 20";
     }
     stop = true;
     other.join();
-    EXPECT_EQ(0, split) << "renames reported removed and made, of 20";
-    EXPECT_EQ(0, missing) << "renames not reported, of 20";
+    DestroyWindow(second);
     RunHostCommand("rm -rf " + ShellQuote(notify) + "/huge");
+}
+
+// A folder another program renames just before a window asks for it under its new name is reported renamed to
+// the window watching its parent; it was reported made, and the old one removed.
+TEST_F(ChangeNotify, AFolderRenamedJustBeforeItIsAskedForIsReportedRenamed)
+{
+    wchar_t parent[] = L"\\Temp\\notify\\par";
+    CreateDirectoryW(parent, nullptr);
+    const SHCHANGENOTIFYENTRY entry = {SHCNE_ALLEVENTS, parent, FALSE};
+    ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
+    HWND second = CreateWindowW(L"ChangeNotifyReceiver", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(second != nullptr);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::wstring old = std::wstring(parent) + L"\\old" + std::to_wstring(round);
+        std::wstring renamed = std::wstring(parent) + L"\\new" + std::to_wstring(round);
+        ASSERT_TRUE(CreateDirectoryW(old.c_str(), nullptr));
+        ASSERT_TRUE(WaitFor(SHCNE_MKDIR, old));
+        Pump(300);
+        g_received.clear();
+        ASSERT_TRUE(MoveFileW(old.c_str(), renamed.c_str()));
+        const SHCHANGENOTIFYENTRY asked = {SHCNE_ALLEVENTS, &renamed[0], FALSE};
+        ASSERT_TRUE(CeSHChangeNotifyRegister(second, &asked));
+        EXPECT_TRUE(WaitFor(SHCNE_RENAMEFOLDER, old, renamed));
+        EXPECT_FALSE(Saw(SHCNE_MKDIR, renamed));
+        EXPECT_FALSE(Saw(SHCNE_RMDIR, old));
+        CeSHChangeNotifyDeregister(second);
+        RemoveDirectoryW(renamed.c_str());
+    }
+    DestroyWindow(second);
+    Pump(300);
+    RemoveDirectoryW(parent);
 }
 
 // A folder read while another program renames a file in it back and forth can come out with the file under
