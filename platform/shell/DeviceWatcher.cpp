@@ -277,6 +277,13 @@ bool FolderEntry(const std::wstring& path, Entry* entry)
 constexpr int kLookTries = 4;
 constexpr DWORD kLookRetryMs = 20;
 
+// Whether a listing of this fit is to be read again: a torn one always, a changing one when the folders had
+// rested until now (during a storm a new read would change as well).
+bool ReadAgain(ListingFit fit)
+{
+    return fit == ListingFit::Torn || (fit == ListingFit::Changing && g_state.settled);
+}
+
 // One try at a look at set, the whole watched set or a part of it: lists it and reports how it differs from
 // what the watcher holds of it. FALSE when the look is to be tried again. A torn listing is tried again and, on
 // the last try, dropped: the next look reports from the last listing that held. A changing one is tried again
@@ -289,7 +296,7 @@ bool TryLook(const WatchSet& set, bool whole, bool last)
     std::vector<std::wstring> listed;
     const ListingFit fit = set.ListNotIn(WatchSet(), &fresh, &listed, whole ? g_state.afterRead : nullptr);
     if (whole) g_state.listed.swap(listed);
-    if (!last && (fit == ListingFit::Torn || (fit == ListingFit::Changing && g_state.settled))) return false;
+    if (!last && ReadAgain(fit)) return false;
     g_state.settled = fit == ListingFit::Settled;
     if (fit == ListingFit::Torn) return true;
     Listing part;
@@ -366,7 +373,7 @@ BOOL WatchDeviceFolders(const std::vector<WatchedFolder>& folders, std::function
         for (int tries = 1; tries <= kLookTries; ++tries) {
             fresh.clear();
             listed.clear();
-            if (watched.ListNotIn(g_state.watched, &fresh, &listed) == ListingFit::Settled) break;
+            if (!ReadAgain(watched.ListNotIn(g_state.watched, &fresh, &listed))) break;
         }
         for (const auto& item : g_state.listing)
             if (watched.Covers(item.first)) kept.insert(item);
