@@ -1,9 +1,10 @@
 // Wine's folder watches report nothing below the first level, and a watch handle held open on a folder
 // keeps a removed folder (and so its parent) in place until the handle closes. The watcher therefore
 // compares listings of the watched folders a few times a second: entries that appear, vanish or change, and
-// a vanished entry that reappears elsewhere with the same size and time, alone in that, is a rename. Only what windows
-// registered is listed, so the work does not grow with the files the device holds. A look read while another
-// program changed or moved a folder is taken again, so what is reported is a state the device was in.
+// a vanished entry that reappears elsewhere as the same entry (a file with the same size and time, a folder
+// with the same number on the file system), alone in that, is a rename. Only what windows registered is
+// listed, so the work does not grow with the files the device holds. A look read while another program changed
+// or moved a folder is taken again, so what is reported is a state the device was in.
 #include "platform/shell/DeviceWatcher.h"
 
 #include "platform/device/DeviceConfig.h"
@@ -132,10 +133,10 @@ private:
         }
     }
 
-    // A vanished entry and a new one of the same kind, size and time are one entry renamed or moved, when
+    // A vanished entry and a new one that may be the same (MayBeSame) are one entry renamed or moved, when
     // nothing else could be either of them: the one such pair in a folder (a rename in place), else the one
-    // such pair anywhere (a move). Entries alike in all three (copies that kept their times) cannot be told
-    // apart by a listing: they are reported as removed and created, never paired by a guess. A folder's
+    // such pair anywhere (a move). Files alike in kind, size and time (copies that kept their times) cannot be
+    // told apart by a listing: they are reported as removed and created, never paired by a guess. A folder's
     // contents move with it and are not reported on their own.
     void PairRenames()
     {
@@ -175,10 +176,42 @@ private:
         gone_.swap(gone);
     }
 
-    // A vanished entry as it was, a new one as it is.
-    const Entry& EntryOf(const std::wstring& key) const
+    // Whether the entry that vanished from key can be the one new at fresh, renamed. A file is told by its size
+    // and write time (the file system gives a removed file's number to a new one at once). A folder's write
+    // time moves with its contents, so it is told by the file system's number where it has one; as that too can
+    // be a removed folder's given to a new one, the new one must show it was renamed after its contents last
+    // changed (its own change time later), or keep the same write time or a file of the old one unchanged.
+    bool MayBeSame(const std::wstring& key, const std::wstring& fresh) const
     {
-        return after_.count(key) ? after_.at(key) : before_.at(key);
+        const Entry& a = before_.at(key);
+        const Entry& b = after_.at(fresh);
+        if (a.IsFolder() != b.IsFolder()) return false;
+        if (!a.IsFolder() || !a.id || !b.id) return a.size == b.size && a.written == b.written;
+        return a.id == b.id && (a.written == b.written || b.changed > b.written || KeepsAFile(key, b));
+    }
+
+    // Whether the folder at fresh holds a file of the one that vanished from key, unchanged: same name and
+    // number, size and write time.
+    bool KeepsAFile(const std::wstring& key, const Entry& fresh) const
+    {
+        Listing read;
+        const Listing* held = &after_;
+        const std::wstring freshKey = UpperPath(fresh.path);
+        auto below = after_.lower_bound(freshKey + L"\\");
+        if (below == after_.end() || ParentPath(below->first) != freshKey) {
+            // Not listed here (or empty): what it holds now is read.
+            ListFolder(fresh.path, &read);
+            held = &read;
+        }
+        for (auto old = before_.lower_bound(key + L"\\"); old != before_.end() && IsBelowFolder(old->first, key);
+             ++old) {
+            if (old->second.IsFolder() || !old->second.id || ParentPath(old->first) != key) continue;
+            auto same = held->find(freshKey + old->first.substr(key.size()));
+            if (same != held->end() && !same->second.IsFolder() && same->second.id == old->second.id &&
+                same->second.size == old->second.size && same->second.written == old->second.written)
+                return true;
+        }
+        return false;
     }
 
     bool MayBeRenamedFrom(const std::wstring& key) const
@@ -196,17 +229,14 @@ private:
     const std::wstring* OnlyPartner(const std::wstring& key, const std::vector<std::wstring>& others,
                                     bool (Differ::*open)(const std::wstring&) const) const
     {
-        const Entry& entry = EntryOf(key);
+        const bool gone = before_.count(key) != 0;
         const std::wstring folder = ParentPath(key);
         const std::wstring* here = nullptr;
         const std::wstring* anywhere = nullptr;
         int hereCount = 0, anywhereCount = 0;
         for (const std::wstring& other : others) {
             if (!(this->*open)(other)) continue;
-            const Entry& candidate = EntryOf(other);
-            if (candidate.IsFolder() != entry.IsFolder() || candidate.size != entry.size ||
-                candidate.written != entry.written)
-                continue;
+            if (!(gone ? MayBeSame(key, other) : MayBeSame(other, key))) continue;
             anywhere = &other;
             ++anywhereCount;
             if (ParentPath(other) == folder) {
@@ -261,15 +291,7 @@ private:
 // The entry of a folder as a listing of its parent holds it; false when it is not a folder now.
 bool FolderEntry(const std::wstring& path, Entry* entry)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (path.empty() || !GetFileAttributesExW((L"D:" + path).c_str(), GetFileExInfoStandard, &data) ||
-        !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return false;
-    entry->path = path;
-    entry->attributes = data.dwFileAttributes;
-    entry->size = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
-    entry->written = ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
-    return true;
+    return !path.empty() && DescribeEntry(path, entry) && entry->IsFolder();
 }
 
 // A look whose listing cannot be trusted (another program changed or moved a folder while it was read) is

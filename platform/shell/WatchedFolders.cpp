@@ -21,11 +21,16 @@ bool IsDots(const wchar_t* name)
     return wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0;
 }
 
+ULONGLONG Ticks(const FILETIME& time)
+{
+    return ((ULONGLONG)time.dwHighDateTime << 32) | time.dwLowDateTime;
+}
+
 ULONGLONG WrittenTime(HANDLE folder)
 {
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(folder, &info)) return 0;
-    return ((ULONGLONG)info.ftLastWriteTime.dwHighDateTime << 32) | info.ftLastWriteTime.dwLowDateTime;
+    return Ticks(info.ftLastWriteTime);
 }
 
 // Read through a reader that shares deletion: a search held open for the listing's duration would make
@@ -45,14 +50,13 @@ bool List(const std::wstring& folder, bool recursive, Listing* listing, ListingF
         }
         const ULONGLONG written = WrittenTime(reader.Handle());
         WIN32_FIND_DATAW data;
-        while (reader.Next(&data)) {
+        ListedEntry entry;
+        while (reader.Next(&data, &entry.id, &entry.changed)) {
             if (IsDots(data.cFileName)) continue;
-            ListedEntry entry;
             entry.path = Join(folder, data.cFileName);
             entry.attributes = data.dwFileAttributes;
             entry.size = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
-            entry.written =
-                ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
+            entry.written = Ticks(data.ftLastWriteTime);
             (*listing)[UpperPath(entry.path)] = entry;
             if (recursive && entry.IsFolder()) folders.push_back(entry.path);
         }
@@ -82,6 +86,33 @@ bool IsBelowFolder(const std::wstring& path, const std::wstring& folder)
     if (folder == L"\\") return path.size() > 1 && path[0] == L'\\';
     return path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
            path[folder.size()] == L'\\';
+}
+
+bool DescribeEntry(const std::wstring& path, ListedEntry* entry)
+{
+    HANDLE handle = CreateFileW((L"D:" + path).c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    FILE_BASIC_INFO basic;
+    const bool read = GetFileInformationByHandle(handle, &info) &&
+                      GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic);
+    CloseHandle(handle);
+    if (!read) return false;
+    entry->path = path;
+    entry->attributes = info.dwFileAttributes;
+    entry->size = ((ULONGLONG)info.nFileSizeHigh << 32) | info.nFileSizeLow;
+    entry->written = Ticks(info.ftLastWriteTime);
+    entry->id = ((ULONGLONG)info.nFileIndexHigh << 32) | info.nFileIndexLow;
+    entry->changed = (ULONGLONG)basic.ChangeTime.QuadPart;
+    return true;
+}
+
+bool ListFolder(const std::wstring& folder, Listing* listing)
+{
+    ListingFit fit = ListingFit::Settled;
+    return List(folder, false, listing, &fit);
 }
 
 WatchSet::WatchSet(const std::vector<WatchedFolder>& folders)

@@ -20,6 +20,8 @@ struct ListedEntry {
     DWORD attributes;
     ULONGLONG size;
     ULONGLONG written;
+    ULONGLONG id = 0;       // the number the file system knows the entry by, kept through renames; 0 if none
+    ULONGLONG changed = 0;  // when the entry itself last changed: its contents, its name or its attributes
     bool IsFolder() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 };
 
@@ -37,6 +39,11 @@ std::wstring UpperPath(std::wstring path);
 std::wstring ParentPath(const std::wstring& path);
 // TRUE when the path lies somewhere below the folder (both spelled alike, "\" for the root).
 bool IsBelowFolder(const std::wstring& path, const std::wstring& folder);
+
+// The entry at a device path as a listing of its folder would hold it; FALSE when there is none.
+bool DescribeEntry(const std::wstring& path, ListedEntry* entry);
+// Lists a folder's own entries (not what lies below them); FALSE when it is not there to read.
+bool ListFolder(const std::wstring& folder, Listing* listing);
 
 // The folders to list for a set of watched folders: each listed once, none below a recursive one.
 class WatchSet {

@@ -24,7 +24,7 @@ CFolderReader::~CFolderReader()
     if (IsOpen()) CloseHandle(m_folder);
 }
 
-bool CFolderReader::Next(WIN32_FIND_DATAW* data)
+bool CFolderReader::Next(WIN32_FIND_DATAW* data, ULONGLONG* fileId, ULONGLONG* changed)
 {
     if (!IsOpen() || m_ended) return false;
     if (!m_read) {
@@ -55,5 +55,7 @@ bool CFolderReader::Next(WIN32_FIND_DATAW* data)
     memcpy(data->cFileName, entry->FileName, chars * sizeof(wchar_t));
     const size_t shortChars = std::min<size_t>(entry->ShortNameLength / sizeof(wchar_t), 13);
     memcpy(data->cAlternateFileName, entry->ShortName, shortChars * sizeof(wchar_t));
+    if (fileId) *fileId = (ULONGLONG)entry->FileId.QuadPart;
+    if (changed) *changed = (ULONGLONG)entry->ChangeTime.QuadPart;
     return true;
 }

@@ -18,8 +18,10 @@ public:
     bool IsOpen() const { return m_folder != INVALID_HANDLE_VALUE; }
     // The folder's handle, the reader's own: it closes with the reader.
     HANDLE Handle() const { return m_folder; }
-    // The next entry as a folder search gives it ("." and ".." included); FALSE after the last one.
-    bool Next(WIN32_FIND_DATAW* data);
+    // The next entry as a folder search gives it ("." and ".." included); FALSE after the last one. fileId, when
+    // given, receives the number the file system knows the entry by (kept through renames; 0 when it has none),
+    // changed the time the entry itself last changed (a rename or attributes too, not only its contents).
+    bool Next(WIN32_FIND_DATAW* data, ULONGLONG* fileId = nullptr, ULONGLONG* changed = nullptr);
 
 private:
     HANDLE m_folder;

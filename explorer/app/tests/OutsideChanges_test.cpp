@@ -1,7 +1,7 @@
 // End to end: the real Ferrovane.exe while this program, another process, renames, removes and replaces what
-// it shows: the listed folder followed through a rename (also among many changes in it) and left for its
-// parent when removed, a listed folder of thousands renamed and removed freely, the tree following folders
-// beside its selected one, a shown archive listed again when replaced (also among many changes) and left when
+// it shows: the listed folder followed through a rename (also among many changes in it, or just after one) and
+// left for its parent when removed, a listed folder of thousands renamed and removed freely, the tree following
+// folders beside its selected one, a shown archive listed again when replaced (also among many changes) and left when
 // deleted, typed addresses listed as the device spells them (and said when they open nothing), and the address
 // bar showing the active pane's folder.
 #include "explorer/app/tests/FerrovaneProgramTest.h"
@@ -192,6 +192,26 @@ TEST_F(OutsideChanges, TheListFollowsItsFolderRenamedAmongManyChangesInIt)
         1000);
     EXPECT_TRUE(Shows(kListA, Work(L"d\\moved"), L"n40.txt")) << "the list follows its folder";
     EXPECT_TRUE(HasRow(kListA, L"a.txt"));
+    EXPECT_EQ(0, Exit());
+}
+
+// Another program changes what the listed folder holds and renames it at once (within one look of the
+// watcher), either way round: the list follows the folder. Its write time had moved with its contents, so the
+// rename was taken for the folder removed and another made, and the list went to the parent.
+TEST_F(OutsideChanges, TheListFollowsItsFolderChangedAndRenamedAtOnce)
+{
+    StartInWork();
+    Go(Work(L"d\\inner"));
+    ASSERT_TRUE(Shows(kListA, Work(L"d\\inner"), L"a.txt"));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string n = std::to_string(round);
+        EXPECT_TRUE(InWork("touch d/inner/n" + n + ".txt && mv d/inner d/moved"));
+        EXPECT_TRUE(Shows(kListA, Work(L"d\\moved"), L"n" + std::to_wstring(round) + L".txt"));
+        EXPECT_TRUE(InWork("mv d/moved d/inner && rm d/inner/n" + n + ".txt"));
+        EXPECT_TRUE(Shows(kListA, Work(L"d\\inner"), L"a.txt"));
+        EXPECT_TRUE(WaitUntil([&] { return !HasRow(kListA, L"n" + std::to_wstring(round) + L".txt"); }));
+    }
     EXPECT_EQ(0, Exit());
 }
 

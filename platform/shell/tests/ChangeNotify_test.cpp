@@ -507,6 +507,75 @@ TEST_F(ChangeNotify, AFolderRenamedJustBeforeItIsAskedForIsReportedRenamed)
     RemoveDirectoryW(parent);
 }
 
+// Another program changes what a folder holds and renames it within one look, either way round: the folder is
+// reported renamed (its write time moved with its contents; it was reported removed and made), watched as a
+// folder or as part of a recursive watch, and nothing it holds is reported removed or made. A folder removed
+// and another made in its place, even one the file system gives the removed one's number and a file of the
+// same name, is not taken for it.
+TEST_F(ChangeNotify, AFolderChangedAndRenamedWithinOneLookIsReportedRenamed)
+{
+    const std::wstring parent = L"\\Temp\\notify\\fill";
+    for (const bool recursive : {false, true}) {
+        SCOPED_TRACE(recursive ? "recursive" : "the folder watched");
+        const std::wstring names[] = {parent + L"\\box", parent + L"\\box2"};
+        CreateDirectoryW(parent.c_str(), nullptr);
+        ASSERT_TRUE(CreateDirectoryW(names[0].c_str(), nullptr));
+        wchar_t watched[MAX_PATH];
+        wcscpy(watched, (recursive ? parent : names[0]).c_str());
+        const SHCHANGENOTIFYENTRY entry = {SHCNE_ALLEVENTS, watched, recursive ? TRUE : FALSE};
+        ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE(round);
+            const std::wstring& from = names[round % 2];
+            const std::wstring& to = names[1 - round % 2];
+            const std::wstring file = L"\\f" + std::to_wstring(round) + L".txt";
+            Pump(300);
+            g_received.clear();
+            // Rounds 0-3 fill the folder first (empty in round 0); 4 and 5 rename it first, then fill it.
+            if (round < 4) WriteText((from + file).c_str(), "f");
+            ASSERT_TRUE(MoveFileW(from.c_str(), to.c_str()));
+            if (round >= 4) WriteText((to + file).c_str(), "f");
+            EXPECT_TRUE(WaitFor(SHCNE_RENAMEFOLDER, from, to));
+            Pump(300);
+            for (const Received& r : g_received)
+                EXPECT_TRUE(r.event == SHCNE_RENAMEFOLDER || (r.event == SHCNE_CREATE && r.item1 == to + file) ||
+                            (r.event == SHCNE_CREATE && r.item1 == from + file))
+                    << r.event << " " << testing::PrintToString(r.item1);
+            // A window showing the folder follows it, as a list does.
+            if (!recursive) {
+                wcscpy(watched, to.c_str());
+                ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
+            }
+        }
+        // names[0] holds f0-f5.txt now. Removed with what it holds, and another made in its place with a file of
+        // the same name.
+        Pump(300);
+        g_received.clear();
+        const std::wstring made = parent + L"\\made";
+        WIN32_FIND_DATAW data;
+        HANDLE search = FindFirstFileW((names[0] + L"\\*.txt").c_str(), &data);
+        ASSERT_NE(INVALID_HANDLE_VALUE, search);
+        do DeleteFileW((names[0] + L"\\" + data.cFileName).c_str());
+        while (FindNextFileW(search, &data));
+        FindClose(search);
+        ASSERT_TRUE(RemoveDirectoryW(names[0].c_str()));
+        ASSERT_TRUE(CreateDirectoryW(made.c_str(), nullptr));
+        WriteText((made + L"\\f0.txt").c_str(), "f");
+        EXPECT_TRUE(WaitFor(SHCNE_RMDIR, names[0]));
+        // A window watching only the folder hears nothing of the new one, unless it is taken for the folder.
+        if (recursive) {
+            EXPECT_TRUE(WaitFor(SHCNE_MKDIR, made));
+        }
+        Pump(300);
+        for (const Received& r : g_received) EXPECT_NE(SHCNE_RENAMEFOLDER, r.event) << testing::PrintToString(r.item2);
+        CeSHChangeNotifyDeregister(window_);
+        Pump(50);
+        DeleteFileW((made + L"\\f0.txt").c_str());
+        RemoveDirectoryW(made.c_str());
+        RemoveDirectoryW(parent.c_str());
+    }
+}
+
 // A folder read while another program renames a file in it back and forth can come out with the file under
 // neither name (the file system names the entries first and describes each after): such a listing is never
 // called settled.
