@@ -141,6 +141,32 @@ public:
         if (wizard) Sync(wizard);
         return wizard;
     }
+    // What the program is doing, for a failure's message: running, with the windows it shows, or how it ended.
+    std::string State() const
+    {
+        if (!m_started) return "not started";
+        DWORD code = 0;
+        GetExitCodeProcess(m_process.hProcess, &code);
+        if (code != STILL_ACTIVE) return "exited with code " + std::to_string(code);
+        std::pair<DWORD, std::string> seen(m_process.dwProcessId, "running; its windows:");
+        EnumWindows(
+            [](HWND window, LPARAM param) -> BOOL {
+                auto* seen = reinterpret_cast<std::pair<DWORD, std::string>*>(param);
+                DWORD process = 0;
+                GetWindowThreadProcessId(window, &process);
+                if (process != seen->first) return TRUE;
+                wchar_t kind[64] = L"";
+                GetClassNameW(window, kind, 64);
+                // A message box says what it says in its static text.
+                const HWND says = GetDlgItem(window, 0xFFFF);
+                seen->second += " [" + Utf8(kind) + " \"" + Utf8(WindowText(window)) + "\"" +
+                                (says ? " \"" + Utf8(WindowText(says)) + "\"" : "") +
+                                (IsWindowVisible(window) ? " shown" : "") + "]";
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&seen));
+        return seen.second;
+    }
     // The exit code, or -1 while it still runs after timeoutMs.
     long Exit(DWORD timeoutMs) const
     {
@@ -219,7 +245,7 @@ TEST_F(SetupWizardTest, EveryPageForwardAndBackThenCancelHandsOffNothing)
     SetupRun run(kSetup, L"", L"C:\\windows");
     ASSERT_TRUE(run.Started());
     HWND wizard = run.Wizard();
-    ASSERT_TRUE(wizard);
+    ASSERT_TRUE(wizard) << run.State();
 
     EXPECT_EQ(Look(wizard), kWelcome);
     EXPECT_EQ(WindowText(GetDlgItem(wizard, IDC_MAIN_TEXT)), Text(IDS_WELCOME));
@@ -274,7 +300,7 @@ TEST_F(SetupWizardTest, CalculatorTickedShowsTheMessageThenHandsOffThenFinishes)
 {
     SetupRun run(kSetup, L"", kInstallFolder);
     HWND wizard = run.Wizard();
-    ASSERT_TRUE(wizard);
+    ASSERT_TRUE(wizard) << run.State();
     for (int i = 0; i < 3; ++i) Click(wizard, IDC_NEXT);
     Tick(wizard, 1, true);
     // Next twice in quick succession: the second is taken before the choice page had a chance to paint.
@@ -344,7 +370,7 @@ TEST_F(SetupWizardTest, WithoutAppPathsTheDefaultManagerAndWithoutThatTheFailure
     {
         SetupRun run(kSetup, L"", kInstallFolder);
         HWND wizard = run.Wizard();
-        ASSERT_TRUE(wizard);
+        ASSERT_TRUE(wizard) << run.State();
         ClickIntoMessage(WalkToChoicePage(wizard), IDC_NEXT);
         ExpectHandOffAndFinish(run, wizard, defaultFolder + L"\\CEAppMgr.log",
                                L"\"" + defaultFolder + L"\\CEAPPMGR.EXE\"" + Quoted(kInstallFolder, L"cal.ini"));
@@ -353,7 +379,7 @@ TEST_F(SetupWizardTest, WithoutAppPathsTheDefaultManagerAndWithoutThatTheFailure
     DeleteTree(defaultFolder);
     SetupRun run(kSetup, L"", kInstallFolder);
     HWND wizard = run.Wizard();
-    ASSERT_TRUE(wizard);
+    ASSERT_TRUE(wizard) << run.State();
     WalkToChoicePage(wizard);
     ClickIntoMessage(wizard, IDC_NEXT);
     EXPECT_EQ(AnswerMessage(), Text(IDS_UNINSTALL_PREVIOUS));
@@ -373,7 +399,7 @@ TEST_F(SetupWizardTest, MissingInstallationFileOfTheProgramsFolderStartsNothing)
     ASSERT_TRUE(CopyFileW((std::wstring(kInstallFolder) + L"\\cal.ini").c_str(), (copy / L"cal.ini").c_str(), FALSE));
     SetupRun run(copy / L"setup.exe", L"", kInstallFolder);
     HWND wizard = run.Wizard();
-    ASSERT_TRUE(wizard);
+    ASSERT_TRUE(wizard) << run.State();
     WalkToChoicePage(wizard);
     Tick(wizard, 1, true);
     ClickIntoMessage(wizard, IDC_NEXT);
@@ -429,7 +455,7 @@ TEST_F(SetupWizardTest, RefusedUninstallEntryIsReportedAndTheWizardGoesOn)
         EXPECT_EQ(AnswerMessage(L"setup-entry-refused"),
                   FillPlaceholders(Text(IDS_ENTRY_NOT_WRITTEN), {SystemErrorText(ERROR_CHILD_MUST_BE_VOLATILE)}));
         HWND wizard = run.Wizard();
-        ASSERT_TRUE(wizard);
+        ASSERT_TRUE(wizard) << run.State();
         EXPECT_EQ(Look(wizard), kWelcome);
         Click(wizard, IDCANCEL);
         EXPECT_EQ(run.Exit(10000), 0);
@@ -445,7 +471,7 @@ TEST_F(SetupWizardTest, AnyOtherArgumentInstalls)
     for (const wchar_t* arguments : {L"-u2", L"/u", L"-U", L"-u -u"}) {
         SetupRun run(kSetup, arguments, kInstallFolder);
         HWND wizard = run.Wizard();
-        EXPECT_TRUE(wizard) << Utf8(arguments);
+        EXPECT_TRUE(wizard) << Utf8(arguments) << ": " << run.State();
         if (wizard) Click(wizard, IDCANCEL);
         EXPECT_EQ(run.Exit(10000), 0) << Utf8(arguments);
     }
