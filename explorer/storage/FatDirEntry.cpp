@@ -4,6 +4,7 @@
 #include "explorer/core/AppLog.h"
 #include "explorer/storage/ByteReader.h"
 #include "explorer/storage/FATHelper.h"
+#include "platform/wince/DosTime.h"
 
 #include <cstring>
 #include <cwchar>
@@ -32,13 +33,6 @@ void DecodeTime(const FatTime& time, SYSTEMTIME* t)
     if (t->wSecond > 58) LogWarn(L"  Warning, %s has an invalid wSecond member (%d)!", time.field, t->wSecond);
     if (t->wMinute > 59) LogWarn(L"  Warning, %s has an invalid wMinute member (%d)!", time.field, t->wMinute);
     if (t->wHour > 23) LogWarn(L"  Warning, %s has an invalid wHour member (%d)!", time.field, t->wHour);
-}
-
-// Converts when the platform accepts the values; otherwise the FILETIME stays as it was.
-void ToFileTime(const SYSTEMTIME& t, FILETIME* out)
-{
-    FILETIME converted;
-    if (SystemTimeToFileTime(&t, &converted)) *out = converted;
 }
 
 // A name field up to its first NUL, without its blank padding.
@@ -132,6 +126,8 @@ void CFATHelper::ParseShortEntry(FATFINDDATA* s, const BYTE* entry)
     s->dwSizeHigh = 0;
     s->dwSizeLow = r.U32(kDirFileSize);
 
+    // The fields hold the device's local time: each is given in UTC, as every other listing gives its times,
+    // when the calendar holds it; otherwise that FILETIME stays as it was.
     SYSTEMTIME created = {};
     DecodeDate(r.U16(kDirCrtDate), &created);
     DecodeTime({r.U16(kDirCrtTime), L"DIR_CrtTime"}, &created);
@@ -146,14 +142,14 @@ void CFATHelper::ParseShortEntry(FATFINDDATA* s, const BYTE* entry)
                     created.wSecond);
     }
     created.wMilliseconds = (WORD)ms;
-    ToFileTime(created, &s->ftCreated);
+    LocalTimeToUtc(created, &s->ftCreated);
     SYSTEMTIME accessed = {};
     DecodeDate(r.U16(kDirLstAccDate), &accessed);
-    ToFileTime(accessed, &s->ftAccessed);
+    LocalTimeToUtc(accessed, &s->ftAccessed);
     SYSTEMTIME written = {};
     DecodeDate(r.U16(kDirWrtDate), &written);
     DecodeTime({r.U16(kDirWrtTime), L"DIR_WrtTime"}, &written);
-    ToFileTime(written, &s->ftWritten);
+    LocalTimeToUtc(written, &s->ftWritten);
 
     if (s->bLongNamePresent) {
         BYTE sum = GetNameChecksum(entry);

@@ -1,4 +1,4 @@
-// Time conversions of the ZIP records: DOS date and time in local time, Unix seconds, the "UT" extra field.
+// Time conversions of the ZIP records: Unix seconds and the "UT" extra field.
 #include "explorer/storage/ZipTimes.h"
 
 #include "explorer/storage/ByteReader.h"
@@ -33,27 +33,6 @@ DWORD FileTimeToUnixTime(const FILETIME& time)
     if (ticks <= kUnixEpoch) return 0;
     ULONGLONG seconds = (ticks - kUnixEpoch) / kTicksPerSecond;
     return seconds > 0xFFFFFFFFull ? 0xFFFFFFFF : (DWORD)seconds;
-}
-
-// Local time with the offset in force on the date itself (summer or winter time), not today's.
-DWORD FileTimeToDosDateTime(const FILETIME& utc)
-{
-    SYSTEMTIME universal, st;
-    if (!FileTimeToSystemTime(&utc, &universal) || !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &st) ||
-        st.wYear < 1980)
-        return (1 << 5 | 1) << 16;
-    if (st.wYear > 2107) return ((127u << 9 | 12 << 5 | 31) << 16) | (23u << 11 | 59 << 5 | 29);
-    DWORD date = (DWORD)(st.wYear - 1980) << 9 | st.wMonth << 5 | st.wDay;
-    DWORD time = (DWORD)st.wHour << 11 | st.wMinute << 5 | st.wSecond / 2;
-    return date << 16 | time;
-}
-
-BOOL DosDateTimeToUtc(WORD date, WORD time, FILETIME& utc)
-{
-    FILETIME stamp;
-    SYSTEMTIME local, universal;
-    return DosDateTimeToFileTime(date, time, &stamp) && FileTimeToSystemTime(&stamp, &local) &&
-           TzSpecificLocalTimeToSystemTime(nullptr, &local, &universal) && SystemTimeToFileTime(&universal, &utc);
 }
 
 BOOL ParseZipUnixTimes(const BYTE* extra, size_t size, ZipUnixTimes& times)

@@ -1,16 +1,10 @@
-// Time conversions of the ZIP records: DOS date and time in local time, Unix seconds, the "UT" extra field.
+// Time conversions of the ZIP records: Unix seconds and the "UT" extra field.
 #pragma once
 #include <windows.h>
 
 // FILETIME (UTC) from Unix seconds, and back; times before 1970 give 0 seconds, after 2106 the largest.
 FILETIME UnixTimeToFileTime(LONGLONG seconds);
 DWORD FileTimeToUnixTime(const FILETIME& time);
-// DOS date (high word) and time (low word) of a UTC time in the device's local time, with the offset from
-// UTC in force on that date; before 1980 gives 1980-01-01 00:00:00, after 2107 the last DOS day.
-DWORD FileTimeToDosDateTime(const FILETIME& utc);
-// UTC time of a DOS date and time taken as local time on that date; a date the calendar does not hold gives
-// FALSE.
-BOOL DosDateTimeToUtc(WORD date, WORD time, FILETIME& utc);
 
 // The times an extended-timestamp ("UT", 0x5455) block gives; each flag set when its time was present.
 struct ZipUnixTimes {

@@ -6,6 +6,7 @@
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DevicePaths.h"
 #include "platform/wince/DiskImage.h"
+#include "platform/wince/DosTime.h"
 #include "platform/wince/FatLayout.h"
 
 #include <algorithm>
@@ -112,18 +113,9 @@ BYTE ShortNameChecksum(const char name[11])
 
 void DosTime(const FILETIME& utc, BYTE* timeField, BYTE* dateField, BYTE* tenths)
 {
-    FILETIME local;
-    WORD date = 0x21, time = 0;  // 1980-01-01 when the time cannot be converted
-    if (FileTimeToLocalFileTime(&utc, &local) && FileTimeToDosDateTime(&local, &date, &time)) {
-        if (tenths) {
-            ULONGLONG ticks = ((ULONGLONG)local.dwHighDateTime << 32) | local.dwLowDateTime;
-            *tenths = (BYTE)((time & 1 ? 100 : 0) + (ticks / 100000) % 100);
-        }
-    } else if (tenths) {
-        *tenths = 0;
-    }
-    if (timeField) Put16(timeField, time);
-    Put16(dateField, date);
+    const DWORD dos = FileTimeToDosDateTime(utc, tenths);
+    if (timeField) Put16(timeField, LOWORD(dos));
+    Put16(dateField, HIWORD(dos));
 }
 
 // Appends the long-name entries and the short entry of one child.

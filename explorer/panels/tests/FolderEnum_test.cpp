@@ -7,6 +7,7 @@
 #include "explorer/storage/Dsk.h"
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/FSUtil.h"
+#include "platform/testing/HostCommand.h"
 #include "platform/testing/TestDevice.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceIo.h"
@@ -196,6 +197,59 @@ TEST_F(FolderEnum, TheProgramsOwnWritesAreSeenByTheRawWalk)
     EXPECT_TRUE(third.names.count("\\storage card\\|raw renamed file.txt")) << third.All();
     CeRemoveDirectory(folder.c_str());
     DeleteFileW(renamed.c_str());
+}
+
+// A card file's times are the same through both walkers: the raw walk's FAT fields hold the device's local time
+// on the file's date, two-second write times and creation times to the hundredth. (The raw walk gave local time as
+// UTC, the image held today's offset for a summer date, and an odd creation second was lost or added.) Also run
+// in a zone with summer time.
+TEST_F(FolderEnum, ACardFilesTimesAreTheSameThroughBothWalkers)
+{
+    struct TimeSink : CFSEnumSink {
+        BOOL EnumItemFATFS(FATFINDDATA* entry, const wchar_t*) override
+        {
+            if (entry->strLongName.CompareNoCase(L"when.txt") == 0) written = entry->ftWritten, created = entry->ftCreated;
+            return TRUE;
+        }
+        BOOL EnumItemFS(WIN32_FIND_DATAW* entry, const wchar_t*) override
+        {
+            if (_wcsicmp(entry->cFileName, L"when.txt") == 0)
+                written = entry->ftLastWriteTime, created = entry->ftCreationTime;
+            return TRUE;
+        }
+        FILETIME written = {}, created = {};
+    };
+    auto ticks = [](const FILETIME& time) { return ((ULONGLONG)time.dwHighDateTime << 32) | time.dwLowDateTime; };
+    const std::string card = testing_support::HostDeviceRoot() + "/Storage Card";
+    for (const char* stamp : {"2024-07-15 21:30:05.457", "2024-01-15 23:59:59.999", "2023-10-29 00:30:02.120"}) {
+        SCOPED_TRACE(stamp);
+        ASSERT_EQ(0, testing_support::RunHostCommand("cd " + testing_support::ShellQuote(card) +
+                                                     " && printf x > when.txt && touch -d '" + stamp +
+                                                     " UTC' when.txt"));
+        MarkVolumeChanged(L"\\Storage Card\\when.txt");
+        TimeSink fs, fat;
+        GetProfileSettings().m_bUseFATFS = 0;
+        EnumerateFolder(L"\\Storage Card", L"*", &fs, FALSE);
+        GetProfileSettings().m_bUseFATFS = 1;
+        EnumerateFolder(L"\\Storage Card", L"*", &fat, FALSE);
+        ASSERT_NE(0u, ticks(fs.written));
+        constexpr ULONGLONG kSecond = 10000000;
+        EXPECT_EQ(ticks(fs.written) / (2 * kSecond) * 2 * kSecond, ticks(fat.written));
+        EXPECT_EQ(ticks(fs.created) / 100000 * 100000, ticks(fat.created));
+        // mtools shows the image's field as it stands: the file's local time on its date, as python gives it.
+        std::string shown;
+        EXPECT_EQ(0, testing_support::RunHostCommand(
+                         "cd " + testing_support::ShellQuote(card) + " && MTOOLS_SKIP_CHECK=1 mdir -i " +
+                             testing_support::ShellQuote(testing_support::HostDeviceHome() + "/card1.img") +
+                             " ::/when.txt | python3 -c 'import datetime, os, re, sys; "
+                             "t = datetime.datetime.fromtimestamp(os.stat(\"when.txt\").st_mtime); "
+                             "shown = sys.stdin.read(); print(t, os.environ.get(\"TZ\"), shown); "
+                             "sys.exit(not re.search(t.strftime(\"%Y-%m-%d\") + r\"\\s+%d:%02d\" % (t.hour, t.minute), shown))'",
+                         &shown))
+            << shown;
+        FreeVolumeList();
+    }
+    DeleteFileW(L"\\Storage Card\\when.txt");
 }
 
 TEST(OpenCommand, FromTheTypesClassOrNotAvailable)
