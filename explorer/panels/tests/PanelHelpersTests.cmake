@@ -6,12 +6,10 @@ fv_add_test(explorer_panel_helpers_test
           SpecialFolders_test.cpp FolderEnum_test.cpp
   LIBS explorer_panels explorer_resources platform_testing explorer_temp_folder)
 # A card file's times through both walkers, also under a zone with summer time, where a July date and today's
-# have different offsets; the two runs share the card's folder, so they take turns.
-add_test(NAME explorer_card_times_summer_test COMMAND ${FV_RUN_GTEST} ${CMAKE_SOURCE_DIR}/scripts/wine-run
-         $<TARGET_FILE:explorer_panel_helpers_test> --gtest_filter=FolderEnum.ACardFilesTimesAreTheSameThroughBothWalkers)
+# have different offsets; on a device of its own, as the card's image holds the local time of the zone of the
+# program that wrote it.
+fv_add_screen_test(explorer_card_times_summer_test explorer_panel_helpers_test 240x320
+                   ARGS --gtest_filter=FolderEnum.ACardFilesTimesAreTheSameThroughBothWalkers)
 set(_card_summer_env ${FV_TEST_ENV})
 list(TRANSFORM _card_summer_env REPLACE "^TZ=.*" "TZ=Europe/Berlin")
-set_tests_properties(explorer_card_times_summer_test PROPERTIES FIXTURES_REQUIRED device
-                     ENVIRONMENT "${_card_summer_env}" TIMEOUT 600)
-set_property(TEST explorer_panel_helpers_test explorer_card_times_summer_test APPEND PROPERTY RESOURCE_LOCK
-             card_folder)
+set_tests_properties(explorer_card_times_summer_test PROPERTIES ENVIRONMENT "${_card_summer_env}")
