@@ -12,24 +12,34 @@ bool IsShortNameChar(wchar_t c)
     return (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || (c > 0x20 && c < 0x7F && wcschr(L"$%'-_@~`!(){}^#&", c));
 }
 
-// The letters of a "~n" alias: the name upper-cased, spaces and dots dropped, other characters a short name
-// cannot hold as "_", cut to eight before the last dot and three after it.
-void AliasLetters(const std::wstring& name, std::string* base, std::string* ext)
+// The letters of a short name made for a long one: the name upper-cased, spaces and dots dropped, other
+// characters a short name cannot hold as "_", cut to eight before the last dot and three after it. FALSE when
+// that lost anything but the letters' case: the short name then needs a "~n" tail.
+bool AliasLetters(const std::wstring& name, std::string* base, std::string* ext)
 {
     std::wstring upper = name;
     if (!upper.empty()) CharUpperBuffW(&upper[0], (DWORD)upper.size());
     size_t dot = upper.rfind(L'.');
+    bool whole = true;
     for (size_t i = 0; i < upper.size(); ++i) {
         wchar_t c = upper[i];
+        if (c == L' ' || (c == L'.' && i != dot) || (c == L'.' && dot == 0)) whole = false;
         if (c == L' ' || c == L'.') continue;
         char s = IsShortNameChar(c) ? (char)c : '_';
+        whole = whole && s != '_';
         if (dot != std::wstring::npos && dot > 0 && i > dot) {
             if (ext->size() < 3) *ext += s;
+            else whole = false;
         } else if (dot == std::wstring::npos || dot == 0 || i < dot) {
             *base += s;
         }
     }
-    if (base->empty()) *base = "_";
+    if (base->size() > 8) whole = false;
+    if (base->empty()) {
+        *base = "_";
+        whole = false;
+    }
+    return whole;
 }
 
 } // namespace
@@ -87,7 +97,17 @@ FatShortNames::FatShortNames(const std::vector<std::wstring>& names) : m_names(n
     }
     for (size_t i : aliased) {
         std::string base, ext;
-        AliasLetters(names[i], &base, &ext);
+        // A name that differs from its short name in the letters' case alone takes it when it is free
+        // ("Docs" is DOCS), as the device and mtools name it; any other takes the first free "~n".
+        if (AliasLetters(names[i], &base, &ext)) {
+            std::string name(11, ' ');
+            name.replace(0, base.size(), base);
+            name.replace(8, ext.size(), ext);
+            if (used.insert(name).second) {
+                m_names[i] = name;
+                continue;
+            }
+        }
         for (int n = 1; n < 1000000; ++n) {
             std::string tail = "~" + std::to_string(n);
             std::string b = base.substr(0, 8 - tail.size()) + tail;

@@ -25,7 +25,9 @@ ULONGLONG FatClustersFor(ULONGLONG bytes, DWORD clusterBytes);
 DWORD FatDirectoryClusters(DWORD entries, DWORD clusterBytes);
 
 // The short names of one folder's names. Names that are upper-case 8.3 names keep them, whatever they look
-// like ("FOOBAR~1.TXT" too); only then does every other name get the first free "~n" alias of its letters.
+// like ("FOOBAR~1.TXT" too); then an 8.3 name in other case takes its upper-case form when that is free
+// ("readme.txt" is README.TXT, beside its long name), and every other name the first free "~n" alias of its
+// letters.
 class FatShortNames {
 public:
     explicit FatShortNames(const std::vector<std::wstring>& names);

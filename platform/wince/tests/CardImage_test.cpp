@@ -94,6 +94,42 @@ INSTANTIATE_TEST_SUITE_P(Formats, FatImageBuild,
                                            Format{"fat32backuponinfo", "-F 32 -n FVCARD", "40000", 50, 2, 1}),
                          [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
 
+// The short names the image gives long names are those mtools gives the same names: the upper-case form where
+// only the case differs, a "~n" tail where letters were lost or cut.
+TEST(FatImageBuild, ShortNamesAreThoseMtoolsGives)
+{
+    std::string work = HostDeviceHome() + "/fatbuild-short";
+    Host("rm -rf " + ShellQuote(work) + " && mkdir -p " + ShellQuote(work + "/source/Docs") + " && cd " +
+         ShellQuote(work + "/source") +
+         " && for n in readme.txt Mixed.Txt 'long name.txt' a.b.c ab+c.txt abcdefghi.txt x.html verylongname.tx"
+         " .hidden UPPER.TXT lower; do echo x > \"$n\"; done && cd .. && mkfs.fat -C -F 16 model.img 16384 >/dev/null"
+         " && cp model.img tools.img && MTOOLS_SKIP_CHECK=1 mcopy -s -i tools.img source/* source/.hidden ::/");
+    ASSERT_TRUE(BuildFatImage(WinePath(work + "/source"), WinePath(work + "/model.img"), WinePath(work + "/built.img")))
+        << GetLastError();
+    // Each image's listing as long name -> short name, upper-cased (mtools keeps an all-lower name's case in
+    // flags, where the image holds a long name: the short names are compared).
+    std::string out;
+    EXPECT_EQ(0, RunHostCommand("cd " + ShellQuote(work) + " && export MTOOLS_SKIP_CHECK=1 && python3 -c '"
+                                "import re, subprocess, sys\n"
+                                "def names(image):\n"
+                                "    text = subprocess.run([\"mdir\", \"-a\", \"-i\", image, \"::/\"], capture_output=True,"
+                                " text=True).stdout\n"
+                                "    found = {}\n"
+                                "    for line in text.splitlines():\n"
+                                "        m = re.match(r\"^(.{8}) (.{3}) +(<DIR>|\\d+) +\\S+ +\\S+ *(.*)$\", line)\n"
+                                "        if not m: continue\n"
+                                "        short = (m.group(1).strip() + \".\" + m.group(2).strip()).rstrip(\".\").upper()\n"
+                                "        found[(m.group(4) or short).upper()] = short\n"
+                                "    return found\n"
+                                "built, tools = names(\"built.img\"), names(\"tools.img\")\n"
+                                "print(\"image\", sorted(built.items()))\n"
+                                "print(\"mtools\", sorted(tools.items()))\n"
+                                "sys.exit(not tools or built != tools)'",
+                                &out))
+        << out;
+    RunHostCommand("rm -rf " + ShellQuote(work));
+}
+
 TEST(FatImageBuild, RefusesAFolderLargerThanTheVolume)
 {
     std::string work = HostDeviceHome() + "/fatbuild-full";
