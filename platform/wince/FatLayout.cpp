@@ -97,27 +97,21 @@ FatShortNames::FatShortNames(const std::vector<std::wstring>& names) : m_names(n
     }
     for (size_t i : aliased) {
         std::string base, ext;
+        // Takes the short name of these letters when it is free.
+        auto take = [&](const std::string& letters) {
+            std::string name(11, ' ');
+            name.replace(0, letters.size(), letters);
+            name.replace(8, ext.size(), ext);
+            if (!used.insert(name).second) return false;
+            m_names[i] = name;
+            return true;
+        };
         // A name that differs from its short name in the letters' case alone takes it when it is free
         // ("Docs" is DOCS), as the device and mtools name it; any other takes the first free "~n".
-        if (AliasLetters(names[i], &base, &ext)) {
-            std::string name(11, ' ');
-            name.replace(0, base.size(), base);
-            name.replace(8, ext.size(), ext);
-            if (used.insert(name).second) {
-                m_names[i] = name;
-                continue;
-            }
-        }
+        if (AliasLetters(names[i], &base, &ext) && take(base)) continue;
         for (int n = 1; n < 1000000; ++n) {
             std::string tail = "~" + std::to_string(n);
-            std::string b = base.substr(0, 8 - tail.size()) + tail;
-            std::string name(11, ' ');
-            name.replace(0, b.size(), b);
-            name.replace(8, ext.size(), ext);
-            if (used.insert(name).second) {
-                m_names[i] = name;
-                break;
-            }
+            if (take(base.substr(0, 8 - tail.size()) + tail)) break;
         }
     }
 }
