@@ -179,20 +179,22 @@ private:
     // Whether the entry that vanished from key can be the one new at fresh, renamed. A file is told by its size
     // and write time (the file system gives a removed file's number to a new one at once). A folder's write
     // time moves with its contents, so it is told by the file system's number where it has one; as that too can
-    // be a removed folder's given to a new one, the new one must show it was renamed after its contents last
-    // changed (its own change time later), or keep the same write time or a file of the old one unchanged.
+    // be a removed folder's given to a new one, the new one must also keep the old write time or an entry of
+    // the old one untouched (KeepsAnEntry). Its own change time tells nothing: a rename moves it, and so does
+    // any attribute set on a new folder.
     bool MayBeSame(const std::wstring& key, const std::wstring& fresh) const
     {
         const Entry& a = before_.at(key);
         const Entry& b = after_.at(fresh);
         if (a.IsFolder() != b.IsFolder()) return false;
         if (!a.IsFolder() || !a.id || !b.id) return a.size == b.size && a.written == b.written;
-        return a.id == b.id && (a.written == b.written || b.changed > b.written || KeepsAFile(key, b));
+        return a.id == b.id && (a.written == b.written || KeepsAnEntry(key, b));
     }
 
-    // Whether the folder at fresh holds a file of the one that vanished from key, unchanged: same name and
-    // number, size and write time.
-    bool KeepsAFile(const std::wstring& key, const Entry& fresh) const
+    // Whether the folder at fresh holds an entry of the one that vanished from key untouched: same name and
+    // number, size, write and change time. A rename of the folder changes none of these; an entry made anew,
+    // even one given a removed entry's number and a copy's times, has a change time of its own.
+    bool KeepsAnEntry(const std::wstring& key, const Entry& fresh) const
     {
         Listing read;
         const Listing* held = &after_;
@@ -205,10 +207,13 @@ private:
         }
         for (auto old = before_.lower_bound(key + L"\\"); old != before_.end() && IsBelowFolder(old->first, key);
              ++old) {
-            if (old->second.IsFolder() || !old->second.id || ParentPath(old->first) != key) continue;
+            const Entry& was = old->second;
+            if (!was.id || !was.changed || ParentPath(old->first) != key) continue;
             auto same = held->find(freshKey + old->first.substr(key.size()));
-            if (same != held->end() && !same->second.IsFolder() && same->second.id == old->second.id &&
-                same->second.size == old->second.size && same->second.written == old->second.written)
+            if (same == held->end()) continue;
+            const Entry& is = same->second;
+            if (is.IsFolder() == was.IsFolder() && is.id == was.id && is.size == was.size &&
+                is.written == was.written && is.changed == was.changed)
                 return true;
         }
         return false;

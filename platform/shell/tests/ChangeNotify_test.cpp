@@ -509,9 +509,7 @@ TEST_F(ChangeNotify, AFolderRenamedJustBeforeItIsAskedForIsReportedRenamed)
 
 // Another program changes what a folder holds and renames it within one look, either way round: the folder is
 // reported renamed (its write time moved with its contents; it was reported removed and made), watched as a
-// folder or as part of a recursive watch, and nothing it holds is reported removed or made. A folder removed
-// and another made in its place, even one the file system gives the removed one's number and a file of the
-// same name, is not taken for it.
+// folder or as part of a recursive watch, and nothing it holds is reported removed or made.
 TEST_F(ChangeNotify, AFolderChangedAndRenamedWithinOneLookIsReportedRenamed)
 {
     const std::wstring parent = L"\\Temp\\notify\\fill";
@@ -520,6 +518,7 @@ TEST_F(ChangeNotify, AFolderChangedAndRenamedWithinOneLookIsReportedRenamed)
         const std::wstring names[] = {parent + L"\\box", parent + L"\\box2"};
         CreateDirectoryW(parent.c_str(), nullptr);
         ASSERT_TRUE(CreateDirectoryW(names[0].c_str(), nullptr));
+        WriteText((names[0] + L"\\kept.txt").c_str(), "k");
         wchar_t watched[MAX_PATH];
         wcscpy(watched, (recursive ? parent : names[0]).c_str());
         const SHCHANGENOTIFYENTRY entry = {SHCNE_ALLEVENTS, watched, recursive ? TRUE : FALSE};
@@ -531,7 +530,7 @@ TEST_F(ChangeNotify, AFolderChangedAndRenamedWithinOneLookIsReportedRenamed)
             const std::wstring file = L"\\f" + std::to_wstring(round) + L".txt";
             Pump(300);
             g_received.clear();
-            // Rounds 0-3 fill the folder first (empty in round 0); 4 and 5 rename it first, then fill it.
+            // Rounds 0-3 fill the folder first; 4 and 5 rename it first, then fill it.
             if (round < 4) WriteText((from + file).c_str(), "f");
             ASSERT_TRUE(MoveFileW(from.c_str(), to.c_str()));
             if (round >= 4) WriteText((to + file).c_str(), "f");
@@ -547,33 +546,71 @@ TEST_F(ChangeNotify, AFolderChangedAndRenamedWithinOneLookIsReportedRenamed)
                 ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
             }
         }
-        // names[0] holds f0-f5.txt now. Removed with what it holds, and another made in its place with a file of
-        // the same name.
+        CeSHChangeNotifyDeregister(window_);
+        Pump(50);
+        testing_support::RunHostCommand("rm -rf " + testing_support::ShellQuote(testing_support::HostDeviceRoot() +
+                                                                                "/Temp/notify/fill"));
+    }
+}
+
+// Another program removes a folder and makes another within one look, in ways that give the new one the removed
+// one's number on the file system (and its file's, with a copy's times) and a change time after its write time:
+// never reported renamed, so no window follows the removed folder into another.
+TEST_F(ChangeNotify, AFolderRemovedAndAnotherMadeIsNeverTakenForItRenamed)
+{
+    using namespace testing_support;
+    const std::string host = HostDeviceRoot() + "/Temp/notify/swap";
+    const std::wstring parent = L"\\Temp\\notify\\swap\\p";
+    const struct {
+        const char* change;  // run in the work folder, where p/old holds f.txt and keep is a copy of it
+        bool recursive;
+    } cases[] = {
+        {"rm -rf p/old && mkdir p/new && sleep 0.02 && chmod 700 p/new", false},
+        {"rm -rf p/old && mkdir stage && sleep 0.02 && mv stage p/new", false},
+        {"rm -rf p/old && mkdir -p tpl/x && cp -a tpl/x p/new", false},
+        {"rm -rf p/old && mkdir p/new && touch -d 2020-01-01 p/new", false},
+        {"rm -rf p/old && mkdir p/new && cp -p keep p/new/f.txt", true},
+        {"rm -rf p/old && mkdir p/new && echo x > p/new/g.txt && sleep 0.02 && chmod 700 p/new", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        ASSERT_EQ(0, RunHostCommand("rm -rf " + ShellQuote(host) + " && mkdir -p " + ShellQuote(host + "/p/old") +
+                                    " && cd " + ShellQuote(host) + " && echo hello > p/old/f.txt && cp -p p/old/f.txt keep"));
+        std::wstring watched = c.recursive ? parent : parent + L"\\old";
+        const SHCHANGENOTIFYENTRY entry = {SHCNE_ALLEVENTS, &watched[0], c.recursive ? TRUE : FALSE};
+        ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
         Pump(300);
         g_received.clear();
-        const std::wstring made = parent + L"\\made";
-        WIN32_FIND_DATAW data;
-        HANDLE search = FindFirstFileW((names[0] + L"\\*.txt").c_str(), &data);
-        ASSERT_NE(INVALID_HANDLE_VALUE, search);
-        do DeleteFileW((names[0] + L"\\" + data.cFileName).c_str());
-        while (FindNextFileW(search, &data));
-        FindClose(search);
-        ASSERT_TRUE(RemoveDirectoryW(names[0].c_str()));
-        ASSERT_TRUE(CreateDirectoryW(made.c_str(), nullptr));
-        WriteText((made + L"\\f0.txt").c_str(), "f");
-        EXPECT_TRUE(WaitFor(SHCNE_RMDIR, names[0]));
-        // A window watching only the folder hears nothing of the new one, unless it is taken for the folder.
-        if (recursive) {
-            EXPECT_TRUE(WaitFor(SHCNE_MKDIR, made));
+        std::string numbers;
+        ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(host) + " && stat -c %i p/old && " + c.change +
+                                    " && stat -c %i p/new", &numbers));
+        EXPECT_TRUE(WaitFor(SHCNE_RMDIR, parent + L"\\old")) << "numbers " << numbers;
+        if (c.recursive) {
+            EXPECT_TRUE(WaitFor(SHCNE_MKDIR, parent + L"\\new"));
         }
         Pump(300);
         for (const Received& r : g_received) EXPECT_NE(SHCNE_RENAMEFOLDER, r.event) << testing::PrintToString(r.item2);
         CeSHChangeNotifyDeregister(window_);
         Pump(50);
-        DeleteFileW((made + L"\\f0.txt").c_str());
-        RemoveDirectoryW(made.c_str());
-        RemoveDirectoryW(parent.c_str());
     }
+    // The same through this program's calls: the new folder given attributes.
+    ASSERT_EQ(0, RunHostCommand("rm -rf " + ShellQuote(host) + " && mkdir -p " + ShellQuote(host + "/p/old")));
+    std::wstring watched = parent + L"\\old";
+    const SHCHANGENOTIFYENTRY entry = {SHCNE_ALLEVENTS, &watched[0], FALSE};
+    ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
+    Pump(300);
+    g_received.clear();
+    ASSERT_TRUE(RemoveDirectoryW((parent + L"\\old").c_str()));
+    ASSERT_TRUE(CreateDirectoryW((parent + L"\\new").c_str(), nullptr));
+    Sleep(20);
+    ASSERT_TRUE(SetFileAttributesW((parent + L"\\new").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(WaitFor(SHCNE_RMDIR, parent + L"\\old"));
+    Pump(300);
+    for (const Received& r : g_received) EXPECT_NE(SHCNE_RENAMEFOLDER, r.event) << testing::PrintToString(r.item2);
+    SetFileAttributesW((parent + L"\\new").c_str(), FILE_ATTRIBUTE_DIRECTORY);
+    CeSHChangeNotifyDeregister(window_);
+    Pump(50);
+    RunHostCommand("rm -rf " + ShellQuote(host));
 }
 
 // A folder read while another program renames a file in it back and forth can come out with the file under
