@@ -178,24 +178,35 @@ private:
 
     // Whether the entry that vanished from key can be the one new at fresh, renamed. A file is told by its size
     // and write time (the file system gives a removed file's number to a new one at once). A folder's write
-    // time moves with its contents, so it is told by the file system's number where it has one; as that too can
-    // be a removed folder's given to a new one, the new one must also keep the old write time or an entry of
-    // the old one untouched (KeepsAnEntry). Its own change time tells nothing: a rename moves it, and so does
-    // any attribute set on a new folder.
+    // time moves with its contents, so it is told by the file system's number where it has one. As that too
+    // can be a removed folder's given to a new one, copied from the same template with the same write time
+    // even, the new one must also hold an entry of the old one untouched where the old one's entries are
+    // known (a window watched it), else keep its write time. Its own change time tells nothing: a rename moves
+    // it, and so does any attribute set on a new folder.
     bool MayBeSame(const std::wstring& key, const std::wstring& fresh) const
     {
         const Entry& a = before_.at(key);
         const Entry& b = after_.at(fresh);
         if (a.IsFolder() != b.IsFolder()) return false;
         if (!a.IsFolder() || !a.id || !b.id) return a.size == b.size && a.written == b.written;
-        return a.id == b.id && (a.written == b.written || KeepsAnEntry(key, b));
+        if (a.id != b.id) return false;
+        const Kept kept = KeptEntries(key, b);
+        return kept == Kept::Unknown ? a.written == b.written : kept == Kept::Some;
     }
+
+    enum class Kept { Unknown, None, Some };
 
     // Whether the folder at fresh holds an entry of the one that vanished from key untouched: same name and
     // number, size, write and change time. A rename of the folder changes none of these; an entry made anew,
-    // even one given a removed entry's number and a copy's times, has a change time of its own.
-    bool KeepsAnEntry(const std::wstring& key, const Entry& fresh) const
+    // even one given a removed entry's number and a copy's times, has a change time of its own. Unknown when
+    // no entry of the old one is known.
+    Kept KeptEntries(const std::wstring& key, const Entry& fresh) const
     {
+        std::vector<const Listing::value_type*> known;
+        for (auto old = before_.lower_bound(key + L"\\"); old != before_.end() && IsBelowFolder(old->first, key);
+             ++old)
+            if (old->second.id && old->second.changed && ParentPath(old->first) == key) known.push_back(&*old);
+        if (known.empty()) return Kept::Unknown;
         Listing read;
         const Listing* held = &after_;
         const std::wstring freshKey = UpperPath(fresh.path);
@@ -205,18 +216,16 @@ private:
             ListFolder(fresh.path, &read);
             held = &read;
         }
-        for (auto old = before_.lower_bound(key + L"\\"); old != before_.end() && IsBelowFolder(old->first, key);
-             ++old) {
+        for (const auto* old : known) {
             const Entry& was = old->second;
-            if (!was.id || !was.changed || ParentPath(old->first) != key) continue;
             auto same = held->find(freshKey + old->first.substr(key.size()));
             if (same == held->end()) continue;
             const Entry& is = same->second;
             if (is.IsFolder() == was.IsFolder() && is.id == was.id && is.size == was.size &&
                 is.written == was.written && is.changed == was.changed)
-                return true;
+                return Kept::Some;
         }
-        return false;
+        return Kept::None;
     }
 
     bool MayBeRenamedFrom(const std::wstring& key) const

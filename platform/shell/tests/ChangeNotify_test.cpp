@@ -561,21 +561,30 @@ TEST_F(ChangeNotify, AFolderRemovedAndAnotherMadeIsNeverTakenForItRenamed)
     using namespace testing_support;
     const std::string host = HostDeviceRoot() + "/Temp/notify/swap";
     const std::wstring parent = L"\\Temp\\notify\\swap\\p";
+    // A template folder, and p/old made from it (so with its write time).
+    const char* fromTemplate = "mkdir -p tpl/x && echo hi > tpl/x/g.txt && touch -d 2021-03-04 tpl/x && rm -rf p/old && "
+                               "cp -a tpl/x p/old";
     const struct {
-        const char* change;  // run in the work folder, where p/old holds f.txt and keep is a copy of it
+        const char* before;  // run in the work folder after p/old is made holding f.txt, and keep a copy of it
+        const char* change;  // run in the work folder within one look
         bool recursive;
     } cases[] = {
-        {"rm -rf p/old && mkdir p/new && sleep 0.02 && chmod 700 p/new", false},
-        {"rm -rf p/old && mkdir stage && sleep 0.02 && mv stage p/new", false},
-        {"rm -rf p/old && mkdir -p tpl/x && cp -a tpl/x p/new", false},
-        {"rm -rf p/old && mkdir p/new && touch -d 2020-01-01 p/new", false},
-        {"rm -rf p/old && mkdir p/new && cp -p keep p/new/f.txt", true},
-        {"rm -rf p/old && mkdir p/new && echo x > p/new/g.txt && sleep 0.02 && chmod 700 p/new", true},
+        {"true", "rm -rf p/old && mkdir p/new && sleep 0.02 && chmod 700 p/new", false},
+        {"true", "rm -rf p/old && mkdir stage && sleep 0.02 && mv stage p/new", false},
+        {"true", "rm -rf p/old && mkdir -p tpl/x && cp -a tpl/x p/new", false},
+        {"true", "rm -rf p/old && mkdir p/new && touch -d 2020-01-01 p/new", false},
+        {"true", "rm -rf p/old && mkdir p/new && cp -p keep p/new/f.txt", true},
+        {"true", "rm -rf p/old && mkdir p/new && echo x > p/new/g.txt && sleep 0.02 && chmod 700 p/new", true},
+        // The same write time as the removed one's.
+        {fromTemplate, "rm -rf p/old && cp -a tpl/x p/new", false},
+        {fromTemplate, "rm -rf p/old && cp -a tpl/x p/new", true},
+        {fromTemplate, "tar -C tpl -cf x.tar x && rm -rf p/old && tar -C p -xf x.tar --transform s/^x/new/", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.change);
+        SCOPED_TRACE(std::string(c.before) + "; " + c.change);
         ASSERT_EQ(0, RunHostCommand("rm -rf " + ShellQuote(host) + " && mkdir -p " + ShellQuote(host + "/p/old") +
-                                    " && cd " + ShellQuote(host) + " && echo hello > p/old/f.txt && cp -p p/old/f.txt keep"));
+                                    " && cd " + ShellQuote(host) + " && echo hello > p/old/f.txt && cp -p p/old/f.txt keep"
+                                    " && " + c.before));
         std::wstring watched = c.recursive ? parent : parent + L"\\old";
         const SHCHANGENOTIFYENTRY entry = {SHCNE_ALLEVENTS, &watched[0], c.recursive ? TRUE : FALSE};
         ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
