@@ -95,6 +95,11 @@ public:
                 Added(b);
                 continue;
             }
+            // The same entry under a name spelled in other case (box to Box): renamed. An entry whose folder's
+            // name alone changed case is not reported on its own, as with any folder renamed.
+            if (a.path.compare(a.path.rfind(L'\\'), std::wstring::npos, b.path, b.path.rfind(L'\\'),
+                               std::wstring::npos) != 0)
+                Emit(b.IsFolder() ? SHCNE_RENAMEFOLDER : SHCNE_RENAMEITEM, a.path, b.path);
             if (a.attributes != b.attributes) Emit(SHCNE_ATTRIBUTES, b.path);
             if (!b.IsFolder() && (a.size != b.size || a.written != b.written)) Emit(SHCNE_UPDATEITEM, b.path);
         }

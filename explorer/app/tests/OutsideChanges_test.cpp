@@ -197,8 +197,8 @@ TEST_F(OutsideChanges, TheListFollowsItsFolderRenamedAmongManyChangesInIt)
 
 // Another program changes what the listed folder holds and renames it at once (within one look of the
 // watcher), either way round: the list follows the folder. Its write time had moved with its contents, so the
-// rename was taken for the folder removed and another made, and the list went to the parent. A folder removed and
-// another made at once is not followed.
+// rename was taken for the folder removed and another made, and the list went to the parent. A name changed in
+// case alone is followed too; a folder removed and another made at once is not.
 TEST_F(OutsideChanges, TheListFollowsItsFolderChangedAndRenamedAtOnce)
 {
     StartInWork();
@@ -209,13 +209,15 @@ TEST_F(OutsideChanges, TheListFollowsItsFolderChangedAndRenamedAtOnce)
         const std::string n = std::to_string(round);
         EXPECT_TRUE(InWork("touch d/inner/n" + n + ".txt && mv d/inner d/moved"));
         EXPECT_TRUE(Shows(kListA, Work(L"d\\moved"), L"n" + std::to_wstring(round) + L".txt"));
-        EXPECT_TRUE(InWork("mv d/moved d/inner && rm d/inner/n" + n + ".txt"));
-        EXPECT_TRUE(Shows(kListA, Work(L"d\\inner"), L"a.txt"));
-        EXPECT_TRUE(WaitUntil([&] { return !HasRow(kListA, L"n" + std::to_wstring(round) + L".txt"); }));
+        EXPECT_TRUE(InWork("mv d/moved d/inner && touch d/inner/m" + n + ".txt"));
+        EXPECT_TRUE(Shows(kListA, Work(L"d\\inner"), L"m" + std::to_wstring(round) + L".txt"));
     }
+    // Its name changed in case alone: the address shows the new spelling.
+    EXPECT_TRUE(InWork("mv d/inner d/Inner"));
+    EXPECT_TRUE(Shows(kListA, Work(L"d\\Inner"), L"a.txt"));
     // Removed, and another folder made at once (given its number on the file system, and attributes): the list
     // leaves for the parent and never shows the other folder's files.
-    EXPECT_TRUE(InWork("rm -rf d/inner && mkdir d/other && touch d/other/secret.txt && sleep 0.02 && chmod 700 d/other"));
+    EXPECT_TRUE(InWork("rm -rf d/Inner && mkdir d/other && touch d/other/secret.txt && sleep 0.02 && chmod 700 d/other"));
     EXPECT_TRUE(Shows(kListA, Work(L"d"), L"other"));
     EXPECT_FALSE(HasRow(kListA, L"secret.txt"));
     EXPECT_EQ(0, Exit());

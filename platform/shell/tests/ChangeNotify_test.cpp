@@ -553,6 +553,42 @@ TEST_F(ChangeNotify, AFolderChangedAndRenamedWithinOneLookIsReportedRenamed)
     }
 }
 
+// Another program changes only the case of a folder's and a file's names: each is reported renamed, to the
+// window watching the folder and to the one watching its parent (both spellings name one entry, so nothing was
+// reported and the panes kept the old spelling).
+TEST_F(ChangeNotify, ANameChangedInCaseAloneIsReportedRenamed)
+{
+    using namespace testing_support;
+    const std::string host = HostDeviceRoot() + "/Temp/notify/case";
+    ASSERT_EQ(0, RunHostCommand("rm -rf " + ShellQuote(host) + " && mkdir -p " + ShellQuote(host + "/box") +
+                                " && echo x > " + ShellQuote(host + "/box/note.txt")));
+    wchar_t parent[] = L"\\Temp\\notify\\case", folder[] = L"\\Temp\\notify\\case\\box";
+    const SHCHANGENOTIFYENTRY entries[] = {{SHCNE_ALLEVENTS, parent, FALSE}, {SHCNE_ALLEVENTS, folder, FALSE}};
+    HWND second = CreateWindowW(L"ChangeNotifyReceiver", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(second != nullptr);
+    ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entries[0]));
+    ASSERT_TRUE(CeSHChangeNotifyRegister(second, &entries[1]));
+    Pump(300);
+    g_received.clear();
+    ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(host) + " && mv box/note.txt box/Note.txt"));
+    EXPECT_TRUE(WaitFor(SHCNE_RENAMEITEM, L"\\Temp\\notify\\case\\box\\note.txt",
+                        L"\\Temp\\notify\\case\\box\\Note.txt"));
+    ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(host) + " && mv box Box"));
+    EXPECT_TRUE(WaitFor(SHCNE_RENAMEFOLDER, L"\\Temp\\notify\\case\\box", L"\\Temp\\notify\\case\\Box"));
+    Pump(300);
+    int folderRenames = 0;
+    for (const Received& r : g_received) {
+        folderRenames += r.event == SHCNE_RENAMEFOLDER;
+        EXPECT_TRUE(r.event == SHCNE_RENAMEFOLDER || r.event == SHCNE_RENAMEITEM) << r.event << " "
+                                                                                  << testing::PrintToString(r.item1);
+    }
+    EXPECT_EQ(2, folderRenames) << "one record to each window";
+    CeSHChangeNotifyDeregister(second);
+    DestroyWindow(second);
+    RunHostCommand("rm -rf " + ShellQuote(host));
+}
+
 // Another program removes a folder and makes another within one look, in ways that give the new one the removed
 // one's number on the file system (and its file's, with a copy's times) and a change time after its write time:
 // never reported renamed, so no window follows the removed folder into another.
