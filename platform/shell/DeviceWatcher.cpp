@@ -204,7 +204,7 @@ private:
     // Whether the folder at fresh holds an entry of the one that vanished from key untouched: same name and
     // number, size, write and change time. A rename of the folder changes none of these; an entry made anew,
     // even one given a removed entry's number and a copy's times, has a change time of its own. Unknown when
-    // no entry of the old one is known.
+    // no entry of the old one is known, or the new one has gone again since the look.
     Kept KeptEntries(const std::wstring& key, const Entry& fresh) const
     {
         std::vector<const Listing::value_type*> known;
@@ -217,8 +217,8 @@ private:
         const std::wstring freshKey = UpperPath(fresh.path);
         auto below = after_.lower_bound(freshKey + L"\\");
         if (below == after_.end() || ParentPath(below->first) != freshKey) {
-            // Not listed here (or empty): what it holds now is read.
-            ListFolder(fresh.path, &read);
+            // Not listed here (or empty): what it holds now is read; gone again already, it tells nothing.
+            if (!ListFolder(fresh.path, &read)) return Kept::Unknown;
             held = &read;
         }
         for (const auto* old : known) {
