@@ -25,8 +25,9 @@ bool AliasLetters(const std::wstring& name, std::string* base, std::string* ext)
         wchar_t c = upper[i];
         if (c == L' ' || (c == L'.' && i != dot) || (c == L'.' && dot == 0)) whole = false;
         if (c == L' ' || c == L'.') continue;
-        char s = IsShortNameChar(c) ? (char)c : '_';
-        whole = whole && s != '_';
+        const bool kept = IsShortNameChar(c);
+        char s = kept ? (char)c : '_';
+        whole = whole && kept;
         if (dot != std::wstring::npos && dot > 0 && i > dot) {
             if (ext->size() < 3) *ext += s;
             else whole = false;

@@ -102,7 +102,7 @@ TEST(FatImageBuild, ShortNamesAreThoseMtoolsGives)
     Host("rm -rf " + ShellQuote(work) + " && mkdir -p " + ShellQuote(work + "/source/Docs") + " && cd " +
          ShellQuote(work + "/source") +
          " && for n in readme.txt Mixed.Txt 'long name.txt' a.b.c ab+c.txt abcdefghi.txt x.html verylongname.tx"
-         " .hidden UPPER.TXT lower; do echo x > \"$n\"; done && cd .. && mkfs.fat -C -F 16 model.img 16384 >/dev/null"
+         " .hidden UPPER.TXT lower my_file.txt; do echo x > \"$n\"; done && cd .. && mkfs.fat -C -F 16 model.img 16384 >/dev/null"
          " && cp model.img tools.img && MTOOLS_SKIP_CHECK=1 mcopy -s -i tools.img source/* source/.hidden ::/");
     ASSERT_TRUE(BuildFatImage(WinePath(work + "/source"), WinePath(work + "/model.img"), WinePath(work + "/built.img")))
         << GetLastError();
