@@ -173,6 +173,8 @@ extern "C" HRESULT DecompressImageIndirect(DECOMPRESSIMAGEINFO* info)
         return E_FAIL;
     } else if (!StatedSizesWithinLimits(data.data(), data.size())) {
         return E_FAIL;  // refused before the component decodes a pixel
+    } else {
+        KeepFirstGifImage(&data);  // the component decodes every frame as it opens the file
     }
     if (FAILED(decodedHere ? ScalePixels(*info, &width, &height, &pixels)
                            : ComponentPixels(*info, data, &width, &height, &pixels)))

@@ -3,9 +3,14 @@
 
 #include "platform/imgdecmp/ImageDecompress.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
+
+// Far more scans than any encoder writes (a progressive picture has about ten): each is a pass over the whole
+// frame, and the component decodes every one.
+constexpr int kMostJpegScans = 100;
 
 UINT Little16(const BYTE* p)
 {
@@ -34,8 +39,11 @@ size_t ColourTableBytes(BYTE flags)
     return flags & 0x80 ? 3u << (1 + (flags & 7)) : 0;
 }
 
-bool GifWithinLimits(const BYTE* data, size_t size)
+// Walks a GIF's blocks to its first image: false when the screen or that image is beyond the limits. *end is
+// set just past the image's data, or to size when the blocks are cut short or no image is found.
+bool WalkToFirstImage(const BYTE* data, size_t size, size_t* end)
 {
+    *end = size;
     if (size < 13) return true;
     if (!WithinImageLimits(Little16(data + 6), Little16(data + 8))) return false;
     size_t at = 13 + ColourTableBytes(data[10]);
@@ -46,12 +54,11 @@ bool GifWithinLimits(const BYTE* data, size_t size)
             if (!WithinImageLimits(Little16(data + at + 5), Little16(data + at + 7))) return false;
             const size_t table = ColourTableBytes(data[at + 9]);
             if (size - at - 10 < table + 1) return true;
-            at = SkipSubBlocks(data, size, at + 10 + table + 1);  // past the LZW code size
-        } else if (kind == 0x21) {
-            at = SkipSubBlocks(data, size, at + 2);
-        } else {
-            return true;  // the end, or data the component refuses
+            *end = SkipSubBlocks(data, size, at + 10 + table + 1);  // past the LZW code size
+            return true;
         }
+        if (kind != 0x21) return true;  // the end, or data the component refuses
+        at = SkipSubBlocks(data, size, at + 2);
     }
     return true;
 }
@@ -63,34 +70,52 @@ bool IsFrameHeader(BYTE marker)
 
 bool JpegWithinLimits(const BYTE* data, size_t size)
 {
-    for (size_t at = 2; at + 2 <= size;) {
-        if (data[at] != 0xFF) return true;  // not a marker: the component refuses it
-        const BYTE marker = data[at + 1];
-        if (marker == 0xFF) {  // fill byte
-            ++at;
-            continue;
+    // Markers are found as the component finds them: bytes up to an FF are passed over (a scan's coded data
+    // among them), then fill FFs; FF 00 is no marker.
+    bool frame = false;
+    int scans = 0;
+    for (size_t at = 2;;) {
+        while (at < size && data[at] != 0xFF) ++at;
+        while (at < size && data[at] == 0xFF) ++at;
+        if (at >= size) return true;  // the end, or a segment's length past it
+        const BYTE marker = data[at++];
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (marker == 0xD9) return true;
+        if (marker == 0xDA) {
+            if (!frame) return true;  // a scan before any frame: the component refuses it
+            if (++scans > kMostJpegScans) return false;
         }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-            at += 2;
-            continue;
+        if (IsFrameHeader(marker)) {  // length (2), precision (1), height (2), width (2)
+            if (size - at < 7) return true;
+            if (!WithinImageLimits(Big16(data + at + 5), Big16(data + at + 3))) return false;
+            frame = true;
         }
-        if (marker == 0xDA || marker == 0xD9 || size - at < 4) return true;  // scans before any frame
-        const size_t length = Big16(data + at + 2);
-        if (IsFrameHeader(marker)) {
-            if (length < 8 || size - at < 9) return true;
-            return WithinImageLimits(Big16(data + at + 7), Big16(data + at + 5));
-        }
-        at += 2 + length;
+        if (size - at < 2) return true;
+        at += std::max<size_t>(2, Big16(data + at));  // a length below 2 is read as 2
     }
-    return true;
+}
+
+bool IsGif(const BYTE* data, size_t size)
+{
+    return size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0);
 }
 
 } // namespace
 
 bool StatedSizesWithinLimits(const BYTE* data, size_t size)
 {
-    if (size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0))
-        return GifWithinLimits(data, size);
+    size_t end = 0;
+    if (IsGif(data, size)) return WalkToFirstImage(data, size, &end);
     if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) return JpegWithinLimits(data, size);
     return true;
+}
+
+void KeepFirstGifImage(std::vector<BYTE>* data)
+{
+    size_t end = 0;
+    if (!IsGif(data->data(), data->size())) return;
+    WalkToFirstImage(data->data(), data->size(), &end);
+    if (end == data->size()) return;
+    data->resize(end);
+    data->push_back(0x3B);  // the trailer
 }

@@ -470,6 +470,38 @@ TEST(ImageDecompress, OnlyTheOfferedFormsReachTheImagingComponent)
     EXPECT_EQ(nullptr, tiff.bitmap);
 }
 
+// A GIF shows its first image, whatever follows it: a later image cut short made the whole file fail, since the
+// component decoded every image as it opened the file. A JPEG with stray bytes before its frame header is
+// decoded as the component finds it.
+TEST(ImageDecompress, TheFirstGifImageAndAJpegFrameAfterStrayBytesAreShown)
+{
+    const struct {
+        const char* what;
+        std::string data;
+        COLORREF pixel;
+    } cases[] = {
+        {"three images", FixtureBytes("good-red-three-frames.gif"), RGB(255, 0, 0)},
+        {"the second image cut short", FixtureBytes("good-red-second-frame-cut.gif"), RGB(255, 0, 0)},
+        {"a JPEG", FixtureBytes("good-grey.jpg"), 0},
+        {"a JPEG with a stray byte", FixtureBytes("good-grey.jpg").insert(89, "A"), 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.data.empty()) << c.what;
+        Decoded d = Decode(c.data);
+        ASSERT_EQ(S_OK, d.hr) << c.what;
+        if (c.pixel) {
+            EXPECT_EQ(c.pixel, BitmapPixel(d.bitmap, 0, 0)) << c.what;
+        }
+        DeleteObject(d.bitmap);
+    }
+    Decoded grey = Decode(FixtureBytes("good-grey.jpg"));
+    Decoded stray = Decode(FixtureBytes("good-grey.jpg").insert(89, std::string("\0\xff\0", 3)));
+    ASSERT_EQ(S_OK, stray.hr);
+    EXPECT_EQ(PixelsOf(grey.bitmap), PixelsOf(stray.bitmap));
+    DeleteObject(grey.bitmap);
+    DeleteObject(stray.bitmap);
+}
+
 // Each reproducer through each loader that takes it, at its own size (a skin) and scaled (the Today item):
 // refused before its pixels are decoded, scaled or given memory. The .bmp files of 16,777,216 x 1 and
 // 1 x 16,777,216 ended the process in the imaging component's scaler; rows stated but missing took 64 MB; the
