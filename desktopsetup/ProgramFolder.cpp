@@ -15,11 +15,18 @@ std::wstring ProgramPath()
     }
 }
 
+std::wstring FolderOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return std::wstring();
+    // "C:" alone names the current folder of drive C, not its root.
+    const bool root = slash == 0 || (slash == 2 && path[1] == L':');
+    return path.substr(0, root ? slash + 1 : slash);
+}
+
 std::wstring ProgramFolder()
 {
-    std::wstring path = ProgramPath();
-    size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+    return FolderOf(ProgramPath());
 }
 
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& name)

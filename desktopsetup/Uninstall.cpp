@@ -16,12 +16,6 @@ const wchar_t kContact[] = L"support@zantrel.example";
 const wchar_t kHelpLink[] = L"http://www.zantrel.example/support/daystrip";
 const wchar_t kProductPage[] = L"http://www.zantrel.example/daystrip";
 
-std::wstring FolderOf(const std::wstring& path)
-{
-    size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
 LONG SetString(HKEY key, const wchar_t* name, const std::wstring& value)
 {
     return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),

@@ -80,6 +80,27 @@ TEST_F(UninstallTest, EntryHoldsNineStringValuesWithTheQuotedUninstallString)
     EXPECT_EQ(CountValues(m_root, kUninstallKey), 9u);
 }
 
+// InstallDir is the folder setup runs from; at a drive's root that is the root itself, where "C:" would name
+// the current folder of drive C.
+TEST_F(UninstallTest, InstallDirIsTheFolderSetupRunsFromARootKeepingItsBackslash)
+{
+    const struct {
+        const char* what;
+        const wchar_t* program;
+        const wchar_t* installDir;
+    } cases[] = {
+        {"a drive's root", L"C:\\setup.exe", L"C:\\"},
+        {"a CD's root", L"E:\\setup.exe", L"E:\\"},
+        {"a folder", L"E:\\Daystrip\\setup.exe", L"E:\\Daystrip"},
+        {"a share", L"\\\\server\\share\\setup.exe", L"\\\\server\\share"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(CUninstall().RegisterUninstallEntry(m_root, c.program), ERROR_SUCCESS) << c.what;
+        EXPECT_EQ(Value(L"InstallDir"), c.installDir) << c.what;
+        EXPECT_EQ(Value(L"DisplayIcon"), c.program) << c.what;
+    }
+}
+
 TEST_F(UninstallTest, RefusedWriteIsReportedAndWritesNothing)
 {
     // Wine does not refuse registry writes for want of rights; a lasting key under a volatile one is refused.
