@@ -43,16 +43,22 @@ bool ReadAppointment(IPOutlookApp* app, IAppointment* item, AppointmentRecord* r
 
 int QueryAppointments(AppointmentRecord* scratch, AppointmentList* list)
 {
-    list->Clear();
     *scratch = AppointmentRecord{};
     IPOutlookApp* app = nullptr;
     if (FAILED(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp,
-                                reinterpret_cast<void**>(&app))) || !app)
-        return 0;
-    if (FAILED(app->Logon(0))) {
-        app->Release();
+                                reinterpret_cast<void**>(&app))) || !app) {
+        list->Clear();
         return 0;
     }
+    const HRESULT logon = app->Logon(0);
+    if (FAILED(logon)) {
+        app->Release();
+        // A calendar held by another program is not an empty one: what was read last stays until it can be
+        // read again.
+        if (HRESULT_FACILITY(logon) != FACILITY_WIN32) list->Clear();
+        return 0;
+    }
+    list->Clear();
     IFolder* folder = nullptr;
     IPOutlookItemCollection* all = nullptr;
     IPOutlookItemCollection* items = nullptr;

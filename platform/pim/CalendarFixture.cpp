@@ -1,6 +1,7 @@
 #include "platform/pim/CalendarFixture.h"
 
 #include "platform/pim/CivilDate.h"
+#include "platform/pim/DatePicture.h"
 
 #include <algorithm>
 #include <climits>
@@ -83,18 +84,6 @@ bool ParseRecurrence(const std::string& text, int* everyDays, int* count)
     long long n = 0;
     for (char c : digits) n = std::min<long long>(n * 10 + (c - '0'), INT_MAX);
     *count = int(n);
-    return n > 0;
-}
-
-// Reads a number of up to maxDigits digits at text[*at].
-bool TakeNumber(const std::wstring& text, size_t* at, size_t maxDigits, int* value)
-{
-    size_t n = 0;
-    *value = 0;
-    while (*at < text.size() && n < maxDigits && iswdigit(text[*at])) {
-        *value = *value * 10 + (text[(*at)++] - L'0');
-        ++n;
-    }
     return n > 0;
 }
 
@@ -193,45 +182,33 @@ CalendarFixture ReadCalendarFixture(const std::wstring& path)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return CalendarFixture();
+    if (file == INVALID_HANDLE_VALUE) {
+        CalendarFixture missing;
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) missing.readError = error;
+        return missing;
+    }
     std::string text;
     char buffer[4096];
     DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) text.append(buffer, read);
+    BOOL done = TRUE;
+    while ((done = ReadFile(file, buffer, sizeof(buffer), &read, nullptr)) && read > 0) text.append(buffer, read);
+    const DWORD error = done ? ERROR_SUCCESS : GetLastError();
     CloseHandle(file);
+    if (!done) {
+        CalendarFixture unread;
+        unread.readError = error ? error : ERROR_READ_FAULT;
+        return unread;
+    }
     return ParseCalendarFixture(text);
 }
 
 bool ParseShortDate(const std::wstring& text, double* date)
 {
     wchar_t picture[80] = {};
-    if (!GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, picture, 80)) return false;
-    const std::wstring p = picture;
-    int year = -1, month = -1, day = -1;
-    size_t at = 0;
-    for (size_t i = 0; i < p.size();) {
-        size_t run = 1;
-        while (i + run < p.size() && p[i + run] == p[i]) ++run;
-        const wchar_t c = p[i];
-        int value = 0;
-        if (c == L'd' && run <= 2) {
-            if (!TakeNumber(text, &at, 2, &day)) return false;
-        } else if (c == L'M' && run <= 2) {
-            if (!TakeNumber(text, &at, 2, &month)) return false;
-        } else if (c == L'y') {
-            if (!TakeNumber(text, &at, run >= 3 ? 4 : 2, &value)) return false;
-            year = run >= 3 ? value : value + (value < 50 ? 2000 : 1900);
-        } else if (c == L'd' || c == L'M' || c == L'g') {
-            return false;   // day or month names, eras: not written by the short-date calls
-        } else {
-            for (size_t k = 0; k < run; ++k, ++at)
-                if (at >= text.size() || text[at] != c) return false;
-        }
-        i += run;
-    }
-    if (at != text.size() || year < 1 || month < 1 || day < 1) return false;
-    SYSTEMTIME t = {WORD(year), WORD(month), 0, WORD(day), 0, 0, 0, 0};
-    return CivilTimeToOleDate(t, date);
+    SYSTEMTIME day = {};
+    return GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, picture, 80) &&
+           ReadDateInPicture(text, LOCALE_USER_DEFAULT, picture, &day) && CivilTimeToOleDate(day, date);
 }
 
 bool ParseRestriction(const std::wstring& text, double* from, double* to)

@@ -26,9 +26,11 @@ struct CalendarFixture {
     bool failFolder = false;
     bool failItems = false;
     std::vector<std::wstring> repairs;  // one text per damaged line (skipped or read otherwise), for the log
+    DWORD readError = 0;  // the file is there but could not be read (held by another program): no calendar
 };
 
-// Reads the file; a missing file is an empty calendar. Lines of fewer than five fields are skipped, and so are
+// Reads the file; a missing file is an empty calendar, one that cannot be opened or read for any other reason
+// (another program holding it) no calendar at all: readError holds the system's error. Lines of fewer than five fields are skipped, and so are
 // lines whose start or end is not exactly "YYYY-MM-DD hh:mm" of a valid date and time, whose all-day field is
 // not exactly 0 or 1, or whose recurrence is neither empty nor exactly "daily N" or "weekly N" with N from 1
 // (each noted in repairs). A
@@ -47,8 +49,8 @@ std::vector<StoredAppointment> OccurrencesBetween(const std::vector<StoredAppoin
 void SortByStart(std::vector<StoredAppointment>& items, bool descending);
 
 
-// Reads a date in the user locale's short-date picture (d, dd, M, MM, yy, yyyy and separators) as an OLE date
-// at midnight; false for anything else.
+// Reads a date written in the user's short-date picture, whatever fields and text it holds (ReadDateInPicture),
+// as an OLE date at midnight; false for anything else.
 bool ParseShortDate(const std::wstring& text, double* date);
 // Takes "[Start] >= "<date>" and [End] <= "<date>"" apart; false for any other text.
 bool ParseRestriction(const std::wstring& text, double* from, double* to);

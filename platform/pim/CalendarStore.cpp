@@ -124,6 +124,7 @@ public:
     HRESULT STDMETHODCALLTYPE Logon(LONG_PTR) override
     {
         fixture_ = ReadCalendarFixture(kCalendarFile);
+        if (fixture_.readError) return HRESULT_FROM_WIN32(fixture_.readError);
         LogCalendarRepairs(fixture_.repairs);
         loggedOn_ = !fixture_.failLogon;
         return loggedOn_ ? S_OK : E_FAIL;

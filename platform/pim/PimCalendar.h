@@ -37,6 +37,8 @@ struct IFolder : IUnknown {
 };
 
 struct IPOutlookApp : IUnknown {
+    // Reads the calendar. A calendar that is there but cannot be read now (another program holds it) fails
+    // with the system's error as an HRESULT of FACILITY_WIN32; a refused logon fails with E_FAIL.
     virtual HRESULT STDMETHODCALLTYPE Logon(LONG_PTR window) = 0;
     virtual HRESULT STDMETHODCALLTYPE Logoff() = 0;
     virtual HRESULT STDMETHODCALLTYPE GetDefaultFolder(int folder, IFolder** result) = 0;

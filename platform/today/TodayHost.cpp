@@ -26,6 +26,7 @@ struct HostItem {
 
 std::vector<HostItem> g_items;
 int g_selected = -1;
+SYSTEMTIME g_lineDate = {};  // the date the date line was last drawn with
 int g_dpi = 96;
 
 int Scale(int v) { return (v * g_dpi + 48) / 96; }
@@ -97,6 +98,11 @@ void Refresh(HWND host)
             changed |= SendMessageW(item.record.hwndCustom, WM_TODAYCUSTOM_QUERYREFRESHCACHE,
                                     reinterpret_cast<WPARAM>(&item.record), 0) != 0;
     if (changed) Layout(host);
+    // At midnight no item need change its height: the date line is drawn again for the new date.
+    SYSTEMTIME now;
+    CeGetLocalTime(&now);
+    if (now.wDay != g_lineDate.wDay || now.wMonth != g_lineDate.wMonth || now.wYear != g_lineDate.wYear)
+        InvalidateRect(host, nullptr, TRUE);
 }
 
 // The Today background: a soft vertical gradient over the whole screen, drawn in host coordinates.
@@ -149,6 +155,7 @@ void PaintHost(HWND host, HDC dc)
     SetBkMode(dc, TRANSPARENT);
     SYSTEMTIME now;
     CeGetLocalTime(&now);
+    g_lineDate = now;
     for (const HostItem& item : g_items) {
         if (item.record.hwndCustom) continue;
         RECT line = {0, item.top, client.right, item.top + int(item.record.cyp)};

@@ -65,6 +65,43 @@ TEST_F(AppointmentQuery, EmptyOrFailingStoresGiveNoAppointments)
     }
 }
 
+// A calendar another program holds (a sync, an editor) is not an empty one: the list read last stays until the
+// calendar can be read again; a calendar that is gone is an empty one.
+TEST_F(AppointmentQuery, ACalendarHeldByAnotherProgramKeepsTheListReadLast)
+{
+    const struct {
+        const char* what;
+        DWORD access;
+        DWORD share;
+        bool locked;  // the whole file locked against others
+    } holders[] = {
+        {"opened for itself alone", GENERIC_READ, 0, false},
+        {"being written, shared for reading", GENERIC_WRITE, FILE_SHARE_READ, false},
+        {"locked by its writer", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+    };
+    const std::string one = Line("2026-12-15 09:30", "2026-12-15 10:00", false, "Kept");
+    for (const auto& h : holders) {
+        ASSERT_EQ(Query(one), 1) << h.what;
+        HANDLE held = CreateFileW(L"\\Windows\\Calendar.txt", h.access, h.share, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE) << h.what;
+        if (h.locked) {
+            ASSERT_TRUE(LockFile(held, 0, 0, MAXDWORD, 0)) << h.what;
+        }
+        EXPECT_EQ(QueryAppointments(&scratch_, &list_), 0) << h.what;
+        ASSERT_EQ(list_.Count(), 1) << h.what;
+        EXPECT_STREQ(list_.Get(0)->subject, L"Kept") << h.what;
+        if (h.locked) UnlockFile(held, 0, 0, MAXDWORD, 0);
+        CloseHandle(held);
+        EXPECT_EQ(Query(""), 0) << h.what << ": read again, and empty";
+        EXPECT_EQ(list_.Count(), 0) << h.what;
+    }
+    ASSERT_EQ(Query(one), 1);
+    ASSERT_TRUE(DeleteFileW(L"\\Windows\\Calendar.txt"));
+    EXPECT_EQ(QueryAppointments(&scratch_, &list_), 0);
+    EXPECT_EQ(list_.Count(), 0) << "a missing calendar is an empty one";
+}
+
 TEST_F(AppointmentQuery, LongAndEmptySubjectsAndManyAppointments)
 {
     std::string calendar = Line("2026-12-15 09:00", "2026-12-15 10:00", false, std::string(1000, 'x'),

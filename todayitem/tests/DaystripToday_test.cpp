@@ -134,12 +134,30 @@ protected:
     void TearDown() override
     {
         if (host_) SendMessageW(host_, WM_COMMAND, 1, 0);
+        if (!shortDate_.empty()) SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, shortDate_.c_str());
         if (process_.hProcess) {
             EXPECT_EQ(WaitForExit(process_, 10000), 0);
             CloseHandle(process_.hProcess);
             CloseHandle(process_.hThread);
         }
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, kItemKey);
+    }
+    // Closes the Today screen program and waits for it.
+    void Stop()
+    {
+        SendMessageW(host_, WM_COMMAND, 1, 0);
+        EXPECT_EQ(WaitForExit(process_, 10000), 0);
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+        process_ = {};
+        host_ = item_ = nullptr;
+    }
+    // The pixels of the screen's date line, above the item.
+    std::vector<COLORREF> DateLine()
+    {
+        RECT host;
+        GetClientRect(host_, &host);
+        return PixelsIn(host_, RECT{0, 0, host.right, S(20)});
     }
     // The month's red today marker is on the screen (the host repaints the item when it gets to it).
     bool ShowsTodayMarker()
@@ -153,6 +171,7 @@ protected:
         PumpMessagesFor(400);
     }
     PROCESS_INFORMATION process_ = {};
+    std::wstring shortDate_;  // the user's short-date picture, put back at the end when a test changed it
     HWND host_ = nullptr;
     HWND item_ = nullptr;
 };
@@ -259,6 +278,66 @@ TEST_F(DaystripToday, EmptyAndFailingCalendarsSayNoUpcomingAppointments)
     EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-nologon-240x320")));
     TapItem(120, 10);  // the agenda view at today
     EXPECT_EQ(Starts(), "poutlook.exe\tcalendar -va -d20261214\r\n");
+}
+
+// After midnight the screen's date line shows the new date, though no item changed its height: as a screen
+// started on that day shows it.
+TEST_F(DaystripToday, TheDateLineFollowsTheDateAtMidnight)
+{
+    WriteCalendar(Line("2027-01-02 09:30", "2027-01-02 10:15", false, "Team review"));
+    SetClock("2026-12-31 23:59");
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<COLORREF> before = DateLine();
+    SetClock("2027-01-01 00:00");
+    SendMessageW(host_, kRefreshNow, 0, 0);
+    PumpMessagesFor(500);
+    const std::vector<COLORREF> after = DateLine();
+    EXPECT_NE(before, after);
+    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-midnight-" + ScreenSize())));
+    Stop();
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(DateLine(), after) << "the date line of a screen started on the new day";
+}
+
+// A calendar another program holds while the item looks again (here on the next morning) is not an empty
+// one: the item keeps its appointment, and a tap opens its day, not today.
+TEST_F(DaystripToday, ACalendarHeldByAnotherProgramKeepsTheAgenda)
+{
+    WriteCalendar(Line("2026-12-16 09:30", "2026-12-16 10:15", false, "Team review", "Room 4"));
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    HANDLE held = CreateFileW(L"\\Windows\\Calendar.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    SetClock("2026-12-15 08:00");  // a new day: the item reads the calendar again
+    SendMessageW(host_, kRefreshNow, 0, 0);
+    PumpMessagesFor(500);
+    EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-held-calendar-" + ScreenSize())));
+    TapItem(120, 10);
+    EXPECT_EQ(Starts(), "poutlook.exe\tcalendar -va -d20261216\r\n");
+    CloseHandle(held);
+}
+
+// Every short-date style the user may choose, month names and quoted text among them, finds the calendar's
+// appointments: a tap opens the first one's day, not today with "No upcoming appointments". Run on a device
+// of its own, since it changes the user's regional settings.
+TEST_F(DaystripToday, RegionalDateStylesFindTheAppointments)
+{
+    wchar_t picture[80] = {};
+    ASSERT_TRUE(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, picture, 80));
+    shortDate_ = picture;
+    WriteCalendar(Line("2026-12-16 09:30", "2026-12-16 10:15", false, "Team review", "Room 4"));
+    for (const wchar_t* style : {L"dd-MMM-yy", L"d.M.yyyy '\x0433.'", L"dddd, MMMM dd, yyyy", L"yyyy-MM-dd"}) {
+        ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, style));
+        Start();
+        ASSERT_FALSE(HasFatalFailure());
+        ClearStarts();
+        TapItem(120, 10);
+        EXPECT_EQ(Starts(), "poutlook.exe\tcalendar -va -d20261216\r\n") << style;
+        Stop();
+    }
 }
 
 } // namespace
