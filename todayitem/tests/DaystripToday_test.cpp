@@ -291,9 +291,8 @@ TEST_F(DaystripToday, TheDateLineFollowsTheDateAtMidnight)
     const std::vector<COLORREF> before = DateLine();
     SetClock("2027-01-01 00:00");
     SendMessageW(host_, kRefreshNow, 0, 0);
-    PumpMessagesFor(500);
+    EXPECT_TRUE(WaitUntil([&] { return DateLine() != before; })) << "the date line still shows 31 December";
     const std::vector<COLORREF> after = DateLine();
-    EXPECT_NE(before, after);
     EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-midnight-" + ScreenSize())));
     Stop();
     Start();
