@@ -141,13 +141,14 @@ int CalculatorCore::PressEquals(int code)
 {
     Mode().OnEquals(code);
     answer_ = DisplayText().substr(0, kMemoryLength);
+    answerValue_ = GetNumberBase() == 10 ? DisplayValue() : std::wstring();
     return 1;
 }
 
 int CalculatorCore::PressConstant(int code)
 {
     if (code == 99)
-        return SetDisplayText(answer_.c_str());
+        return Mode().SetEntryText(answer_.c_str(), GetNumberBase() == 10 ? answerValue_ : std::wstring());
     if (code == 98) {
         if (modeIndex_ != kModeRpn)
             return 0;

@@ -114,6 +114,7 @@ private:
     int prefix_;
     std::wstring memories_[kMemories];
     std::wstring answer_;
+    std::wstring answerValue_;  // every digit of the answer in base 10 (empty: answer_ is the value)
     int displayDigits_;
     int refusedKeys_;
 };

@@ -110,10 +110,13 @@ std::wstring CalculatorCore::RecallText(int index) const
     return result;
 }
 
+// In base 10 the entry carries every digit the register keeps; the display shows them rounded.
 int CalculatorCore::RecallMemory(int index)
 {
     prefix_ = kPrefixNone;
-    return SetDisplayText(RecallText(index).c_str());
+    const std::wstring& stored = memories_[index];
+    const bool digits = GetNumberBase() == 10 && !stored.empty() && !ExpressionEngine::IsErrorText(stored.c_str());
+    return Mode().SetEntryText(RecallText(index).c_str(), digits ? stored : std::wstring());
 }
 
 void CalculatorCore::AddToMemory(int index, const std::wstring& display, const wchar_t* sign)

@@ -33,11 +33,13 @@ int ChainMode::OnEquals(int code)
         return DalMode::OnEquals(code);
     if (state_ == kStateDigit || state_ == kStateFunction || state_ == kStateValue) {
         lastOperand_ = entry_;
+        lastOperandValue_ = EntryValue();
     } else if (state_ == kStateOperator) {
         lastOperand_ = savedOperands_[level_];
+        lastOperandValue_ = savedValues_[level_];
     } else if (state_ == kStateAfterEquals && !lastOperator_.empty()) {
         levels_[level_] = EntryValue() + lastOperator_;
-        SetEntry(lastOperand_);
+        SetEntryValue(lastOperand_, lastOperandValue_);
         state_ = kStateValue;
     }
     return DalMode::OnEquals(code);
@@ -66,5 +68,6 @@ void ChainMode::Reset()
 {
     DalMode::Reset();
     lastOperand_.clear();
+    lastOperandValue_.clear();
     lastOperator_.clear();
 }

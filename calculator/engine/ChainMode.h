@@ -18,7 +18,8 @@ public:
     int GetRepeatedEquals() const { return repeatedEquals_; }
 
 private:
-    std::wstring lastOperand_;
+    std::wstring lastOperand_;       // as shown
+    std::wstring lastOperandValue_;  // with every digit it carries
     std::wstring lastOperator_;
     int repeatedEquals_;
 };

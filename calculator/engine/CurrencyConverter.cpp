@@ -2,6 +2,7 @@
 #include "CurrencyConverter.h"
 
 #include "CurrencyTable.h"
+#include "NumberText.h"
 
 #include <cmath>
 #include <cwchar>
@@ -58,6 +59,28 @@ std::wstring CurrencyConverter::RatesPath() const
     return path + kRatesFile;
 }
 
+// A rate of the file is used only when its value is wholly a number within the bounds.
+bool CurrencyConverter::ReadRate(IniDocument& file, const wchar_t* code, double* rate)
+{
+    wchar_t text[IniDocument::kMaxTextLength + 1];
+    double value = 0;
+    if (!file.GetString(L"Conversions", code, text, L"") || !ReadWholeDecimal(text, &value) || value < kMinRate ||
+        value > kMaxRate)
+        return false;
+    *rate = value;
+    return true;
+}
+
+// A loaded document with at least one rate that would be used.
+bool CurrencyConverter::HasUsableRate(IniDocument& file)
+{
+    double rate = 0;
+    for (int i = 0; i < kBuiltInCurrencyCount; ++i)
+        if (ReadRate(file, kBuiltInCurrencies[i].code, &rate))
+            return true;
+    return false;
+}
+
 int CurrencyConverter::LoadCurrencies()
 {
     int read = rates_.Load(RatesPath().c_str()) && rates_.FindSection(L"Conversions") >= 0;
@@ -75,7 +98,7 @@ int CurrencyConverter::LoadCurrencies()
 bool CurrencyConverter::IsRatesFile(const wchar_t* path)
 {
     IniDocument file(kRatesPairLimit);
-    return file.Load(path) && file.FindSection(L"Conversions") >= 0;
+    return file.Load(path) && file.FindSection(L"Conversions") >= 0 && HasUsableRate(file);
 }
 
 bool CurrencyConverter::IsWholeRatesFile(const wchar_t* path)
@@ -115,7 +138,7 @@ void CurrencyConverter::ReadRates()
 {
     for (int i = 0; i < kBuiltInCurrencyCount; ++i) {
         double rate = 0;
-        if (rates_.GetDouble(L"Conversions", slots_[i].code, &rate, 0) && rate >= kMinRate && rate <= kMaxRate)
+        if (ReadRate(rates_, slots_[i].code, &rate))
             slots_[i].rate = rate;
     }
 }

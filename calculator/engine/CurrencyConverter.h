@@ -35,12 +35,14 @@ public:
     std::wstring RatesPath() const;  // the rates file under the program folder
 
     // 1 when the rates file was read: the table gets the built-in rates with the file's valid rates
-    // over them, the recent list its defaults and the download address the file's. 0 when the file
+    // over them, the recent list its defaults and the download address the file's. A valid rate is a
+    // value that is wholly a decimal number from kMinRate to kMaxRate ("1,25" is none). 0 when the file
     // is missing, unreadable or has no section "Conversions": a loaded table stays as it was, an
     // empty one gets the built-in rates.
     int LoadCurrencies();
-    // Whether a file would be read by LoadCurrencies: readable, with a section "Conversions". A
-    // downloaded file is checked with it before it replaces the rates file.
+    // Whether a downloaded file may replace the rates file: LoadCurrencies would read it, and it gives
+    // at least one currency of the table a valid rate (else the update would only take the user's
+    // rates back to the built-in ones).
     static bool IsRatesFile(const wchar_t* path);
     // Whether a file is a rates file (IsRatesFile) of at most kMaxRatesFileBytes whose last line is ended. A
     // body whose length the server did not state is checked with it: its content by the same rule as one of
@@ -76,6 +78,8 @@ private:
     int TableIndex(int listIndex) const;  // -1 for the separator and indices outside the list
     int Select(int listIndex, int remember, int* tableIndex);
     void FillBuiltIn();
+    static bool ReadRate(IniDocument& file, const wchar_t* code, double* rate);
+    static bool HasUsableRate(IniDocument& file);
     void ReadRates();
     void ReadDownloadAddress();
     void Convert();

@@ -130,11 +130,15 @@ void DalMode::CloseLevel()
     state_ = kStateValue;
 }
 
-// Keeps every level text within what the evaluator reads, with room for closing parentheses.
-bool DalMode::LevelHasRoom(size_t extra) const
+// Keeps every level text within what the evaluator reads: after `extra` there is room for the longest
+// operand that may follow (digits typed, a recalled value, a bracket's carried result) and the closing
+// brackets, so no key taken later can make the level too long.
+bool DalMode::LevelHasRoom(const std::wstring& extra) const
 {
-    size_t closing = size_t(pendingFunctions_[level_] + level_);
-    return levels_[level_].size() + EntryValue().size() + extra + closing <= size_t(ExpressionEngine::kMaxTextLength) - 8;
+    const size_t longest = GetBase() == 10 ? kMaxExactText : size_t(ExpressionEngine::kResultSize - 1);
+    const std::wstring operand(longest, GetBase() == 10 ? L'9' : L'1');
+    const std::wstring closing(size_t(pendingFunctions_[level_] + 1), L')');
+    return engine_->Fits(levels_[level_] + EntryValue() + extra + operand + closing, GetBase());
 }
 
 int DalMode::OnDigit(int code)
@@ -186,12 +190,13 @@ int DalMode::PlaceOperator(int code, bool evaluateLevel)
         return 0;
     if (TakeExponentSign(code))
         return 1;
-    if (ExponentOpen() || !LevelHasRoom(1))
+    if (ExponentOpen() || !LevelHasRoom(text))
         return 0;
     if (state_ == kStateOperator) {
         levels_[level_].pop_back();
     } else {
         savedOperands_[level_] = entry_;
+        savedValues_[level_] = EntryValue();
         AppendEntry();
         ClosePendingFunctions();
         if (evaluateLevel) {
@@ -277,7 +282,7 @@ int DalMode::PercentKey(bool setState)
     // The second operand of a sum may be typed, recalled, a constant, a function's or a bracket's value.
     bool ofSum = !text.empty() && (text.back() == L'+' || text.back() == L'-') &&
                  (state_ == kStateDigit || state_ == kStateValue);
-    SetEntry(Evaluate(ofSum ? savedOperands_[level_] + L"*" + entry_ + L"*0.01" : entry_ + L"*0.01"));
+    SetResult(L"pct(" + (ofSum ? savedValues_[level_] + L"*" + EntryValue() : EntryValue()) + L")", true);
     // The percentage is a value: a digit after it starts a new number, backspace leaves it.
     if (setState || state_ == kStateDigit)
         state_ = kStateValue;
@@ -303,7 +308,7 @@ int DalMode::ApplyFunctionNow(int code)
 int DalMode::PrefixFunction(int code)
 {
     std::wstring text = FunctionText(code);
-    if (ExponentOpen() || !LevelHasRoom(text.size() + 2))
+    if (ExponentOpen() || !LevelHasRoom(text))
         return 0;
     if (state_ == kStateDigit || state_ == kStateValue) {
         if (!OnOperator(kKeyMultiply))
@@ -332,16 +337,23 @@ int DalMode::OnFunction(int code)
 int DalMode::OnConstant(int code)
 {
     const wchar_t* text = ConstantText(code);
-    if (!text || GetBase() != 10)
+    if (!text || GetBase() != 10 || ExponentOpen())
         return 0;
-    return SetEntryText(Evaluate(text).c_str());
+    // The constant's digits go on as expression entry reads them.
+    SetResult(text, true);
+    pendingText_.clear();
+    state_ = kStateValue;
+    return 1;
 }
 
-int DalMode::SetEntryText(const wchar_t* text)
+int DalMode::SetEntryText(const wchar_t* text, const std::wstring& value)
 {
     if (!text || ExponentOpen())
         return 0;
-    SetEntry(text);
+    if (value.empty())
+        SetEntry(text);
+    else
+        SetEntryValue(text, value);
     pendingText_.clear();
     state_ = kStateValue;
     return 1;
@@ -373,6 +385,7 @@ void DalMode::OpenLevel()
 {
     ++level_;
     savedOperands_[level_].clear();
+    savedValues_[level_].clear();
     state_ = kStateCleared;
     pendingText_ = L"(";
 }
@@ -399,6 +412,7 @@ void DalMode::Reset()
     pendingText_.clear();
     for (int i = 0; i < kLevels; ++i) {
         savedOperands_[i].clear();
+        savedValues_[i].clear();
         levels_[i].clear();
         pendingFunctions_[i] = 0;
     }

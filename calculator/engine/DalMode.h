@@ -10,7 +10,6 @@ public:
     static constexpr int kLevels = 20;
     static constexpr size_t kMaxEntry = 20;      // characters typed into one number
     static constexpr size_t kMaxValueText = 32;  // characters of a value put into the entry
-    static constexpr size_t kMaxExactText = 64;  // characters of the exact result an entry carries
 
     DalMode();
 
@@ -23,7 +22,7 @@ public:
     int OnEquals(int code) override;
     int OnParenthesis(int code) override;
     int OnConstant(int code) override;
-    int SetEntryText(const wchar_t* text) override;
+    int SetEntryText(const wchar_t* text, const std::wstring& value = std::wstring()) override;
     int OnEdit(int code) override;
     void Reset() override;
     void StartAfterError(bool ending) override;
@@ -48,7 +47,7 @@ protected:
     void OpenLevel();
     // Evaluates the current level's text into the entry, empties it and goes down one level.
     void CloseLevel();
-    bool LevelHasRoom(size_t extra) const;
+    bool LevelHasRoom(const std::wstring& extra) const;
     int AngleKey(int code, bool setState);
     int PercentKey(bool setState);
     int ApplyFunctionNow(int code);
@@ -67,8 +66,9 @@ protected:
     // running total, a closed bracket or a sign change goes on with every digit of its sum.
     std::wstring exactEntry_;
     std::wstring exactOf_;  // the entry text exactEntry_ belongs to
-    // Per level: the entry as it was when that level's last operator was pressed.
+    // Per level: the entry as it was when that level's last operator was pressed, as shown and as carried.
     std::wstring savedOperands_[kLevels];
+    std::wstring savedValues_[kLevels];
     std::wstring levels_[kLevels];
     std::wstring pendingText_;
     int pendingFunctions_[kLevels];

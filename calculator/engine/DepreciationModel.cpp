@@ -1,6 +1,8 @@
 // Straight-line depreciation of one year of an asset's life, with a partial first year.
 #include "DepreciationModel.h"
 
+#include "EngineMath.h"
+
 #include <algorithm>
 
 namespace {
@@ -74,14 +76,15 @@ int DepreciationModel::SetSalvage(double x)
 
 double DepreciationModel::Accumulated(int k) const
 {
-    const double base = cost_ - salvage_;
+    const double base = DecimalSum(cost_, -salvage_);
     if (k < 1)
         return 0;
     if (k > life_)
         return base;
     const double yearly = base / life_;
-    const double firstYear = (13 - startMonth_) * yearly * 0.08333333333333333;
-    const double d = (k - 1) * yearly + firstYear;
+    // The first year's share of its months: a whole year's share is the yearly amount itself.
+    const double firstYear = yearly * (13 - startMonth_) / 12;
+    const double d = DecimalSum((k - 1) * yearly, firstYear);
     // A start month of 0 gives the first year 13 months' share, which would overrun the base.
     return base >= 0 ? std::min(d, base) : std::max(d, base);
 }
@@ -90,8 +93,8 @@ int DepreciationModel::Compute()
 {
     const int n = year_ - startYear_ + 1;
     const double through = Accumulated(n);
-    depreciation_ = through - Accumulated(n - 1);
-    bookValue_ = cost_ - through;
-    depreciableValue_ = cost_ - salvage_ - through;
+    depreciation_ = DecimalSum(through, -Accumulated(n - 1));
+    bookValue_ = DecimalSum(cost_, -through);
+    depreciableValue_ = DecimalSum(DecimalSum(cost_, -salvage_), -through);
     return 1;
 }

@@ -135,8 +135,8 @@ int DisplayFormatter::FormatNumber(const wchar_t* text, wchar_t* full, wchar_t* 
     std::wstring work;
     if (!ApplyNotation(value, notation_, kSignificantLength, &work))
         return 0;
-    work = TidyExponent(work);
-    std::wstring mantissaText = SplitMantissa(work, maxLength);
+    work = RoundToLimit(TidyExponent(work), maxLength);
+    std::wstring mantissaText = SplitMantissa(work);
     std::wstring exponentText = SplitExponent(work);
     std::wstring fullText = JoinExponent(mantissaText, exponentText);
     if (regional) {
@@ -170,8 +170,9 @@ int DisplayFormatter::SplitRaw(const wchar_t* text, wchar_t* full, wchar_t* mant
 std::wstring DisplayFormatter::Tail(const std::wstring& work, const std::wstring& symbol, int limit,
                                     std::wstring* mantissa, std::wstring* exponent) const
 {
-    *mantissa = symbol + SplitMantissa(work, limit);
-    *exponent = SplitExponent(work);
+    const std::wstring rounded = RoundToLimit(work, limit);
+    *mantissa = symbol + SplitMantissa(rounded);
+    *exponent = SplitExponent(rounded);
     return JoinExponent(*mantissa, *exponent);
 }
 

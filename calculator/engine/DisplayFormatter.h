@@ -52,7 +52,10 @@ private:
     std::wstring FormatEngineering(const std::wstring& text, double x) const;
     std::wstring TidyExponent(const std::wstring& text) const;
     std::wstring RoundToLength(const std::wstring& text) const;
-    std::wstring SplitMantissa(const std::wstring& text, int limit) const;
+    // The text with the digits `limit` leaves beside its exponent, rounded (the exponent's 2 places
+    // come off the limit); 0 keeps every digit.
+    std::wstring RoundToLimit(const std::wstring& text, int limit) const;
+    std::wstring SplitMantissa(const std::wstring& text) const;
     std::wstring SplitExponent(const std::wstring& text) const;
 
     void ApplyDecimalSeparator(std::wstring& text) const;

@@ -1,6 +1,7 @@
 // The display formatter's notations: normal, fixed, scientific, engineering, and their tidying.
 #include "DisplayFormatter.h"
 
+#include "NumberText.h"
 #include "StringUtil.h"
 
 #include <cmath>
@@ -42,21 +43,6 @@ void MovePointRight(std::wstring& text)
         text += L'0';
     text.erase(point, 1);
     text.insert(point + 1, 1, L'.');
-}
-
-// The text cut after `limit` characters other than the point and the sign.
-std::wstring CutDigits(const std::wstring& text, int limit)
-{
-    int counted = 0;
-    size_t i = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] == L'.' || text[i] == L'-')
-            continue;
-        if (counted == limit)
-            break;
-        ++counted;
-    }
-    return text.substr(0, i);
 }
 
 }  // namespace
@@ -233,12 +219,16 @@ std::wstring DisplayFormatter::RoundToLength(const std::wstring& text) const
     return value;
 }
 
-std::wstring DisplayFormatter::SplitMantissa(const std::wstring& text, int limit) const
+std::wstring DisplayFormatter::RoundToLimit(const std::wstring& text, int limit) const
 {
-    if (!HasExponent(text))
-        return limit ? CutDigits(text, limit) : text;
-    std::wstring mantissa = text.substr(0, text.size() - 5);
-    return limit ? CutDigits(mantissa, limit - 2) : mantissa;
+    if (!limit)
+        return text;
+    return RoundedDigits(text, HasExponent(text) ? limit - 2 : limit);
+}
+
+std::wstring DisplayFormatter::SplitMantissa(const std::wstring& text) const
+{
+    return HasExponent(text) ? text.substr(0, text.size() - 5) : text;
 }
 
 std::wstring DisplayFormatter::SplitExponent(const std::wstring& text) const

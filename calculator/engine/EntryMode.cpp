@@ -160,6 +160,11 @@ std::wstring EntryMode::GetDisplayText() const
     return result_;
 }
 
+std::wstring EntryMode::GetDisplayValue() const
+{
+    return !exactResult_.empty() && exactResultOf_ == result_ ? exactResult_ : result_;
+}
+
 std::wstring EntryMode::GetExpressionLine() const
 {
     return expression_;
@@ -208,9 +213,13 @@ std::wstring EntryMode::Evaluate(const std::wstring& text) const
     return EvaluateInBase(text, GetBase(), GetBase());
 }
 
+// A key is taken only when the expression, with the brackets equals would close, is one the evaluator
+// reads.
 bool EntryMode::Commit(const std::wstring& expression, int state)
 {
-    if (expression.size() > kMaxExpression)
+    const int open = textUtils_->CountOpen(expression.c_str()) - textUtils_->CountClose(expression.c_str());
+    if (expression.size() > kMaxExpression ||
+        !engine_->Fits(expression + std::wstring(size_t(open > 0 ? open : 0), L')'), GetBase()))
         return false;
     RecordKeyText(expression);
     expression_ = expression;
@@ -374,10 +383,13 @@ int EntryMode::OnConstant(int code)
     return Commit(expression + text, kStateValue);
 }
 
-int EntryMode::SetEntryText(const wchar_t* text)
+int EntryMode::SetEntryText(const wchar_t* text, const std::wstring& value)
 {
     if (!text)
         return 0;
+    // The expression reads the number with every digit it carries.
+    if (!value.empty())
+        text = value.c_str();
     std::wstring expression = ExpressionAfterEquals(false);
     int charClass = ClassifyLastChar(expression);
     bool allowed = expression.empty() || (GetBase() == 10 && charClass >= 2 && charClass <= 4);
@@ -396,6 +408,8 @@ int EntryMode::OnEquals(int code)
     keyStarts_.clear();
     expression_ = closed;
     result_ = Evaluate(expression_);
+    exactResult_ = engine_->ExactResultText(kMaxExactText);
+    exactResultOf_ = result_;
     lastAnswer_ = result_;
     state_ = kStateAfterEquals;
     return 1;

@@ -19,13 +19,14 @@ class EntryMode {
 public:
     static constexpr size_t kMaxExpression = 256;  // characters of the typed expression
     static constexpr size_t kMaxNumber = 16;       // characters of one typed number
+    static constexpr size_t kMaxExactText = 64;    // characters of the exact result a value carries
 
     EntryMode();
     virtual ~EntryMode() = default;
 
     virtual std::wstring GetDisplayText() const;
     // The number on display as an operand: the display text, or every digit of the exact result it shows.
-    virtual std::wstring GetDisplayValue() const { return GetDisplayText(); }
+    virtual std::wstring GetDisplayValue() const;
     virtual std::wstring GetExpressionLine() const;
     virtual int OnDigit(int code);
     virtual int OnFunction(int code);
@@ -33,7 +34,8 @@ public:
     virtual int OnEquals(int code);
     virtual int OnParenthesis(int code);
     virtual int OnConstant(int code);
-    virtual int SetEntryText(const wchar_t* text);
+    // Puts a number into the entry: text as shown, value (when not empty) with every digit it carries.
+    virtual int SetEntryText(const wchar_t* text, const std::wstring& value = std::wstring());
     virtual int OnEdit(int code);
     virtual void Reset();
     // Called before a key that would work on the display: when it holds an error word the mode
@@ -83,6 +85,10 @@ private:
     int AppendPower(int code);
 
     std::wstring result_;
+    // Every digit of the exact result that result_ shows rounded (empty when it has none), and the
+    // result text it belongs to.
+    std::wstring exactResult_;
+    std::wstring exactResultOf_;
     std::wstring expression_;
     std::wstring lastAnswer_;
     std::vector<size_t> keyStarts_;  // where the text of each key typed into the expression starts

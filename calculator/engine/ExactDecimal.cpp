@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -149,6 +150,55 @@ ExactDecimal ExactTimes(const ExactDecimal& a, int factor)
     }
     Normalize(&product);
     return product;
+}
+
+ExactDecimal ExactProduct(const ExactDecimal& a, const ExactDecimal& b)
+{
+    ExactDecimal product;
+    if (a.digits.empty() || b.digits.empty())
+        return product;
+    // Schoolbook multiplication, least significant digit first.
+    std::vector<int> sums(a.digits.size() + b.digits.size(), 0);
+    for (size_t i = 0; i < a.digits.size(); ++i)
+        for (size_t j = 0; j < b.digits.size(); ++j)
+            sums[i + j] += (a.digits[a.digits.size() - 1 - i] - '0') * (b.digits[b.digits.size() - 1 - j] - '0');
+    int carry = 0;
+    product.digits.assign(sums.size(), '0');
+    for (size_t k = 0; k < sums.size(); ++k) {
+        const int digit = sums[k] + carry;
+        product.digits[sums.size() - 1 - k] = char('0' + digit % 10);
+        carry = digit / 10;
+    }
+    product.negative = a.negative != b.negative;
+    product.power = a.power + b.power;
+    Normalize(&product);
+    return product;
+}
+
+ExactDecimal ExactQuotient(const ExactDecimal& a, int divisor, int digits)
+{
+    ExactDecimal quotient;
+    if (a.digits.empty() || divisor <= 0)
+        return quotient;
+    // Long division of the digits, padded so the quotient keeps `digits` significant ones.
+    const std::string dividend = a.digits + std::string(size_t(digits) + 12, '0');
+    long long remainder = 0;
+    for (char c : dividend) {
+        remainder = remainder * 10 + (c - '0');
+        quotient.digits += char('0' + remainder / divisor);
+        remainder %= divisor;
+    }
+    quotient.negative = a.negative;
+    quotient.power = a.power - (digits + 12);
+    Normalize(&quotient);
+    return quotient;
+}
+
+ExactDecimal ExactShifted(ExactDecimal a, int shift)
+{
+    if (!a.digits.empty())
+        a.power += shift;
+    return a;
 }
 
 ExactDecimal ExactRounded(const ExactDecimal& value, int digits)

@@ -19,6 +19,12 @@ ExactDecimal ExactSum(const ExactDecimal& a, const ExactDecimal& b);
 ExactDecimal ExactNegated(ExactDecimal a);
 // a x factor, every digit kept (factor >= 0).
 ExactDecimal ExactTimes(const ExactDecimal& a, int factor);
+// a x b, every digit kept.
+ExactDecimal ExactProduct(const ExactDecimal& a, const ExactDecimal& b);
+// a / divisor (divisor > 0) with at least `digits` significant digits, the rest cut off.
+ExactDecimal ExactQuotient(const ExactDecimal& a, int divisor, int digits);
+// a x 10^shift.
+ExactDecimal ExactShifted(ExactDecimal a, int shift);
 // value with at most `digits` significant digits, a tie going to the even digit.
 ExactDecimal ExactRounded(const ExactDecimal& value, int digits);
 // The decimal as a literal of at most maxLength (>= 24) characters: plain when it fits, otherwise

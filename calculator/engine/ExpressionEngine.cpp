@@ -3,6 +3,7 @@
 
 #include "EngineMath.h"
 #include "ExpressionTextUtils.h"
+#include "KeyTexts.h"
 #include "NumberText.h"
 #include "RadianTrig.h"
 #include "StringUtil.h"
@@ -40,8 +41,12 @@ enum Function {
     kSqrd, kInv, kPm, kEx
 };
 
-const char kPiLiteral[] = "3.141592653589793238";
-const char kELiteral[] = "2.718281828459045235";
+// The digits of a bracketed constant key ("(3.14...)" gives "3.14..."): "pi" and "e" read as the keys.
+std::string ConstantDigits(int code)
+{
+    const std::wstring text = ConstantText(code);
+    return std::string(text.begin() + 1, text.end() - 1);
+}
 const double kPi = 3.141592653589793;
 
 const wchar_t kSyntaxError[] = L"syntax error";
@@ -171,8 +176,8 @@ int ExpressionEngine::ConvertAngle(const wchar_t* value, wchar_t* result)
         return 0;
     std::wstring text = value[0] ? value : L"0";
     switch (angleMode_) {
-    case kAngleDeg: text += L"*(3.141592653589793238)/180.0"; break;
-    case kAngleRad: text += L"*200.0/(3.141592653589793238)"; break;
+    case kAngleDeg: text += L"*" + std::wstring(ConstantText(kKeyPi)) + L"/180.0"; break;
+    case kAngleRad: text += L"*200.0/" + std::wstring(ConstantText(kKeyPi)); break;
     default: text += L"*9.0/10.0"; break;
     }
     Evaluate(text.c_str(), result);
@@ -224,17 +229,16 @@ std::wstring ExpressionEngine::ExactResultText(size_t maxLength) const
     return std::wstring(text.begin(), text.end());
 }
 
-// Glyph substitution, base conversion and the 8-bit working copy; false when the text is missing
-// or does not fit the working limits.
-bool ExpressionEngine::Prepare(const wchar_t* text, int inputBase)
+bool ExpressionEngine::Fits(const std::wstring& text, int inputBase) const
 {
-    tokenCount_ = 0;
-    numberCount_ = 0;
-    parseError_ = false;
-    undefined_ = false;
-    textLength_ = 0;
-    text_[0] = 0;
-    position_ = text_;
+    std::wstring converted;
+    return Substituted(text.c_str(), inputBase, &converted);
+}
+
+// Glyph substitution and base conversion; false when the text is missing or the result is longer
+// than the evaluator reads.
+bool ExpressionEngine::Substituted(const wchar_t* text, int inputBase, std::wstring* converted) const
+{
     if (!text || std::wcslen(text) >= size_t(ExpressionTextUtils::kWorkSize))
         return false;
 
@@ -246,10 +250,24 @@ bool ExpressionEngine::Prepare(const wchar_t* text, int inputBase)
         if (!textUtils_->ReplaceAll(work, glyph[0], glyph[1], work))
             return false;
 
-    std::wstring converted = work;
+    *converted = work;
     if (inputBase != 10)
-        converted = converter_.ConvertLiterals(inputBase, converted);
-    if (converted.size() > size_t(kMaxTextLength))
+        *converted = converter_.ConvertLiterals(inputBase, *converted);
+    return converted->size() <= size_t(kMaxTextLength);
+}
+
+// The 8-bit working copy of the substituted text; false when it cannot be made.
+bool ExpressionEngine::Prepare(const wchar_t* text, int inputBase)
+{
+    tokenCount_ = 0;
+    numberCount_ = 0;
+    parseError_ = false;
+    undefined_ = false;
+    textLength_ = 0;
+    text_[0] = 0;
+    position_ = text_;
+    std::wstring converted;
+    if (!Substituted(text, inputBase, &converted))
         return false;
     for (size_t i = 0; i < converted.size(); ++i)
         text_[i] = converted[i] < 0x100 ? char(converted[i]) : '?';
@@ -388,23 +406,24 @@ void ExpressionEngine::ParseFactor()
             ParseFactor();
             return;
         }
-        const char* literal = nullptr;
+        static const std::string pi = ConstantDigits(kKeyPi), e = ConstantDigits(kKeyE);
+        const std::string* literal = nullptr;
         if (!std::strncmp(position_, "pi", 2)) {
-            literal = kPiLiteral;
+            literal = &pi;
             position_ += 2;
         } else if (c == 'e') {
-            literal = kELiteral;
+            literal = &e;
             position_ += 1;
         }
         if (!literal) {
             parseError_ = true;
             return;
         }
-        const char* end = literal + std::strlen(literal);
+        const char* end = literal->data() + literal->size();
         double value;
-        ParseDecimal(literal, end, &value);
+        ParseDecimal(literal->data(), end, &value);
         ExactDecimal exact;
-        ReadExactDecimal(literal, end, &exact);
+        ReadExactDecimal(literal->data(), end, &exact);
         AddNumber(value, exact);
         return;
     }
@@ -512,6 +531,8 @@ bool ExpressionEngine::EvaluatePostfix()
             std::optional<ExactDecimal>& exact = exact_[stack_[top_]];
             if ((token == kNegate || token == kFirstFunction + kPm) && exact)
                 exact = ExactNegated(*exact);
+            else if (token == kFirstFunction + kPct && exact)
+                exact = ExactShifted(*exact, -2);
             else
                 exact.reset();
         }
@@ -547,8 +568,10 @@ double ExpressionEngine::Sum(int code, int left, int right)
         return code == kAdd || code == kAddPercent ? a + b : a - b;
     }
     const ExactDecimal x = exact_[left] ? *exact_[left] : ExactFromDouble(a);
+    // A percent term adds a x p / 100, exact when both carry their digits.
     const ExactDecimal y = code == kAdd || code == kSubtract ? (exact_[right] ? *exact_[right] : ExactFromDouble(b))
-                                                            : ExactFromDouble(b);
+                           : exact_[left] && exact_[right] ? ExactProduct(*exact_[left], *exact_[right])
+                                                           : ExactFromDouble(b);
     const ExactDecimal sum = ExactSum(x, code == kAdd || code == kAddPercent ? y : ExactNegated(y));
     exact_[left] = sum;
     return ExactToDouble(sum);
@@ -613,7 +636,7 @@ double ExpressionEngine::Unary(int code, double x) const
     case kCbd: return std::pow(x, 3);
     case kCrt: return std::copysign(std::pow(std::fabs(x), 0.3333333333333333), x);
     case kInv: return 1 / x;
-    case kPct: return x * 0.01;
+    case kPct: return x / 100;
     case kFactorial: return SignedFactorial(x);
     case kSum: return IntegerSum(x);
     case kDc: return DegreesFromDms(x);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class StringUtil;
 class ExpressionTextUtils;
@@ -45,11 +46,16 @@ public:
     int ConvertAngle(const wchar_t* value, wchar_t* result);
 
     static bool IsErrorText(const wchar_t* text);
+    // Whether text, read in inputBase, is within what the evaluator reads (kMaxTextLength characters
+    // after its glyphs are spelled out and its literals converted to base 10). Every entry mode asks
+    // this before it takes a key, so an accepted key never leads to a text too long to evaluate.
+    bool Fits(const std::wstring& text, int inputBase) const;
 
 private:
     static constexpr int kSlots = 129;
     static constexpr int kTokens = 256;
 
+    bool Substituted(const wchar_t* text, int inputBase, std::wstring* converted) const;
     bool Prepare(const wchar_t* text, int inputBase);
     void ParseSum();
     static bool IsPercentTerm(const char* begin, const char* end);

@@ -1,26 +1,48 @@
 // Statistics of up to 100 x and y values and a least-squares fit of their transforms.
 #include "RegressionModel.h"
 
+#include "EngineMath.h"
+#include "ExactDecimal.h"
+
 #include <cmath>
 
 namespace {
 
-// An updating mean: values that are all equal give exactly that value, so their spread is exactly 0.
-double Mean(const double* values, int n)
+// The sum of the values' decimal digits (the shortest that read back as each), exact.
+ExactDecimal ExactTotal(const double* values, int n)
 {
-    double mean = 0;
+    ExactDecimal sum;
     for (int j = 0; j < n; ++j)
-        mean += (values[j] - mean) / (j + 1);
-    return mean;
+        sum = ExactSum(sum, ExactFromDouble(values[j]));
+    return sum;
 }
 
-// The sum of products of the deviations from the means. Taken about the means instead of as
+// The sum of the products a[j] b[j] of the values' decimal digits, exact.
+ExactDecimal ExactProducts(const double* a, const double* b, int n)
+{
+    ExactDecimal sum;
+    for (int j = 0; j < n; ++j)
+        sum = ExactSum(sum, ExactProduct(ExactFromDouble(a[j]), ExactFromDouble(b[j])));
+    return sum;
+}
+
+// Each value's deviation from the exact mean sum / n, as (n v - sum) / n of exact decimals, so only the
+// deviation itself is rounded, once: equal values deviate by exactly 0, and data far from zero keeps the
+// digits in which its values differ.
+void DeviationsFromMean(const double* values, int n, const ExactDecimal& sum, double* deviations)
+{
+    const ExactDecimal minusSum = ExactNegated(sum);
+    for (int j = 0; j < n; ++j)
+        deviations[j] = ExactToDouble(ExactQuotient(ExactSum(ExactTimes(ExactFromDouble(values[j]), n), minusSum), n, 40));
+}
+
+// The sum of products of the deviations from the means; about the means instead of as
 // sum of squares - (sum)^2 / n, which cancels on data far from zero (100000.01, 100000.02, ...).
-double CentredProducts(const double* a, double meanA, const double* b, double meanB, int n)
+double CentredProducts(const double* a, const double* b, int n)
 {
     double sum = 0;
     for (int j = 0; j < n; ++j)
-        sum += (a[j] - meanA) * (b[j] - meanB);
+        sum += a[j] * b[j];
     return sum;
 }
 
@@ -28,6 +50,16 @@ void Deviations(double centredSquares, int n, double* population, double* sample
 {
     *population = std::pow(centredSquares / n, 0.5);
     *sample = n > 1 ? std::pow(centredSquares / (n - 1), 0.5) : 0;
+}
+
+// Sum, sum of squares, mean and deviations from it of n finite values.
+void Summarise(const double* values, int n, double* sum, double* sumOfSquares, double* mean, double* deviations)
+{
+    const ExactDecimal total = ExactTotal(values, n);
+    *sum = ExactToDouble(total);
+    *sumOfSquares = ExactToDouble(ExactProducts(values, values, n));
+    *mean = n > 0 ? ExactToDouble(ExactQuotient(total, n, 40)) : 0;
+    DeviationsFromMean(values, n, total, deviations);
 }
 
 }  // namespace
@@ -120,21 +152,22 @@ int RegressionModel::Compute()
 {
     const int nx = countX_;
     const int ny = countY_;
-    double t[kMaxValues], u[kMaxValues];
+    double t[kMaxValues] = {}, u[kMaxValues] = {}, dt[kMaxValues] = {}, du[kMaxValues] = {};
+    const double undefined = std::nan("");
 
-    sumX_ = sumX2_ = 0;
     xDefined_ = true;
     for (int j = 0; j < nx; ++j) {
         t[j] = TransformX(x_[j]);
         xDefined_ = xDefined_ && std::isfinite(t[j]);
-        sumX_ += t[j];
-        sumX2_ += t[j] * t[j];
     }
-    meanX_ = nx > 0 ? Mean(t, nx) : 0;
-    const double centredXX = CentredProducts(t, meanX_, t, meanX_, nx);
-    popDevX_ = sampleDevX_ = 0;
-    if (nx > 0)
-        Deviations(centredXX, nx, &popDevX_, &sampleDevX_);
+    sumX_ = sumX2_ = meanX_ = popDevX_ = sampleDevX_ = xDefined_ ? 0 : undefined;
+    double centredXX = 0;
+    if (xDefined_) {
+        Summarise(t, nx, &sumX_, &sumX2_, &meanX_, dt);
+        centredXX = CentredProducts(dt, dt, nx);
+        if (nx > 0)
+            Deviations(centredXX, nx, &popDevX_, &sampleDevX_);
+    }
 
     sumY_ = sumY2_ = sumXY_ = 0;
     meanY_ = popDevY_ = sampleDevY_ = 0;
@@ -143,16 +176,16 @@ int RegressionModel::Compute()
         for (int j = 0; j < ny; ++j) {
             u[j] = TransformY(y_[j]);
             yDefined_ = yDefined_ && std::isfinite(u[j]);
-            sumY_ += u[j];
-            sumY2_ += u[j] * u[j];
         }
-        if (ny > 0) {
-            meanY_ = Mean(u, ny);
-            Deviations(CentredProducts(u, meanY_, u, meanY_, ny), ny, &popDevY_, &sampleDevY_);
+        if (yDefined_) {
+            Summarise(u, ny, &sumY_, &sumY2_, &meanY_, du);
+            if (ny > 0)
+                Deviations(CentredProducts(du, du, ny), ny, &popDevY_, &sampleDevY_);
+            if (nx == ny && xDefined_)
+                sumXY_ = ExactToDouble(ExactProducts(t, u, nx));
+        } else {
+            sumY_ = sumY2_ = sumXY_ = meanY_ = popDevY_ = sampleDevY_ = undefined;
         }
-        if (nx == ny)
-            for (int j = 0; j < nx; ++j)
-                sumXY_ += t[j] * u[j];
     }
 
     intercept_ = slope_ = correlation_ = 0;
@@ -164,8 +197,8 @@ int RegressionModel::Compute()
     // Equal x values (no spread) have no fit; a spread that overflows has none either.
     if (!(centredXX > 0 && std::isfinite(centredXX)))
         return 1;
-    slope_ = CentredProducts(t, meanX_, u, meanY_, nx) / centredXX;
-    intercept_ = meanY_ - slope_ * meanX_;
+    slope_ = CentredProducts(dt, du, nx) / centredXX;
+    intercept_ = DecimalSum(meanY_, -slope_ * meanX_);
     fitDefined_ = true;
     if (sampleDevY_ > 0) {
         correlation_ = slope_ * sampleDevX_ / sampleDevY_;

@@ -156,7 +156,7 @@ int RpnMode::OnFunction(int code)
         // Like every other function it ends the entry: the next digit lifts the stack.
         if (!entry_.empty()) {
             state_ = kStateFunction;
-            SetEntry(Evaluate(entry_ + L"*0.01"));
+            SetResult(L"pct(" + EntryValue() + L")", true);
         }
         return 1;
     }

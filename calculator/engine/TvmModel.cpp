@@ -121,10 +121,15 @@ double TvmModel::ValueAtRate(double r, double atZero) const
 // tiny rate must make up, so it keeps its digits (N PMT as a double lost them).
 double TvmModel::BalanceAtZero() const
 {
-    if (!std::isfinite(presentValue_) || !std::isfinite(payment_) || !std::isfinite(futureValue_))
-        return presentValue_ + payment_ * periods_ + futureValue_;
-    const ExactDecimal payments = ExactTimes(ExactFromDouble(payment_), periods_);
-    return ExactToDouble(ExactSum(ExactSum(ExactFromDouble(presentValue_), payments), ExactFromDouble(futureValue_)));
+    return Balance(presentValue_, payment_, futureValue_);
+}
+
+double TvmModel::Balance(double presentValue, double payment, double futureValue) const
+{
+    if (!std::isfinite(presentValue) || !std::isfinite(payment) || !std::isfinite(futureValue))
+        return presentValue + payment * periods_ + futureValue;
+    const ExactDecimal payments = ExactTimes(ExactFromDouble(payment), periods_);
+    return ExactToDouble(ExactSum(ExactSum(ExactFromDouble(presentValue), payments), ExactFromDouble(futureValue)));
 }
 
 // The slope of ValueAtRate: with D = (1 + r)^-N and A = (1 - D) / r, D' = -N D / (1 + r) and
@@ -148,39 +153,70 @@ bool SameSign(double a, double b)
     return (a > 0 && b > 0) || (a < 0 && b < 0);
 }
 
+// The periodic rate at growth u = log1p(r); a growth below about 1e-16 is the rate itself.
+double RateOfGrowth(double u)
+{
+    return std::expm1(u);
+}
+
 }  // namespace
 
+// Where the equation has more than one rate (cash flows that change sign more than once), the one
+// nearest zero is found: the rates are scanned outwards from zero on both sides, on growths
+// u = log1p(r) spaced by a fixed ratio from kSmallestRate to the ends of the range, and the first
+// change of sign on each side is bracketed; of the two, the rate nearer zero is kept. Within a bracket
+// the ratio of its ends is halved while it is wide (geometric middle), then its width, to
+// kRateTolerance of the rate or kMaxRateSteps steps, and one Newton step from the middle is kept when
+// it stays inside. Two rates closer together than one step of the scan (a factor of kScanRatio) are
+// missed, as is a rate where the value touches zero without changing sign.
 double TvmModel::FindRate() const
 {
     const double atZero = BalanceAtZero();
     if (atZero == 0)
         return 0;
-    // The rate lies on the side of zero where the value changes sign: above it when the rate must add
-    // to the balance at zero, below it when it must take away.
-    double outer = kMaxRate;
-    if (SameSign(ValueAtRate(outer, atZero), atZero)) {
-        // Near -1 the discount factor overflows; inf - inf leaves no sign there.
-        outer = kMinRate;
-        while (std::isnan(ValueAtRate(outer, atZero)) && outer < -0.01)
-            outer *= 0.5;
-        const double atOuter = ValueAtRate(outer, atZero);
-        if (std::isnan(atOuter) || atOuter == 0 || SameSign(atOuter, atZero))
-            return std::nan("");
+    double best = std::nan("");
+    for (const double side : {1.0, -1.0}) {
+        const double farthest = side > 0 ? std::log1p(kMaxRate) : -std::log1p(kMinRate);
+        double inner = kSmallestRate;
+        double atInner = atZero;
+        double outer = inner;
+        bool found = false;
+        while (!found && inner < farthest) {
+            outer = std::min(inner * kScanRatio, farthest);
+            const double atOuter = ValueAtRate(RateOfGrowth(side * outer), atZero);
+            // Near -1 the discount factor overflows; inf - inf leaves no sign there.
+            if (std::isnan(atOuter))
+                break;
+            found = atOuter == 0 || !SameSign(atOuter, atInner);
+            if (!found) {
+                inner = outer;
+                atInner = atOuter;
+            }
+        }
+        if (!found)
+            continue;
+        double low = RateOfGrowth(side * inner), high = RateOfGrowth(side * outer);
+        if (ValueAtRate(high, atZero) == 0) {
+            if (std::isnan(best) || std::fabs(high) < std::fabs(best))
+                best = high;
+            continue;
+        }
+        // low keeps the sign of the value at the scan's last step, high the other.
+        const double atLow = ValueAtRate(low, atZero);
+        for (int step = 0; step < kMaxRateSteps && std::fabs(high - low) > kRateTolerance * std::fabs(low); ++step) {
+            const double mid = high / low > 4 ? std::copysign(std::sqrt(low * high), high) : (low + high) * 0.5;
+            if (SameSign(ValueAtRate(mid, atZero), atLow))
+                low = mid;
+            else
+                high = mid;
+        }
+        const double mid = (low + high) * 0.5;
+        const double newton = mid - ValueAtRate(mid, atZero) / SlopeAtRate(mid);
+        const double rate = newton >= std::min(low, high) && newton <= std::max(low, high) ? newton : mid;
+        if (std::isnan(best) || std::fabs(rate) < std::fabs(best))
+            best = rate;
     }
-    // From a rate too small to change the balance, halving the ratio of the bracket's ends until they
-    // are close, then its width to a part of the rate, and one Newton step from the middle, kept when
-    // it stays in the bracket: the rate comes out to every digit its row shows, however small it is.
-    double inner = std::copysign(kSmallestRate, outer);
-    for (int step = 0; step < kMaxRateSteps && std::fabs(outer - inner) > kRateTolerance * std::fabs(inner); ++step) {
-        const double mid = outer / inner > 4 ? std::copysign(std::sqrt(inner * outer), outer) : (inner + outer) * 0.5;
-        if (SameSign(ValueAtRate(mid, atZero), atZero))
-            inner = mid;
-        else
-            outer = mid;
-    }
-    const double mid = (inner + outer) * 0.5;
-    const double newton = mid - ValueAtRate(mid, atZero) / SlopeAtRate(mid);
-    return newton >= std::min(inner, outer) && newton <= std::max(inner, outer) ? newton : mid;
+    return best;
 }
 
 void TvmModel::ComputePeriodicRate()
@@ -204,10 +240,10 @@ int TvmModel::SolveFutureValue()
     const double i = periodicRate_;
     const double n = periods_;
     if (i == 0)
-        return StoreIfFinite(-(n * payment_ + presentValue_), &futureValue_);
+        return StoreIfFinite(-Balance(presentValue_, payment_, 0), &futureValue_);
     const double growth = n * std::log1p(i);
     const double annuity = timingFactor_ * payment_ * std::expm1(growth) / i;
-    return StoreIfFinite(-(std::exp(growth) * presentValue_ + annuity), &futureValue_);
+    return StoreIfFinite(-DecimalSum(std::exp(growth) * presentValue_, annuity), &futureValue_);
 }
 
 int TvmModel::SolvePresentValue()
@@ -217,10 +253,10 @@ int TvmModel::SolvePresentValue()
     const double i = periodicRate_;
     const double n = periods_;
     if (i == 0)
-        return StoreIfFinite(-(n * payment_ + futureValue_), &presentValue_);
+        return StoreIfFinite(-Balance(0, payment_, futureValue_), &presentValue_);
     const double discount = -n * std::log1p(i);
     const double annuity = timingFactor_ * payment_ * -std::expm1(discount) / i;
-    return StoreIfFinite(-(futureValue_ * std::exp(discount) + annuity), &presentValue_);
+    return StoreIfFinite(-DecimalSum(futureValue_ * std::exp(discount), annuity), &presentValue_);
 }
 
 int TvmModel::SolvePayment()
@@ -230,9 +266,10 @@ int TvmModel::SolvePayment()
     const double i = periodicRate_;
     const double n = periods_;
     if (i == 0)
-        return StoreIfFinite(-(futureValue_ + presentValue_) / n, &payment_);
+        return StoreIfFinite(-Balance(presentValue_, 0, futureValue_) / n, &payment_);
     const double qMinusOne = std::expm1(n * std::log1p(i));
-    return StoreIfFinite(-i / timingFactor_ * (presentValue_ + (futureValue_ + presentValue_) / qMinusOne), &payment_);
+    return StoreIfFinite(-i / timingFactor_ * DecimalSum(presentValue_, Balance(presentValue_, 0, futureValue_) / qMinusOne),
+                         &payment_);
 }
 
 int TvmModel::SolvePeriods()
@@ -241,7 +278,7 @@ int TvmModel::SolvePeriods()
     ComputePeriodicRate();
     const double i = periodicRate_;
     if (i == 0)
-        return StoreCount(-(futureValue_ + presentValue_) / payment_, &periods_);
+        return StoreCount(-DecimalSum(futureValue_, presentValue_) / payment_, &periods_);
     // (1 + i)^N = (k PMT - FV i) / (PV i + k PMT), whose excess over 1 is -(FV + PV) i / (PV i + k PMT).
     const double kPayment = timingFactor_ * payment_;
     const double denominator = presentValue_ * i + kPayment;

@@ -42,19 +42,22 @@ public:
     int begin;  // payments at the beginning of each period when nonzero
 
 private:
-    static constexpr int kMaxRateSteps = 200;  // bisection steps; 1e-300..1e6 to kRateTolerance needs about 60
+    static constexpr int kMaxRateSteps = 200;  // bisection steps in a bracket; kRateTolerance needs about 60
     static constexpr double kRateTolerance = 1e-12;  // the bracket's width relative to the rate
+    static constexpr double kScanRatio = 1.25;  // growth from one scanned rate to the next (about 3,200 a side)
     static constexpr double kMaxRate = 1e6;
     static constexpr double kMinRate = -0.999999;
     static constexpr double kSmallestRate = 1e-300;
 
     void ComputePeriodicRate();
-    // The periodic rate that makes ValueAtRate zero, by bisection and a Newton step; 0 only when zero
-    // itself does (the exact balance PV + N PMT + FV is 0); NaN when no rate in range does.
+    // The periodic rate nearest zero that makes ValueAtRate zero, by a scan, bisection and a Newton step;
+    // 0 only when zero itself does (the exact balance PV + N PMT + FV is 0); NaN when no rate in range does.
     double FindRate() const;
     double ValueAtRate(double r, double atZero) const;  // atZero: PV + N PMT + FV
     double SlopeAtRate(double r) const;
     double BalanceAtZero() const;
+    // PV + N PMT + FV of the given amounts' decimal digits, exact and rounded once.
+    double Balance(double presentValue, double payment, double futureValue) const;
 
     int16_t periods_;
     double rate_;

@@ -1,6 +1,7 @@
 // Zoom, pan and label rules of the graph view.
 #include "GraphRange.h"
 
+#include "StringUtil.h"
 #include "WorksheetField.h"
 
 #include <algorithm>
@@ -121,7 +122,15 @@ std::wstring FormatRangeLabel(double value, double extent)
         // Four decimals, or enough that the extent shows in two digits, so opposite edges never read alike.
         const double needed = extent > 0 ? std::ceil(-std::log10(extent)) + 1 : 0;
         const size_t decimals = size_t(std::max(4.0, std::min(needed, 10.0)));
-        if (!oneDigit || text.size() < decimals + 3) return text;
+        if (!oneDigit) {
+            // Whole digits and the decimals the extent needs: twelve digits read alike from about 1e7 up.
+            const int digits = int(std::floor(std::log10(std::fabs(value)))) + 1 + int(std::max(needed, 0.0));
+            if (digits <= 12) return text;
+            wchar_t longer[64] = {};
+            GetStringUtil()->DoubleToText(longer, value, std::min(digits, 17));
+            return longer;
+        }
+        if (text.size() < decimals + 3) return text;
         const std::wstring cut = text.substr(0, decimals + 2 + sign);
         // A small value would be cut to zeros: it is written with an exponent instead.
         if (cut.find_first_of(L"123456789") != std::wstring::npos) return cut;

@@ -1,12 +1,28 @@
 // Drawing rules of worksheet rows and the parsing of their value texts.
 #include "WorksheetField.h"
 
+#include "NumberText.h"
 #include "StringUtil.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+
+namespace {
+
+// A money text with more than two decimals rounded to two (the point at dot).
+std::wstring MoneyRounded(const std::wstring& text, size_t dot)
+{
+    const int whole = int(std::count_if(text.begin(), text.begin() + long(dot), [](wchar_t c) { return std::iswdigit(c); }));
+    std::wstring rounded = RoundedDigits(text, whole + 2);
+    // A carry into a new whole digit leaves one decimal: the second comes back.
+    if (rounded.size() - rounded.find(L'.') < 3)
+        rounded += L"0";
+    return rounded;
+}
+
+}  // namespace
 
 std::wstring DrawnFieldText(const std::wstring& value, int type)
 {
@@ -18,11 +34,11 @@ std::wstring DrawnFieldText(const std::wstring& value, int type)
         break;
     case kFieldPercent:
         if (!text.empty() && text.back() == L'.') text.pop_back();
-        // A number with an exponent keeps it: the mantissa is cut to make room ("1.5688e-006%").
-        if (const size_t e = text.find(L'e'); e != std::wstring::npos && text.size() > 11) {
-            const size_t room = 11 > text.size() - e ? 11 - (text.size() - e) : 0;
-            text = text.substr(0, std::min(e, room)) + text.substr(e);
-        }
+        // 11 characters: the mantissa is rounded to the digits that fit, a number with an exponent
+        // keeps it ("1.5688e-006%").
+        for (int digits = 17; text.size() > 11 && digits > 0; --digits)
+            text = RoundedDigits(value, digits);
+        if (!text.empty() && text.back() == L'.') text.pop_back();
         text = text.substr(0, 11) + L"%";
         break;
     case kFieldMoney:
@@ -33,7 +49,7 @@ std::wstring DrawnFieldText(const std::wstring& value, int type)
             const size_t decimals = text.size() - dot - 1;
             if (decimals == 0) text += L"00";
             else if (decimals == 1) text += L"0";
-            else text.resize(dot + 3);
+            else text = MoneyRounded(text, dot);
         }
         break;
     default:

@@ -85,6 +85,21 @@ std::wstring RedirectTarget(HINTERNET request, const std::wstring& base)
     return combined;
 }
 
+// Whether the answer had a status line of its own. The library makes one up ("HTTP/1.0 200 OK", with no
+// header after it) for an answer that starts with anything else, and then takes the first line of the body
+// for that status line (no status line: "[Init]" was lost) or the whole header of a status line it does not
+// know ("http/1.1 200 OK") for the body. A real answer with a status line and no header at all is told
+// apart from those by nothing, so it is refused with them.
+bool HasStatusLine(HINTERNET request)
+{
+    wchar_t headers[4096];
+    DWORD size = sizeof headers;
+    if (!HttpQueryInfoW(request, HTTP_QUERY_RAW_HEADERS_CRLF, headers, &size, nullptr))
+        return GetLastError() == ERROR_INSUFFICIENT_BUFFER;  // more header than the buffer holds
+    const wchar_t* afterStatus = std::wcsstr(headers, L"\r\n");
+    return afterStatus && afterStatus[2] && std::wcscmp(afterStatus, L"\r\n\r\n") != 0;
+}
+
 DWORD QueryNumber(HINTERNET request, DWORD query, bool* present)
 {
     DWORD value = 0, size = sizeof value;
@@ -373,7 +388,7 @@ void HttpClient::Transfer::DoGet()
     }
     bool present = false;
     DWORD status = QueryNumber(request, HTTP_QUERY_STATUS_CODE, &present);
-    if (status != HTTP_STATUS_OK || stop_) {
+    if (status != HTTP_STATUS_OK || !HasStatusLine(request) || stop_) {
         if (status == HTTP_STATUS_BAD_REQUEST)
             Post(kHttpBadRequest);
         else if (status == HTTP_STATUS_NOT_FOUND)

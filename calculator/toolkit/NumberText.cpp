@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cwctype>
 
 namespace {
 
@@ -106,4 +107,87 @@ size_t ParseDecimal(const char* begin, const char* end, double* value)
     }
     *value = negative ? -v : v;
     return size_t(r.ptr - begin);
+}
+
+bool ReadWholeDecimal(const std::wstring& text, double* value)
+{
+    const size_t first = text.find_first_not_of(L" \t");
+    if (first == std::wstring::npos)
+        return false;
+    const size_t last = text.find_last_not_of(L" \t");
+    std::string narrow;
+    for (size_t i = first; i <= last; ++i) {
+        if (text[i] >= 0x80)
+            return false;
+        narrow += char(text[i]);
+    }
+    double read = 0;
+    if (ParseDecimal(narrow.data(), narrow.data() + narrow.size(), &read) != narrow.size())
+        return false;
+    *value = read;
+    return true;
+}
+
+namespace {
+
+// The exponent text ("e-003", "e+12", "e5") one higher, in the same style: its sign shown as before
+// (and "-" when it turns negative), as many digits as before at least.
+std::wstring IncrementedExponent(const std::wstring& exponent)
+{
+    size_t digits = 1;
+    const bool signed_ = digits < exponent.size() && (exponent[1] == L'+' || exponent[1] == L'-');
+    if (signed_)
+        ++digits;
+    const long value = std::wcstol(exponent.c_str() + 1, nullptr, 10) + 1;
+    std::wstring number = std::to_wstring(value < 0 ? -value : value);
+    if (number.size() < exponent.size() - digits)
+        number.insert(0, exponent.size() - digits - number.size(), L'0');
+    return L"e" + std::wstring(value < 0 ? L"-" : signed_ ? L"+" : L"") + number;
+}
+
+}  // namespace
+
+std::wstring RoundedDigits(const std::wstring& text, int count)
+{
+    const size_t e = text.find_first_of(L"eE");
+    const std::wstring mantissa = text.substr(0, e);
+    std::wstring exponent = e == std::wstring::npos ? std::wstring() : text.substr(e);
+    int counted = 0;
+    size_t cut = 0;
+    for (; cut < mantissa.size(); ++cut) {
+        if (!std::iswdigit(mantissa[cut]))
+            continue;
+        if (counted == count)
+            break;
+        ++counted;
+    }
+    const size_t dropped = mantissa.find_first_of(L"0123456789", cut);
+    std::wstring kept = mantissa.substr(0, cut);
+    if (dropped == std::wstring::npos || mantissa[dropped] < L'5')
+        return kept + exponent;
+    bool carry = true;
+    for (size_t i = kept.size(); carry && i-- > 0;) {
+        if (!std::iswdigit(kept[i]))
+            continue;
+        carry = kept[i] == L'9';
+        kept[i] = carry ? L'0' : wchar_t(kept[i] + 1);
+    }
+    if (!carry)
+        return kept + exponent;
+    // All nines: one digit more in front, one fraction digit (or, with an exponent, the last) less behind.
+    const size_t first = kept.find_first_of(L"0123456789");
+    kept.insert(first == std::wstring::npos ? kept.size() : first, 1, L'1');
+    const size_t point = kept.find(L'.');
+    if (!exponent.empty()) {
+        if (point != std::wstring::npos) {
+            kept.erase(point, 1);
+            kept.insert(point - 1, 1, L'.');
+        }
+        if (std::iswdigit(kept.back()))
+            kept.pop_back();
+        exponent = IncrementedExponent(exponent);
+    } else if (point != std::wstring::npos && point + 1 < kept.size()) {
+        kept.pop_back();
+    }
+    return kept + exponent;
 }

@@ -13,3 +13,14 @@ std::string GeneralForm(double x, int digits);
 // the locale. Returns the number of characters read (0 when none fit; *value is then 0).
 // Out-of-range magnitudes give infinity or 0 as the C run-time's strtod does.
 size_t ParseDecimal(const char* begin, const char* end, double* value);
+
+// Whether text, blanks around it aside, is one decimal number that ParseDecimal reads whole
+// ("1.25", "-3e5"; not "1,25", "1.250,5", "12abc" or an empty text); the number goes to *value.
+bool ReadWholeDecimal(const std::wstring& text, double* value);
+
+// text (a decimal number, optionally with a sign, a point and an exponent "e-003") with its mantissa
+// kept to its first `count` digits, rounded half up at the first digit dropped (the text is left as it
+// is when none is dropped). A carry past the first digit keeps the count of digits: "9.9999e-003" to 5
+// digits is "1.0000e-002", "99.96" to 3 is "100." (with no fraction digit left to drop, "999.6" to 3
+// is "1000.").
+std::wstring RoundedDigits(const std::wstring& text, int count);

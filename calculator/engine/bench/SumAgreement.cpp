@@ -1,6 +1,7 @@
 // Types the sums and differences of a cases file (sum_cases.py) in every entry mode and counts the results
 // that agree with exact decimal arithmetic to the 15 digits a result text holds. Run by hand; a second
-// argument lists each case that disagrees. Operands the keys cannot take are pasted.
+// argument lists each case that disagrees. Operands the keys cannot take are pasted; a first operand may
+// be handed on by the memory, answer, percent or a constant key.
 #include "CalculatorCore.h"
 #include "Clipboard.h"
 #include "MessageBoxSink.h"
@@ -9,6 +10,7 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -49,13 +51,38 @@ bool Paste(CalculatorCore& core, const std::string& text)
     return WriteClipboardText(wide.c_str(), nullptr) && core.PressKey(kGroupClipboard, 2);
 }
 
+bool Key(CalculatorCore& core, int group, int code)
+{
+    return core.PressKey(group, code) != 0;
+}
+
+// The first operand, handed on by the key `kind` names: typed or pasted (no kind), stored and recalled (MR),
+// worked out and taken back by the answer key (ANS), percented (PCT), or the constant pi or e (PI, E).
+bool First(CalculatorCore& core, int mode, const std::string& kind, const std::string& a, bool paste)
+{
+    auto operand = [&](const std::string& text) { return paste ? Paste(core, text) : Type(core, text); };
+    if (kind == "PI" || kind == "E")
+        return Key(core, kGroupConstant, kind == "PI" ? 0 : 1);
+    if (kind == "PCT") {
+        return mode == kModeExpression ? Key(core, kGroupFunction, 30) && operand(a) && Key(core, kGroupParenthesis, 1)
+                                       : operand(a) && Key(core, kGroupFunction, 30);
+    }
+    if (kind == "MR") {
+        return operand(a) && Type(core, "=") && Key(core, kGroupMemory, 0) && Key(core, kGroupEdit, 0) &&
+               Key(core, kGroupMemory, 8);
+    }
+    if (kind == "ANS")
+        return operand(a) && Type(core, "=") && Key(core, kGroupEdit, 0) && Key(core, kGroupConstant, 99);
+    return operand(a);
+}
+
 // a op b (op c ...) in the mode, each operand typed or pasted; terms alternate operands and operators.
-bool Enter(CalculatorCore& core, int mode, const std::vector<std::string>& terms, bool paste)
+bool Enter(CalculatorCore& core, int mode, const std::string& kind, const std::vector<std::string>& terms, bool paste)
 {
     core.SetEntryMode(mode);
     core.PressKey(kGroupEdit, 0);
     auto operand = [&](const std::string& text) { return paste ? Paste(core, text) : Type(core, text); };
-    bool accepted = operand(terms[0]) && (mode != kModeRpn || Type(core, "="));
+    bool accepted = First(core, mode, kind, terms[0], paste) && (mode != kModeRpn || Type(core, "="));
     for (size_t i = 1; accepted && i + 1 < terms.size(); i += 2) {
         // A pasted number replaces X without lifting the stack: ENTER lifts the running total first.
         accepted = mode == kModeRpn ? (!paste || Type(core, "=")) && operand(terms[i + 1]) && Type(core, terms[i])
@@ -96,17 +123,25 @@ int main(int argc, char** argv)
         while (std::getline(cases, line)) {
             std::istringstream fields(line);
             std::vector<std::string> terms;
-            for (std::string field; fields >> field;)
+            std::string kind;
+            for (std::string field; fields >> field;) {
+                if (terms.empty() && kind.empty() && std::isalpha(static_cast<unsigned char>(field[0]))) {
+                    kind = field;
+                    if (kind == "PI" || kind == "E")
+                        terms.push_back("");  // the constant stands for the first operand
+                    continue;
+                }
                 terms.push_back(field);
+            }
             if (terms.size() < 4 || terms.size() % 2 != 0)
                 continue;
             const std::string exact = terms.back();
             terms.pop_back();
-            const std::string sum = Joined(terms);
+            const std::string sum = (kind.empty() ? "" : kind + " ") + Joined(terms);
             ++total;
-            if (Enter(core, mode.mode, terms, false)) {
+            if (Enter(core, mode.mode, kind, terms, false)) {
                 ++typed;
-            } else if (Enter(core, mode.mode, terms, true)) {
+            } else if (Enter(core, mode.mode, kind, terms, true)) {
                 ++pasted;
             } else {
                 std::printf("%s: %s could not be entered\n", mode.name, sum.c_str());

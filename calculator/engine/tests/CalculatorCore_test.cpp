@@ -458,7 +458,7 @@ TEST_F(CalculatorCoreTest, FormatsTheDisplay)
     EXPECT_EQ(core.SetNotation(-1), 0);
     EXPECT_EQ(core.GetNotation(), kNotationScientific);
     ASSERT_EQ(core.FormatDisplay(full, mantissa, exponent, 1, 0), 1);
-    EXPECT_STREQ(mantissa, L"6.6666666666");  // scientific mantissas are cut, not rounded
+    EXPECT_STREQ(mantissa, L"6.6666666667");  // rounded to the digits shown, not cut
     EXPECT_STREQ(exponent, L"-001");
     wchar_t line[CalculatorCore::kTextSize];
     ASSERT_EQ(core.GetExpressionLine(line), 1);
@@ -529,7 +529,7 @@ TEST_F(CalculatorCoreTest, SumsAndDifferencesFollowOneRuleInEveryMode)
         {"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 e - 1 5 - 1 =", "9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 e - 1 5 = 1 -", L"-1.e-015",
          "9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 / 1 e 1 5 - 1 ="},
         {"0 . 9 9 9 * 2 9 9 9 2 3 2 6 5 5 9 6 0 0 0 0 pm + 2 9 9 9 2 3 2 6 5 5 9 6 0 0 0 0 =",
-         "0 . 9 9 9 = 2 9 9 9 2 3 2 6 5 5 9 6 0 0 0 0 * pm 2 9 9 9 2 3 2 6 5 5 9 6 0 0 0 0 +", L"2.9992326559e+012"},
+         "0 . 9 9 9 = 2 9 9 9 2 3 2 6 5 5 9 6 0 0 0 0 * pm 2 9 9 9 2 3 2 6 5 5 9 6 0 0 0 0 +", L"2.9992326560e+012"},
         {"1 = M+ 1 . 0 0 0 0 0 0 0 0 0 0 0 0 0 1 = M- clr MR =", "1 M+ 1 . 0 0 0 0 0 0 0 0 0 0 0 0 0 1 M- clr MR",
          L"-1.e-014"},
         {". 1 = M+ . 2 = M+ . 3 = M- clr MR =", ". 1 M+ . 2 M+ . 3 M- clr MR", L"0."},
@@ -602,6 +602,55 @@ TEST_F(CalculatorCoreTest, CarriedResultsKeepEveryDigitOfTheirSums)
             const char* keys = mode == kModeRpn ? c.rpn : c.infix;
             EXPECT_EQ(Press(core, keys), 0) << mode << ": " << keys;
             EXPECT_EQ(Shown(), c.shown) << mode << ": " << keys;
+        }
+    }
+}
+
+// A key that recalls, percents or enters a constant hands on every digit the value holds, in every mode: the
+// register's digits (MR), the answer's (ANS), the percentage's, and pi and e to the 32 digits of their keys.
+// The 15-digit display texts lost the 16th and later digits. Expected: Python's decimal at 60 digits.
+TEST_F(CalculatorCoreTest, KeysHandOnTheDigitsTheyHoldInEveryMode)
+{
+    const int kAll[] = {kModeExpression, kModeAlgebraic, kModeDal, kModeChain, kModeRpn};
+    const int kStepModes[] = {kModeAlgebraic, kModeDal, kModeChain, kModeRpn};
+    const struct {
+        const char* what;
+        const char* infix;  // expression, algebraic, D.A.L. and chain entry
+        const char* rpn;
+        const wchar_t* display;  // the result text
+        std::vector<int> modes;
+    } kCases[] = {
+        {"MR of 1e20 + 1", "1 e 2 0 = MS 1 = M+ clr MR - 1 e 2 0 =", "1 e 2 0 MS 1 M+ clr MR = 1 e 2 0 -", L"1",
+         {std::begin(kAll), std::end(kAll)}},
+        {"MR of a 16-digit number", "1 2 3 4 5 6 7 8 9 0 . 1 2 3 4 5 6 MS clr MR - 1 2 3 4 5 6 7 8 9 0 . 1 2 3 4 5 6 =",
+         "1 2 3 4 5 6 7 8 9 0 . 1 2 3 4 5 6 MS clr MR = 1 2 3 4 5 6 7 8 9 0 . 1 2 3 4 5 6 -", L"0",
+         {std::begin(kStepModes), std::end(kStepModes)}},
+        {"MR after M-", "1 e 2 0 = MS 1 = M- clr 1 e 2 0 - MR =", "1 e 2 0 MS 1 M- clr 1 e 2 0 = MR -", L"1",
+         {std::begin(kAll), std::end(kAll)}},
+        {"ANS of 1e20 + 1", "1 e 2 0 + 1 = clr ans - 1 e 2 0 =", "1 e 2 0 = 1 + = clr ans = 1 e 2 0 -", L"1",
+         {std::begin(kAll), std::end(kAll)}},
+        {"% of a 16-digit number", "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 pct - 1 2 3 4 5 6 7 8 9 0 1 2 3 4 . 5 6 =",
+         "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 pct = 1 2 3 4 5 6 7 8 9 0 1 2 3 4 . 5 6 -", L"0",
+         {std::begin(kStepModes), std::end(kStepModes)}},
+        {"% of a sum's carried digits", "1 e 2 0 + 1 = pct - 1 e 1 8 =", "1 e 2 0 = 1 + pct = 1 e 1 8 -", L"0.01",
+         {std::begin(kStepModes), std::end(kStepModes)}},
+        {"57 % is 0.57", "pct 5 7 ) - . 5 7 =", "", L"0", {kModeExpression}},
+        {"200 + 57 % is 314", "2 0 0 + pct 5 7 ) - 3 1 4 =", "", L"0", {kModeExpression}},
+        {"200 + 57 % is 314", "2 0 0 + 5 7 pct - 3 1 4 =", "", L"0", {kModeAlgebraic, kModeDal, kModeChain}},
+        {"pi", "pi - 3 . 1 4 1 5 9 2 6 5 3 5 8 9 7 9 =", "pi = 3 . 1 4 1 5 9 2 6 5 3 5 8 9 7 9 -", L"3.23846264338328e-015",
+         {std::begin(kAll), std::end(kAll)}},
+        {"e", "euler - 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 =", "euler = 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 -",
+         L"-4.76463971252865e-015", {std::begin(kAll), std::end(kAll)}},
+    };
+    for (const auto& c : kCases) {
+        for (int mode : c.modes) {
+            Fresh(mode, 1);
+            const char* keys = mode == kModeRpn ? c.rpn : c.infix;
+            EXPECT_EQ(Press(core, keys), 0) << c.what << ", mode " << mode << ": " << keys;
+            std::wstring shown = Display();
+            if (shown.size() > 1 && shown.back() == L'.')
+                shown.pop_back();
+            EXPECT_EQ(shown, c.display) << c.what << ", mode " << mode << ": " << keys;
         }
     }
 }

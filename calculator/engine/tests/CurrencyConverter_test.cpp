@@ -226,7 +226,10 @@ TEST_F(CurrencyConverterTest, OnlyFilesItWouldReadAreRatesFiles)
         bool rates;
     } kCases[] = {
         {"[Conversions]\nEUR=2\n", true},
-        {"[conversions]\n", true},
+        {"[conversions]\nXYZ=2\nEUR=abc\nGBP=1.5\n", true},
+        // No rate that would be used: taking it would only bring back the built-in rates.
+        {"[conversions]\n", false},
+        {"[Conversions]\nEUR=0\nGBP=-2\nJPY=nan\nCAD=1,25\nXYZ=2\n", false},
         {"<html><body>Error</body></html>", false},
         {"[Init]\nDownload=http://rates.example/currency.ini\n", false},
         {std::string("\x00\xff[Conversions]\nEUR=3\n", 21), false},
@@ -255,7 +258,7 @@ TEST_F(CurrencyConverterTest, ABodyWithoutALengthIsJudgedAsOneWithItAndNeedsItsL
         {"\xef\xbb\xbf" + kServed, true},                                  // a byte-order mark
         {"# rates of the day\r\n" + kServed + "# end\r\n", true},         // comment lines
         {"[Conversions]\nEUR=\nGBP=3\n", true},                          // an empty rate
-        {"[Conversions]\nEUR=n/a\nGBP=1.2.3x\nJPY=0x10\n", true},       // rates that are no numbers
+        {"[Conversions]\nEUR=n/a\nGBP=1.2.3x\nJPY=0x10\n", false},      // no rate that is a number
         {kServed.substr(0, kServed.find("GBP=") + 4) + "\r\n", true},    // an empty last rate
         {"[Conversions]\nEUR=2\nGBP\n", true},                           // a line the reader passes over
         {"EUR=2\n[Conversions]\nGBP=3\n", true},                         // a pair before any section
@@ -284,7 +287,7 @@ TEST_F(CurrencyConverterTest, RatesThatAreNotUsablePositiveNumbersKeepTheBuiltIn
         const char* value;
         const wchar_t* rate;
     } kCases[] = {
-        {"1,5", L"1.000000"},      {" 0.5 ", L"0.500000"},    {"1e-12", L"0.000000"}, {"1e12", L"1000000000000.000000"},
+        {"1,5", L"1.642700"},      {"1.250,5", L"1.642700"},  {"1.25x", L"1.642700"},  {" 0.5 ", L"0.500000"},    {"1e-12", L"0.000000"}, {"1e12", L"1000000000000.000000"},
         {"abc", L"1.642700"},      {"0", L"1.642700"},        {"-3", L"1.642700"},    {"", L"1.642700"},
         {"1e400", L"1.642700"},    {"nan", L"1.642700"},      {"inf", L"1.642700"},   {"1.1e12", L"1.642700"},
         {"1e-13", L"1.642700"},    {"0x10", L"1.642700"},

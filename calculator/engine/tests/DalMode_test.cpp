@@ -157,6 +157,36 @@ TEST_F(DalModeTest, RefusesAtTheLimits)
     EXPECT_EQ(mode.GetDisplayText(), L"0");
 }
 
+// A level's room is asked once, before an operator or a prefix function is taken: after it there must be
+// room for the longest operand that may follow (20 digits typed, a bracket's carried 64-character result)
+// and the closing brackets. The room was checked for the operator alone, so 20 digits typed after the
+// 24th "1234567.8 +" (or a bracket's long result) made a sum the keys had taken end in "syntax error".
+TEST_F(DalModeTest, AnOperatorIsTakenOnlyWithRoomForWhatMayFollowIt)
+{
+    const struct {
+        const char* what;
+        const char* last;  // keys after the level is as full as the keys allow
+    } kCases[] = {
+        {"twenty digits", "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 ="},
+        {"a bracket's carried result", "( 1 e 2 0 + . 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 ) ="},
+        {"a prefix function and twenty digits", "sin 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 ="},
+    };
+    for (const auto& c : kCases) {
+        DalMode mode;
+        int taken = 0;
+        while (taken < 40 && Press(mode, "1 2 3 4 5 6 7 . 8 +") == 0)
+            ++taken;
+        EXPECT_GT(taken, 15) << c.what;
+        EXPECT_LT(taken, 40) << c.what << ": the operator is refused once the level is full";
+        mode.OnEdit(0);
+        for (int i = 0; i < taken; ++i)
+            ASSERT_EQ(Press(mode, "1 2 3 4 5 6 7 . 8 +"), 0) << c.what;
+        Press(mode, c.last);
+        EXPECT_FALSE(ExpressionEngine::IsErrorText(mode.GetDisplayText().c_str()))
+            << c.what << ": " << std::string(mode.GetDisplayText().begin(), mode.GetDisplayText().end());
+    }
+}
+
 TEST_F(DalModeTest, ClearReturnsToLevelZeroInEveryMode)
 {
     std::unique_ptr<DalMode> modes[] = {std::make_unique<DalMode>(), std::make_unique<AlgebraicMode>(),

@@ -108,6 +108,23 @@ TEST(DepreciationModelTest, LifeZeroDepreciatesEverythingAtOnce)
     EXPECT_TRUE(std::isfinite(model.GetBookValue()));
 }
 
+// Cost less salvage is made by the exact rule of the keys: 1234567.891 - 1234567.89 gave 0.00100000016391.
+TEST(DepreciationModelTest, AmountsAreExactDifferences)
+{
+    DepreciationModel m;
+    m.SetCost(1234567.891);
+    m.SetSalvage(1234567.89);
+    ASSERT_EQ(m.Compute(), 1);
+    EXPECT_EQ(m.GetDepreciation(), 0.001);
+    EXPECT_EQ(m.GetBookValue(), 1234567.89);
+    EXPECT_EQ(m.GetDepreciableValue(), 0);
+    m.SetLife(4);
+    m.SetStartMonth(7);
+    m.SetYear(2007);
+    ASSERT_EQ(m.Compute(), 1);
+    EXPECT_EQ(m.GetDepreciation(), 0.00025) << "a second year's share of 0.001 over 4 years";
+}
+
 TEST(DepreciationModelTest, SettersRefuseOutOfRangeValues)
 {
     DepreciationModel model;

@@ -33,7 +33,7 @@ TEST_F(EntryModeTest, EvaluatesTypedExpressions)
         {"5 pm =", L"-5", L"-5"},
         {"2 - 5 pm =", L"2--5", L"7"},
         {"7 / 2 =", L"7\x00F7" L"2", L"3.5"},
-        {"pi * 2 =", L"(3.141592653589793238)\x00D7" L"2", L"6.28318530717959"},
+        {"pi * 2 =", L"(3.1415926535897932384626433832795)\x00D7" L"2", L"6.28318530717959"},
         {"( - 2 ) * 3 =", L"(-2)\x00D7" L"3", L"-6"},
     };
     for (const Case& c : kCases) {
@@ -206,18 +206,44 @@ TEST_F(EntryModeTest, TakesValueTextsOnlyWhereAnOperandMayStand)
     EXPECT_EQ(mode.GetDisplayText(), L"50");
 }
 
+// One limit, the evaluator's 255 characters, asked before a key is taken: the 256th character was taken and
+// then gave "syntax error", and so did x² (spelled out "^(2)") and open brackets near the end.
 TEST_F(EntryModeTest, RefusesAnOverlongExpression)
 {
-    // The keys 9 9 + over and over: every key adds one character, so exactly the first 256
+    // The keys 9 9 + over and over: every key adds one character, so exactly the first 255
     // are taken and every later key is refused.
     const char* const kKeys[] = {"9", "9", "+"};
     std::wstring typed;
     for (int i = 0; i < 100; ++i)
         typed += L"99+";
     for (int i = 0; i < 300; ++i)
-        EXPECT_EQ(PressToken(mode, kKeys[i % 3]), i < 256 ? 1 : 0) << i;
-    EXPECT_EQ(mode.GetExpressionLine(), typed.substr(0, 256));
-    EXPECT_EQ(Press(mode, "="), 0);
+        EXPECT_EQ(PressToken(mode, kKeys[i % 3]), i < 255 ? 1 : 0) << i;
+    EXPECT_EQ(mode.GetExpressionLine(), typed.substr(0, 255));
+    EXPECT_EQ(Press(mode, "bs ="), 0);
+    EXPECT_EQ(mode.GetDisplayText(), L"8415") << "84 x 99 + 99, not an error";
+
+    const struct {
+        const char* what;
+        size_t nines;     // "9+9+...9" of this many characters first
+        const char* keys;  // then these
+        int refused;
+    } kCases[] = {
+        {"x² past the limit once spelled out", 253, "x2", 1},
+        {"x² within it", 251, "x2 =", 0},
+        {"an open bracket leaves room for its close", 253, "+ (", 1},
+        {"the bracket's close fits", 251, "+ ( 9 =", 0},
+    };
+    for (const auto& c : kCases) {
+        mode.Reset();
+        std::string keys;
+        for (size_t i = 0; i < c.nines; ++i)
+            keys += i % 2 ? "+ " : "9 ";
+        ASSERT_EQ(Press(mode, keys), 0) << c.what;
+        EXPECT_EQ(Press(mode, c.keys), c.refused) << c.what;
+        if (!c.refused) {
+            EXPECT_FALSE(ExpressionEngine::IsErrorText(mode.GetDisplayText().c_str())) << c.what;
+        }
+    }
 }
 
 TEST_F(EntryModeTest, CyclesAndConvertsAngles)

@@ -109,6 +109,35 @@ TEST(RegressionModelTest, OffsetDataKeepTheirDigits)
     }
 }
 
+// Sums are exact on the values' digits and deviations are taken about the exact mean: double sums lost the
+// 0.01 between two values of 1e13 (sum 0.009765625, mean 0.00390625) and the digits in which 1000000000.1,
+// .2 and .3 differ (sample deviation 0.0999999642). Expected: Python's decimal at 60 digits.
+TEST(RegressionModelTest, SumsAreExactAndDeviationsAreAboutTheExactMean)
+{
+    const struct {
+        const char* what;
+        double xs[3];
+        Getter getter;
+        double expected;
+    } kCases[] = {
+        {"sum", {12345678901234.5, 0.01, -12345678901234.5}, &RM::GetSumX, 0.01},
+        {"mean", {12345678901234.5, 0.01, -12345678901234.5}, &RM::GetMeanX, 0.0033333333333333335},
+        {"sample deviation", {1000000000.1, 1000000000.2, 1000000000.3}, &RM::GetStdDevX, 0.1},
+        {"population deviation", {1000000000.1, 1000000000.2, 1000000000.3}, &RM::GetPopStdDevX, 0.08164965809277261},
+        {"sum of squares", {1000000000.1, 1000000000.2, 1000000000.3}, &RM::GetSumX2, 3.0000000012e+18},
+    };
+    for (const auto& c : kCases) {
+        for (int kind : {kRegressionLinear, kRegressionSingleVariable}) {
+            RegressionModel model;
+            ASSERT_EQ(model.SetKind(kind), 1);
+            Fill(model, c.xs, 3, c.xs, kind == kRegressionLinear ? 3 : 0);
+            double value = -7;
+            EXPECT_EQ((model.*c.getter)(&value), 1) << c.what;
+            EXPECT_EQ(value, c.expected) << c.what << ", kind " << kind;
+        }
+    }
+}
+
 // Equal values have a spread of exactly 0 in every kind: no fit through equal x values, a slope of
 // exactly 0 through equal y values.
 TEST(RegressionModelTest, EqualValuesHaveNoSpread)

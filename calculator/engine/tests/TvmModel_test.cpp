@@ -223,6 +223,41 @@ TEST(TvmModelTest, FindsEveryRateInRange)
     }
 }
 
+// At I/Y 0 the solves are sums of the amounts, made by the exact rule of the keys: PMT of N 1, PV 1234567.891,
+// FV -1234567.89 was -0.00100000016391 (double differences). Where the equation has two rates the one
+// nearest zero is shown; the search looked only on a side whose far end changed sign, so N 10, PV -1000,
+// PMT 300, FV -2100 (3.17188720015 % and 13.8561253989 %) had none. Expected: mpmath at 40 digits.
+TEST(TvmModelTest, ZeroRateSumsAreExactAndTheRateNearestZeroIsFound)
+{
+    const struct {
+        const char* what;
+        Inputs in;
+        int (TvmModel::*solve)();
+        double (TvmModel::*get)() const;
+        double expected;
+        double tolerance;  // relative
+    } kCases[] = {
+        {"PMT at 0 %", {1, 0, 1234567.891, 0, -1234567.89, 1, 1, 0}, &TvmModel::SolvePayment, &TvmModel::GetPayment, -0.001, 0},
+        {"FV at 0 %", {1, 0, 1234567.891, -1234567.89, 0, 1, 1, 0}, &TvmModel::SolveFutureValue,
+         &TvmModel::GetFutureValue, -0.001, 0},
+        {"PV at 0 %", {1, 0, 0, -1234567.891, 1234567.89, 1, 1, 0}, &TvmModel::SolvePresentValue,
+         &TvmModel::GetPresentValue, 0.001, 0},
+        {"two rates: the lower", {10, 0, -1000, 300, -2100, 1, 1, 0}, &TvmModel::SolveRate, &TvmModel::GetRate,
+         3.17188720015126, 1e-12},
+        {"two rates, signs turned", {10, 0, 1000, -300, 2100, 1, 1, 0}, &TvmModel::SolveRate, &TvmModel::GetRate,
+         3.17188720015126, 1e-12},
+        // 1 - 2.05 x + 1.045 x^2 with x = 1 / (1 + r) is 0 at r = 10 % and r = -5 %.
+        {"rates either side of zero", {2, 0, 1, -2.05, 3.095, 1, 1, 0}, &TvmModel::SolveRate, &TvmModel::GetRate, -5,
+         1e-12},
+    };
+    for (const auto& c : kCases) {
+        TvmModel m;
+        Load(m, c.in);
+        EXPECT_EQ((m.*c.solve)(), 1) << c.what;
+        EXPECT_NEAR((m.*c.get)(), c.expected, c.tolerance * std::fabs(c.expected)) << c.what;
+    }
+}
+
 // Rates to the twelve digits a row shows, against Python's decimal at 60 digits: the search stopped at
 // 5e-11 of the periodic rate (0.000184622 % for 0.000184615 %, 11.99999999 % for 12 %), and the sign
 // test multiplied two values, which underflows to 0 below 1e-154.

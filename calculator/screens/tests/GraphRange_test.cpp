@@ -123,6 +123,9 @@ TEST(GraphRange, LabelsShowTheRangeAtTheSmallestZoom)
         {5, 5, L"5.000009 4.999990 4.999990 5.000009"},
         {-5, 1.25, L"1.250009 1.249990 -5.000009 -4.999990"},
         {0, 0, L"9.536e-6 -9.53e-6 -9.53e-6 9.536e-6"},
+        // Twelve significant digits labelled all four edges "12345678.5".
+        {12345678.5, -12345678.5, L"-12345678.49999 -12345678.50001 12345678.49999 12345678.50001"},
+        {1e9, 0, L"9.536e-6 -9.53e-6 999999999.99999 1000000000.00001"},
     };
     for (const auto& c : kCases) {
         GraphRange r;

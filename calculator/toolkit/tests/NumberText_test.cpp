@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -52,3 +53,51 @@ TEST(NumberTextTest, ReadsDecimalsWithAPointWhateverTheLocale)
 }
 
 }  // namespace
+
+// A number kept to fewer digits is rounded, half up at the first digit dropped, and a carry past the first
+// digit keeps the count of digits (moving the exponent when there is one).
+TEST(NumberTextTest, RoundsToTheDigitsKept)
+{
+    const struct {
+        const wchar_t* text;
+        int digits;
+        const wchar_t* rounded;
+    } kCases[] = {
+        {L"2.99923265596e+012", 11, L"2.9992326560e+012"},
+        {L"9.99999999999495e-003", 5, L"1.0000e-002"},
+        {L"-9.9996e+099", 4, L"-1.000e+100"},
+        {L"9.96e-1", 2, L"1.0e+0"},
+        {L"9.6e-001", 1, L"1.e+000"},
+        {L"0.666666666666667", 13, L"0.666666666667"},
+        {L"0.333333333333333", 13, L"0.333333333333"},
+        {L"99.96", 3, L"100."},
+        {L"999.6", 3, L"1000."},
+        {L"-0.0449", 3, L"-0.04"},
+        {L"-0.0451", 3, L"-0.05"},
+        {L"12.345", 5, L"12.345"},
+        {L"12.3", 8, L"12.3"},
+        {L"1234", 2, L"12"},  // the caller keeps whole digits it needs
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(RoundedDigits(c.text, c.digits), c.rounded) << std::string(c.text, c.text + std::wcslen(c.text)) << " to " << c.digits;
+}
+
+// A text is a number only when it is one as a whole: "1,25" was read as 1 and "1.250,5" as 1.25.
+TEST(NumberTextTest, ReadsWholeDecimalsOnly)
+{
+    const struct {
+        const wchar_t* text;
+        bool number;
+        double value;
+    } kCases[] = {
+        {L"1.25", true, 1.25},     {L" 0.5\t", true, 0.5}, {L"-3e5", true, -3e5}, {L"1e400", true, HUGE_VAL},
+        {L"1,25", false, 0},       {L"1.250,5", false, 0},  {L"12abc", false, 0},  {L"", false, 0},
+        {L"   ", false, 0},        {L"nan", false, 0},      {L"0x10", false, 0},   {L"1.2.3", false, 0},
+        {L"1 2", false, 0},        {L"\x00bd", false, 0},
+    };
+    for (const auto& c : kCases) {
+        double value = -7;
+        EXPECT_EQ(ReadWholeDecimal(c.text, &value), c.number) << std::string(c.text, c.text + std::wcslen(c.text));
+        EXPECT_EQ(value, c.number ? c.value : -7) << std::string(c.text, c.text + std::wcslen(c.text));
+    }
+}

@@ -125,6 +125,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.flush()
             self.close_connection = True
             self.connection.shutdown(2)
+        elif path == "/raw.ini":
+            # The rates file after a status line the client may not know: none at all ("nostatus", as an
+            # HTTP/0.9 server answers), a lower-case one ("lower") or a proper one ("proper").
+            form = query.get("form", ["proper"])[0]
+            head = {"nostatus": b"", "lower": b"http/1.1 200 OK\r\n", "proper": b"HTTP/1.1 200 OK\r\n"}[form]
+            if head:
+                head += b"Content-Type: text/plain\r\nContent-Length: %d\r\nConnection: close\r\n\r\n" % len(RATES)
+            self.close_connection = True
+            try:
+                self.wfile.write(head + RATES)
+                self.wfile.flush()
+                self.connection.shutdown(2)
+            except (BrokenPipeError, ConnectionResetError, OSError):
+                pass
         elif path == "/chunked.ini":
             self.send_chunked(query.get("form", ["whole"])[0])
         elif path == "/version":
