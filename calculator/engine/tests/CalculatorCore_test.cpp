@@ -639,6 +639,8 @@ TEST_F(CalculatorCoreTest, KeysHandOnTheDigitsTheyHoldInEveryMode)
         {"57 % is 0.57", "pct 5 7 ) - . 5 7 =", "", L"0", {kModeExpression}},
         {"200 + 57 % is 314", "2 0 0 + pct 5 7 ) - 3 1 4 =", "", L"0", {kModeExpression}},
         {"200 + 57 % is 314", "2 0 0 + 5 7 pct - 3 1 4 =", "", L"0", {kModeAlgebraic, kModeDal, kModeChain}},
+        {"10 % of a sum's carried digits", "1 e 2 0 + 1 = + 1 0 pct - 1 e 1 9 - 1 e 2 0 =", "", L"1.1",
+         {kModeAlgebraic, kModeDal, kModeChain}},
         {"pi", "pi - 3 . 1 4 1 5 9 2 6 5 3 5 8 9 7 9 =", "pi = 3 . 1 4 1 5 9 2 6 5 3 5 8 9 7 9 -", L"3.23846264338328e-015",
          {std::begin(kAll), std::end(kAll)}},
         {"e", "euler - 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 =", "euler = 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 -",
