@@ -152,7 +152,7 @@ int CalculatorCore::PressConstant(int code)
     if (code == 98) {
         if (modeIndex_ != kModeRpn)
             return 0;
-        return SetDisplayText(rpn_.GetLastValue().c_str());
+        return rpn_.SetEntryText(rpn_.GetLastValue().c_str(), rpn_.GetLastValueDigits());
     }
     return Mode().OnConstant(code);
 }

@@ -282,7 +282,10 @@ int DalMode::PercentKey(bool setState)
     // The second operand of a sum may be typed, recalled, a constant, a function's or a bracket's value.
     bool ofSum = !text.empty() && (text.back() == L'+' || text.back() == L'-') &&
                  (state_ == kStateDigit || state_ == kStateValue);
-    SetResult(L"pct(" + (ofSum ? savedValues_[level_] + L"*" + EntryValue() : EntryValue()) + L")", true);
+    // x % of the sum's left operand a is the difference (a + x % of a) - a, which the evaluator's percent
+    // term makes exactly.
+    const std::wstring& a = savedValues_[level_];
+    SetResult(ofSum ? L"(" + a + L"+pct(" + EntryValue() + L"))-(" + a + L")" : L"pct(" + EntryValue() + L")", true);
     // The percentage is a value: a digit after it starts a new number, backspace leaves it.
     if (setState || state_ == kStateDigit)
         state_ = kStateValue;

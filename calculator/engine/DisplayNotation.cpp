@@ -4,6 +4,7 @@
 #include "NumberText.h"
 #include "StringUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -43,6 +44,11 @@ void MovePointRight(std::wstring& text)
         text += L'0';
     text.erase(point, 1);
     text.insert(point + 1, 1, L'.');
+}
+
+int DigitsIn(const std::wstring& text)
+{
+    return int(std::count_if(text.begin(), text.end(), [](wchar_t c) { return std::iswdigit(c) != 0; }));
 }
 
 }  // namespace
@@ -113,7 +119,7 @@ std::wstring DisplayFormatter::FormatFixed(const std::wstring& text, double x, i
         value.append(size_t(shifted) - value.size(), L'0');
     value.insert(size_t(shifted), 1, L'.');
     if (value.size() > size_t(d))
-        value.resize(size_t(d));
+        value = RoundedDigits(value, DigitsIn(value.substr(0, size_t(d))));
     return negative ? L"-" + value : value;
 }
 
@@ -213,7 +219,8 @@ std::wstring DisplayFormatter::RoundToLength(const std::wstring& text) const
         if (carry)
             value.insert(sign, 1, L'1');
     } else if (value.size() > d + 1) {
-        value.resize(d + 1);
+        // Fourteen characters shown: the digits dropped after them round the last one.
+        value = RoundedDigits(value, DigitsIn(value.substr(0, d + 1)));
     }
     TrimFractionZeros(value);
     return value;

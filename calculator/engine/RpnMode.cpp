@@ -58,12 +58,12 @@ void RpnMode::Push()
     for (int i = depth_ - 1; i >= 1; --i)
         registers_[i] = registers_[i - 1];
     registers_[0] = {entry_, EntryValue()};
-    lastValue_ = registers_[0].text;
+    lastValue_ = registers_[0];
 }
 
 void RpnMode::Drop()
 {
-    lastValue_ = registers_[0].text;
+    lastValue_ = registers_[0];
     for (int i = 0; i <= depth_ - 2; ++i)
         registers_[i] = registers_[i + 1];
 }
@@ -73,7 +73,7 @@ void RpnMode::Swap()
     Register x = EntryRegister();
     ToEntry(registers_[0]);
     registers_[0] = x;
-    lastValue_ = registers_[0].text;
+    lastValue_ = registers_[0];
 }
 
 void RpnMode::RollDown()
@@ -83,7 +83,7 @@ void RpnMode::RollDown()
     for (int i = 0; i < depth_ - 1; ++i)
         registers_[i] = registers_[i + 1];
     registers_[depth_ - 1] = x;
-    lastValue_ = registers_[0].text;
+    lastValue_ = registers_[0];
 }
 
 void RpnMode::RollUp()
@@ -93,7 +93,7 @@ void RpnMode::RollUp()
     for (int i = depth_ - 1; i >= 1; --i)
         registers_[i] = registers_[i - 1];
     registers_[0] = x;
-    lastValue_ = registers_[0].text;
+    lastValue_ = registers_[0];
 }
 
 int RpnMode::OnDigit(int code)
@@ -104,7 +104,8 @@ int RpnMode::OnDigit(int code)
     std::array<Register, kRegisters> saved;
     for (int i = 0; i < kRegisters; ++i)
         saved[size_t(i)] = registers_[i];
-    std::wstring savedEntry = entry_, savedLast = lastValue_;
+    std::wstring savedEntry = entry_;
+    Register savedLast = lastValue_;
     Push();
     entry_.clear();
     if (DalMode::OnDigit(code))

@@ -23,7 +23,9 @@ public:
     int SetStackSize(int size);  // 3..20 (X and the registers in use)
     int GetStackSize() const { return depth_ + 1; }
     int StackKey(int code);      // 0 swap, 1 roll up, 2 roll down, 3 drop
-    std::wstring GetLastValue() const { return lastValue_; }
+    // The value Y held before the last operation or stack key: as shown, and with every digit it carries.
+    std::wstring GetLastValue() const { return lastValue_.text; }
+    std::wstring GetLastValueDigits() const { return lastValue_.value; }
     std::wstring GetRegister(int index) const;
     // The stack listing shown when the display is tapped: caption and one line per level.
     void DescribeStack(std::wstring* caption, std::wstring* text, const std::wstring& captionPrefix) const;
@@ -47,6 +49,6 @@ private:
     Register registers_[kRegisters];
     std::wstring operatorText_;
     std::wstring functionText_;
-    std::wstring lastValue_;
+    Register lastValue_;
     int depth_;
 };

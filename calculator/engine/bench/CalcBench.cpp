@@ -1,5 +1,7 @@
-// Evaluates a fixed mix of 100,000 expressions and prints how many the evaluator manages per second.
+// Evaluates a fixed mix of 100,000 expressions and prints how many the evaluator manages per second, then
+// times TVM rate solves (the scan of both sides of zero and the bisection) of a few kinds of problem.
 #include "ExpressionEngine.h"
+#include "TvmModel.h"
 
 #include <chrono>
 #include <cstdio>
@@ -24,5 +26,31 @@ int main()
     std::printf("%d expressions in %.3f s: %.0f expressions per second (checksum %.6g)\n", kCount, seconds,
                 kCount / seconds, checksum);
     DestroyExpressionEngine();
+
+    const struct {
+        const char* what;
+        int periods;
+        double presentValue, payment, futureValue;
+    } kProblems[] = {
+        {"12 % a year", 360, 100000, -1028.61260701, 0},
+        {"two rates", 10, -1000, 300, -2100},
+        {"a tiny rate", 12, 1200, -100.0000001, 0},
+        {"no rate (both sides scanned)", 5, 1000, 0, 1000},
+    };
+    for (const auto& p : kProblems) {
+        const int kSolves = 200;
+        TvmModel model;
+        model.SetPeriods(p.periods);
+        model.SetPresentValue(p.presentValue);
+        model.SetPayment(p.payment);
+        model.SetFutureValue(p.futureValue);
+        int solved = 0;
+        auto began = std::chrono::steady_clock::now();
+        for (int i = 0; i < kSolves; ++i)
+            solved += model.SolveRate();
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        std::printf("TVM rate, %s: %.0f us a solve (%d of %d solved, I/Y %.12g)\n", p.what, took / kSolves * 1e6,
+                    solved, kSolves, model.GetRate());
+    }
     return 0;
 }

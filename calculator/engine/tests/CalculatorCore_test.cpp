@@ -607,7 +607,8 @@ TEST_F(CalculatorCoreTest, CarriedResultsKeepEveryDigitOfTheirSums)
 }
 
 // A key that recalls, percents or enters a constant hands on every digit the value holds, in every mode: the
-// register's digits (MR), the answer's (ANS), the percentage's, and pi and e to the 32 digits of their keys.
+// register's digits (MR), the answer's (ANS), R.P.N.'s last value, the percentage's, and pi and e to the 32
+// digits of their keys.
 // The 15-digit display texts lost the 16th and later digits. Expected: Python's decimal at 60 digits.
 TEST_F(CalculatorCoreTest, KeysHandOnTheDigitsTheyHoldInEveryMode)
 {
@@ -629,6 +630,7 @@ TEST_F(CalculatorCoreTest, KeysHandOnTheDigitsTheyHoldInEveryMode)
          {std::begin(kAll), std::end(kAll)}},
         {"ANS of 1e20 + 1", "1 e 2 0 + 1 = clr ans - 1 e 2 0 =", "1 e 2 0 = 1 + = clr ans = 1 e 2 0 -", L"1",
          {std::begin(kAll), std::end(kAll)}},
+        {"R.P.N. last value of 1e20 + 1", "", "1 e 2 0 = 1 + = 5 + lastx = 1 e 2 0 -", L"1", {kModeRpn}},
         {"% of a 16-digit number", "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 pct - 1 2 3 4 5 6 7 8 9 0 1 2 3 4 . 5 6 =",
          "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 pct = 1 2 3 4 5 6 7 8 9 0 1 2 3 4 . 5 6 -", L"0",
          {std::begin(kStepModes), std::end(kStepModes)}},
@@ -637,6 +639,8 @@ TEST_F(CalculatorCoreTest, KeysHandOnTheDigitsTheyHoldInEveryMode)
         {"57 % is 0.57", "pct 5 7 ) - . 5 7 =", "", L"0", {kModeExpression}},
         {"200 + 57 % is 314", "2 0 0 + pct 5 7 ) - 3 1 4 =", "", L"0", {kModeExpression}},
         {"200 + 57 % is 314", "2 0 0 + 5 7 pct - 3 1 4 =", "", L"0", {kModeAlgebraic, kModeDal, kModeChain}},
+        {"10 % of a sum's carried digits", "1 e 2 0 + 1 = + 1 0 pct - 1 e 1 9 - 1 e 2 0 =", "", L"1.1",
+         {kModeAlgebraic, kModeDal, kModeChain}},
         {"pi", "pi - 3 . 1 4 1 5 9 2 6 5 3 5 8 9 7 9 =", "pi = 3 . 1 4 1 5 9 2 6 5 3 5 8 9 7 9 -", L"3.23846264338328e-015",
          {std::begin(kAll), std::end(kAll)}},
         {"e", "euler - 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 =", "euler = 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 -",
@@ -681,12 +685,12 @@ TEST_F(CalculatorCoreTest, ExpressionEntryKeySequences)
         {"2 + 3 = MS * 2 =", L"10.", 0},                // and an operator goes on from the answer
         {"5 = M+ 3 = M+ clr MR =", L"8.", 0},
         {"2 + 3 = M+ 4 =", L"4.", 0},
-        {"9 0 = drg> drg drg + 1 =", L"2.570796326794", 0}, // a converted answer is what goes on
+        {"9 0 = drg> drg drg + 1 =", L"2.570796326795", 0}, // a converted answer is what goes on
         {"9 0 = drg> drg> drg x2 =", L"10000.", 0},     // (each row ends in degrees)
-        {"e^x 2 ) pm =", L"-7.38905609893", 0},         // a power key's group is negated whole
+        {"e^x 2 ) pm =", L"-7.389056098931", 0},         // a power key's group is negated whole
         {"10^x 2 ) pm =", L"-100.", 0},
         {"3 - e^x 2 ) pm =", L"10.38905609893", 0},
-        {"3 - e^x 2 ) pm pm =", L"-4.38905609893", 0},
+        {"3 - e^x 2 ) pm pm =", L"-4.389056098931", 0},
         {"2 x2 pm =", L"-4.", 0},                       // and so is a power sign's operand
         {"2 x3 pm =", L"-8.", 0},
         {"4 inv pm =", L"-0.25", 0},

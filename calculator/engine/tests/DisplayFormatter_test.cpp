@@ -96,7 +96,10 @@ TEST_F(DisplayFormatterTest, FormatsInTheFourNotations)
         {L"0.5", kNotationEngineering, L"500.e-003", L"500.", L"-003"},
         {L"-123456", kNotationEngineering, L"-123.456e+003", L"-123.456", L"003"},
         {L"1.2345e-005", kNotationFixed, L"0.000012345", L"0.000012345", L""},
-        {L"3.14159265358979", kNotationFixed, L"3.14159265358", L"3.14159265358", L""},
+        // Fewer digits shown than the text holds: rounded, not cut (3.14159265358 and 12.24744871391).
+        {L"3.14159265358979", kNotationFixed, L"3.14159265359", L"3.14159265359", L""},
+        {L"9.99999999999999", kNotationFixed, L"10.", L"10.", L""},
+        {L"12.2474487139159", kNotationNormal, L"12.24744871392", L"12.24744871392", L""},
         {L"1.e+015", kNotationFixed, L"1.e+015", L"1.", L"015"},
         {L"1.5e3", kNotationNormal, L"1.5e+003", L"1.5", L"003"},
         {L"1.5e", kNotationNormal, L"1.5e", L"1.5e", L""},

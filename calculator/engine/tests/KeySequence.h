@@ -13,7 +13,7 @@
 // Tokens: "0".."9", "A".."F", "." and "e" digits; "+", "-", "*", "/", "^", "EE", "&", "|", "%"
 // (remainder) operators; "=", "(", ")"; function names "cos", "sin", "tan", "asin", "log", "ln", "sqrt",
 // "pm", "dc", "dms", "inv", "x2", "x3", "e^x", "10^x", "pct", "drg", "drg>", "!"; "pi" and "euler"
-// constants; "clr", "ce", "bs" edit keys; "MS", "MR", "M+", "M-", "MC" memory keys and "ans" (core only).
+// constants; "clr", "ce", "bs" edit keys; "MS", "MR", "M+", "M-", "MC" memory keys, "ans" and "lastx" (core only).
 struct ScriptKey {
     int group;
     int code;
@@ -41,7 +41,7 @@ inline bool FindScriptKey(const std::string& token, ScriptKey* key)
         {"MS", {kGroupMemory, 0}}, {"MR", {kGroupMemory, 8}}, {"M+", {kGroupMemory, 33}},
         {"M-", {kGroupMemory, 34}}, {"MC", {kGroupMemory, 16}},
         {"=", {kGroupEquals, 0}}, {"pi", {kGroupConstant, 0}}, {"euler", {kGroupConstant, 1}},
-        {"ans", {kGroupConstant, 99}},
+        {"ans", {kGroupConstant, 99}}, {"lastx", {kGroupConstant, 98}},
         {"clr", {kGroupEdit, 0}}, {"ce", {kGroupEdit, 2}}, {"bs", {kGroupEdit, 3}}};
     auto found = kKeys.find(token);
     if (found == kKeys.end())

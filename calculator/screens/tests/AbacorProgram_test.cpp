@@ -198,7 +198,7 @@ TEST_F(AbacorProgram, LongNumbersStayInsideTheDisplayFrame)
         const wchar_t* typed;
         bool root;  // the square root of what was typed
         const wchar_t* shown;
-    } kCases[] = {{L"150", true, L"12.24744871391"}, {L"8888888888888", false, L"8.8888888888 012"}};
+    } kCases[] = {{L"150", true, L"12.24744871392"}, {L"8888888888888", false, L"8.8888888889 012"}};
     for (const auto& c : kCases) {
         SendAndAwait(dialog_, kKeypadKey, 8, 1, dialog_);  // clear all
         Type(dialog_, c.typed);

@@ -107,10 +107,14 @@ TEST_F(CurrencyUpdateTest, ACompleteRatesFileIsLoadedWithItsAddressAndToday)
 TEST_F(CurrencyUpdateTest, EveryFailureKeepsTheOldRatesFileAndRates)
 {
     // The rates file served without a length is cut in its first rate ("[Init]...[Conversions]\r\nEU"), in
-    // the middle of a rate and before its last line's end.
+    // the middle of a rate and before its last line's end. A file with no usable rate, and one after no status
+    // line or a lower-case one, replaced a good file (the rates fell back to the built-in ones, or the
+    // download address was lost).
     const wchar_t* kPaths[] = {L"/missing", L"/bad", L"/broken", L"/cut.ini", L"/page.html", L"/garbled.ini",
                                L"/slow.ini?delay=3", L"/unframed.ini?at=64", L"/unframed.ini?at=79",
-                               L"/unframed.ini?at=94", L"/loop", L"/huge.ini", L"/huge.ini?unframed=1"};
+                               L"/unframed.ini?at=94", L"/loop", L"/huge.ini", L"/huge.ini?unframed=1",
+                               L"/norates.ini?form=empty", L"/norates.ini?form=unusable", L"/raw.ini?form=nostatus",
+                               L"/raw.ini?form=lower"};
     for (const wchar_t* path : kPaths) {
         settings.downloadAddress = TestServer()->Url(path);
         HttpClient::SetWaitHook(wcsstr(path, L"slow") ? ShortWaits : nullptr);

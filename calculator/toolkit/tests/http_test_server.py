@@ -139,6 +139,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.connection.shutdown(2)
             except (BrokenPipeError, ConnectionResetError, OSError):
                 pass
+        elif path == "/norates.ini":
+            # A rates file that gives no currency a usable rate: its "[Conversions]" empty, or every rate no
+            # number, 0 or negative.
+            rates = b"" if query.get("form", ["empty"])[0] == "empty" else b"EUR=nan\r\nGBP=0\r\nJPY=-1\r\nCAD=1,25\r\n"
+            self.send_body(200, RATES[: RATES.find(b"EUR=")] + rates)
         elif path == "/chunked.ini":
             self.send_chunked(query.get("form", ["whole"])[0])
         elif path == "/version":
