@@ -32,8 +32,9 @@ struct DECOMPRESSIMAGEINFO {
 // library's own readers (BmpDecoder.h, PngDecoder.h) at every size asked; only GIF, JPEG and the PNG forms
 // those readers leave to it reach the imaging component. S_OK with *phBM set; E_INVALIDARG for a bad record;
 // E_FAIL (and *phBM null) for data that is no picture of these, is damaged or cut short or states a size beyond
-// WithinImageLimits (GIF and JPEG sizes are read from their headers before the component decodes anything);
-// E_OUTOFMEMORY beyond kImageDataLimit bytes. Initialises COM on the calling thread for the call.
+// WithinImageLimits (GIF and JPEG sizes are read from their headers before the component decodes anything;
+// a JPEG of more than 100 scans is refused; StatedSize.h); E_OUTOFMEMORY beyond kImageDataLimit bytes. A GIF
+// gives its first image, the only one decoded. Initialises COM on the calling thread for the call.
 extern "C" HRESULT DecompressImageIndirect(DECOMPRESSIMAGEINFO* info);
 
 constexpr DWORD kImageDataLimit = 32u * 1024u * 1024u;

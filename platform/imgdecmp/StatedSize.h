@@ -17,8 +17,8 @@
 // counts itself. A frame header (C0-CF but C4, C8 and CC) holds the precision (1), the height (2) and the width
 // (2); the scans (DA) follow it. The component passes over any bytes between segments up to the next FF, any
 // number of fill FFs before a marker, and FF 00; so does the walk here. Each scan (DA, then its coded data, in
-// which an FF is followed by 00 or a restart marker D0-D7) is a pass over the whole frame: at most
-// kMostJpegScans are taken.
+// which an FF is followed by 00 or a restart marker D0-D7) is a pass over the whole frame: at most 100 are
+// taken.
 #pragma once
 #include <windows.h>
 

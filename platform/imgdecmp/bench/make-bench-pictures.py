@@ -33,8 +33,8 @@ def segment(marker, body):
 
 
 def jpeg_of_scans(side, scans):
-    """A grey progressive JPEG of side x side: its DC scan, then `scans` AC scans over every block (each block
-    ended at once by runs of 16384 ends of band, 30 bytes a scan)."""
+    """A grey progressive JPEG of side x side of `scans` scans: its DC scan, then AC scans over every block (each
+    block ended at once by runs of 16384 ends of band, 30 bytes a scan)."""
     blocks = (side // 8) ** 2
     assert blocks % 16384 == 0
     huffman = lambda kind, symbol: bytes((kind,)) + bytes((1,) + (0,) * 15) + bytes((symbol,))
@@ -42,7 +42,7 @@ def jpeg_of_scans(side, scans):
     out += segment(0xC2, struct.pack(">BHHB", 8, side, side, 1) + b"\x01\x11\x00")
     out += segment(0xC4, huffman(0x00, 0x00) + huffman(0x10, 0xE0))
     out += segment(0xDA, b"\x01\x01\x00\x00\x00\x00") + bytes(blocks // 8)
-    for _ in range(scans):
+    for _ in range(scans - 1):
         out += segment(0xDA, b"\x01\x01\x00\x01\x3f\x00") + bytes(blocks // 16384 * 15 // 8)
     return out + b"\xff\xd9"
 
