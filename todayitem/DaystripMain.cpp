@@ -1,5 +1,4 @@
 // The item library's entry points and its window procedure.
-#include "ScreenScale.h"
 #include "TodayItem.h"
 
 #include <objbase.h>
@@ -64,7 +63,6 @@ LRESULT CALLBACK ItemWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_ATTACH) {
-        CaptureScreenDpi();
         // A thread already in another apartment keeps it: only a successful call is undone at detach.
         g_comInitialized = SUCCEEDED(CoInitializeEx(nullptr, 0));
         g_module = module;
@@ -88,7 +86,7 @@ extern "C" HWND WINAPI InitializeCustomItem(TODAYLISTITEM*, HWND parent)
     windowClass.lpszClassName = kClassName;
     RegisterClassW(&windowClass);
     HWND window = CreateWindowExW(0, kClassName, kClassName, WS_CHILD | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  ItemScale(240), 0, parent, nullptr, g_module, nullptr);
+                                  CeScale(240), 0, parent, nullptr, g_module, nullptr);
     if (!window) return nullptr;
     g_item.Init(window);
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ItemWndProc));

@@ -1,6 +1,6 @@
 #include "ItemImage.h"
 
-#include "ScreenScale.h"
+#include "platform/wince/ScreenMetrics.h"
 #include "platform/imgdecmp/ImageDecompress.h"
 #include "platform/imgdecmp/TransparentImage.h"
 
@@ -23,11 +23,6 @@ DWORD CALLBACK ReadPicture(LPSTR buffer, DWORD size, LPARAM file)
 void CALLBACK IgnoreProgress(IImageRender*, BOOL, LPARAM) {}
 
 } // namespace
-
-bool UseVgaImages(int dpi, int screenWidth, int screenHeight)
-{
-    return dpi >= 144 || (screenWidth >= 480 && screenHeight >= 480);
-}
 
 int ItemImage::Load(HDC reference, const wchar_t* path, int maxWidth, int maxHeight)
 {
@@ -64,8 +59,8 @@ void ItemImage::LoadBitmapFile(const wchar_t* path, int maxWidth, int maxHeight)
     info.lParam = reinterpret_cast<LPARAM>(file);
     info.hdc = dc_;
     info.iScale = 100;
-    info.iMaxWidth = ScaleDesign(maxWidth);
-    info.iMaxHeight = ScaleDesign(maxHeight);
+    info.iMaxWidth = CeScale(maxWidth);
+    info.iMaxHeight = CeScale(maxHeight);
     info.pfnGetData = ReadPicture;
     info.pfnImageProgress = IgnoreProgress;
     info.crTransparentOverride = 0xFFFFFFFF;

@@ -29,5 +29,3 @@ private:
     HGDIOBJ previous_;
 };
 
-// Which picture set the screen takes: the VGA set at high dpi or on screens at least 480 pixels both ways.
-bool UseVgaImages(int dpi, int screenWidth, int screenHeight);

@@ -1,7 +1,6 @@
 #include "TodayItem.h"
 
 #include "AppointmentQuery.h"
-#include "ScreenScale.h"
 #include "platform/pim/CivilDate.h"
 #include "platform/wince/DeviceClock.h"
 #include "platform/wince/DeviceProcess.h"
@@ -42,7 +41,7 @@ bool InRect(const RECT& r, int x, int y)
 HFONT MakeFont(int weight)
 {
     LOGFONTW font = {};
-    font.lfHeight = ItemScale(13);
+    font.lfHeight = CeScale(13);
     font.lfWeight = weight;
     font.lfQuality = 5;
     wcscpy(font.lfFaceName, L"Tahoma");
@@ -50,8 +49,6 @@ HFONT MakeFont(int weight)
 }
 
 } // namespace
-
-int ItemScale(int v) { return v < 0 ? -ScaleDesign(-v) : ScaleDesign(v); }
 
 TodayItem::TodayItem() { ShowCurrentMonth(); }
 
@@ -61,17 +58,15 @@ void TodayItem::Init(HWND window)
 {
     window_ = window;
     for (int c = 0; c < 7; ++c) {
-        columnLeft_[c] = ItemScale(kColumnLeft[c]);
-        columnRight_[c] = ItemScale(kColumnRight[c]);
+        columnLeft_[c] = CeScale(kColumnLeft[c]);
+        columnRight_[c] = CeScale(kColumnRight[c]);
     }
-    for (int r = 0; r < 4; ++r) rowTop_[r] = ItemScale(kRowTop[r]);
+    for (int r = 0; r < 4; ++r) rowTop_[r] = CeScale(kRowTop[r]);
     for (int m = 0; m < 12; ++m)
         GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SABBREVMONTHNAME1 + m, monthNames_[m], 16);
 
     HDC dc = GetDC(window);
-    HDC screen = GetDC(nullptr);
-    const bool vga = UseVgaImages(ScreenDpi(), GetDeviceCaps(screen, HORZRES), GetDeviceCaps(screen, VERTRES));
-    ReleaseDC(nullptr, screen);
+    const bool vga = CeScreenMetrics().largePictures;
     for (int i = 0; i < kPictureCount; ++i)
         images_[i].Load(dc, vga ? kPictures[i].vga : kPictures[i].qvga, 1000, 500);
     ReleaseDC(window, dc);
@@ -79,10 +74,10 @@ void TodayItem::Init(HWND window)
     const ItemImage& back = images_[kBackground];
     const ItemImage& buttons = images_[kButtons];
     const int k = buttons.Width() / 2, height = buttons.Height();
-    mainRect_ = {ItemScale(47), 0, ItemScale(47) + back.Width(), back.Height()};
-    previousRect_ = {ItemScale(19), ItemScale(20), ItemScale(19) + k, ItemScale(20) + height};
-    nextRect_ = {ItemScale(33), ItemScale(20), ItemScale(33) + k, ItemScale(20) + height};
-    switchRect_ = {ItemScale(3), ItemScale(20), ItemScale(3) + k, ItemScale(20) + height};
+    mainRect_ = {CeScale(47), 0, CeScale(47) + back.Width(), back.Height()};
+    previousRect_ = {CeScale(19), CeScale(20), CeScale(19) + k, CeScale(20) + height};
+    nextRect_ = {CeScale(33), CeScale(20), CeScale(33) + k, CeScale(20) + height};
+    switchRect_ = {CeScale(3), CeScale(20), CeScale(3) + k, CeScale(20) + height};
 
     normalFont_ = MakeFont(FW_NORMAL);
     boldFont_ = MakeFont(FW_BOLD);
@@ -103,11 +98,11 @@ void TodayItem::FitMonthToWidth(int width)
 {
     // The month keeps the right margin it has on a 240-pixel item; a wider item (landscape) stretches the
     // picture and moves the columns with its stripes, instead of leaving a plain band beside it.
-    const int left = ItemScale(47), picture = images_[kBackground].Width();
-    const int span = picture > 0 && width - ItemScale(13) - left > picture ? width - ItemScale(13) - left : picture;
+    const int left = CeScale(47), picture = images_[kBackground].Width();
+    const int span = picture > 0 && width - CeScale(13) - left > picture ? width - CeScale(13) - left : picture;
     for (int c = 0; c < 7 && picture > 0; ++c) {
-        columnLeft_[c] = left + (ItemScale(kColumnLeft[c]) - left) * span / picture;
-        columnRight_[c] = left + (ItemScale(kColumnRight[c]) - left) * span / picture;
+        columnLeft_[c] = left + (CeScale(kColumnLeft[c]) - left) * span / picture;
+        columnRight_[c] = left + (CeScale(kColumnRight[c]) - left) * span / picture;
     }
     mainRect_.right = left + span;
 }
@@ -193,7 +188,7 @@ LRESULT TodayItem::OnQueryRefreshCache(TODAYLISTITEM* record)
     // The agenda follows the calendar on this timer, not only when something else repaints it.
     if (!monthMode_ && RefreshAppointments()) Invalidate();
     if (!record) return 1;
-    const DWORD height = DWORD(ItemScale(36));
+    const DWORD height = DWORD(CeScale(36));
     if (record->cyp == height) return 0;
     record->cyp = height;
     return 1;

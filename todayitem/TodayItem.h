@@ -6,6 +6,7 @@
 #include "MonthArray.h"
 #include "Surface.h"
 #include "platform/today/TodayItems.h"
+#include "platform/wince/ScreenMetrics.h"
 
 #include <windows.h>
 #include <string>
@@ -100,6 +101,3 @@ private:
     int columnLeft_[7] = {}, columnRight_[7] = {}, rowTop_[4] = {};
     bool firstRefresh_ = true;
 };
-
-// s(v) of the item's layout: design pixels at the captured dpi, sign kept.
-int ItemScale(int v);

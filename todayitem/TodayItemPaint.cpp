@@ -36,21 +36,21 @@ void TodayItem::Paint(HDC windowDc, const RECT& client)
 
     const int k = images_[kButtons].Width() / 2, buttonHeight = images_[kButtons].Height();
     if (focus_ == kFocusSwitch)
-        DrawFocusRect(dc, switchRect_.left - ItemScale(1), switchRect_.top - ItemScale(1), switchRect_.right,
+        DrawFocusRect(dc, switchRect_.left - CeScale(1), switchRect_.top - CeScale(1), switchRect_.right,
                       switchRect_.bottom);
     const int switchShift = switchPressed_ ? 1 : 0;
     DrawKeyed(dc, kSwitch, switchRect_.left + switchShift, switchRect_.top + switchShift, 0,
               images_[kSwitch].Width(), images_[kSwitch].Height());
     for (int i = 0; i < 2; ++i) {
-        const int left = ItemScale(i == 0 ? 19 : 33);
+        const int left = CeScale(i == 0 ? 19 : 33);
         if (focus_ == (i == 0 ? kFocusPrevious : kFocusNext))
-            DrawFocusRect(dc, left - ItemScale(1), ItemScale(20) - ItemScale(1), left + k, ItemScale(20) + buttonHeight);
+            DrawFocusRect(dc, left - CeScale(1), CeScale(20) - CeScale(1), left + k, CeScale(20) + buttonHeight);
         const int shift = (i == 0 ? previousPressed_ : nextPressed_) ? 1 : 0;
-        DrawKeyed(dc, kButtons, left + shift, ItemScale(20) + shift, i * k, k, buttonHeight);
+        DrawKeyed(dc, kButtons, left + shift, CeScale(20) + shift, i * k, k, buttonHeight);
     }
 
     if (monthMode_) {
-        DrawKeyed(dc, kMonthIcon, ItemScale(4), ItemScale(2), 0, images_[kMonthIcon].Width(),
+        DrawKeyed(dc, kMonthIcon, CeScale(4), CeScale(2), 0, images_[kMonthIcon].Width(),
                   images_[kMonthIcon].Height());
         const ItemImage& back = images_[kBackground];
         FitMonthToWidth(width);
@@ -70,7 +70,7 @@ void TodayItem::Paint(HDC windowDc, const RECT& client)
         DrawMonthHeader(dc);
         DrawTodayMarker(dc);
     } else {
-        DrawKeyed(dc, kAgendaIcon, ItemScale(2), ItemScale(2), 0, images_[kAgendaIcon].Width(),
+        DrawKeyed(dc, kAgendaIcon, CeScale(2), CeScale(2), 0, images_[kAgendaIcon].Width(),
                   images_[kAgendaIcon].Height());
         DrawAgenda(dc, client.right, client.bottom);
     }
@@ -99,10 +99,10 @@ void TodayItem::DrawItemText(HDC dc, const wchar_t* text, int length, RECT* r, U
 
 void TodayItem::DrawAgenda(HDC dc, int right, int bottom)
 {
-    const int left = nextRect_.right + ItemScale(3);
-    RECT first = {left, ItemScale(2), right, ItemScale(17)};
-    RECT second = {left, ItemScale(18), right, ItemScale(33)};
-    if (focus_ == kFocusMain) DrawFocusRect(dc, left - ItemScale(4), ItemScale(2), right - ItemScale(2), bottom - ItemScale(2));
+    const int left = nextRect_.right + CeScale(3);
+    RECT first = {left, CeScale(2), right, CeScale(17)};
+    RECT second = {left, CeScale(18), right, CeScale(33)};
+    if (focus_ == kFocusMain) DrawFocusRect(dc, left - CeScale(4), CeScale(2), right - CeScale(2), bottom - CeScale(2));
     RefreshAppointments();
     HGDIOBJ oldFont = SelectObject(dc, boldFont_);
     if (appointments_.Count() > 0) {
@@ -170,12 +170,12 @@ int TodayItem::DrawNumber(HDC dc, int number, int x, int y)
     int width = 0;
     for (int i = 0; i < count; ++i) {
         const int g = digits[i] - L'0';
-        width += ItemScale(kGlyphLeft[g + 1] - kGlyphLeft[g]) + 1;
+        width += CeScale(kGlyphLeft[g + 1] - kGlyphLeft[g]) + 1;
     }
     int right = x + width;
     for (int i = count - 1; i >= 0; --i) {
         const int g = digits[i] - L'0';
-        right -= ItemScale(kGlyphLeft[g + 1] - kGlyphLeft[g]) + 1;
+        right -= CeScale(kGlyphLeft[g + 1] - kGlyphLeft[g]) + 1;
         DrawGlyph(dc, g, right, y);
     }
     return x + width;
@@ -187,7 +187,7 @@ int TodayItem::DrawNumberPair(HDC dc, int first, int second, int x, int y, bool 
     int p = wide ? e : e - 1;
     if (first != 0 && second != 0) {
         DrawGlyph(dc, kSeparator, p, y);
-        p = e + ItemScale(3) + 1 - (wide ? 0 : 2);
+        p = e + CeScale(3) + 1 - (wide ? 0 : 2);
     }
     return DrawNumber(dc, second, p, y);
 }
@@ -196,8 +196,8 @@ void TodayItem::DrawGlyph(HDC dc, int glyph, int x, int y)
 {
     const ItemImage& strip = images_[kDigits];
     if (!strip.Dc()) return;
-    const int width = glyph == kSeparator ? ItemScale(3) : ItemScale(kGlyphLeft[glyph + 1] - kGlyphLeft[glyph]);
-    TransparentImage(dc, x, y, width, strip.Height(), strip.Dc(), ItemScale(kGlyphLeft[glyph]), 0, width,
+    const int width = glyph == kSeparator ? CeScale(3) : CeScale(kGlyphLeft[glyph + 1] - kGlyphLeft[glyph]);
+    TransparentImage(dc, x, y, width, strip.Height(), strip.Dc(), CeScale(kGlyphLeft[glyph]), 0, width,
                      strip.Height(), RGB(255, 255, 255));
 }
 
@@ -207,9 +207,9 @@ void TodayItem::DrawMonthHeader(HDC dc)
     wchar_t year[8];
     _snwprintf(year, 5, L"%lu", static_cast<unsigned long>(shownYear_));
     year[4] = 0;
-    RECT yearRect = {ItemScale(18), ItemScale(8), ItemScale(48), ItemScale(20)};
+    RECT yearRect = {CeScale(18), CeScale(8), CeScale(48), CeScale(20)};
     DrawItemText(dc, year, -1, &yearRect, DT_CENTER);
-    RECT monthRect = {ItemScale(18), 0, ItemScale(48), ItemScale(11)};
+    RECT monthRect = {CeScale(18), 0, CeScale(48), CeScale(11)};
     if (shownMonth_ >= 1 && shownMonth_ <= 12)
         DrawItemText(dc, monthNames_[shownMonth_ - 1], -1, &monthRect, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
     SelectObject(dc, oldFont);
@@ -218,9 +218,9 @@ void TodayItem::DrawMonthHeader(HDC dc)
 void TodayItem::DrawTodayMarker(HDC dc)
 {
     if (todayDay_ == 0) return;
-    const int left = columnLeft_[todayColumn_] - ItemScale(1), top = rowTop_[todayRow_] - ItemScale(1);
+    const int left = columnLeft_[todayColumn_] - CeScale(1), top = rowTop_[todayRow_] - CeScale(1);
     const int right = columnRight_[todayColumn_];
-    const POINT points[5] = {{left, top}, {left, top + ItemScale(8)}, {right, top + ItemScale(8)}, {right, top},
+    const POINT points[5] = {{left, top}, {left, top + CeScale(8)}, {right, top + CeScale(8)}, {right, top},
                              {left, top}};
     HGDIOBJ old = SelectObject(dc, markerPen_);
     Polyline(dc, points, 5);

@@ -1,6 +1,5 @@
-// The calculator program's entry: the screen's dpi captured first, then the main dialog run for the whole life.
+// The calculator program's entry: the main dialog run for the whole life.
 #include "MainDialog.h"
-#include "ScreenScale.h"
 #include "platform/classlib/CWinApp.h"
 
 namespace {
@@ -9,8 +8,6 @@ const wchar_t kMainClass[] = L"AbacorMain";
 
 class CalculatorApp : public CWinApp {
 public:
-    CalculatorApp() { CaptureScreenDpi(); }
-
     // One calculator: a second start brings the first one forward.
     BOOL CheckSingleInstance() override
     {

@@ -100,7 +100,7 @@ BOOL MainDialog::OnInitDialog()
     strings_->SetInstance(GetModuleHandleW(nullptr));
 
     Settings* settings = GetSettings();
-    const int dpi = ScreenDpi() > 0 ? ScreenDpi() : 96;
+    const int dpi = CeScreenMetrics().designDpi;
     const SIZE screen = CeScreenSize();
     settings->SetScreenSize(MulDiv(screen.cx, 96, dpi), MulDiv(screen.cy, 96, dpi));
     settings->Load(*core_);
@@ -238,13 +238,13 @@ Geometry CurrentGeometry()
     return g;
 }
 
-// The bottom of the main keypad.
-int KeypadBottom(const Geometry& g)
+// The bottom of the main keypad: the dialog's own, which has the menu bar's band as well. That is s(294), less
+// s(80) in landscape and on a square screen, wherever the dpi makes the screen 240 design pixels across; a
+// square 480 screen at 96 dpi has a navigation bar of 26 pixels, not s(26), and the keypad takes the rest.
+int KeypadBottom()
 {
-    int bottom = S(294);
-    if (g.landscape) bottom -= S(80);
-    if (g.square) bottom -= S(80);
-    return bottom;
+    const ScreenBands bands = CeScreenBands();
+    return bands.menuBar.bottom - bands.workArea.top;
 }
 
 int KeypadRows(const wchar_t* section, bool main)
@@ -264,7 +264,7 @@ int MainDialog::GroupBandHeight(int kind) const
     if (!(g.landscape || g.square) || kind < kFirstKeypadKind || kind >= kGroupKinds) return S(80);
     const int groupRows = KeypadRows(sections_[kind].c_str(), false);
     const int mainRows = KeypadRows(L"Main", true);
-    return (KeypadBottom(g) - S(54)) * groupRows / (groupRows + mainRows);
+    return (KeypadBottom() - S(54)) * groupRows / (groupRows + mainRows);
 }
 
 void MainDialog::PlaceMainKeypad()
@@ -277,7 +277,7 @@ void MainDialog::PlaceMainKeypad()
     RECT now;
     ::GetWindowRect(keypad->m_hWnd, &now);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&now), 2);
-    const RECT wanted = {g.x0, top, g.x0 + S(240), KeypadBottom(g)};
+    const RECT wanted = {g.x0, top, g.x0 + S(240), KeypadBottom()};
     if (EqualRect(&now, &wanted) && keypad->Panel().Count() > 0) return;
     keypad->MoveWindow(wanted.left, wanted.top, wanted.right - wanted.left, wanted.bottom - wanted.top, FALSE);
     keypad->LoadKeys();

@@ -148,10 +148,14 @@ void MainDialog::OnKeyUp(UINT key)
     switch (key) {
     case VK_SPACE:
     case VK_F1: {
-        // The soft key opens the menu as a tap on the menu key would; the point is in the display's own
-        // coordinates, which do not move in landscape.
-        HWND target = Screens().display ? Screens().display->m_hWnd : nullptr;
-        if (target) ::PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(S(5), S(5)));
+        // The soft key opens the menu as a tap on the middle of the skin's menu key would; the point is in the
+        // display's own coordinates, which do not move in landscape.
+        DisplayWindow* display = Screens().display;
+        if (!display || !display->m_hWnd) break;
+        const RECT key = display->Menu().GetRect();
+        if (IsRectEmpty(&key)) break;
+        ::PostMessageW(display->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON,
+                       MAKELPARAM((key.left + key.right) / 2, (key.top + key.bottom) / 2));
         break;
     }
     case VK_F2:

@@ -41,5 +41,7 @@ foreach(screen 480x640 320x240)
   fv_add_screen_test(calc_ConverterScreens_${screen}_test calc_ConverterScreens_test ${screen}
     ARGS --gtest_filter=*TextsFollow*:*ListsAreSized*:*TipShows*)
 endforeach()
-fv_add_screen_test(calc_OptionsDialog_240x240_test calc_OptionsDialog_test 240x240
-  ARGS --gtest_filter=*NavigationBarsOk*:*SevenTabs*)
+foreach(screen 240x240 480x480)
+  fv_add_screen_test(calc_OptionsDialog_${screen}_test calc_OptionsDialog_test ${screen}
+    ARGS --gtest_filter=*NavigationBarsOk*:*SevenTabs*)
+endforeach()

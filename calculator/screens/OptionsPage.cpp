@@ -2,7 +2,7 @@
 #include "OptionsPage.h"
 
 #include "Language.h"
-#include "ScreenScale.h"
+#include "platform/wince/ScreenMetrics.h"
 #include "StringUtil.h"
 
 #include <algorithm>
@@ -37,7 +37,7 @@ int OptionsPage::ContentBottom() const
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
         if (r.bottom + scroll_ > bottom) bottom = r.bottom + scroll_;
     }
-    return bottom + ScaleDesign(2);
+    return bottom + CeScaleDesign(2);
 }
 
 void OptionsPage::OnSize(UINT type, int cx, int cy)
@@ -94,7 +94,7 @@ void OptionsPage::ScrollTo(int position)
 LRESULT OptionsPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_VSCROLL) return CPropertyPage::WindowProc(message, wParam, lParam);
-    const int line = ScaleDesign(12);
+    const int line = CeScaleDesign(12);
     switch (LOWORD(wParam)) {
     case SB_LINEUP: ScrollTo(scroll_ - line); break;
     case SB_LINEDOWN: ScrollTo(scroll_ + line); break;
@@ -127,6 +127,6 @@ void OptionsPage::StretchToBottom(int control, int pageHeight)
     RECT r;
     ::GetWindowRect(item, &r);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-    const int bottom = pageHeight - ScaleDesign(4);
+    const int bottom = pageHeight - CeScaleDesign(4);
     if (bottom > r.top) ::SetWindowPos(item, nullptr, 0, 0, r.right - r.left, bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
 }

@@ -1,7 +1,7 @@
 // What the main dialog owns and the calculator's screens read: windows, group switching, the main menu.
 #pragma once
 #include "MenuButton.h"
-#include "ScreenScale.h"
+#include "platform/wince/ScreenMetrics.h"
 #include "Surface.h"
 
 #include <windows.h>
@@ -67,4 +67,4 @@ void CountOnMainDialog(const wchar_t* property);
 void SlideGroupPart(HWND window, Surface& picture, const RECT& part);
 
 // Design pixels at the captured dpi.
-inline int S(int v) { return ScaleDesign(v); }
+inline int S(int v) { return CeScaleDesign(v); }

@@ -1,7 +1,7 @@
 // Keypad groups: grid layout from the layout file or the custom groups, drawing and stylus routing.
 #include "KeypadPanel.h"
 
-#include "ScreenScale.h"
+#include "platform/wince/ScreenMetrics.h"
 #include "SysUtil.h"
 
 #include <algorithm>
@@ -91,7 +91,7 @@ int KeypadPanel::Layout(UINT message, HWND window, HWND notify, const wchar_t* g
     Clear();
     count_ = ButtonCount(group);
     const KeypadGrid grid = GridForCount(count_, group && wcscmp(group, L"Main") == 0);
-    const int g = ScaleDesign(3), m = ScaleDesign(1);
+    const int g = CeScaleDesign(3), m = CeScaleDesign(1);
     const int kw = (client.right - 2 * m - (grid.columns - 1) * g) / grid.columns;
     const int kh = (client.bottom - 2 * m - (grid.rows - 1) * g) / grid.rows;
     for (int y = 0; y < grid.rows; ++y)

@@ -1,7 +1,7 @@
 // The list key: a popup list box under the key, run until a pick, a tap elsewhere, Enter or Escape.
 #include "ListButton.h"
 
-#include "ScreenScale.h"
+#include "platform/wince/ScreenMetrics.h"
 #include "platform/wince/DeviceDisplay.h"
 
 #include <algorithm>
@@ -32,14 +32,14 @@ int ListButton::Create(int x, int y, const wchar_t* name, HWND owner, HWND notif
     listHeight_ = listHeight;
     const int made = SkinButton::Create(RECT{x, y, 0, 0}, name, owner, nullptr, message, 9, 0);
     if (!made) {
-        rect_ = RECT{x, y, x + ScaleDesign(40), y + ScaleDesign(36)};
+        rect_ = RECT{x, y, x + CeScaleDesign(40), y + CeScaleDesign(36)};
         owner_ = owner;
     }
     // The arrow glyph of the key.
     SetKeyGroup(14);
     if (!font_) {
         LOGFONTW lf = {};
-        lf.lfHeight = ScaleDesign(13);
+        lf.lfHeight = CeScaleDesign(13);
         lf.lfWeight = FW_NORMAL;
         lf.lfCharSet = DEFAULT_CHARSET;
         wcscpy(lf.lfFaceName, L"Tahoma");
@@ -126,10 +126,10 @@ SIZE ListButton::ListSize() const
     }
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    const int maxHeight = listHeight_ > 0 ? listHeight_ : ScaleDesign(150);
+    const int maxHeight = listHeight_ > 0 ? listHeight_ : CeScaleDesign(150);
     const long long lines = (long long)(entries_.size()) + 1;
     const int height = entries_.empty() ? kEmptyListSize : int(std::min<long long>(lines * ItemHeight(), maxHeight));
-    return SIZE{std::min(width, ScaleDesign(240)), height};
+    return SIZE{std::min(width, CeScaleDesign(240)), height};
 }
 
 int ListButton::RunList()

@@ -1,6 +1,6 @@
 // A skinned key that drops a list of entries under itself; a pick posts (message, index, 0) to the notify window.
 #pragma once
-#include "ScreenScale.h"
+#include "platform/wince/ScreenMetrics.h"
 #include "SkinButton.h"
 
 #include <string>
@@ -31,7 +31,7 @@ public:
     int RunList();
     // The drop-down list's size in pixels for the entries it holds (before the screen's edges cut it).
     SIZE ListSize() const;
-    static int ItemHeight() { return ScaleDesign(16); }
+    static int ItemHeight() { return CeScaleDesign(16); }
 
 private:
     static constexpr int kEmptyListSize = 20;

@@ -1,7 +1,7 @@
 // The calculator's main-menu key and its owner-drawn popup menu.
 #include "MenuButton.h"
 
-#include "ScreenScale.h"
+#include "platform/wince/ScreenMetrics.h"
 #include "SkinBitmap.h"
 #include "SysUtil.h"
 
@@ -16,7 +16,7 @@ constexpr int kMarkSize = 10;
 // The radio mark: a black dot on white, put on the item with an invert-and-mask copy; at the screen's scale.
 HBITMAP MakeRadioMark(HDC reference, HDC* markDc, HGDIOBJ* previous)
 {
-    const int size = ScaleDesign(kMarkSize);
+    const int size = CeScaleDesign(kMarkSize);
     HBITMAP mark = CreateCompatibleBitmap(reference, size, size);
     if (!*markDc) {
         *markDc = CreateCompatibleDC(reference);
@@ -28,7 +28,7 @@ HBITMAP MakeRadioMark(HDC reference, HDC* markDc, HGDIOBJ* previous)
     FillRect(*markDc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     HGDIOBJ oldBrush = SelectObject(*markDc, GetStockObject(BLACK_BRUSH));
     HGDIOBJ oldPen = SelectObject(*markDc, GetStockObject(BLACK_PEN));
-    Ellipse(*markDc, ScaleDesign(2), ScaleDesign(2), ScaleDesign(8), ScaleDesign(8));
+    Ellipse(*markDc, CeScaleDesign(2), CeScaleDesign(2), CeScaleDesign(8), CeScaleDesign(8));
     SelectObject(*markDc, oldBrush);
     SelectObject(*markDc, oldPen);
     return mark;
@@ -82,7 +82,7 @@ int MenuButton::Create(const MenuEntryList* items, int x, int y, const wchar_t* 
     const int made = SkinButton::Create(at, name, owner, notify, message, 9, 0);
     if (!made) {
         // Without its key entries the key keeps a plain tappable place, so the menu stays reachable.
-        rect_ = RECT{x, y, x + ScaleDesign(24), y + ScaleDesign(20)};
+        rect_ = RECT{x, y, x + CeScaleDesign(24), y + CeScaleDesign(20)};
         owner_ = owner;
     }
     SetKeyGroup(14);
@@ -119,8 +119,8 @@ int MenuButton::MeasureItem(MEASUREITEMSTRUCT* measure)
     const int index = int(measure->itemID) - 1;
     const bool separator = items_ && index >= 0 && index < items_->count && items_->entries[index] &&
                            items_->entries[index]->kind == 4;
-    measure->itemWidth = UINT(ScaleDesign(itemWidth_));
-    measure->itemHeight = UINT(ScaleDesign(separator ? 5 : itemHeight_));
+    measure->itemWidth = UINT(CeScaleDesign(itemWidth_));
+    measure->itemHeight = UINT(CeScaleDesign(separator ? 5 : itemHeight_));
     return 1;
 }
 
@@ -131,7 +131,7 @@ void MenuButton::DrawItemBackground(const DRAWITEMSTRUCT* draw, const RECT& r)
     if (background_ && background_->GetMemDC() && background_->Height() > 0) {
         // The picture is drawn in design pixels: as many of its rows as the item has design pixels, scaled up
         // to the item, again below when the item is higher than the picture.
-        const int dpi = ScreenDpi() > 0 ? ScreenDpi() : 96;
+        const int dpi = CeScreenMetrics().designDpi;
         const int rows = std::max(1, MulDiv(h, 96, dpi)), columns = std::max(1, MulDiv(w, 96, dpi));
         const int pictureRows = std::min(rows, background_->Height());
         const int stepHeight = MulDiv(pictureRows, dpi, 96);
@@ -177,21 +177,21 @@ int MenuButton::DrawItem(const DRAWITEMSTRUCT* draw)
     }
     if (entry->kind >= 1 && entry->kind <= 3) {
         SetBkMode(dc, TRANSPARENT);
-        const int height = ScaleDesign(textHeight_);
-        sys_->DrawSkinText(r.left + ScaleDesign(20), r.top + (r.bottom - r.top - height) / 2, height, textWeight_, textFont_,
+        const int height = CeScaleDesign(textHeight_);
+        sys_->DrawSkinText(r.left + CeScaleDesign(20), r.top + (r.bottom - r.top - height) / 2, height, textWeight_, textFont_,
                            entry->text ? entry->text : L"", dc, selected ? 0xFFFFFF : itemTextColor_, 0, 0xFF00FF);
     }
     if (entry->kind == 3 && entry->checked && !mark_) mark_ = MakeRadioMark(dc, &markDc_, &markPrevious_);
     if (entry->kind == 3 && entry->checked && markDc_) {
-        const int size = ScaleDesign(kMarkSize);
-        const int mx = r.left + ScaleDesign(5), my = r.top + (r.bottom - r.top - size) / 2;
+        const int size = CeScaleDesign(kMarkSize);
+        const int mx = r.left + CeScaleDesign(5), my = r.top + (r.bottom - r.top - size) / 2;
         BitBlt(dc, mx, my, size, size, markDc_, 0, 0, SRCINVERT);
         BitBlt(dc, mx, my, size, size, markDc_, 0, 0, SRCAND);
         BitBlt(dc, mx, my, size, size, markDc_, 0, 0, SRCINVERT);
     }
     if (entry->kind == 4) {
-        MoveToEx(dc, r.left + ScaleDesign(4), r.top + ScaleDesign(2), nullptr);
-        LineTo(dc, r.right - ScaleDesign(4), r.top + ScaleDesign(2));
+        MoveToEx(dc, r.left + CeScaleDesign(4), r.top + CeScaleDesign(2), nullptr);
+        LineTo(dc, r.right - CeScaleDesign(4), r.top + CeScaleDesign(2));
     }
     return 1;
 }

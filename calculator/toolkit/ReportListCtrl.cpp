@@ -1,7 +1,7 @@
 // The report list: style, row moves, owner drawing and the image toggle.
 #include "ReportListCtrl.h"
 
-#include "ScreenScale.h"
+#include "platform/wince/ScreenMetrics.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr UINT kRecognizeGesture = UINT(NM_FIRST - 16);
 
 } // namespace
 
-int ReportListCtrl::RowHeight() { return ScaleDesign(kRowHeight); }
+int ReportListCtrl::RowHeight() { return CeScaleDesign(kRowHeight); }
 
 BOOL ReportListCtrl::Attach(HWND list)
 {

@@ -2,7 +2,7 @@
 #include "SkinButton.h"
 
 #include "KeyLabels.h"
-#include "ScreenScale.h"
+#include "platform/wince/ScreenMetrics.h"
 #include "SkinLimits.h"
 #include "SysUtil.h"
 
@@ -54,8 +54,8 @@ int SkinButton::LoadSkin(const wchar_t* name)
     if (rect_.right == 0 && rect_.bottom == 0) {
         int w = 0, h = 0;
         if (!ini.GetPoint(L"Init", L"BtnDimensionLarge", &w, &h, 0, 0)) return 0;
-        rect_.right = rect_.left + ScaleDesign(w);
-        rect_.bottom = rect_.top + ScaleDesign(h);
+        rect_.right = rect_.left + CeScaleDesign(w);
+        rect_.bottom = rect_.top + CeScaleDesign(h);
     }
     if (!ini.GetInt(L"Init", L"BtnType", &style_, 1) || style_ > 8) return 0;
     ini.GetInt(L"Init", L"UseShadow", &shadowSwitch_, 0);
@@ -181,14 +181,14 @@ void SkinButton::DrawArrow(HDC dc, int direction, COLORREF color)
 {
     int A, B, E, D;
     if (gridKind_ == 2 || gridKind_ == 3) {
-        A = ScaleDesign(12), B = ScaleDesign(4), E = ScaleDesign(15), D = ScaleDesign(9);
+        A = CeScaleDesign(12), B = CeScaleDesign(4), E = CeScaleDesign(15), D = CeScaleDesign(9);
     } else if (gridKind_ >= 4 && gridKind_ <= 7) {
-        A = ScaleDesign(8), B = ScaleDesign(4), E = ScaleDesign(10), D = ScaleDesign(6);
+        A = CeScaleDesign(8), B = CeScaleDesign(4), E = CeScaleDesign(10), D = CeScaleDesign(6);
     } else {
-        A = ScaleDesign(16), B = ScaleDesign(6), E = ScaleDesign(21), D = ScaleDesign(13);
+        A = CeScaleDesign(16), B = CeScaleDesign(6), E = CeScaleDesign(21), D = CeScaleDesign(13);
     }
     const int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top;
-    const int o = pressed_ ? ScaleDesign(1) : 0, g = direction ? 1 : -1;
+    const int o = pressed_ ? CeScaleDesign(1) : 0, g = direction ? 1 : -1;
     const int y0 = rect_.top + h / 2 - (g * E) / 2 + o, y1 = y0 + g * D, y2 = y0 + g * E;
     const int x0 = rect_.left + w / 2 - B / 2, x1 = x0 + B, x2 = x1 + A / 2 - B / 2;
     const POINT points[7] = {{x0, y0}, {x1, y0}, {x1, y1}, {x2, y1}, {x0 + B / 2, y2}, {x2 - A, y1}, {x0, y1}};
@@ -197,7 +197,7 @@ void SkinButton::DrawArrow(HDC dc, int direction, COLORREF color)
 
 void SkinButton::DrawArrowPair(HDC dc, COLORREF color)
 {
-    const int A = ScaleDesign(12), B = ScaleDesign(4), E = ScaleDesign(18), D = ScaleDesign(12), m = ScaleDesign(1);
+    const int A = CeScaleDesign(12), B = CeScaleDesign(4), E = CeScaleDesign(18), D = CeScaleDesign(12), m = CeScaleDesign(1);
     const int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top, p = pressed_ ? m : 0;
     const int x0 = rect_.left + w / 2 + E / 2 - E + m, y0 = rect_.top + h / 3 - B / 2 + p;
     FillSideArrow(dc, x0, y0, A, B, E, D, 1, color);
@@ -209,16 +209,16 @@ void SkinButton::DrawTriangle(HDC dc, int shadowPass, COLORREF color)
 {
     int A, B, E, D;
     if (gridKind_ == 4 || gridKind_ == 5) {
-        A = ScaleDesign(12), B = ScaleDesign(4), E = ScaleDesign(15), D = ScaleDesign(9);
+        A = CeScaleDesign(12), B = CeScaleDesign(4), E = CeScaleDesign(15), D = CeScaleDesign(9);
     } else if (gridKind_ == 6 || gridKind_ == 7) {
-        A = ScaleDesign(8), B = ScaleDesign(2), E = ScaleDesign(10), D = ScaleDesign(6);
+        A = CeScaleDesign(8), B = CeScaleDesign(2), E = CeScaleDesign(10), D = CeScaleDesign(6);
     } else if ((gridKind_ >= 0 && gridKind_ <= 3) || gridKind_ == 8) {
-        A = ScaleDesign(16), B = ScaleDesign(4), E = ScaleDesign(20), D = ScaleDesign(12);
+        A = CeScaleDesign(16), B = CeScaleDesign(4), E = CeScaleDesign(20), D = CeScaleDesign(12);
     } else {
-        A = ScaleDesign(4), B = ScaleDesign(1), E = ScaleDesign(5), D = ScaleDesign(3);
+        A = CeScaleDesign(4), B = CeScaleDesign(1), E = CeScaleDesign(5), D = CeScaleDesign(3);
     }
     const int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top;
-    const int o = pressed_ ? ScaleDesign(1) : 0, e = shadowPass ? 1 : 0;
+    const int o = pressed_ ? CeScaleDesign(1) : 0, e = shadowPass ? 1 : 0;
     const int x0 = rect_.left + w / 2 + E / 2 + e, y0 = rect_.top + h / 2 - B / 2 - e + o;
     FillSideArrow(dc, x0, y0, A, B, E, D, -1, color);
 }

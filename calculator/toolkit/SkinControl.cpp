@@ -2,7 +2,7 @@
 #include "SkinControl.h"
 
 #include "KeyLabelFit.h"
-#include "ScreenScale.h"
+#include "platform/wince/ScreenMetrics.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -183,7 +183,7 @@ int SkinControl::Draw(HFONT font, HDC dc, const wchar_t* text, const wchar_t* se
     // A label wider than its key is drawn smaller, both parts alike, so that it keeps off its neighbours.
     HFONT fitted[2] = {};
     SIZE t = {}, s = {};
-    const int room = w - 2 * ScaleDesign(2);
+    const int room = w - 2 * CeScaleDesign(2);
     for (int tries = 0; tries < 4; ++tries) {
         SelectObject(dc, fitted[0] ? HGDIOBJ(fitted[0]) : labelFont);
         GetTextExtentPoint32W(dc, label.c_str(), int(label.size()), &t);

@@ -1,6 +1,5 @@
 # The skin toolkit: drawing surface, skin pictures, skinned controls, keypads and the system services.
 add_library(calc_skin STATIC
-  toolkit/ScreenScale.cpp
   toolkit/Surface.cpp
   toolkit/KeyedPicture.cpp
   toolkit/Transitions.cpp

@@ -2,7 +2,7 @@
 #include "SysUtil.h"
 
 #include "MessageBoxSink.h"
-#include "ScreenScale.h"
+#include "platform/wince/ScreenMetrics.h"
 #include "SkinBitmap.h"
 #include "SkinLimits.h"
 #include "StringUtil.h"
@@ -243,7 +243,7 @@ int SysUtil::PointInRect(int x, int y, int left, int top, int right, int bottom)
 
 int SysUtil::IsHighResScreen() { return ScreenHeight() > 320; }
 
-int SysUtil::IsLandscape() { return ScreenWidth() == ScaleDesign(320); }
+int SysUtil::IsLandscape() { return ScreenWidth() == CeScaleDesign(320); }
 
 int SysUtil::IsSquareScreen() { return ScreenWidth() == ScreenHeight(); }
 

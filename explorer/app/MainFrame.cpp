@@ -173,6 +173,10 @@ void CMainFrame::OnTimer(UINT_PTR id)
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg)
 {
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && !(::GetKeyState(VK_CONTROL) & 0x8000) &&
+        !(::GetKeyState(VK_MENU) & 0x8000) && ::IsChild(m_mainView.m_hWnd, msg->hwnd) &&
+        (!FocusIsEditBox() || ::IsChild(m_mainView.GetAddressBar().m_hWnd, msg->hwnd)))
+        return m_mainView.MoveFocusByTab((::GetKeyState(VK_SHIFT) & 0x8000) != 0);
     if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST || !m_hAccel) return FALSE;
     if (FocusIsEditBox()) return FALSE;
     return TranslateAcceleratorW(m_hWnd, m_hAccel, msg) != 0;

@@ -270,6 +270,27 @@ void CMainView::SetPaneAddress(int pane, const CString& address)
     if (pane == m_nActivePane) m_addressBar.SetAddress(address);
 }
 
+BOOL CMainView::MoveFocusByTab(BOOL back)
+{
+    HWND order[5] = {};
+    int count = 0;
+    if (::IsWindowVisible(m_addressBar.m_hWnd) && m_addressBar.GetComboWindow())
+        order[count++] = m_addressBar.GetComboWindow();
+    for (int q = 0; q < 4; ++q) {
+        if (!m_bQuadrantShown[q] || !m_pQuadrant[q]) continue;
+        HWND pane = m_panes->Window(m_pQuadrant[q]->m_nPaneId);
+        if (pane && ::IsWindowVisible(pane)) order[count++] = pane;
+    }
+    if (!count) return FALSE;
+    HWND focus = ::GetFocus();
+    int at = -1;
+    for (int i = 0; i < count && at < 0; ++i)
+        if (focus == order[i] || ::IsChild(order[i], focus)) at = i;
+    const int next = at < 0 ? (back ? count - 1 : 0) : (at + (back ? count - 1 : 1)) % count;
+    ::SetFocus(order[next]);
+    return TRUE;
+}
+
 BOOL CMainView::IsPaneActive(CPanel* pane) const
 {
     if (!pane) return FALSE;

@@ -55,6 +55,9 @@ public:
     int GetActivePanel() const { return m_nActivePane; }
     BOOL IsPaneActive(CPanel* pane) const;
     void UpdateNavButtons();
+    // Tab and Shift+Tab: the focus to the next (or the one before) of the address bar, when shown, and the
+    // shown panes in their quadrants' order, round the end. FALSE when there is none to take it.
+    BOOL MoveFocusByTab(BOOL back);
 
     // Pane operations
     void GoBackActive();

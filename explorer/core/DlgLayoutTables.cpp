@@ -39,7 +39,7 @@ SIZE DesignBaseUnits(HWND dialog)
 {
     SIZE units = {0, 0};
     HDC dc = GetDC(dialog);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    const int dpi = CeScreenDpi();
     HFONT font = (HFONT)SendMessageW(dialog, WM_GETFONT, 0, 0);
     LOGFONTW logFont;
     if (dpi > 96 && font && GetObjectW(font, sizeof(logFont), &logFont) == sizeof(logFont)) {
@@ -161,7 +161,9 @@ void DlgLayoutTables::ApplyForClass(int screenClass)
     if (screenClass == m_nScreenClass) {
         // The same shape in another room (the input panel came or went): the standard buttons follow the
         // dialog's bottom edge.
-        if (GetDialogFrame(screenClass, frame) && IsTopLevel(m_hDialog) && ClientHeight(m_hDialog) != m_nLaidHeight)
+        if (!GetDialogFrame(screenClass, frame))
+            KeepTemplateLayout();
+        else if (IsTopLevel(m_hDialog) && ClientHeight(m_hDialog) != m_nLaidHeight)
             PlaceControls(screenClass, frame);
         return;
     }
@@ -171,7 +173,10 @@ void DlgLayoutTables::ApplyForClass(int screenClass)
     m_nWidth = rect.right - rect.left;
     m_nHeight = rect.bottom - rect.top;
     SetHiResFromScreenClass(screenClass);
-    if (!GetDialogFrame(screenClass, frame)) return;
+    if (!GetDialogFrame(screenClass, frame)) {
+        KeepTemplateLayout();
+        return;
+    }
     SetWindowPos(m_hDialog, nullptr, frame.left, frame.top, frame.right - frame.left,
                  RoomBottom(m_hDialog, frame) - frame.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     PlaceControls(screenClass, frame);
@@ -229,6 +234,23 @@ void DlgLayoutTables::ApplyEntry(const DlgLayoutEntry& entry, SIZE units, int ri
     if (!m_bButtonsInitialised && entry.button)
         InitStandardButton(reinterpret_cast<COwnerButton*>(entry.button), (int)entry.buttonKind,
                            (entry.flags & eLayoutKeepCaption) != 0);
+}
+
+void DlgLayoutTables::KeepTemplateLayout()
+{
+    if (m_bButtonsInitialised) return;
+    for (const CArray<DlgLayoutEntry>& table : m_tables) {
+        if (table.GetSize() == 0) continue;
+        for (const DlgLayoutEntry& entry : table) {
+            HWND control = GetDlgItem(m_hDialog, (int)entry.id);
+            if (!control) continue;
+            SetCachedFont(entry.flags & eLayoutFontMask, control);
+            if (entry.button)
+                InitStandardButton(reinterpret_cast<COwnerButton*>(entry.button), (int)entry.buttonKind,
+                                   (entry.flags & eLayoutKeepCaption) != 0);
+        }
+        return;
+    }
 }
 
 void DlgLayoutTables::ReleaseImages()

@@ -72,6 +72,10 @@ private:
     // units: the base units to place by, or zero for the dialog's own (MapDialogRect); rise: pixels the control
     // goes up from its place.
     void ApplyEntry(const DlgLayoutEntry& entry, SIZE units, int rise);
+    // On a screen whose dialogs keep their template's layout (the square 480 and sizes outside the classes):
+    // the controls still get the fonts the template was drawn for and the standard buttons their captions and
+    // icons, from the rows of the first table there is.
+    void KeepTemplateLayout();
     // The entry's place in pixels of the dialog's client area.
     RECT EntryRect(const DlgLayoutEntry& entry, SIZE units) const;
 

@@ -331,6 +331,10 @@ private:
     void OnButtonUp(UINT flags, POINT at);
     void OnDoubleTap();
     void OnContextMenu(const POINT& screenPoint);
+    // The menu key and Shift+F10: the focused row's menu.
+    void OnKeyboardContextMenu();
+    // The menu of a row (or of the empty area for -1) at a point of the screen, the row held and selected.
+    void ShowRowMenu(int row, const POINT& screenPoint);
     // Shows a mode's popup menu for the hold (its end then taps nothing) and sends the picked command to
     // the command target.
     void TrackHeldMenu(HMENU popup, const POINT& screenPoint);

@@ -41,7 +41,18 @@ LRESULT CListPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (IsCurrentResult() && GetProfileSettings().m_bListAutoSizeColumn) AutoSizeColumns();
         return 0;
     case WM_KEYUP:
+        if (wParam == VK_APPS) {
+            ::SendMessageW(m_hWnd, WM_CONTEXTMENU, (WPARAM)m_hWnd, (LPARAM)-1);
+            return 0;
+        }
         OnKeyUp((UINT)wParam);
+        return 0;
+    case WM_CONTEXTMENU:
+        // The menu key, Shift+F10 or a right tap: the menu a hold gives.
+        if (lParam == -1)
+            OnKeyboardContextMenu();
+        else
+            OnContextMenu(at);
         return 0;
     case WM_KILLFOCUS:
         m_bReturnDown = FALSE;
@@ -286,7 +297,33 @@ void CListPanel::OnContextMenu(const POINT& screenPoint)
     hit.pt = screenPoint;
     ::ScreenToClient(m_hWnd, &hit.pt);
     const int row = HitTest(&hit);
-    LISTITEM* item = (row >= 0 && (hit.flags & LVHT_ONITEMLABEL)) ? GetListItem(row) : nullptr;
+    ShowRowMenu(row >= 0 && (hit.flags & LVHT_ONITEMLABEL) ? row : -1, screenPoint);
+}
+
+void CListPanel::OnKeyboardContextMenu()
+{
+    // The focused row's menu below its label; without one, the empty area's at the list's top left.
+    int row = GetNextItem(-1, LVNI_FOCUSED);
+    if (row < 0) row = GetNextItem(-1, LVNI_SELECTED);
+    RECT label = {};
+    POINT at = {0, 0};
+    if (row >= 0 && GetItemRect(row, &label, LVIR_LABEL)) {
+        at = {label.left + (label.bottom - label.top) / 2, label.bottom};
+    } else {
+        row = -1;
+        if (HWND header = GetHeaderCtrl(); header && ::IsWindowVisible(header)) {
+            RECT headerRect;
+            ::GetWindowRect(header, &headerRect);
+            at.y = headerRect.bottom - headerRect.top;
+        }
+    }
+    ::ClientToScreen(m_hWnd, &at);
+    ShowRowMenu(row, at);
+}
+
+void CListPanel::ShowRowMenu(int row, const POINT& screenPoint)
+{
+    LISTITEM* item = row >= 0 ? GetListItem(row) : nullptr;
     HoldRow(item ? row : -1);
     if (item) {
         // The held row becomes the selection, as a tap would make it, so the menu acts on it.

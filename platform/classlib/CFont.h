@@ -1,5 +1,7 @@
 // Font wrapper; the font is deleted with the object.
 #pragma once
+#include "platform/wince/ScreenMetrics.h"
+
 #include <windows.h>
 
 class CFont {
@@ -23,9 +25,7 @@ public:
     BOOL CreatePointFont(int tenthsOfPoint, const wchar_t* face, HDC dc = nullptr)
     {
         LOGFONTW font = {};
-        HDC screen = dc ? dc : GetDC(nullptr);
-        font.lfHeight = -MulDiv(tenthsOfPoint, GetDeviceCaps(screen, LOGPIXELSY), 720);
-        if (!dc) ReleaseDC(nullptr, screen);
+        font.lfHeight = -MulDiv(tenthsOfPoint, dc ? GetDeviceCaps(dc, LOGPIXELSY) : CeScreenDpi(), 720);
         lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
         return CreateFontIndirect(&font);
     }

@@ -40,6 +40,13 @@ BOOL CPropertyPage::OnKillActive()
     return UpdateData(TRUE);
 }
 
+BOOL CPropertyPage::PreTranslateMessage(MSG* msg)
+{
+    if (m_sheet && m_hWnd && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd)) && m_sheet->OnPageKey(msg))
+        return TRUE;
+    return CDialog::PreTranslateMessage(msg);
+}
+
 void CPropertyPage::OnOK()
 {
     if (m_sheet)

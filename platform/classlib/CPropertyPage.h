@@ -23,6 +23,9 @@ public:
     // The tab text.
     CString GetTitle() const;
 
+    // The sheet's page keys (Ctrl+Tab, Ctrl+PageDown, ...) come before the page's own dialog keys.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
 protected:
     void PrepareTemplate(CDialogTemplate& dialogTemplate) override;
     void OnDestroy() override;

@@ -59,8 +59,8 @@ BOOL CPropertySheet::OnInitDialog()
 {
     CDialog::OnInitDialog();
     RECT none = {0, 0, 0, 0};
-    if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_BOTTOM | TCS_FOCUSNEVER, none, this,
-                       kTabControlId))
+    // A tab stop: Tab reaches the strip, and Left and Right on it show the next page, as the stylus does.
+    if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | TCS_BOTTOM, none, this, kTabControlId))
         return TRUE;
     m_tabs.SetFont(GetFont(), FALSE);
     for (int i = 0; i < GetPageCount(); ++i) m_tabs.InsertItem(i, m_pages[i]->GetTitle());
@@ -123,6 +123,29 @@ BOOL CPropertySheet::SetActivePage(int index)
     m_tabs.SetCurSel(index);
     page->ShowWindow(SW_SHOW);
     return TRUE;
+}
+
+BOOL CPropertySheet::OnPageKey(const MSG* msg)
+{
+    if (msg->message != WM_KEYDOWN || GetPageCount() < 2 || !(::GetKeyState(VK_CONTROL) & 0x8000)) return FALSE;
+    int step = 0;
+    if (msg->wParam == VK_TAB) step = (::GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1;
+    if (msg->wParam == VK_NEXT) step = 1;
+    if (msg->wParam == VK_PRIOR) step = -1;
+    if (!step) return FALSE;
+    const int count = GetPageCount();
+    if (SetActivePage((m_active + step + count) % count)) {
+        CPropertyPage* page = GetActivePage();
+        HWND first = ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE);
+        ::SetFocus(first ? first : m_tabs.m_hWnd);
+    }
+    return TRUE;
+}
+
+BOOL CPropertySheet::PreTranslateMessage(MSG* msg)
+{
+    if (m_hWnd && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd)) && OnPageKey(msg)) return TRUE;
+    return CDialog::PreTranslateMessage(msg);
 }
 
 void CPropertySheet::OnOK()

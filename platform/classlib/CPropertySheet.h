@@ -31,6 +31,10 @@ public:
     BOOL Create(CWnd* parent = nullptr);
     // The sheet's own OK (the navigation bar's "ok"): the current page must agree to leave, then IDOK.
     void OnOK() override;
+    // Ctrl+Tab and Ctrl+PageDown show the next page, Ctrl+Shift+Tab and Ctrl+PageUp the one before (round the
+    // end), the focus on the new page's first control; TRUE when the key was one of them. Pages ask it first.
+    BOOL OnPageKey(const MSG* msg);
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
     BOOL LoadTemplate(CDialogTemplate& dialogTemplate) override;

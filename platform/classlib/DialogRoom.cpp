@@ -64,7 +64,37 @@ void CDialogRoom::ScrollTo(HWND dialog, int position)
 
 void CDialogRoom::BeforeLayout(HWND dialog)
 {
-    if (!m_busy) ScrollTo(dialog, 0);
+    if (m_busy) return;
+    RestoreWidths();
+    ScrollTo(dialog, 0);
+}
+
+void CDialogRoom::NarrowUnderBar(HWND dialog)
+{
+    RECT client;
+    GetClientRect(dialog, &client);
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!(GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE)) continue;
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+        if (r.right <= client.right || r.left >= client.right) continue;
+        const auto known = std::find_if(m_narrowed.begin(), m_narrowed.end(),
+                                        [child](const Narrowed& n) { return n.control == child; });
+        if (known == m_narrowed.end()) m_narrowed.push_back({child, int(r.right - r.left)});
+        SetWindowPos(child, nullptr, 0, 0, client.right - r.left, r.bottom - r.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void CDialogRoom::RestoreWidths()
+{
+    for (const Narrowed& n : m_narrowed) {
+        RECT r;
+        if (!IsWindow(n.control) || !GetWindowRect(n.control, &r)) continue;
+        SetWindowPos(n.control, nullptr, 0, 0, n.width, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    m_narrowed.clear();
 }
 
 void CDialogRoom::AfterLayout(HWND dialog)
@@ -80,6 +110,9 @@ void CDialogRoom::AfterLayout(HWND dialog)
     if (m_extent) {
         SCROLLINFO info = {sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, m_extent - 1, (UINT)room, 0, 0};
         SetScrollInfo(dialog, SB_VERT, &info, TRUE);
+        NarrowUnderBar(dialog);
+    } else {
+        RestoreWidths();
     }
     m_busy = false;
     HWND focus = GetFocus();

@@ -5,11 +5,14 @@
 #pragma once
 #include <windows.h>
 
+#include <vector>
+
 class CDialogRoom {
 public:
     // Before the dialog lays its controls out for a new size: they go back to their unscrolled places.
     void BeforeLayout(HWND dialog);
-    // After the layout: the scroll range follows the controls' extent, the focused control is shown.
+    // After the layout: the scroll range follows the controls' extent, the focused control is shown; controls
+    // that reach under the scroll bar end at its left edge (their widths come back before the next layout).
     void AfterLayout(HWND dialog);
     // WM_VSCROLL of the dialog's own scroll bar.
     void OnScroll(HWND dialog, WORD code);
@@ -21,11 +24,18 @@ public:
     int Position() const { return m_position; }
 
 private:
+    struct Narrowed {
+        HWND control;
+        int width;
+    };
     void ScrollTo(HWND dialog, int position);
+    void NarrowUnderBar(HWND dialog);
+    void RestoreWidths();
 
     int m_position = 0;
     int m_extent = 0;  // the controls' lowest edge in the unscrolled dialog, 0 when they fit
     bool m_busy = false;
     bool m_moved = false;
     RECT m_home = {};  // a moved dialog's own place
+    std::vector<Narrowed> m_narrowed;  // controls the scroll bar made narrower, with their own widths
 };

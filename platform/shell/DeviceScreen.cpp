@@ -123,6 +123,7 @@ void CeStartDeviceScreen()
     g_started = true;
     ApplyWorkArea();
     g_cbtHook = SetWindowsHookExW(WH_CBT, CreationHook, nullptr, GetCurrentThreadId());
+    WatchSoftKeys();
     g_navBar = CreateNavigationBar();
     CreateInputPanelWindows();
 }
@@ -130,24 +131,6 @@ void CeStartDeviceScreen()
 bool CeDeviceScreenStarted()
 {
     return g_started;
-}
-
-int CeScreenDpi()
-{
-    // The screen's dpi is fixed for the process's life (a turn changes the size only); asked once, as asking
-    // costs the screen's device context and its capabilities each time, several requests to Wine's server.
-    static const int dpi = [] {
-        HDC screen = GetDC(nullptr);
-        const int asked = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-        if (screen) ReleaseDC(nullptr, screen);
-        return asked > 0 ? asked : 96;
-    }();
-    return dpi;
-}
-
-int CeScale(int pixels96)
-{
-    return ScaleToDpi(pixels96, CeScreenDpi());
 }
 
 ScreenBands CeScreenBands()

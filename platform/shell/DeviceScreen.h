@@ -3,6 +3,7 @@
 // same chrome; each process draws it for its own windows (the active program's bar is on top).
 #pragma once
 #include "platform/shell/ScreenBands.h"
+#include "platform/wince/ScreenMetrics.h"
 
 #include <windows.h>
 
@@ -13,10 +14,6 @@ void CeStartDeviceScreen();
 // TRUE once CeStartDeviceScreen ran in this process.
 bool CeDeviceScreenStarted();
 
-// The screen's logical pixels per inch (96, or 192 on the high-resolution screens).
-int CeScreenDpi();
-// A 96-dpi pixel measure for this screen.
-int CeScale(int pixels96);
 // The bands of the screen as it is now.
 ScreenBands CeScreenBands();
 

@@ -16,6 +16,14 @@ void PlaceInputPanelWindows();
 // Shows the panel and its button, those shown, once more a little later, in front of a window that just came
 // to the front.
 void RaiseInputPanelSoon();
+// A soft key (0 the left, 1 the right) or kMenuKey (the first drop-down) pressed on the menu bar of the target
+// or of the window that owns it: a drop-down opens its popup, a button sends its command. FALSE when there is
+// no such button on a shown bar.
+constexpr int kMenuKey = -1;
+bool PressSoftKey(HWND target, int key);
+// Watches this thread's keys: F1 and F2 press the soft keys of the active window's menu bar, F10 and Alt pressed
+// alone open its menu.
+void WatchSoftKeys();
 // Every menu bar of this process moved to the bottom band.
 void PlaceMenuBars();
 // Puts the window's own menu bar in front of the other bars of the band (the bar of the window under it).

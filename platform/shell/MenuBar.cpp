@@ -489,6 +489,28 @@ HWND SHFindMenuBar(HWND window)
     return find.found;
 }
 
+bool PressSoftKey(HWND target, int key)
+{
+    for (HWND window = target; window; window = GetWindow(window, GW_OWNER)) {
+        HWND barWindow = SHFindMenuBar(window);
+        if (!barWindow) continue;
+        MenuBar* bar = BarOf(barWindow);
+        if (!bar || !IsWindowVisible(barWindow)) return false;
+        const MenuBarButton* pressed = nullptr;
+        if (key == kMenuKey) {
+            for (const MenuBarButton& b : bar->buttons)
+                if (b.style == kMenuBarDropDown && !pressed) pressed = &b;
+        } else if (key >= 0 && size_t(key) < bar->buttons.size()) {
+            pressed = &bar->buttons[size_t(key)];
+        }
+        if (!pressed) return false;
+        // Posted: the key's hook returns before the popup's loop runs.
+        PostMessageW(barWindow, pressed->style == kMenuBarDropDown ? kOpenDropDown : WM_APP + 0x42, pressed->command, 0);
+        return true;
+    }
+    return false;
+}
+
 void PlaceMenuBars()
 {
     FindBar find = {nullptr, nullptr};

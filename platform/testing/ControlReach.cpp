@@ -79,6 +79,51 @@ bool TapReaches(HWND dialog, HWND control)
     return hit == dialog && (ClassOf(control) == L"Static" || !IsWindowEnabled(control));
 }
 
+namespace {
+
+// The control's id, class, text and rectangle on the screen.
+std::string Describe(HWND control)
+{
+    RECT r;
+    GetWindowRect(control, &r);
+    wchar_t text[64] = L"";
+    GetWindowTextW(control, text, 64);
+    return "control " + std::to_string(GetDlgCtrlID(control)) + " (" + Narrow(ClassOf(control)) + " \"" +
+           Narrow(text) + "\") at " + std::to_string(r.left) + "," + std::to_string(r.top) + "-" +
+           std::to_string(r.right) + "," + std::to_string(r.bottom);
+}
+
+} // namespace
+
+SIZE TextExtent(HWND control, int width, bool wraps)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(control, text, 256);
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageW(control, WM_GETFONT, 0, 0));
+    RECT need = {0, 0, width, 0};
+    DrawTextW(dc, text, -1, &need, DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return {need.right, need.bottom};
+}
+
+std::vector<std::string> ControlsUnderScrollBar(HWND dialog)
+{
+    std::vector<std::string> under;
+    if (!(GetWindowLongW(dialog, GWL_STYLE) & WS_VSCROLL)) return under;
+    RECT client;
+    GetClientRect(dialog, &client);
+    MapWindowPoints(dialog, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    for (HWND control : ShownControls(dialog)) {
+        RECT r;
+        GetWindowRect(control, &r);
+        if (r.right > client.right)
+            under.push_back(Describe(control) + ", client's right edge " + std::to_string(client.right));
+    }
+    return under;
+}
+
 std::vector<std::string> UntappableControls(HWND dialog)
 {
     const std::vector<HWND> controls = ShownControls(dialog);
@@ -102,15 +147,8 @@ std::vector<std::string> UntappableControls(HWND dialog)
     const RECT room = TapRoom(dialog);
     for (HWND control : controls) {
         if (reached.count(control)) continue;
-        RECT r;
-        GetWindowRect(control, &r);
-        wchar_t text[64] = L"";
-        GetWindowTextW(control, text, 64);
-        missed.push_back("control " + std::to_string(GetDlgCtrlID(control)) + " (" + Narrow(ClassOf(control)) +
-                         " \"" + Narrow(text) + "\") at " + std::to_string(r.left) + "," + std::to_string(r.top) +
-                         "-" + std::to_string(r.right) + "," + std::to_string(r.bottom) + ", room " +
-                         std::to_string(room.left) + "," + std::to_string(room.top) + "-" +
-                         std::to_string(room.right) + "," + std::to_string(room.bottom) +
+        missed.push_back(Describe(control) + ", room " + std::to_string(room.left) + "," +
+                         std::to_string(room.top) + "-" + std::to_string(room.right) + "," + std::to_string(room.bottom) +
                          (scrolls ? " (scrolled through)" : " (no scrolling)"));
     }
     return missed;

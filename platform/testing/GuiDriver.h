@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace testing_support {
@@ -50,6 +51,9 @@ void PressKey(HWND window, UINT virtualKey);
 // A key press and release through the input queue, as the keyboard gives them: each goes to the window that has
 // the focus at that moment.
 void TypeKey(UINT virtualKey);
+// Keys held together through the input queue (Ctrl+Tab: {VK_CONTROL, VK_TAB}): pressed in order, released in the
+// reverse order.
+void TypeChord(std::initializer_list<UINT> keys);
 
 // A menu or button command as WM_COMMAND.
 LRESULT SendCommand(HWND window, UINT id);

@@ -27,16 +27,13 @@ struct HostItem {
 std::vector<HostItem> g_items;
 int g_selected = -1;
 SYSTEMTIME g_lineDate = {};  // the date the date line was last drawn with
-int g_dpi = 96;
-
-int Scale(int v) { return (v * g_dpi + 48) / 96; }
 
 void LoadItems(HWND host)
 {
     HostItem date;
     wcscpy(date.record.szName, L"Date");
     date.record.type = tlitOwnerInfo;
-    date.record.cyp = Scale(20);
+    date.record.cyp = CeScale(20);
     g_items.push_back(date);
 
     HKEY items;
@@ -147,7 +144,7 @@ void PaintHost(HWND host, HDC dc)
     GetClientRect(host, &client);
     PaintBackground(host, dc, 0, client);
     LOGFONTW font = {};
-    font.lfHeight = -Scale(12);
+    font.lfHeight = -CeScale(12);
     font.lfWeight = FW_BOLD;
     wcscpy(font.lfFaceName, L"Tahoma");
     HFONT bold = CreateFontIndirectW(&font);
@@ -166,7 +163,7 @@ void PaintHost(HWND host, HDC dc)
         wchar_t text[80] = {};
         if (!GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &now, nullptr, text, 80))
             swprintf(text, 80, L"%04u-%02u-%02u", now.wYear, now.wMonth, now.wDay);
-        line.left = Scale(6);
+        line.left = CeScale(6);
         SetTextColor(dc, &item - &g_items[0] == g_selected ? RGB(255, 255, 255) : RGB(0, 0, 0));
         DrawTextW(dc, text, -1, &line, DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
@@ -237,9 +234,6 @@ LRESULT CALLBACK HostProc(HWND host, UINT message, WPARAM wParam, LPARAM lParam)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
-    HDC screen = GetDC(nullptr);
-    g_dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = HostProc;
     windowClass.hInstance = instance;

@@ -196,14 +196,4 @@ TEST(DaystripLibrary, ExportsOnlyTheItemEntryByOrdinal)
     FreeLibrary(item);
 }
 
-TEST(ItemPictures, VgaSetByDpiOrSize)
-{
-    EXPECT_FALSE(UseVgaImages(96, 240, 320));
-    EXPECT_FALSE(UseVgaImages(96, 320, 240));
-    EXPECT_TRUE(UseVgaImages(192, 480, 640));
-    EXPECT_TRUE(UseVgaImages(192, 640, 480));
-    EXPECT_TRUE(UseVgaImages(96, 480, 480));
-    EXPECT_TRUE(UseVgaImages(192, 480, 480));
-}
-
 } // namespace

@@ -353,6 +353,38 @@ TEST_F(AbacorProgram, ScientificAndFortyKeyGroupsAndTheMenuAtTheScreensSize)
     EXPECT_EQ(0, Exit());
 }
 
+// The program fills its screen: the display as wide as the screen (landscape keeps its side bands, one each
+// side), the main keypad down to the bottom; soft key 1 and Space open the menu under the skin's menu key.
+TEST_F(AbacorProgram, FillsTheScreenAndSoftKeyOneAndSpaceOpenTheMenu)
+{
+    ASSERT_NE(nullptr, Start());
+    RECT client;
+    GetClientRect(dialog_, &client);
+    const RECT display = ChildRect(dialog_, GetDlgItem(dialog_, kDisplayId));
+    const RECT keypad = ChildRect(dialog_, GetDlgItem(dialog_, kMainKeypadId));
+    const std::string screen = testing::PrintToString(SizedName(L"Abacor"));
+    EXPECT_EQ(client.bottom, keypad.bottom) << screen;
+    EXPECT_EQ(display.left, client.right - display.right) << screen << ": as far from either side";
+    EXPECT_GE(4 * (display.right - display.left), 3 * client.right) << screen;
+    EXPECT_EQ(display.right - display.left, keypad.right - keypad.left) << screen;
+    RECT window;
+    GetWindowRect(dialog_, &window);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), window.right - window.left) << screen;
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), window.bottom) << screen;
+    EXPECT_TRUE(CaptureSettledScreenToPng(ScreenshotPath(SizedName(L"Abacor-whole"))));
+    for (WORD key : {WORD(VK_F1), WORD(VK_SPACE)}) {
+        HardwareKey(dialog_, key);
+        HWND popup = nullptr;
+        for (DWORD start = GetTickCount(); !popup && GetTickCount() - start < 5000; PumpMessagesFor(50)) {
+            popup = FindWindowW(L"#32768", nullptr);
+            if (popup && !IsWindowVisible(popup)) popup = nullptr;
+        }
+        EXPECT_NE(nullptr, popup) << "key " << key << " on " << screen;
+        HardwareKey(dialog_, VK_ESCAPE);
+    }
+    EXPECT_EQ(0, Exit());
+}
+
 TEST_F(AbacorProgram, SettingsSurviveARestart)
 {
     ASSERT_NE(nullptr, Start());

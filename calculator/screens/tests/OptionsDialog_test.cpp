@@ -261,6 +261,29 @@ TEST_F(OptionsDialog, EnterKeepsAndEscapeUndoesAsOkAndCancelDo)
     }
 }
 
+// The keys alone show the other pages, as the input queue gives them to the focused control of a page.
+TEST_F(OptionsDialog, CtrlTabAndCtrlPageKeysShowTheOtherPages)
+{
+    ASSERT_NE(nullptr, Start(0));
+    ASSERT_NE(nullptr, Open());
+    const struct {
+        const char* what;
+        std::initializer_list<UINT> keys;
+        int page;
+    } cases[] = {{"Ctrl+Tab", {VK_CONTROL, VK_TAB}, kGeneral + 1},
+                 {"Ctrl+PageDown", {VK_CONTROL, VK_NEXT}, kGeneral + 2},
+                 {"Ctrl+PageUp", {VK_CONTROL, VK_PRIOR}, kGeneral + 1},
+                 {"Ctrl+Shift+Tab", {VK_CONTROL, VK_SHIFT, VK_TAB}, kGeneral}};
+    SetForegroundWindow(sheet_);
+    for (const auto& c : cases) {
+        TypeChord(c.keys);
+        EXPECT_TRUE(WaitUntil([&] { return PageOf(VisiblePage(sheet_)) == c.page; })) << c.what;
+    }
+    PostMessageW(sheet_, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    Settle();
+    EXPECT_EQ(0, Exit());
+}
+
 TEST_F(OptionsDialog, SevenTabsGeneralFirstAndEveryPageShown)
 {
     ASSERT_NE(nullptr, Start(0));

@@ -3,6 +3,7 @@
 
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/TestDevice.h"
+#include "platform/wince/ScreenMetrics.h"
 
 namespace program_fixture {
 
@@ -105,10 +106,7 @@ std::wstring InstallCalculator()
 
 int Px(int v)
 {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return MulDiv(v, dpi, 96);
+    return CeScaleDesign(v);
 }
 
 std::wstring SizedName(const std::wstring& name)

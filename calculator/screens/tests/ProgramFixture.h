@@ -30,7 +30,7 @@ std::wstring RegistryDump();
 // Installs the built program with its decoder, unit names library, skins and layouts and an empty
 // currency folder in "\Program Files\Abacor\"; the installed program's path.
 std::wstring InstallCalculator();
-// Design pixels on the test device's screen (96 or 192 dpi).
+// Design pixels on the test device's screen (twice over on the 192-dpi screens and the square 480 one).
 int Px(int v);
 // A screenshot name with the screen size, for runs on devices of other sizes.
 std::wstring SizedName(const std::wstring& name);

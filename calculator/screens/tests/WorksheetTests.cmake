@@ -11,6 +11,6 @@ fv_add_test(calc_WorksheetPieces_test
 
 # The same on a 480x640 device (192 dpi) and a landscape one, each screen a desktop of its size, for their
 # screenshots and sizes.
-foreach(screen 480x640 320x240)
+foreach(screen 480x640 320x240 480x480)
   fv_add_screen_test(calc_Worksheets_${screen}_test calc_Worksheets_test ${screen} TIMEOUT 900)
 endforeach()

@@ -1,6 +1,6 @@
 // Keypad panels: grid geometry, names and counts from the layout file and the custom groups, stylus routing.
 #include "KeypadPanel.h"
-#include "ScreenScale.h"
+#include "platform/wince/ScreenMetrics.h"
 #include "SkinFixture.h"
 #include "StringUtil.h"
 
@@ -12,7 +12,8 @@ class KeypadPanelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetScreenDpi(96);
+        const ScreenMetrics metrics = ScreenMetricsFor({240, 320}, 96);
+        CeSetScreenMetrics(&metrics);
         GetStringUtil();
         folder_ = skin_fixture::Folder(L"keypadpanel");
         skin_fixture::WriteText(folder_ + L"Button.ini", skin_fixture::ButtonFile());

@@ -1,6 +1,6 @@
 // The main menu's owner-drawn items on a 192-dpi screen: item picture, text and radio mark at the screen's scale.
 #include "MenuButton.h"
-#include "ScreenScale.h"
+#include "platform/wince/ScreenMetrics.h"
 #include "SkinFixture.h"
 #include "StringUtil.h"
 #include "SysUtil.h"
@@ -34,8 +34,8 @@ class MenuButtonAt192Dpi : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetScreenDpi(192);
-        ASSERT_EQ(192, ScreenDpi()) << "no other dpi captured in this process";
+        const ScreenMetrics metrics = ScreenMetricsFor({480, 640}, 192);
+        CeSetScreenMetrics(&metrics);
         GetStringUtil();
         const std::wstring folder = skin_fixture::Folder(L"menubutton");
         skin_fixture::WriteText(folder + L"Button.ini", skin_fixture::ButtonFile("menu.png"));

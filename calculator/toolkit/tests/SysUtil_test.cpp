@@ -1,7 +1,7 @@
 // System services: the skin image cache, skin readers, tiling, text alignment and screen shape.
 #include "InputLog.h"
 #include "MessageBoxSink.h"
-#include "ScreenScale.h"
+#include "platform/wince/ScreenMetrics.h"
 #include "SkinBitmap.h"
 #include "SkinFixture.h"
 #include "SysUtil.h"
@@ -199,10 +199,11 @@ TEST_F(SysUtilTest, TilingStartsAtTheAnchoredOffset)
 TEST_F(SysUtilTest, ScreenShapesAndPointTests)
 {
     SysUtil* sys = GetSysUtil();
-    SetScreenDpi(96);  // the first capture stays for the whole process
+    const ScreenMetrics metrics = ScreenMetricsFor({240, 320}, 96);
+    CeSetScreenMetrics(&metrics);
     struct Case {
         int width, height, landscape, square, highRes;
-    } cases[] = {{240, 320, 0, 0, 0}, {320, 240, 1, 0, 0}, {240, 240, 0, 1, 0}, {480, 640, 0, 0, 1}};
+    } cases[] = {{240, 320, 0, 0, 0}, {320, 240, 1, 0, 0}, {240, 240, 0, 1, 0}, {480, 640, 0, 0, 1}, {480, 480, 0, 1, 1}};
     for (const Case& c : cases) {
         SetSysUtilScreenSize(c.width, c.height);
         EXPECT_EQ(c.landscape, sys->IsLandscape()) << c.width << "x" << c.height;

@@ -1,8 +1,8 @@
 // Every dialog and property page of the explorer, found from the program's dialog templates, opened as the
 // program opens it with the input panel up: each shown control can be tapped, by its centre, inside the dialog's
-// client area and above the panel, at the dialog's first scroll position or one the dialog scrolls to.
-// Screenshots "panel-<dialog>-<screen>" (and "panel-<dialog>-end-<screen>" scrolled to the end). Run on
-// 240x320, 320x240, 240x240 and 480x640 devices.
+// client area and above the panel, at the dialog's first scroll position or one the dialog scrolls to, and none
+// runs under the dialog's scroll bar. Screenshots "panel-<dialog>-<screen>" (and "panel-<dialog>-end-<screen>"
+// scrolled to the end). Run on 240x320, 320x240, 240x240, 480x640 and 480x480 devices.
 #include "explorer/app/AboutDlg.h"
 #include "explorer/core/DualProgressDialog.h"
 #include "explorer/core/ProgressDialog.h"
@@ -56,6 +56,9 @@ void ExpectEveryControlTappable(HWND dialog, const std::wstring& what)
     for (const std::string& missed : testing_support::UntappableControls(dialog))
         ADD_FAILURE() << testing::PrintToString(what) << " on " << testing::PrintToString(ScreenName()) << ": "
                       << missed;
+    for (const std::string& under : testing_support::ControlsUnderScrollBar(dialog))
+        ADD_FAILURE() << testing::PrintToString(what) << " on " << testing::PrintToString(ScreenName())
+                      << ": under the scroll bar: " << under;
 }
 
 bool PanelUp()

@@ -374,6 +374,70 @@ TEST_F(MainWindow, CtrlKeysInTheAddressFieldCutCopyAndPasteText)
     EXPECT_EQ(0, Exit());
 }
 
+// With the keys alone: Tab walks from the tree to the list and the address bar and comes round; the soft keys,
+// F10 and Alt open the menu bar's menus.
+TEST_F(MainWindow, HardwareKeysReachThePanesAndTheMenuBar)
+{
+    WriteRegDword(1, kProfileKey, L"MainViewAddressbar", HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(Start());
+    SetForegroundWindow(m_frame);
+    PumpMessagesFor(200);
+    const DWORD thread = GetWindowThreadProcessId(m_frame, nullptr);
+    auto focus = [thread] {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        GetGUIThreadInfo(thread, &info);
+        return info.hwndFocus;
+    };
+    HWND tree = Child(1001), list = Child(1003);
+    ASSERT_TRUE(IsWindowVisible(tree) && IsWindowVisible(list));
+    AttachThreadInput(GetCurrentThreadId(), thread, TRUE);
+    SetFocus(tree);
+    AttachThreadInput(GetCurrentThreadId(), thread, FALSE);
+    std::vector<HWND> visited;
+    for (int i = 0; i < 6 && (visited.empty() || visited.back() != tree); ++i) {
+        TypeKey(VK_TAB);
+        PumpMessagesFor(200);
+        visited.push_back(focus());
+    }
+    ASSERT_FALSE(visited.empty());
+    EXPECT_NE(tree, visited.front()) << "Tab leaves the tree";
+    EXPECT_EQ(tree, visited.back()) << "and comes round to it";
+    auto reached = [&](HWND window) {
+        for (HWND v : visited)
+            if (v == window || IsChild(window, v)) return true;
+        return false;
+    };
+    EXPECT_TRUE(reached(list)) << "the list";
+    EXPECT_TRUE(reached(Combo())) << "the address bar";
+    TypeChord({VK_SHIFT, VK_TAB});
+    PumpMessagesFor(200);
+    EXPECT_EQ(visited[visited.size() - 2], focus()) << "Shift+Tab goes back";
+
+    struct Case {
+        const char* what;
+        std::initializer_list<UINT> keys;
+    };
+    const Case cases[] = {{"F1, the left soft key", {VK_F1}},
+                          {"F2, the right soft key", {VK_F2}},
+                          {"F10", {VK_F10}},
+                          {"Alt alone", {VK_MENU}}};
+    for (const Case& c : cases) {
+        TypeChord(c.keys);
+        HWND popup = nullptr;
+        for (DWORD start = GetTickCount(); !popup && GetTickCount() - start < 5000; PumpMessagesFor(50)) {
+            popup = FindWindowW(L"#32768", nullptr);
+            if (popup && !IsWindowVisible(popup)) popup = nullptr;
+        }
+        EXPECT_NE(nullptr, popup) << c.what << " opens a menu of the bar";
+        if (!popup) continue;
+        TypeKey(VK_ESCAPE);
+        EXPECT_TRUE(WaitUntil([popup] { return !IsWindowVisible(popup); })) << c.what;
+        PumpMessagesFor(200);
+    }
+    EXPECT_EQ(0, Exit());
+}
+
 TEST_F(MainWindow, NavigateShowsTheFavouritesMenu)
 {
     ASSERT_TRUE(Start());

@@ -205,6 +205,36 @@ TEST_F(DlgLayoutTablesTest, HighResolutionScreensFallBackToTheNormalTables)
     EXPECT_EQ(frame, Frame()) << "480x480 dialogs are not moved";
 }
 
+// On the square 480 screen and sizes outside the classes a dialog keeps its template's layout: its standard
+// buttons are still made, with their captions and icons.
+TEST_F(DlgLayoutTablesTest, WithoutATableOfItsOwnADialogKeepsItsLayoutAndItsButtonsCaptions)
+{
+    for (int screenClass : {6, 0}) {
+        TestDialog other;
+        ASSERT_TRUE(other.Make());
+        const RECT label = Placed(other.m_hWnd, kLabel), button = Placed(other.m_hWnd, kButton);
+        const DWORD_PTR object = reinterpret_cast<DWORD_PTR>(&other.button);
+        const DlgLayoutEntry table[] = {
+            {kLabel, 3, 20, 100, 10, 0, 0, 7},
+            {kButton, 60, 80, 50, 13, eButtonOk, object, 136},
+            {0, 0, 0, 0, 0, 0, 0, 0},
+        };
+        g_class = screenClass;
+        DlgLayoutTables tables;
+        tables.Init(other.m_hWnd, eLayoutExplorerDialog, 9999, 0, table, table, nullptr, nullptr, table);
+        StandardButtonLook look = {};
+        ASSERT_TRUE(GetStandardButtonLook(eButtonOk, look));
+        wchar_t caption[32] = {};
+        LoadStringW(GetModuleHandleW(nullptr), look.caption, caption, 32);
+        ASSERT_NE(L"", std::wstring(caption));
+        EXPECT_EQ(caption, Text(other.button.m_hWnd)) << "screen class " << screenClass;
+        EXPECT_TRUE(other.button.GetIcon(0)) << "screen class " << screenClass;
+        EXPECT_EQ(Str(label), Str(Placed(other.m_hWnd, kLabel))) << "screen class " << screenClass;
+        EXPECT_EQ(Str(button), Str(Placed(other.m_hWnd, kButton))) << "screen class " << screenClass;
+        tables.ReleaseImages();
+    }
+}
+
 // The header is drawn for 32-pixel icons, 64 on high-resolution screens, whatever sizes the icon holds first.
 TEST_F(DlgLayoutTablesTest, HeaderIconsHaveTheHeadersSize)
 {

@@ -12,6 +12,6 @@ fv_test_build_settings(explorer_property_screens_test)
 target_link_libraries(explorer_property_screens_test PRIVATE explorer_dialogs explorer_resources platform_testing
                       explorer_dialog_script explorer_sheet_screens explorer_text_picture GTest::gtest_main)
 fv_crypt_dlls_beside(explorer_property_screens_test)
-foreach(screen 240x240 240x320 480x640)
+foreach(screen 240x240 240x320 480x640 480x480)
   fv_add_screen_test(explorer_property_screens_${screen} explorer_property_screens_test ${screen} TIMEOUT 600)
 endforeach()

@@ -386,3 +386,54 @@ TEST_F(SettingsSheetTest, EveryPageOnScreen)
 }
 
 } // namespace
+
+// With the keys alone, as the input queue gives them: Ctrl+Tab and Ctrl+PageDown show the next page,
+// Ctrl+Shift+Tab the one before, and Shift+Tab from a page's first control reaches the tabs, where Right shows
+// the next page.
+TEST_F(SettingsSheetTest, KeysShowTheOtherPages)
+{
+    struct Step {
+        const char* what;
+        std::initializer_list<UINT> keys;
+        int page;  // the page shown after the keys
+    };
+    const Step steps[] = {
+        {"Ctrl+Tab", {VK_CONTROL, VK_TAB}, eDebug},
+        {"Ctrl+PageDown", {VK_CONTROL, VK_NEXT}, eBrowser},
+        {"Ctrl+Shift+Tab", {VK_CONTROL, VK_SHIFT, VK_TAB}, eDebug},
+        {"Shift+Tab to the tabs, then Right", {VK_SHIFT, VK_TAB}, eDebug},
+        {"Right on the tabs", {VK_RIGHT}, eBrowser},
+    };
+    HWND sheet = nullptr;
+    auto selected = [&] {
+        return (int)SendMessageW(FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr), TCM_GETCURSEL, 0, 0);
+    };
+    std::vector<int> shown;
+    size_t next = 0;
+    int ticks = 0;
+    Script script;
+    script.Add([&]() {
+        sheet = FindOwnWindow(L"Settings");
+        HWND page = sheet ? PageWith(sheet, 1086) : nullptr;
+        if (!page) return false;
+        SetForegroundWindow(sheet);
+        SetFocus(GetNextDlgTabItem(page, nullptr, FALSE));
+        return true;
+    });
+    script.Add([&]() {
+        // Each step's keys, then its page awaited (for at most a second) before the next.
+        if (next > 0 && selected() != steps[next - 1].page && ++ticks < 200) return false;
+        if (next > 0) shown.push_back(selected());
+        ticks = 0;
+        if (next == std::size(steps)) return true;
+        if (next == 3) SetFocus(GetNextDlgTabItem(PageWith(sheet, 1136), nullptr, FALSE));
+        testing_support::TypeChord(steps[next++].keys);
+        return false;
+    });
+    script.Add([&]() { return PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0) != 0; });
+    DWORD changes = 0;
+    RunSettingsSheet(nullptr, changes);
+    EXPECT_TRUE(script.Done());
+    ASSERT_EQ(std::size(steps), shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(steps[i].page, shown[i]) << steps[i].what;
+}

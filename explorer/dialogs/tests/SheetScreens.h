@@ -12,8 +12,9 @@ HWND ShownPage(HWND sheet, int okId);
 std::wstring ScreenName();
 // Turns the device screen to the orientation; DISP_CHANGE_SUCCESSFUL when it turned.
 LONG Turn(DWORD orientation);
-// Shows the page of the index and lets it settle for settleMs; expects the page above the tabs and every
-// visible control inside the page (combo boxes left out: their height includes the drop-down), then saves
+// Shows the page of the index and lets it settle for settleMs; expects the page above the tabs, every visible
+// control inside the page (combo boxes left out: their height includes the drop-down), every label's text whole
+// and every standard button with its caption, then saves
 // the screen as the screenshot "<name>-<screen size>".
 void CheckAndCapturePage(HWND sheet, int index, int okId, DWORD settleMs, const std::wstring& name);
 

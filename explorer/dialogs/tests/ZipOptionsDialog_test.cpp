@@ -4,6 +4,7 @@
 #include "explorer/core/DlgLayoutTables.h"
 #include "explorer/dialogs/ZipOptionsDialog.h"
 #include "explorer/resources/ZipIds.h"
+#include "platform/testing/ControlReach.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/testing/TestDevice.h"
 
@@ -195,26 +196,6 @@ TEST(ZipOptionsDialog, LaidOutForEveryShape)
 
 }  // namespace
 
-namespace {
-
-// The size a control's text needs in the control's own font; wrapped to the width when it may take several
-// lines (a multi-line button).
-SIZE TextExtent(HWND box, int width)
-{
-    wchar_t text[128] = {};
-    GetWindowTextW(box, text, 128);
-    HDC dc = GetDC(box);
-    HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageW(box, WM_GETFONT, 0, 0));
-    const bool wraps = (GetWindowLongW(box, GWL_STYLE) & BS_MULTILINE) != 0;
-    RECT need = {0, 0, width, 0};
-    DrawTextW(dc, text, -1, &need, DT_CALCRECT | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
-    SelectObject(dc, old);
-    ReleaseDC(box, dc);
-    return {need.right, need.bottom};
-}
-
-}  // namespace
-
 TEST(ZipOptionsDialog, LabelsAndCheckBoxTextsFitOnThisScreen)
 {
     CDlg_ZipOptions dialog;
@@ -235,7 +216,8 @@ TEST(ZipOptionsDialog, LabelsAndCheckBoxTextsFitOnThisScreen)
             // A check box's text starts after the check mark and a gap of a few pixels.
             const bool check = id == IDC_ZIP_ENCRYPT || id == IDC_ZIP_FULL_PATH || id == IDC_ZIP_ARCHIVE_ONLY;
             const int room = r.right - r.left - (check ? GetSystemMetrics(SM_CXMENUCHECK) + 4 : 0);
-            const SIZE need = TextExtent(box, room);
+            const bool wraps = (GetWindowLongW(box, GWL_STYLE) & BS_MULTILINE) != 0;
+            const SIZE need = testing_support::TextExtent(box, room, wraps);
             EXPECT_LE(need.cx, room) << id << " is cut on " << std::string(screen.begin(), screen.end());
             EXPECT_LE(need.cy, r.bottom - r.top) << id << " is cut on " << std::string(screen.begin(), screen.end());
         }

@@ -216,6 +216,37 @@ TEST_F(ListPanel, HoldOnAFileShowsTheFileMenuAndOnEmptySpaceTheBackgroundMenu)
     EXPECT_EQ(L"Refresh", g_menuItems.back());
 }
 
+// The menu key and Shift+F10 give the focused row's menu, as a hold on it does; with no row, the empty area's.
+TEST_F(ListPanel, TheMenuKeyAndShiftF10OpenTheFocusedRowsMenu)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<UINT> keys;
+        bool onRow;
+        const wchar_t* first;
+    };
+    const Case cases[] = {
+        {"the menu key on a row", {VK_APPS}, true, L"Cut"},
+        {"Shift+F10 on a row", {VK_SHIFT, VK_F10}, true, L"Cut"},
+        {"the menu key with no row", {VK_APPS}, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        OpenNewFolder(L"menu-key", {L"one.txt", L"two.txt"});
+        Pane().SetFocus();
+        Pane().SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        const int row = c.onRow ? RowOf(L"two.txt") : -1;
+        if (row >= 0) Pane().SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        {
+            MenuWatcher watcher;
+            TypeChord(c.keys);
+            PumpMessagesFor(300);
+        }
+        ASSERT_FALSE(g_menuItems.empty()) << c.what;
+        EXPECT_EQ(c.first ? c.first : L"Refresh", c.first ? g_menuItems[0] : g_menuItems.back()) << c.what;
+        EXPECT_EQ(c.onRow, (Pane().GetItemState(std::max(row, 0), LVIS_SELECTED) & LVIS_SELECTED) != 0) << c.what;
+    }
+}
+
 TEST_F(ListPanel, NewFolderIsNamedFreeAndRenamedInPlace)
 {
     if (!CanRunFileOps()) GTEST_SKIP() << "the program's file operations are not in this build";

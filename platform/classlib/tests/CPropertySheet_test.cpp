@@ -194,3 +194,83 @@ TEST(CPropertySheet, ModalSheetFillsTheWorkAreaAndEndsFromItsPages)
         EXPECT_FALSE(s.first.m_hWnd) << c.what << ": the pages go with the sheet";
     }
 }
+
+namespace {
+
+// Runs the posted messages as the program's loop does: each offered to the windows' PreTranslateMessage first.
+void RunPosted()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (CWnd::WalkPreTranslateTree(nullptr, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// A key pressed with modifiers held, as the focused window gets it.
+void PressWith(std::initializer_list<UINT> held, UINT key)
+{
+    BYTE state[256] = {};
+    for (UINT k : held) state[k] = 0x80;
+    SetKeyboardState(state);
+    PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
+    RunPosted();
+    BYTE none[256] = {};
+    SetKeyboardState(none);
+}
+
+} // namespace
+
+TEST(CPropertySheet, KeysShowTheOtherPages)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<UINT> held;
+        UINT key;
+        int from, to;
+    };
+    const Case cases[] = {
+        {"Ctrl+Tab", {VK_CONTROL}, VK_TAB, 0, 1},
+        {"Ctrl+Tab round the end", {VK_CONTROL}, VK_TAB, 1, 0},
+        {"Ctrl+PageDown", {VK_CONTROL}, VK_NEXT, 0, 1},
+        {"Ctrl+Shift+Tab round the start", {VK_CONTROL, VK_SHIFT}, VK_TAB, 0, 1},
+        {"Ctrl+PageUp", {VK_CONTROL}, VK_PRIOR, 1, 0},
+        {"Tab alone moves within the page", {}, VK_TAB, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Sheet s;
+        ASSERT_TRUE(s.sheet.Create()) << c.what;
+        s.sheet.SetActivePage(c.from);
+        SetForegroundWindow(s.sheet.m_hWnd);
+        SetFocus(GetNextDlgTabItem(s.sheet.GetActivePage()->m_hWnd, nullptr, FALSE));
+        PressWith(c.held, c.key);
+        EXPECT_EQ(c.to, s.sheet.GetActiveIndex()) << c.what;
+        EXPECT_TRUE(IsChild(s.sheet.GetActivePage()->m_hWnd, GetFocus())) << c.what << ": the focus on the page shown";
+        s.sheet.DestroyWindow();
+    }
+}
+
+TEST(CPropertySheet, TabReachesTheTabsWhereLeftAndRightShowThePages)
+{
+    Sheet s;
+    ASSERT_TRUE(s.sheet.Create());
+    SetForegroundWindow(s.sheet.m_hWnd);
+    HWND tabs = s.sheet.GetTabControl()->m_hWnd;
+    EXPECT_FALSE(GetWindowLongW(tabs, GWL_STYLE) & TCS_FOCUSNEVER);
+    // Tab from the page's last control and Shift+Tab from its first both land on the tabs.
+    HWND first = GetNextDlgTabItem(s.first.m_hWnd, nullptr, FALSE);
+    HWND last = GetNextDlgTabItem(s.first.m_hWnd, first, TRUE);
+    SetFocus(last);
+    PressWith({}, VK_TAB);
+    EXPECT_EQ(tabs, GetFocus()) << "Tab from the page's last control";
+    SetFocus(first);
+    PressWith({VK_SHIFT}, VK_TAB);
+    EXPECT_EQ(tabs, GetFocus()) << "Shift+Tab from the page's first control";
+    SetFocus(tabs);
+    PressWith({}, VK_RIGHT);
+    EXPECT_EQ(1, s.sheet.GetActiveIndex()) << "Right on the tabs";
+    PressWith({}, VK_LEFT);
+    EXPECT_EQ(0, s.sheet.GetActiveIndex()) << "Left on the tabs";
+    s.sheet.DestroyWindow();
+}
