@@ -93,6 +93,13 @@ CString JoinPath(const wchar_t* folder, const wchar_t* name)
     return path;
 }
 
+CArrayClip ResolvedItems(const CArrayClip& items)
+{
+    CArrayClip resolved;
+    for (const ClipItem& item : items) resolved.Add(ClipItem{item.kind, CeResolveDevicePath(item.path.str())});
+    return resolved;
+}
+
 UINT WalkFolder(const wchar_t* path, CString& folder, const std::function<UINT(const CString&, BOOL)>& visit)
 {
     if (!path || !*path) return eFileOpNoSource;
@@ -232,7 +239,7 @@ BOOL CFSGUI::RecycleSelection(const CArrayClip& items)
 {
     CRecycleBin* bin = GetRecycleBin();
     if (!bin) return FALSE;
-    bin->RecycleSelection(items);
+    bin->RecycleSelection(ResolvedItems(items));
     return TRUE;
 }
 
@@ -257,9 +264,10 @@ void CFSGUI::DeleteBinItemFile(const wchar_t* itemPath, const wchar_t* displayNa
     else ReportCannotDelete(displayName);
 }
 
-BOOL CFSGUI::DeleteSelection(const CArrayClip& items)
+BOOL CFSGUI::DeleteSelection(const CArrayClip& selection)
 {
-    if (items.IsEmpty()) return TRUE;
+    if (selection.IsEmpty()) return TRUE;
+    const CArrayClip items = ResolvedItems(selection);
     DWORD folders = 0, files = 0;
     for (const ClipItem& item : items) {
         if (item.kind == eClipFile) ++files;

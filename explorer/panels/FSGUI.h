@@ -152,6 +152,9 @@ CString FileOpText(UINT id, ...);
 // The folder that holds a path, without a trailing backslash ("\" for an item of the root).
 CString FolderOfPath(const wchar_t* path);
 CString JoinPath(const wchar_t* folder, const wchar_t* name);
+// The items with their paths resolved (CeResolveDevicePath): a command resolves its selection once, at its
+// entry, and hands the resolved paths down to every walk and device call.
+CArrayClip ResolvedItems(const CArrayClip& items);
 // Calls visit with every entry of a folder (its full path and whether the walk goes into it, below);
 // the next entry is fetched before visit runs, so visit may delete the entry. eFileOpNoSource when the path
 // is empty or no folder, else the first result of visit that is not 0 (the walk ends there). folder gets

@@ -213,8 +213,7 @@ UINT CFSGUI::CopySelectionResult(const CArrayClip& selection, const wchar_t* des
     if (selection.IsEmpty()) return 0;
     // Compared as the items they name: a move onto itself spelled with "." or ".." steps or a short name
     // would otherwise replace each file with its copy and then delete it.
-    CArrayClip items;
-    for (const ClipItem& item : selection) items.Add(ClipItem{item.kind, CeResolveDevicePath(item.path.str())});
+    const CArrayClip items = ResolvedItems(selection);
     CString destination = CeResolveDevicePath(destinationPath);
     if (items.GetSize() == 1 && items[0].kind == eClipFile) return CopyOneFile(items[0].path, destination, move);
     for (const ClipItem& item : items) {

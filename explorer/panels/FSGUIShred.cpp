@@ -183,10 +183,11 @@ void CFSGUI::ShredFolder(const wchar_t* path)
     ShredSelection(items);
 }
 
-UINT CFSGUI::ShredSelection(const CArrayClip& items)
+UINT CFSGUI::ShredSelection(const CArrayClip& selection)
 {
     LogTrace(L"void CFSGUI::ShredSelection(const CArrayClip& arrData)");
-    if (items.IsEmpty()) return 0;
+    if (selection.IsEmpty()) return 0;
+    const CArrayClip items = ResolvedItems(selection);
     if (items.GetSize() == 1 && items[0].kind == eClipFile) return ShredFile(items[0].path);
     DWORD folders = 0, files = 0;
     ULONGLONG bytes64 = 0;
