@@ -22,8 +22,9 @@ std::wstring CeToDevicePath(const std::wstring& path);
 // The path Win32 is handed for a device path ("\Temp\a", "D:\Temp\a", "\\?\D:\Temp\a"): "\\?\D:" and the
 // path from the root with "/" taken for "\" and its "." and ".." steps taken. In that form Wine acts on the
 // entry of exactly that name: a name ending in a dot or a space keeps it (Wine's DOS rules would drop it and
-// name the sibling without it), and a path past 259 characters is neither cut nor refused. Every device call
-// of this layer hands Win32 this form; any other path (another drive, a device name, a relative path) comes
+// name the sibling without it), and a path past 259 characters is neither cut nor refused. The device calls
+// that act on an entry by name (open and create, find, attributes, delete, move, new and removed folders, the
+// card's room) hand Win32 this form; any other path (another drive, a device name, a relative path) comes
 // back unchanged.
 std::wstring CeHostPath(const std::wstring& path);
 
