@@ -93,7 +93,7 @@ void WalkFolderEntries(const wchar_t* folder, const wchar_t* pattern, CFolderWal
     if (h == INVALID_HANDLE_VALUE) return;
     do {
         if (!callback->OnFolderEntry(entry, folder)) break;
-        if (recurse && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && wcscmp(entry.cFileName, L".") != 0 &&
+        if (recurse && CeWalkEnters(entry.dwFileAttributes) && wcscmp(entry.cFileName, L".") != 0 &&
             wcscmp(entry.cFileName, L"..") != 0) {
             CString sub = folder;
             AppendPathComponent(sub, entry.cFileName);

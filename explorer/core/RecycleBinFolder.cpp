@@ -24,6 +24,7 @@ BOOL IsNotRecycleBinFolder(const wchar_t* path)
 
 BOOL IsInRecycleBinFolder(const wchar_t* path)
 {
-    const std::wstring bin = Resolved(GetProfileSettings().m_strRecycleBinPath);
-    return CeIsSameOrInsideDevicePath(Resolved(path).c_str(), bin.c_str());
+    const std::wstring bin = Resolved(GetProfileSettings().m_strRecycleBinPath), item = Resolved(path);
+    // By spelling first, which costs no look at the file system; then by what the folders are.
+    return CeIsSameOrInsideDevicePath(item.c_str(), bin.c_str()) || CeIsWithinDeviceFolder(item.c_str(), bin.c_str());
 }

@@ -7,5 +7,6 @@
 // resolved paths: every letter's case folded, "." and ".." steps and short names resolved, one trailing
 // backslash of either ignored.
 BOOL IsNotRecycleBinFolder(const wchar_t* path);
-// TRUE when path is the bin folder or lies anywhere in it, compared alike.
+// TRUE when path is the bin folder or lies anywhere in it, compared alike or by what the folders are (a path
+// through a link to the bin lies in it).
 BOOL IsInRecycleBinFolder(const wchar_t* path);

@@ -12,6 +12,7 @@
 #include "explorer/storage/FileCrypt.h"
 #include "explorer/storage/StorageErrors.h"
 #include "platform/wince/DeviceFiles.h"
+#include "platform/wince/DeviceFind.h"
 
 #include <memory>
 
@@ -125,11 +126,18 @@ void ShowRunError(UINT textId, UINT titleId, const CString& path, const CString&
     MsgBoxError(text, LoadResourceString(titleId), subtitle, 0);
 }
 
-// TRUE when the destination is free, or exists and the user lets it be replaced.
+// TRUE when the destination is free, or is a file and the user lets it be replaced; a folder in the way is
+// told, and nothing asked.
 BOOL MayReplace(const CString& destination, UINT titleId, UINT subtitleId)
 {
-    if (GetFileAttributesW(destination) == INVALID_FILE_ATTRIBUTES) return TRUE;
+    const DWORD attributes = CeGetFileAttributes(destination);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return TRUE;
     CString text;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        FormatResourceString(text, IDS_CRYPT_FOLDER_IN_THE_WAY, destination.GetString());
+        MsgBoxError(text, LoadResourceString(titleId), CString(), 0);
+        return FALSE;
+    }
     FormatResourceString(text, IDS_CRYPT_REPLACE, destination.GetString());
     return MsgBoxWarningYesNo(text, LoadResourceString(titleId), LoadResourceString(subtitleId), 0) == IDYES;
 }
@@ -161,7 +169,8 @@ BOOL CCryptCommands::Encrypt(const wchar_t* path)
         return TRUE;
     }
     if (result != eCryptoErrStopped)
-        ShowRunError(IDS_CRYPT_ENCRYPT_ERROR, IDS_CRYPT_ENCRYPT_TITLE, source, destination, result, writeError);
+        ShowRunError(result == eCryptoErrFileSize ? IDS_CRYPT_TOO_LARGE : IDS_CRYPT_ENCRYPT_ERROR, IDS_CRYPT_ENCRYPT_TITLE,
+                     source, destination, result, writeError);
     return FALSE;
 }
 
@@ -173,7 +182,8 @@ BOOL CCryptCommands::Decrypt(const wchar_t* path)
     int length = source.GetLength();
     DWORD result = eCryptoErrOpen, writeError = 0;
     CString destination;
-    if (length > 4 && source.Right(4).CompareNoCase(kEncExtension) == 0) {
+    const BOOL encrypted = length > 4 && source.Right(4).CompareNoCase(kEncExtension) == 0;
+    if (encrypted) {
         destination = source.Left(length - 4);
         if (!MayReplace(destination, IDS_CRYPT_DECRYPT_TITLE, IDS_CRYPT_REPLACE_PLAIN_SUBTITLE)) return FALSE;
         result = RunWithProgress(false, source, destination, dialog.m_strPassword, source);
@@ -187,8 +197,10 @@ BOOL CCryptCommands::Decrypt(const wchar_t* path)
     if (result == eCryptoErrBadPassword) {
         MsgBoxError(LoadResourceString(IDS_CRYPT_BAD_PASSWORD), title, CString(), 0);
     } else {
-        ShowRunError(result == eCryptoErrDamaged ? IDS_CRYPT_DAMAGED : IDS_CRYPT_DECRYPT_ERROR,
-                     IDS_CRYPT_DECRYPT_TITLE, source, destination, result, writeError);
+        const UINT textId = !encrypted ? IDS_CRYPT_NOT_ENCRYPTED
+                            : result == eCryptoErrDamaged ? IDS_CRYPT_DAMAGED
+                                                          : IDS_CRYPT_DECRYPT_ERROR;
+        ShowRunError(textId, IDS_CRYPT_DECRYPT_TITLE, source, destination, result, writeError);
     }
     return FALSE;
 }

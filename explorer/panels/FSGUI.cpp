@@ -34,10 +34,10 @@ BOOL Confirm(UINT textId, const wchar_t* name, UINT titleId)
 
 BOOL Rename(const wchar_t* oldPath, const wchar_t* typedPath, UINT textId, UINT subtitleId, bool folder)
 {
-    // The file system drops a name's trailing dots and spaces: the item is renamed to, and announced by, the name
-    // it stores. A name of dots and spaces only would name the folder itself and is refused, and so is a name
-    // holding a character the device reserves (the host takes a ':' into a name).
-    const CString newPath = CeResolveDevicePath(typedPath).c_str();
+    // A new name is stored without its trailing dots and spaces: the item is renamed to, and announced by, the
+    // name it stores. A name of dots and spaces only would name the folder itself and is refused, and so is a
+    // name holding a character the device reserves (the host takes a ':' into a name).
+    const CString newPath = CeNewNameAsStored(typedPath).c_str();
     CString typedFolder, storedFolder;
     GetFolderOfPath(typedPath, typedFolder);
     GetFolderOfPath(newPath, storedFolder);
@@ -93,6 +93,13 @@ CString JoinPath(const wchar_t* folder, const wchar_t* name)
     return path;
 }
 
+CArrayClip ResolvedItems(const CArrayClip& items)
+{
+    CArrayClip resolved;
+    for (const ClipItem& item : items) resolved.Add(ClipItem{item.kind, CeResolveDevicePath(item.path.str())});
+    return resolved;
+}
+
 UINT WalkFolder(const wchar_t* path, CString& folder, const std::function<UINT(const CString&, BOOL)>& visit)
 {
     if (!path || !*path) return eFileOpNoSource;
@@ -106,9 +113,9 @@ UINT WalkFolder(const wchar_t* path, CString& folder, const std::function<UINT(c
     UINT result = eFileOpDone;
     for (BOOL more = TRUE; more && result == eFileOpDone;) {
         CString entry = JoinPath(folder, data.cFileName);
+        const BOOL enters = CeWalkEnters(data.dwFileAttributes);
         more = CeFindNextFile(search, &data);
-        DWORD entryAttributes = CeGetFileAttributes(entry);
-        result = visit(entry, entryAttributes != INVALID_FILE_ATTRIBUTES && (entryAttributes & FILE_ATTRIBUTE_DIRECTORY));
+        result = visit(entry, enters);
     }
     DWORD error = GetLastError();
     CeFindClose(search);
@@ -182,7 +189,13 @@ BOOL CFSGUI::CreateShortcuts(const CArrayClip& items, const CString& folder)
         CString target = L"\"";
         target += item.path;
         target += L"\"";
-        if (CeSHCreateShortcut(path, target)) NotifyFileCreated(path);
+        if (CeSHCreateShortcut(path, target)) {
+            NotifyFileCreated(path);
+            continue;
+        }
+        // The rest are made still; the user learns which was not, and why.
+        MsgBoxError(FileOpText(IDS_FO_SHORTCUT_FAILED, (const wchar_t*)name, (const wchar_t*)FormatErrorText(GetLastError())),
+                    LoadResourceString(IDS_FO_ERROR), CString(), 0);
     }
     return TRUE;
 }
@@ -226,7 +239,7 @@ BOOL CFSGUI::RecycleSelection(const CArrayClip& items)
 {
     CRecycleBin* bin = GetRecycleBin();
     if (!bin) return FALSE;
-    bin->RecycleSelection(items);
+    bin->RecycleSelection(ResolvedItems(items));
     return TRUE;
 }
 
@@ -251,9 +264,10 @@ void CFSGUI::DeleteBinItemFile(const wchar_t* itemPath, const wchar_t* displayNa
     else ReportCannotDelete(displayName);
 }
 
-BOOL CFSGUI::DeleteSelection(const CArrayClip& items)
+BOOL CFSGUI::DeleteSelection(const CArrayClip& selection)
 {
-    if (items.IsEmpty()) return TRUE;
+    if (selection.IsEmpty()) return TRUE;
+    const CArrayClip items = ResolvedItems(selection);
     DWORD folders = 0, files = 0;
     for (const ClipItem& item : items) {
         if (item.kind == eClipFile) ++files;

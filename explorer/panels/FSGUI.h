@@ -109,8 +109,8 @@ public:
     UINT _applyItemAttributes(const wchar_t* path);
     UINT _applyAttributesRecursive(const wchar_t* folder, DWORD& count, DWORD total, CDlg_Progress* window);
     // Renames the file 26 times (every character of its name but dots replaced by 'A', then 'B' ... 'Z');
-    // path follows the file's name (MAX_PATH characters).
-    UINT _scrubFileName(wchar_t* path);
+    // path follows the file's name.
+    UINT _scrubFileName(CString& path);
 
 private:
     // Why an item did not go: the platform's error and the words for its box or its line at the end.
@@ -135,7 +135,7 @@ private:
     // Overwrites the file in place with the shredder's passes; FALSE when it could not be opened or written.
     BOOL OverwriteFile(const wchar_t* path, class CTransferProgress* progress, DWORD* error);
     // Scrubs the name (when asked) and deletes the file; the name it last had is left in path.
-    BOOL FinishShred(wchar_t* path);
+    BOOL FinishShred(CString& path);
 
     CryptCommand m_encrypt = nullptr;
     CryptCommand m_decrypt = nullptr;
@@ -152,11 +152,16 @@ CString FileOpText(UINT id, ...);
 // The folder that holds a path, without a trailing backslash ("\" for an item of the root).
 CString FolderOfPath(const wchar_t* path);
 CString JoinPath(const wchar_t* folder, const wchar_t* name);
-// Calls visit with every entry of a folder (its full path and whether it is a folder by its attributes);
+// The items with their paths resolved (CeResolveDevicePath): a command resolves its selection once, at its
+// entry, and hands the resolved paths down to every walk and device call.
+CArrayClip ResolvedItems(const CArrayClip& items);
+// Calls visit with every entry of a folder (its full path and whether the walk goes into it, below);
 // the next entry is fetched before visit runs, so visit may delete the entry. eFileOpNoSource when the path
 // is empty or no folder, else the first result of visit that is not 0 (the walk ends there). folder gets
 // the path without its trailing backslash.
 UINT WalkFolder(const wchar_t* path, CString& folder, const std::function<UINT(const CString&, BOOL)>& visit);
+// The entry of a walk is a folder to go into: a folder that is no link (CeWalkEnters). A link is an item
+// of its own, which the device's calls refuse to change or remove, so a walk never reaches past it.
 // The warning that a file cannot be deleted because another program uses it.
 void ReportCannotDelete(const wchar_t* name);
 

@@ -213,12 +213,11 @@ UINT CFSGUI::CopySelectionResult(const CArrayClip& selection, const wchar_t* des
     if (selection.IsEmpty()) return 0;
     // Compared as the items they name: a move onto itself spelled with "." or ".." steps or a short name
     // would otherwise replace each file with its copy and then delete it.
-    CArrayClip items;
-    for (const ClipItem& item : selection) items.Add(ClipItem{item.kind, CeResolveDevicePath(item.path.str())});
+    const CArrayClip items = ResolvedItems(selection);
     CString destination = CeResolveDevicePath(destinationPath);
     if (items.GetSize() == 1 && items[0].kind == eClipFile) return CopyOneFile(items[0].path, destination, move);
     for (const ClipItem& item : items) {
-        if (item.kind == eClipFolder && CeIsSameOrInsideDevicePath(destination, item.path)) {
+        if (item.kind == eClipFolder && CeIsWithinDeviceFolder(destination, item.path)) {
             MsgBoxError(FileOpText(IDS_FO_COPY_INTO_ITSELF, (const wchar_t*)item.path),
                         LoadResourceString(IDS_FO_COPY_FOLDER_TITLE), LoadResourceString(IDS_FO_COPY_FOLDER_SUB), 0);
             return 0;
@@ -391,7 +390,11 @@ UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const
         const DWORD error = GetLastError() ? GetLastError() : ERROR_DIRECTORY;
         return notGone(r, error, FormatErrorText(error));
     };
-    if (!IsDirectory(source)) return missing(eFileOpNoSource);
+    const DWORD sourceAttributes = CeGetFileAttributes(source);
+    // The device acts on no link: the copy would hold what it points to, and a move could not remove it.
+    if (CeIsLink(sourceAttributes))
+        return notGone(eFileOpSourceNotOpened, ERROR_DEVICE_LINK, FormatErrorText(ERROR_DEVICE_LINK));
+    if (!IsFolder(sourceAttributes)) return missing(eFileOpNoSource);
     if (!destination.IsEmpty() && !IsDirectory(destination)) return missing(eFileOpNoDestination);
     if (destination.IsEmpty()) destination = L"\\";
     CString target = JoinPath(destination, name);
@@ -435,7 +438,8 @@ UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const
             CString entry = JoinPath(source, data.cFileName);
             LogNotice(L"%s", (const wchar_t*)entry);
             UINT r;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            // A link goes to the folder's copy, which refuses it.
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || CeIsLink(data.dwFileAttributes)) {
                 r = _copyFolder(targets, entry, target, data.cFileName, bytes, total, move, state, window, number,
                                 count);
             } else {

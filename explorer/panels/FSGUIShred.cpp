@@ -53,6 +53,14 @@ void ReportShredFailure(const wchar_t* path, DWORD error)
                 CString(), 0);
 }
 
+// A file of a walk or a selection that stays: the platform's own words for one that could not be opened or
+// written (read-only, a link), as a file shredded alone is told; the warning of a file in use otherwise.
+void ReportNotShredded(const wchar_t* path, UINT result, DWORD error)
+{
+    if (result == eFileOpSourceNotOpened) ReportShredFailure(path, error);
+    else ReportCannotDelete(path);
+}
+
 } // namespace
 
 ULONGLONG ShredBytesFor(ULONGLONG size)
@@ -102,22 +110,21 @@ BOOL CFSGUI::OverwriteFile(const wchar_t* path, CTransferProgress* progress, DWO
     return result == TransferResult::Done;
 }
 
-UINT CFSGUI::_scrubFileName(wchar_t* path)
+UINT CFSGUI::_scrubFileName(CString& path)
 {
-    wchar_t* slash = wcsrchr(path, L'\\');
-    if (!slash) return eFileOpNoSource;
+    const int name = path.ReverseFind(L'\\') + 1;
+    if (name == 0) return eFileOpNoSource;
     for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
-        wchar_t next[MAX_PATH];
-        lstrcpynW(next, path, MAX_PATH);
-        for (wchar_t* c = next + (slash - path) + 1; *c; ++c)
-            if (*c != L'.') *c = letter;
+        CString next = path;
+        for (int i = name; i < next.GetLength(); ++i)
+            if (next[i] != L'.') next.SetAt(i, letter);
         if (!CeMoveFile(path, next)) return eFileOpScrubFailed;
-        lstrcpynW(path, next, MAX_PATH);
+        path = next;
     }
     return eFileOpDone;
 }
 
-BOOL CFSGUI::FinishShred(wchar_t* path)
+BOOL CFSGUI::FinishShred(CString& path)
 {
     if (GetProfileSettings().m_bShredFileNames) _scrubFileName(path);
     return DeleteFileItem(path);
@@ -159,8 +166,7 @@ UINT CFSGUI::ShredFile(const wchar_t* path)
         ReportShredFailure(path, error);
         return eFileOpSourceNotOpened;
     }
-    wchar_t last[MAX_PATH];
-    lstrcpynW(last, path, MAX_PATH);
+    CString last = path;
     if (!FinishShred(last)) ReportCannotDelete(GetFileNamePart(last));
     else NotifyFileDeleted(path);
     LogTrace(L"CFSGUI::ShredFile.");
@@ -177,10 +183,11 @@ void CFSGUI::ShredFolder(const wchar_t* path)
     ShredSelection(items);
 }
 
-UINT CFSGUI::ShredSelection(const CArrayClip& items)
+UINT CFSGUI::ShredSelection(const CArrayClip& selection)
 {
     LogTrace(L"void CFSGUI::ShredSelection(const CArrayClip& arrData)");
-    if (items.IsEmpty()) return 0;
+    if (selection.IsEmpty()) return 0;
+    const CArrayClip items = ResolvedItems(selection);
     if (items.GetSize() == 1 && items[0].kind == eClipFile) return ShredFile(items[0].path);
     DWORD folders = 0, files = 0;
     ULONGLONG bytes64 = 0;
@@ -216,7 +223,7 @@ UINT CFSGUI::ShredSelection(const CArrayClip& items)
             r = _shredFile(item.path, bytes, total, &window);
             if (r == eFileOpCancelled) break;
             if (r != eFileOpDone) {
-                ReportCannotDelete(item.path);
+                ReportNotShredded(item.path, r, GetLastError());
                 continue;
             }
             LogNotice(L"Shredding(%d) file: %s done.", i, (const wchar_t*)item.path);
@@ -260,8 +267,7 @@ UINT CFSGUI::_shredFile(const wchar_t* path, DWORD& bytes, DWORD total, CDlg_Dua
         SetLastError(error);
         return eFileOpSourceNotOpened;
     }
-    wchar_t last[MAX_PATH];
-    lstrcpynW(last, path, MAX_PATH);
+    CString last = path;
     if (!FinishShred(last)) return eFileOpNotDeleted;
     LogTrace(L"CFSGUI::_shredFile.");
     return eFileOpDone;
@@ -279,8 +285,8 @@ UINT CFSGUI::_shredFolder(const wchar_t* folderPath, DWORD& bytes, DWORD total, 
             ++done;
             NotifyFileDeleted(entry);
         } else if (result != eFileOpCancelled) {
-            // The folder stays; the user learns which file stopped it.
-            ReportCannotDelete(entry);
+            // The folder stays; the user learns which file stopped it, and why.
+            ReportNotShredded(entry, result, GetLastError());
         }
         return result;
     });

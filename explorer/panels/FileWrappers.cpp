@@ -6,6 +6,7 @@
 #include "platform/wince/DeviceDiskSpace.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
+#include "platform/wince/DevicePaths.h"
 
 BOOL FileExists(const wchar_t* path)
 {
@@ -69,7 +70,7 @@ BOOL ShellOpenFile(const wchar_t* path)
 BOOL GetFileSize64(const wchar_t* path, ULONGLONG* size)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!path || !GetFileAttributesExW(path, GetFileExInfoStandard, &data)) return FALSE;
+    if (!path || !GetFileAttributesExW(CeHostPath(path).c_str(), GetFileExInfoStandard, &data)) return FALSE;
     *size = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
     return TRUE;
 }

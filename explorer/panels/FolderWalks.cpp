@@ -23,7 +23,7 @@ void Walk(const CString& folder, Totals& totals, const wchar_t* leaveOut)
     HANDLE search = CeFindFirstFile(pattern, &entry);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        if (CeWalkEnters(entry.dwFileAttributes)) {
             CString child = folder;
             AppendPathComponent(child, entry.cFileName);
             if (leaveOut && CeIsSameOrInsideDevicePath(CeResolveDevicePath(child.str()).c_str(), leaveOut)) continue;

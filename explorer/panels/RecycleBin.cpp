@@ -142,11 +142,18 @@ UINT CRecycleBin::CheckSource(const wchar_t* path, BOOL refuseSystem, BOOL refus
     if (IsInRecycleBinFolder(path)) return eRecycleInBin;
     DWORD attributes = CeGetFileAttributes(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return eRecycleMissing;
+    if (CheckHoldable(path, attributes) != eRecycleDone) return eRecycleRefused;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return eRecycleIsFolder;
     if (refuseSystem && (attributes & FILE_ATTRIBUTE_SYSTEM)) return eRecycleSystem;
     if (refuseReadOnly && (attributes & FILE_ATTRIBUTE_READONLY)) return eRecycleReadOnly;
     if (refuseRom && (attributes & CE_FILE_ATTRIBUTE_INROM)) return eRecycleInRom;
     return eRecycleDone;
+}
+
+UINT CRecycleBin::CheckHoldable(const wchar_t* path, DWORD attributes)
+{
+    m_lastError = CeIsLink(attributes) ? ERROR_DEVICE_LINK : wcslen(path) >= kRbPathChars ? ERROR_FILENAME_EXCED_RANGE : 0;
+    return m_lastError ? eRecycleRefused : eRecycleDone;
 }
 
 BOOL CRecycleBin::PrepareFileItem(const wchar_t* path)
@@ -283,6 +290,7 @@ UINT CRecycleBin::MoveFolderToBin(const wchar_t* folder, const wchar_t* destinat
 {
     if (window && !window->GoOn()) return eRecycleMoveCancelled;
     if (IsInRecycleBinFolder(folder)) return eRecycleInBin;
+    if (CheckHoldable(folder, CeGetFileAttributes(folder)) != eRecycleDone) return eRecycleRefused;
     if (!DescribeSource(folder, &m_folderDescriptor)) return eRecycleIsFolder;
     WIN32_FIND_DATAW data;
     CString recycled;
@@ -297,7 +305,7 @@ UINT CRecycleBin::MoveFolderToBin(const wchar_t* folder, const wchar_t* destinat
     do {
         CString entry = JoinPath(folder, data.cFileName);
         UINT r;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        if (CeWalkEnters(data.dwFileAttributes)) {
             r = MoveFolderToBin(entry, recycled, bytesMoved, window, filesMoved, filesTotal);
             if (r == eRecycleDone && RemoveFolder(entry)) NotifyFolderDeleted(entry);
             else if (r != eRecycleDone && r != eRecycleMoveCancelled) Refuse(entry, r);
@@ -417,12 +425,19 @@ UINT CRecycleBin::Restore(const wchar_t* itemPath, const wchar_t* destination)
     }
     CString name = descriptor.findData.cFileName;
     CString target = JoinPath(destination, name);
-    auto reportNotRestored = [&] {
+    auto reportWhy = [&](const CString& why) {
         CString text;
-        FormatResourceString(text, IDS_RB_NOT_RESTORED, (const wchar_t*)name,
-                             (const wchar_t*)FormatErrorText(m_lastError));
+        FormatResourceString(text, IDS_RB_NOT_RESTORED, (const wchar_t*)name, (const wchar_t*)why);
         MsgBoxError(text, LoadResourceString(IDS_RB_RESTORE), LoadResourceString(IDS_RB_RESTORE_SUBTITLE), 0);
     };
+    auto reportNotRestored = [&] { reportWhy(FormatErrorText(m_lastError)); };
+    // A folder of the item's name is not a file to overwrite: told as the copy tells it, nothing asked.
+    if (IsFolder(target)) {
+        CeCloseHandle(item);
+        m_lastError = ERROR_ALREADY_EXISTS;
+        reportWhy(FileOpText(IDS_FO_FOLDER_IN_THE_WAY, (const wchar_t*)target));
+        return eRestoreNoTarget;
+    }
     if (FileExists(target)) {
         CString title;
         FormatResourceString(title, IDS_RB_LAST_MODIFIED, (const wchar_t*)FormatFileTime(descriptor.findData.ftLastWriteTime));
@@ -489,6 +504,9 @@ CString CRecycleBin::DescribeRecycleCode(UINT code, DWORD error)
     case eRecycleNoItem: return LoadResourceString(IDS_RB_WHY_NO_ITEM);
     case eRecycleSourceKept: return LoadResourceString(IDS_RB_WHY_SOURCE_KEPT);
     case eRecycleInBin: return LoadResourceString(IDS_RB_WHY_IN_BIN);
+    case eRecycleRefused:
+        FormatResourceString(text, IDS_RB_WHY_REFUSED, (const wchar_t*)GetSystemErrorText(error));
+        return text;
     case eRecycleCopyFailed:
         FormatResourceString(text, IDS_RB_WHY_COPY_FAILED, (const wchar_t*)FormatErrorText(error));
         return text;

@@ -27,6 +27,7 @@ enum RecycleCode : UINT {
     eRecycleSourceKept = 13,
     eRecycleCopyFailed = 14,     // a read or write of the data failed; the source stays
     eRecycleInBin = 15,          // the bin folder itself or an item in it: it stays where it is
+    eRecycleRefused = 16,        // a link, or a path longer than an item records: it stays (GetLastErrorCode says which)
 };
 
 enum RestoreCode : UINT {
@@ -70,6 +71,9 @@ public:
 
 private:
     UINT CheckSource(const wchar_t* path, BOOL refuseSystem, BOOL refuseReadOnly, BOOL refuseRom);
+    // eRecycleRefused for what the bin cannot hold as it is: a link (the device acts on none) or a path an
+    // item's record cannot hold whole; else eRecycleDone.
+    UINT CheckHoldable(const wchar_t* path, DWORD attributes);
     BOOL PrepareFileItem(const wchar_t* path);
     UINT CopyDataIn(HANDLE item, class CTransferProgress& progress);
     template <class Fill>

@@ -42,9 +42,12 @@ void SplitPath(const wchar_t* path, CString& parent, CString& name)
 
 // Renames through the file's own open handle: the runtime looks the new name up once, where a move by names
 // opens the file again and looks the new name up twice (reading the whole folder each time it is missing).
-BOOL RenameByHandle(HANDLE file, const wchar_t* to, BOOL replace)
+BOOL RenameByHandle(HANDLE file, const wchar_t* path, BOOL replace)
 {
-    size_t bytes = wcslen(to) * sizeof(wchar_t);
+    // In the device's host form, as every device call names a path: the name exactly as given.
+    const std::wstring host = CeHostPath(path);
+    const wchar_t* to = host.c_str();
+    size_t bytes = host.size() * sizeof(wchar_t);
     std::vector<BYTE> buffer(sizeof(FILE_RENAME_INFO) + bytes);
     auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
     info->ReplaceIfExists = replace ? TRUE : FALSE;
@@ -264,7 +267,9 @@ BOOL CCopyTargets::Commit(HANDLE workFile, const wchar_t* workPath, const wchar_
 {
     // The new name takes entries in its folder on a card, and the work file's go.
     const CString target = Join(folder, name);
-    if (!CeCardRoomForName(target, false, workPath) || !RenameByHandle(workFile, target, replace)) return FALSE;
+    if (!CeNamesFit(target.str()) || !CeCardRoomForName(target, false, workPath) ||
+        !RenameByHandle(workFile, target, replace))
+        return FALSE;
     NoteFile(folder, name);
     return TRUE;
 }

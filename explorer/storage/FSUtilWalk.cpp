@@ -26,7 +26,7 @@ BOOL Walk(const CString& folder, const wchar_t* mask, CFSEnumSink* sink, BOOL re
             go = FALSE;
             break;
         }
-        if (recursive && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsDotName(entry.cFileName)) {
+        if (recursive && CeWalkEnters(entry.dwFileAttributes) && !IsDotName(entry.cFileName)) {
             CString sub = folder;
             if (sub.IsEmpty() || sub[sub.GetLength() - 1] != L'\\') sub += L"\\";
             if (!Walk(sub + entry.cFileName, mask, sink, recursive)) {

@@ -4,6 +4,7 @@
 #include "explorer/core/ResourceString.h"
 #include "explorer/resources/ZipIds.h"
 #include "explorer/storage/ZipFormat.h"
+#include "platform/wince/DeviceFind.h"
 #include "platform/wince/DevicePaths.h"
 
 CString ZipFolderOf(const wchar_t* path)
@@ -61,7 +62,7 @@ void CZipAddPlan::Walk(const wchar_t* folderPath, const CString& resolved, const
     do {
         if (!wcscmp(found.cFileName, L".") || !wcscmp(found.cFileName, L"..")) continue;
         CString path = ZipJoinPath(folderPath, found.cFileName);
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        if (CeWalkEnters(found.dwFileAttributes))
             Walk(path, ZipJoinPath(resolved, found.cFileName), entryFolder);
         else if (!holdsArchive || !CeSameDevicePath(archiveName, found.cFileName))
             AddFound(entryFolder + L"\\" + found.cFileName, path,

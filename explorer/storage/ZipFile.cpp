@@ -448,6 +448,11 @@ int CZipFile::ExtractEntry(CUnzipCallback* callback, CCopyTargets& targets, int 
         SkipEntry(callback, info.name, eZipSkipNotCreated);
         return 1;
     }
+    // The archive being read cannot take an entry's data; the other entries go on.
+    if (existing != INVALID_FILE_ATTRIBUTES && CeIsWithinDeviceFolder(path, m_strPath)) {
+        SkipEntry(callback, info.name, eZipSkipArchive);
+        return 1;
+    }
     // An existing file is replaced only when the callback says so; without one it is kept.
     BOOL replace = FALSE;
     if (existing != INVALID_FILE_ATTRIBUTES) {

@@ -42,6 +42,7 @@ enum ZipSkipReason {
     eZipSkipBadName,     // its name is no file or folder name the device allows, or cleans to nothing
     eZipSkipNotCreated,  // its file or folder could not be made (a file or folder of the other kind holds a name)
     eZipSkipReadOnly,    // the user agreed to replace the target, but the target is read-only
+    eZipSkipArchive,     // its target is the archive being extracted
 };
 
 // The archive's events to whoever runs an operation; results: non-zero goes on.

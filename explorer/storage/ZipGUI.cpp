@@ -327,6 +327,7 @@ void CZipGUI::OnExtractBegin(ULONGLONG totalBytes, int count)
 {
     StartCounts(totalBytes, count);
     m_nReplaceAll = 0;
+    for (CString& names : m_skipped) names.Empty();
     if (!m_pDualProgress) return;
     m_pDualProgress->SetTitle(LoadResourceString(IDS_ZIP_EXTRACTING));
     m_pDualProgress->SetSubtitle(LoadResourceString(IDS_ZIP_EXTRACTING_SUB));
@@ -337,7 +338,23 @@ void CZipGUI::OnExtractBegin(ULONGLONG totalBytes, int count)
     m_pDualProgress->SetTotalStatus(status);
 }
 
-void CZipGUI::OnExtractEnd() { CloseProgress(); }
+void CZipGUI::OnExtractEnd()
+{
+    CloseProgress();
+    ReportSkipped();
+}
+
+void CZipGUI::ReportSkipped()
+{
+    const UINT texts[] = {IDS_ZIP_SKIPPED, IDS_ZIP_BAD_NAME, IDS_ZIP_NOT_CREATED, 0, IDS_ZIP_IS_ARCHIVE};
+    for (int reason = 0; reason <= eZipSkipArchive; ++reason) {
+        if (m_skipped[reason].IsEmpty() || !texts[reason]) continue;
+        CString text;
+        FormatResourceString(text, texts[reason], (const wchar_t*)m_skipped[reason]);
+        m_skipped[reason].Empty();
+        MsgBoxError(text, LoadResourceString(IDS_ZIP_EXTRACTING), LoadResourceString(IDS_ZIP_EXTRACTING_SUB), 0);
+    }
+}
 
 void CZipGUI::OnCannotCreate(const wchar_t* path)
 {
@@ -353,10 +370,11 @@ void CZipGUI::OnEntrySkipped(const wchar_t* name, ZipSkipReason reason)
         MsgBoxError(LoadResourceString(IDS_FO_CREATE_TARGET), LoadResourceString(IDS_FO_ERROR), name, 0);
         return;
     }
-    const UINT texts[] = {IDS_ZIP_SKIPPED, IDS_ZIP_BAD_NAME, IDS_ZIP_NOT_CREATED};
-    CString text;
-    FormatResourceString(text, texts[reason], name);
-    MsgBoxError(text, LoadResourceString(IDS_ZIP_EXTRACTING), LoadResourceString(IDS_ZIP_EXTRACTING_SUB), 0);
+    // Told once for each cause when the extraction ends: one file in the way of a folder's 40 entries gave 40
+    // boxes before Cancel could be reached.
+    CString& names = m_skipped[reason];
+    if (!names.IsEmpty()) names += L"\r\n";
+    names += name;
 }
 
 int CZipGUI::OnReplaceFile(const wchar_t* path)

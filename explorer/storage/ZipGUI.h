@@ -37,6 +37,8 @@ public:
     void AddSelectionToArchive(const CStringArray& names, const wchar_t* folder);
 
     void CloseProgress();
+    // One box for each cause that kept entries out of the extraction, naming them all; then none is kept.
+    void ReportSkipped();
 
     // CUnzipCallback
     void OnExtractBegin(ULONGLONG totalBytes, int count) override;
@@ -77,6 +79,7 @@ private:
     DWORD m_nCurrentSize = 0;
     DWORD m_nCurrentDone = 0;
     int m_nReplaceAll = 0;  // IDYES or IDNO after "Yes to all" or "No to all" in this extraction
+    CString m_skipped[eZipSkipArchive + 1];  // by cause: the entries kept out so far, one a line
     ZipOptionsPrompt m_prompt = nullptr;
     ZipCreatedNotify m_notify = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "platform/shell/Shortcut.h"
 
 #include "platform/wince/DeviceFileData.h"
+#include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceIo.h"
 
 #include <cwchar>
@@ -22,7 +23,7 @@ BOOL CeSHCreateShortcut(const wchar_t* shortcutPath, const wchar_t* target)
     DWORD error = GetLastError();
     CeCloseHandle(file);
     if (ok) return TRUE;
-    DeleteFileW(shortcutPath);
+    CeDeleteFile(shortcutPath);
     SetLastError(error);
     return FALSE;
 }

@@ -51,7 +51,8 @@ struct CardSpace {
 
 constexpr ULONGLONG kSpaceLifetimeMs = 2000;
 constexpr ULONGLONG kNewFolderClusters = 1;  // the directory of a folder with its own slots only
-constexpr size_t kMaxOwnChanges = 4096;  // past this many names kept, the next spend counts again
+constexpr size_t kMaxOwnChanges = 4096;
+constexpr ULONGLONG kFatMaxFileBytes = 0xFFFFFFFF;  // a FAT directory entry's 32-bit size  // past this many names kept, the next spend counts again
 
 struct Fault {
     bool armed = false;
@@ -105,7 +106,7 @@ bool CountHolds(const CardSpace& card, const std::wstring& path, const std::wstr
     const bool arrived = action == FILE_ACTION_ADDED || action == FILE_ACTION_RENAMED_NEW_NAME;
     WIN32_FILE_ATTRIBUTE_DATA data;
     // Gone again: it holds nothing now; another name it took is reported on its own.
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return held.named || !arrived;
+    if (!GetFileAttributesExW(CeHostPath(path).c_str(), GetFileExInfoStandard, &data)) return held.named || !arrived;
     // A name that arrives takes the entries of its spelling on disk, the report's, even an empty file's.
     if (arrived && FatEntriesOfName(path.substr(path.rfind(L'\\') + 1)) > held.entries) return false;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -208,6 +209,10 @@ DWORD CardAllowance(HANDLE file, DWORD size, DWORD* refusal)
     LARGE_INTEGER zero = {}, position, length;
     if (!SetFilePointerEx(file, zero, &position, FILE_CURRENT) || !GetFileSizeEx(file, &length)) return size;
     ULONGLONG end = (ULONGLONG)position.QuadPart + size, old = (ULONGLONG)length.QuadPart;
+    if (end > kFatMaxFileBytes) {
+        *refusal = ERROR_FILE_TOO_LARGE;
+        return 0;
+    }
     if (end <= old) return size;
     bool fresh;
     CardSpace* card = SpaceOf(hold, path, &fresh, refusal);
@@ -248,12 +253,22 @@ void SplitDevicePath(const wchar_t* path, std::wstring* folder, std::wstring* na
 ULONGLONG ClustersOfEntry(const wchar_t* path, DWORD clusterBytes, bool folders = true)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data)) return 0;
+    if (!GetFileAttributesExW(CeHostPath(path).c_str(), GetFileExInfoStandard, &data)) return 0;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return folders ? FatDirectoryClusters(CountFolderEntries(path, FatOwnSlots(false, false)), clusterBytes) +
                              CountFolderClusters(path, clusterBytes)
                        : 0;
     return FatClustersFor(((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow, clusterBytes);
+}
+
+// The size of the file at path; 0 for a folder or a path that is not there.
+ULONGLONG FileBytesOf(const wchar_t* path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(CeHostPath(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return 0;
+    return ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
 }
 
 // FALSE with the error when there is one.
@@ -344,6 +359,7 @@ BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
     const ULONGLONG carried = leaving ? ClustersOfEntry(leaving, clusterBytes, false) : 0;
     // An entry that comes from outside the card brings its data; a file it replaces gives its clusters back.
     if (leaving && CardKey(leaving) != CardKey(path)) {
+        if (FileBytesOf(leaving) > kFatMaxFileBytes) return RefuseIf(ERROR_FILE_TOO_LARGE);
         need += ClustersOfEntry(leaving, clusterBytes);
         const ULONGLONG replaced = ClustersOfEntry(path, clusterBytes);
         need = need > replaced ? need - replaced : 0;
@@ -415,7 +431,7 @@ void CeNoteFileOpened(HANDLE file, const wchar_t* path, DWORD access)
 void CeNoteFileReplaces(HANDLE file, const wchar_t* replaced)
 {
     WIN32_FILE_ATTRIBUTE_DATA facts;
-    if (!replaced || !GetFileAttributesExW(replaced, GetFileExInfoStandard, &facts)) return;
+    if (!replaced || !GetFileAttributesExW(CeHostPath(replaced).c_str(), GetFileExInfoStandard, &facts)) return;
     if (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return;
     std::lock_guard<std::mutex> hold(g_lock);
     auto it = g_cardFiles.find(file);

@@ -9,7 +9,8 @@
 BOOL CeReadFile(HANDLE file, void* buffer, DWORD size, DWORD* read, LPOVERLAPPED overlapped);
 // A write that does not fit on the card writes what fits and fails with ERROR_DISK_FULL; a growing write to a
 // card whose size is unknown (its image gone or empty and never read) writes nothing and fails with
-// ERROR_CARD_SIZE_UNKNOWN.
+// ERROR_CARD_SIZE_UNKNOWN; a write that would take a card file past FAT's largest file (4 GB less one byte)
+// writes nothing and fails with ERROR_FILE_TOO_LARGE (the image could not hold the folder any more).
 BOOL CeWriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, LPOVERLAPPED overlapped);
 
 // Room on the card for the name path in its folder: a new file, or a new folder (its directory cluster
@@ -17,7 +18,8 @@ BOOL CeWriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, LP
 // outside the card its data is counted too, less the clusters of a file of path's name it replaces); an entry
 // of path's own name is replaced. A FAT12/16 root holds its fixed number of entries; other folders grow by
 // clusters. TRUE when the card's image can hold the name, or the path lies on no card; FALSE with
-// ERROR_DISK_FULL and nothing spent when it cannot (ERROR_CARD_SIZE_UNKNOWN when the card's size is unknown). The clusters it needs are spent from the card's room.
+// ERROR_DISK_FULL and nothing spent when it cannot (ERROR_CARD_SIZE_UNKNOWN when the card's size is unknown;
+// ERROR_FILE_TOO_LARGE for a file from outside the card past FAT's largest file, 4 GB less one byte). The clusters it needs are spent from the card's room.
 // From then on the room counted holds the name as path spells it, and nothing under `leaving`'s.
 BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving = nullptr);
 

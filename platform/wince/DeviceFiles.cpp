@@ -17,6 +17,12 @@ namespace {
 
 constexpr DWORD kCaseRenameAttempts = 100;
 
+BOOL RefuseLink()
+{
+    SetLastError(ERROR_DEVICE_LINK);
+    return FALSE;
+}
+
 constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                             FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL;
 
@@ -107,7 +113,7 @@ private:
 ULONGLONG WriteTime(const std::wstring& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    if (!GetFileAttributesExW(CeHostPath(path).c_str(), GetFileExInfoStandard, &data)) return 0;
     return ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
 
@@ -183,17 +189,18 @@ BOOL CeSetFileAttributes(const wchar_t* path, DWORD attributes)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    DWORD current = GetFileAttributesW(path);
+    const std::wstring host = CeHostPath(path);
+    DWORD current = GetFileAttributesW(host.c_str());
     if (current == INVALID_FILE_ATTRIBUTES) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
     std::wstring key = Key(path);
-    if (RomAttributes(key)) {
-        SetLastError(ERROR_ACCESS_DENIED);
+    if (RomAttributes(key) || CeIsLink(current)) {
+        SetLastError(CeIsLink(current) ? ERROR_DEVICE_LINK : ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    if (!SetFileAttributesW(path, attributes & kSettable)) return FALSE;
+    if (!SetFileAttributesW(host.c_str(), attributes & kSettable)) return FALSE;
     if (current & FILE_ATTRIBUTE_DIRECTORY) return TRUE;
     ArchiveTable table;
     if (attributes & FILE_ATTRIBUTE_ARCHIVE)
@@ -212,12 +219,13 @@ BOOL CeDeleteFile(const wchar_t* path)
         return FALSE;
     }
     DWORD attributes = CeGetFileAttributes(path);
+    if (CeIsLink(attributes)) return RefuseLink();
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | CE_FILE_ATTRIBUTE_INROM))) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
     CeNoteNameLeaving(path);
-    return DeleteFileW(path);
+    return DeleteFileW(CeHostPath(path).c_str());
 }
 
 BOOL CeCreateDirectory(const wchar_t* path, LPSECURITY_ATTRIBUTES security)
@@ -226,13 +234,15 @@ BOOL CeCreateDirectory(const wchar_t* path, LPSECURITY_ATTRIBUTES security)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    const std::wstring host = CeHostPath(path);
+    if (!CeNamesFit(path)) return FALSE;
     if (!CeCardRoomForName(path, true)) {
-        // The look-up sets an error of its own when the name is not there.
-        const DWORD error = GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES ? ERROR_ALREADY_EXISTS : ERROR_DISK_FULL;
-        SetLastError(error);
+        // The refusal's own error stands (a card whose size is unknown is not full), unless the name is there.
+        const DWORD error = GetLastError();
+        SetLastError(GetFileAttributesW(host.c_str()) != INVALID_FILE_ATTRIBUTES ? ERROR_ALREADY_EXISTS : error);
         return FALSE;
     }
-    return CreateDirectoryW(path, security);
+    return CreateDirectoryW(host.c_str(), security);
 }
 
 namespace {
@@ -248,15 +258,15 @@ BOOL MoveCaseOnly(const wchar_t* from, const wchar_t* to)
     for (DWORD i = 0; i < kCaseRenameAttempts; ++i) {
         wchar_t name[16];
         swprintf(name, 16, L"FVR%05X.TMP", (unsigned)((start + i) & 0xFFFFF));
-        const std::wstring temporary = folder + name;
-        if (!MoveFileExW(from, temporary.c_str(), 0)) {
+        const std::wstring temporary = CeHostPath(folder + name);
+        if (!MoveFileExW(CeHostPath(from).c_str(), temporary.c_str(), 0)) {
             const DWORD error = GetLastError();
             if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) continue;
             return FALSE;
         }
-        if (MoveFileExW(temporary.c_str(), to, 0)) return TRUE;
+        if (MoveFileExW(temporary.c_str(), CeHostPath(to).c_str(), 0)) return TRUE;
         const DWORD error = GetLastError();
-        MoveFileExW(temporary.c_str(), from, 0);
+        MoveFileExW(temporary.c_str(), CeHostPath(from).c_str(), 0);
         SetLastError(error);
         return FALSE;
     }
@@ -272,13 +282,16 @@ BOOL CeMoveFile(const wchar_t* from, const wchar_t* to, DWORD flags)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    if (!CeCardRoomForName(to, false, from)) return FALSE;
+    // Wine would rename what a link points to, and leave the link.
+    if (CeIsLink(GetFileAttributesW(CeHostPath(from).c_str()))) return RefuseLink();
+    if (!CeNamesFit(to) || !CeCardRoomForName(to, false, from)) return FALSE;
     const std::wstring resolvedFrom = CeResolveDevicePath(CeToDevicePath(from));
     const std::wstring resolvedTo = CeResolveDevicePath(CeToDevicePath(to));
     if (resolvedFrom != resolvedTo && CeSameDevicePath(resolvedFrom.c_str(), resolvedTo.c_str()))
         return MoveCaseOnly(from, to);
-    if (!MoveFileExW(from, to, flags)) return FALSE;
-    const DWORD attributes = GetFileAttributesW(to);
+    const std::wstring hostTo = CeHostPath(to);
+    if (!MoveFileExW(CeHostPath(from).c_str(), hostTo.c_str(), flags)) return FALSE;
+    const DWORD attributes = GetFileAttributesW(hostTo.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) CeNoteFolderGone(from);
     return TRUE;
 }
@@ -288,9 +301,16 @@ BOOL CeMoveFile(const wchar_t* from, const wchar_t* to, DWORD flags)
 // for sharing is tried again briefly.
 BOOL CeRemoveDirectory(const wchar_t* path)
 {
+    if (!path) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::wstring host = CeHostPath(path);
+    // Wine would remove the folder a link points to, were it empty, and leave the link.
+    if (CeIsLink(GetFileAttributesW(host.c_str()))) return RefuseLink();
     CeNoteNameLeaving(path);
     for (DWORD waited = 0;; waited += kSharedFolderRetryMs) {
-        if (RemoveDirectoryW(path)) {
+        if (RemoveDirectoryW(host.c_str())) {
             CeNoteFolderGone(path);
             return TRUE;
         }

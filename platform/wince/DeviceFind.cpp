@@ -108,7 +108,7 @@ HANDLE CeFindFirstFile(const wchar_t* pattern, WIN32_FIND_DATAW* data)
     Search search = SearchOf(pattern);
     HANDLE h = INVALID_HANDLE_VALUE;
     if (HasWildcards(search.pattern)) {
-        search.reader = std::make_shared<CFolderReader>((search.folder.empty() ? L"." : search.folder).c_str());
+        search.reader = std::make_shared<CFolderReader>(CeHostPath(search.folder.empty() ? L"." : search.folder).c_str());
         if (!search.reader->IsOpen()) return INVALID_HANDLE_VALUE;
         if (!search.reader->Next(data)) {
             SetLastError(ERROR_NO_MORE_FILES);
@@ -116,7 +116,7 @@ HANDLE CeFindFirstFile(const wchar_t* pattern, WIN32_FIND_DATAW* data)
         }
         h = search.reader->Handle();
     } else {
-        h = FindFirstFileW(pattern, data);
+        h = FindFirstFileW(CeHostPath(pattern).c_str(), data);
         if (h == INVALID_HANDLE_VALUE) return h;
     }
     while (Skipped(search, *data)) {
@@ -171,7 +171,7 @@ DWORD CeGetFileAttributes(const wchar_t* path)
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_FILE_ATTRIBUTES;
     }
-    DWORD attributes = GetFileAttributesW(path);
+    DWORD attributes = GetFileAttributesW(CeHostPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return attributes;
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return CeDeviceAttributes(path, attributes);
     std::wstring p(path);
@@ -180,6 +180,16 @@ DWORD CeGetFileAttributes(const wchar_t* path)
     if (p.size() > 1 && p[0] == L'\\' && p.find(L'\\', 1) == std::wstring::npos && IsCardFolder(p.c_str() + 1))
         attributes |= CE_FILE_ATTRIBUTE_STORAGE_CARD;
     return attributes;
+}
+
+bool CeIsLink(DWORD attributes)
+{
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool CeWalkEnters(DWORD attributes)
+{
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) && !CeIsLink(attributes);
 }
 
 bool CeNameMatches(const wchar_t* pattern, const wchar_t* name)

@@ -11,6 +11,16 @@ enum : DWORD {
     CE_FILE_ATTRIBUTE_STORAGE_CARD = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY,
 };
 
+// A link another program made to a folder or a file: Wine lists it with FILE_ATTRIBUTE_REPARSE_POINT (a folder
+// link with 0x410) and acts on what it points to, whatever the call (a removal, a rename, attributes, a
+// write). The device holds no links, so this layer shows a link as an item of its own and acts on none: the
+// calls that write, change, move or remove an entry refuse a link with ERROR_DEVICE_LINK, and no walk enters
+// one, so no command reaches past a link out of the folder it chose.
+constexpr DWORD ERROR_DEVICE_LINK = 4395;  // ERROR_REPARSE_POINT_ENCOUNTERED
+bool CeIsLink(DWORD attributes);
+// TRUE when a walk goes into the entry of these attributes: a folder that is no link.
+bool CeWalkEnters(DWORD attributes);
+
 // FindFirstFile that skips "." and "..", and names that match the pattern by their short names only,
 // and gives card folders at the root the attributes 0x110.
 HANDLE CeFindFirstFile(const wchar_t* pattern, WIN32_FIND_DATAW* data);

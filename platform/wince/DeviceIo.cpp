@@ -5,6 +5,7 @@
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
+#include "platform/wince/DevicePaths.h"
 #include "platform/wince/RawDevices.h"
 #include "platform/wince/VolumeDevices.h"
 
@@ -111,11 +112,16 @@ HANDLE CeCreateFile(const wchar_t* name, DWORD access, DWORD share, LPSECURITY_A
             SetLastError(ERROR_ACCESS_DENIED);
             return INVALID_HANDLE_VALUE;
         }
+        // A write through a link would reach what it points to.
+        if (CeIsLink(attributes)) {
+            SetLastError(ERROR_DEVICE_LINK);
+            return INVALID_HANDLE_VALUE;
+        }
         // A new name on a card takes directory entries there.
         const bool makesName = creation == CREATE_NEW || ((creation == CREATE_ALWAYS || creation == OPEN_ALWAYS) &&
                                                           attributes == INVALID_FILE_ATTRIBUTES);
-        if (makesName && !CeCardRoomForName(name, false)) return INVALID_HANDLE_VALUE;
-        HANDLE file = CreateFileW(name, access, share, security, creation, flags, templateFile);
+        if (makesName && (!CeNamesFit(text) || !CeCardRoomForName(name, false))) return INVALID_HANDLE_VALUE;
+        HANDLE file = CreateFileW(CeHostPath(text).c_str(), access, share, security, creation, flags, templateFile);
         if (file != INVALID_HANDLE_VALUE) CeNoteFileOpened(file, name, access);
         return file;
     }

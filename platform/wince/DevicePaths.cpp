@@ -40,10 +40,39 @@ std::wstring CeToDevicePath(const std::wstring& path)
 
 namespace {
 
-// The path without the drive letter GetFullPathNameW puts in front.
-std::wstring WithoutDrive(const std::wstring& path)
+bool IsSlash(wchar_t c)
 {
-    return path.size() >= 2 && path[1] == L':' ? path.substr(2) : path;
+    return c == L'\\' || c == L'/';
+}
+
+// A device path from the root (either slash, not two: two lead a network path).
+bool IsRooted(const std::wstring& path)
+{
+    return !path.empty() && IsSlash(path[0]) && !(path.size() > 1 && IsSlash(path[1]));
+}
+
+// A rooted device path with "\\" for "/", its "." and ".." steps taken and doubled slashes dropped; a
+// trailing slash kept as one backslash. Names keep every letter, trailing dots and spaces too.
+std::wstring Normalized(const std::wstring& path)
+{
+    std::wstring result;
+    size_t start = 0;
+    while (start < path.size()) {
+        while (start < path.size() && IsSlash(path[start])) ++start;
+        size_t end = start;
+        while (end < path.size() && !IsSlash(path[end])) ++end;
+        const std::wstring name = path.substr(start, end - start);
+        if (name == L"..") {
+            result.resize(result.empty() ? 0 : result.rfind(L'\\'));
+        } else if (!name.empty() && name != L".") {
+            result += L'\\';
+            result += name;
+        }
+        start = end;
+    }
+    if (result.empty()) return L"\\";
+    if (IsSlash(path.back())) result += L'\\';
+    return result;
 }
 
 // The long form of typed, component by component: a component that is its long name in other letters keeps
@@ -63,38 +92,70 @@ std::wstring LongNamesKeepingTypedLetters(const std::wstring& typed, const std::
     return t < typed.size() || r < resolved.size() ? resolved : result;
 }
 
+// The long name of an existing device path, or empty. Wine's GetLongPathName takes "\\?\" for a network
+// path and leaves it as it is, so it is handed the drive's own form.
+std::wstring LongPathOf(const std::wstring& path)
+{
+    const std::wstring host = std::wstring(1, kDeviceDrive) + L':' + path;
+    const DWORD size = GetLongPathNameW(host.c_str(), nullptr, 0);
+    if (!size) return std::wstring();
+    std::wstring result(size, L'\0');
+    const DWORD length = GetLongPathNameW(host.c_str(), &result[0], size);
+    if (!length || length >= size) return std::wstring();
+    result.resize(length);
+    return CeToDevicePath(result);
+}
+
 } // namespace
+
+std::wstring CeHostPath(const std::wstring& path)
+{
+    const std::wstring device = CeToDevicePath(path);
+    if (!IsRooted(device)) return path;
+    std::wstring normal = Normalized(device);
+    if (normal.size() > 1 && normal.back() == L'\\') normal.pop_back();
+    return std::wstring(L"\\\\?\\") + kDeviceDrive + L':' + normal;
+}
 
 std::wstring CeResolveDevicePath(const std::wstring& path)
 {
-    // Only a device path (from the root, either slash) is resolved; anything else would be taken from the
-    // current folder, and two slashes lead a network path.
-    const auto slash = [&path](size_t i) { return path.size() > i && (path[i] == L'\\' || path[i] == L'/'); };
-    if (!slash(0) || slash(1)) return path;
-    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (!size) return path;
-    std::wstring full(size, L'\0');
-    const DWORD length = GetFullPathNameW(path.c_str(), size, &full[0], nullptr);
-    if (!length || length >= size) return path;
-    full.resize(length);
-    full = WithoutDrive(full);
+    // Only a device path is resolved; anything else would be taken from the current folder.
+    if (!IsRooted(path)) return path;
+    const std::wstring full = Normalized(path);
     // Only a path with a "~" can hold a short name; the others cost no look at the file system.
     if (full.find(L'~') == std::wstring::npos) return full;
     // The longest part that exists is made long; what is still to be made stays as spelled.
-    wchar_t resolved[MAX_PATH];
     for (size_t end = full.size(); end > 0; end = full.rfind(L'\\', end - 1)) {
-        const DWORD n = GetLongPathNameW(full.substr(0, end).c_str(), resolved, MAX_PATH);
-        if (n && n < MAX_PATH)
-            return LongNamesKeepingTypedLetters(WithoutDrive(full.substr(0, end)), WithoutDrive(resolved)) +
-                   full.substr(end);
+        const std::wstring part = full.substr(0, end), resolved = LongPathOf(part);
+        if (!resolved.empty()) return LongNamesKeepingTypedLetters(part, resolved) + full.substr(end);
     }
     return full;
+}
+
+bool CeNamesFit(const std::wstring& path)
+{
+    size_t run = 0;
+    for (wchar_t c : path) {
+        run = IsSlash(c) ? 0 : run + 1;
+        if (run > kCeMaxNameChars) {
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::wstring CeNewNameAsStored(const std::wstring& path)
+{
+    std::wstring resolved = CeResolveDevicePath(path);
+    const size_t name = resolved.rfind(L'\\') + 1;
+    while (resolved.size() > name && (resolved.back() == L'.' || resolved.back() == L' ')) resolved.pop_back();
+    return resolved;
 }
 
 std::wstring CeSpellDevicePath(const std::wstring& path)
 {
     if (path.empty() || path[0] != L'\\') return path;
-    const std::wstring drive = {kDeviceDrive, L':'};
     std::wstring result;
     size_t start = 1;
     while (start < path.size()) {
@@ -104,7 +165,7 @@ std::wstring CeSpellDevicePath(const std::wstring& path)
         WIN32_FIND_DATAW data;
         // A name without wildcards finds that entry only, if it exists.
         HANDLE found = name.find_first_of(L"*?") == std::wstring::npos
-                           ? FindFirstFileW((drive + result + L"\\" + name).c_str(), &data)
+                           ? FindFirstFileW(CeHostPath(result + L"\\" + name).c_str(), &data)
                            : INVALID_HANDLE_VALUE;
         if (found != INVALID_HANDLE_VALUE) {
             name = data.cFileName;
@@ -154,6 +215,45 @@ bool CeIsSameOrInsideDevicePath(const wchar_t* path, const wchar_t* folder)
     if (folderLength == 1 && folder[0] == L'\\') return path[0] == L'\\';
     return SameText(path, folderLength, folder, folderLength) &&
            (pathLength == folderLength || path[folderLength] == L'\\');
+}
+
+namespace {
+
+struct FileIdentity {
+    DWORD volume = 0, high = 0, low = 0;
+    bool operator==(const FileIdentity& o) const { return volume == o.volume && high == o.high && low == o.low; }
+};
+
+// What the path names, links followed; FALSE when it is not there.
+bool IdentityOf(const std::wstring& path, FileIdentity* identity)
+{
+    HANDLE h = CreateFileW(CeHostPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(h, &info) != FALSE;
+    CloseHandle(h);
+    *identity = FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    return known;
+}
+
+} // namespace
+
+bool CeIsWithinDeviceFolder(const wchar_t* path, const wchar_t* folder)
+{
+    if (!path || !folder) return false;
+    FileIdentity target;
+    if (!IdentityOf(folder, &target)) return false;
+    std::wstring part = CeResolveDevicePath(CeToDevicePath(path));
+    if (!IsRooted(part)) return false;
+    while (part.size() > 1 && part.back() == L'\\') part.pop_back();
+    for (;;) {
+        FileIdentity found;
+        if (IdentityOf(part, &found) && found == target) return true;
+        if (part.size() <= 1) return false;
+        const size_t slash = part.rfind(L'\\');
+        part.resize(slash == 0 ? 1 : slash);
+    }
 }
 
 DWORD CeGetModuleFileName(HMODULE module, wchar_t* buffer, DWORD size)

@@ -217,7 +217,7 @@ TEST_F(CryptCommandsTest, DecryptionErrorsNameTheFileAndCode)
         const wchar_t* text;
         const wchar_t* subtitle;
     } cases[] = {
-        {L"x.bin", L"Error decrypt file \\Temp\\cryptcmd\\x.bin.", L"Error code: 9"},
+        {L"x.bin", L"\\Temp\\cryptcmd\\x.bin is not an encrypted file: its name does not end in .enc.", L"Error code: 9"},
         {L"cut.enc", L"Error decrypt file \\Temp\\cryptcmd\\cut.enc.", L"Error code: 6"},
         {L"trunc.enc",
          L"Error decrypting file \\Temp\\cryptcmd\\trunc.enc: the file is damaged (shorter or longer than its header "
@@ -242,6 +242,24 @@ TEST_F(CryptCommandsTest, DecryptionErrorsNameTheFileAndCode)
     EXPECT_TRUE(CCryptCommands::Decrypt(PathOf(L"B.ENC").c_str()));
     EXPECT_EQ("B source", ReadFileBytes(PathOf(L"B")));
     EXPECT_FALSE(Exists(PathOf(L"B.ENC")));
+}
+
+// A folder of the output's name is told as one, and nothing is asked (a replace question for a "file" was
+// followed by a bare error code); the source keeps its bytes.
+TEST_F(CryptCommandsTest, AFolderOfTheOutputsNameIsTold)
+{
+    WriteBytes(PathOf(L"f.txt"), "plain");
+    ASSERT_TRUE(CreateDirectoryW(PathOf(L"f.txt.enc").c_str(), nullptr));
+    RecordBoxes(IDYES);
+    {
+        Script script;
+        Answer(script, L"Encrypt File", L"folder", true);
+        EXPECT_FALSE(CCryptCommands::Encrypt(PathOf(L"f.txt").c_str()));
+    }
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_EQ(PathOf(L"f.txt.enc") + L" is a folder: the file cannot take its name.", Boxes()[0].text);
+    EXPECT_EQ("plain", ReadFileBytes(PathOf(L"f.txt")));
+    EXPECT_TRUE(RemoveDirectoryW(PathOf(L"f.txt.enc").c_str())) << "the folder stays, empty";
 }
 
 TEST_F(CryptCommandsTest, OpenFileHookTakesEncryptedFilesOnly)

@@ -9,6 +9,8 @@
 #include "explorer/storage/ZipGUI.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/wince/CardImageSync.h"
+#include "platform/wince/DeviceFileData.h"
+#include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceIo.h"
 
 #include <random>
@@ -337,6 +339,37 @@ TEST_F(CardRoom, FoldersOnAFullCardAreRefused)
     HANDLE empty = CeCreateFile(OnCard(L"EMPTY.TXT").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     EXPECT_NE(INVALID_HANDLE_VALUE, empty) << GetLastError();
     CeCloseHandle(empty);
+    ExpectImageAgrees(m_onCard);
+}
+
+// FAT holds a file of 4 GB less one byte at most: a write that would pass it, and the move of a larger file
+// onto the card, are refused with that cause and leave both sides as they were (Wine took them, and from then
+// on the card's image could not be made).
+TEST_F(CardRoom, AFilePastFatsLargestIsRefused)
+{
+    const std::wstring small = OnCard(L"small.dat");
+    PutFile(small, "head");
+    HANDLE h = CeCreateFile(small.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    LARGE_INTEGER at;
+    at.QuadPart = 0xFFFFFFFF;
+    ASSERT_TRUE(SetFilePointerEx(h, at, nullptr, FILE_BEGIN));
+    DWORD written = 1;
+    EXPECT_FALSE(CeWriteFile(h, "x", 1, &written, nullptr));
+    EXPECT_EQ((DWORD)ERROR_FILE_TOO_LARGE, GetLastError()) << "a write at 4 GB less one byte";
+    EXPECT_EQ(0u, written);
+    CeCloseHandle(h);
+    EXPECT_EQ("head", FileBytes(small));
+
+    const std::wstring huge = Work(L"huge.bin");
+    ASSERT_EQ(0, Host("truncate -s 4294967296 " + ShellQuote(HostPath(huge))));
+    EXPECT_FALSE(CeMoveFile(huge.c_str(), OnCard(L"huge.bin").c_str()));
+    EXPECT_EQ((DWORD)ERROR_FILE_TOO_LARGE, GetLastError()) << "a move of 4 GB onto the card";
+    EXPECT_FALSE(Exists(OnCard(L"huge.bin")));
+    std::string size;
+    Host("stat -c %s " + ShellQuote(HostPath(huge)), &size);
+    EXPECT_EQ("4294967296\n", size) << "the source stays whole";
+    RemoveTree(huge);
     ExpectImageAgrees(m_onCard);
 }
 

@@ -182,6 +182,20 @@ TEST_F(DeleteRename, LongNamesAndPaths)
     EXPECT_FALSE(GetFSGUI()->RenameFile(Work(longest + L".txt").c_str(), Work(tooLong).c_str()));
     EXPECT_EQ("a", FileBytes(Work(longest + L".txt")));
     EXPECT_EQ(1u, Boxes().size());
+    EXPECT_TRUE(BoxSaid(L"File name is too long")) << "the rename names the cause (it said \"File not found\")";
+
+    // A copy whose "Copy of" name, and a shortcut whose name, would pass 255 letters: refused with the cause,
+    // the source kept (the shortcut was not made and nothing was said).
+    ScriptBoxes({});
+    EXPECT_NE((UINT)eFileOpDone, GetFSGUI()->CopyOneFile(Work(longest + L".txt").c_str(), Work().c_str(), FALSE));
+    EXPECT_TRUE(BoxSaid(L"File name is too long")) << "the copy";
+    ScriptBoxes({});
+    CArrayClip items;
+    items.Add(ClipItem{eClipFile, Work(longest + L".txt").c_str()});
+    GetFSGUI()->CreateShortcuts(items, Work().c_str());
+    EXPECT_TRUE(BoxSaid(L"File name is too long")) << "the shortcut";
+    EXPECT_EQ((std::vector<std::wstring>{longest + L".txt"}), Listing(Work()));
+    EXPECT_EQ("a", FileBytes(Work(longest + L".txt")));
 }
 
 TEST_F(DeleteRename, NewFoldersAndShortcuts)

@@ -4,7 +4,7 @@ fv_add_test(explorer_file_ops_test
           ${CMAKE_CURRENT_LIST_DIR}/CopyMove_test.cpp ${CMAKE_CURRENT_LIST_DIR}/DeleteRename_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/RecycleBin_test.cpp ${CMAKE_CURRENT_LIST_DIR}/Shredder_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/FSStats_test.cpp ${CMAKE_CURRENT_LIST_DIR}/Properties_test.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/CardRoom_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/CardRoom_test.cpp ${CMAKE_CURRENT_LIST_DIR}/EdgeItems_test.cpp
   LIBS explorer_panels explorer_resources platform_testing explorer_file_ops_fixture
   SERIAL ALONE)
 # ALONE: it fills and empties folders of the card and of "\My Documents" that other tests list.

@@ -2,6 +2,7 @@
 // bring back identical bytes or change nothing, refusals and failures told to the user.
 #include "FileOpsFixture.h"
 #include "explorer/core/Settings.h"
+#include "explorer/panels/FileWrappers.h"
 #include "explorer/panels/tests/StubPane.h"
 
 #include "platform/wince/DeviceFileData.h"
@@ -144,6 +145,22 @@ TEST_F(RecycleBinTest, RestoreBringsBackIdenticalBytesAndAsksBeforeReplacing)
     EXPECT_EQ((UINT)eRestoreDone, GetRecycleBin()->Restore(item.c_str(), Work().c_str()));
     EXPECT_EQ(data, FileBytes(Work(L"photo.jpg")));
     EXPECT_TRUE(Exists(item)) << "the caller removes the item";
+}
+
+// Restore onto a folder of the item's name asks nothing about "the existing file" and says a folder is in the
+// way, as the copy says it (it asked to overwrite, then said "Access denied"); the item and the folder stay.
+TEST_F(RecycleBinTest, RestoreOntoAFolderOfItsNameSaysAFolderIsInTheWay)
+{
+    PutFile(Work(L"notes"), "recycled");
+    ASSERT_TRUE(GetFSGUI()->RecycleFile(Work(L"notes").c_str()));
+    std::wstring item = kBin + L"\\" + Listing(kBin)[0];
+    ASSERT_TRUE(CreateDirectoryW(Work(L"notes").c_str(), nullptr));
+    ScriptBoxes({IDYES});
+    EXPECT_EQ((UINT)eRestoreNoTarget, GetRecycleBin()->Restore(item.c_str(), Work().c_str()));
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_TRUE(BoxSaid(L"a folder of that name is in the way")) << Boxes()[0].text.c_str();
+    EXPECT_TRUE(IsFolder(Work(L"notes").c_str()));
+    EXPECT_TRUE(Exists(item));
 }
 
 // Restore over a read-only file of the item's name is refused, as the copy refuses a read-only target: the

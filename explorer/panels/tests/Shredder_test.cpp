@@ -136,22 +136,21 @@ TEST_F(Shredder, CancelTouchesNoFileAfterTheOneBeingShredded)
 TEST_F(Shredder, TheNameScrubRenamesTwentySixTimes)
 {
     PutFile(Work(L"ab.c"), "x");
-    wchar_t path[MAX_PATH];
-    lstrcpynW(path, Work(L"ab.c").c_str(), MAX_PATH);
+    CString path = Work(L"ab.c").c_str();
     EXPECT_EQ((UINT)eFileOpDone, GetFSGUI()->_scrubFileName(path));
-    EXPECT_EQ(Work(L"ZZ.Z"), path);
+    EXPECT_EQ(Work(L"ZZ.Z"), path.str());
     EXPECT_EQ((std::vector<std::wstring>{L"ZZ.Z"}), Listing(Work()));
     RemoveTree(Work(L"ZZ.Z"));
 
     // A name already taken by another file ends the scrub at its first rename; that file is untouched.
     PutFile(Work(L"ab.c"), "mine");
     PutFile(Work(L"AA.A"), "other");
-    lstrcpynW(path, Work(L"ab.c").c_str(), MAX_PATH);
+    path = Work(L"ab.c").c_str();
     EXPECT_EQ((UINT)eFileOpScrubFailed, GetFSGUI()->_scrubFileName(path));
-    EXPECT_EQ(Work(L"ab.c"), path);
+    EXPECT_EQ(Work(L"ab.c"), path.str());
     EXPECT_EQ("other", FileBytes(Work(L"AA.A")));
 
-    wchar_t bare[MAX_PATH] = L"nobackslash";
+    CString bare = L"nobackslash";
     EXPECT_EQ((UINT)eFileOpNoSource, GetFSGUI()->_scrubFileName(bare));
 }
 
@@ -178,6 +177,31 @@ TEST_F(Shredder, FilesThatCannotBeShreddedAreReported)
     ScriptBoxes({IDNO});
     EXPECT_EQ((UINT)eFileOpCancelled, GetFSGUI()->ShredFile(Work(L"ro.txt").c_str()));
     EXPECT_TRUE(Exists(Work(L"ro.txt")));
+}
+
+// A read-only file in a shredded folder or selection gets the words it gets alone (it was said to be used or
+// locked by another program); it keeps its bytes, and so does the folder that holds it.
+TEST_F(Shredder, AReadOnlyFileInAFolderOrASelectionIsToldAsAlone)
+{
+    for (bool inFolder : {true, false}) {
+        CreateDirectoryW(Work(L"folder").c_str(), nullptr);
+        const std::wstring file = inFolder ? Work(L"folder\\ro.txt") : Work(L"ro.txt");
+        PutFile(file, "read only");
+        CeSetFileAttributes(file.c_str(), FILE_ATTRIBUTE_READONLY);
+        CArrayClip items;
+        items.Add(ClipItem{inFolder ? eClipFolder : eClipFile, inFolder ? Work(L"folder").c_str() : file.c_str()});
+        if (!inFolder) items.Add(ClipItem{eClipFolder, Work(L"folder").c_str()});
+        ScriptBoxes({});
+        GetFSGUI()->ShredSelection(items);
+        const char* what = inFolder ? "in a folder" : "in a selection";
+        EXPECT_TRUE(BoxSaid(L"Could not shred")) << what;
+        EXPECT_TRUE(BoxSaid(L"Access denied")) << what;
+        EXPECT_FALSE(BoxSaid(L"used or locked")) << what;
+        EXPECT_EQ("read only", FileBytes(file)) << what;
+        CeSetFileAttributes(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+        RemoveTree(Work(L"folder"));
+        RemoveTree(Work(L"ro.txt"));
+    }
 }
 
 TEST_F(Shredder, ASelectionOfFilesAndAFolder)

@@ -511,3 +511,32 @@ TEST_F(ZipGUITest, AnEntryNameTooLongIsNamedBeforeAnythingIsWritten)
 }
 
 }  // namespace
+
+namespace {
+
+// Entries kept out for one cause get one box naming them all, once the extraction ends (one file in the way of
+// a folder's entries gave a box for each, before Cancel could be reached); an entry that would replace the
+// archive being extracted is kept out without a question (answered Yes, it said "Error creating file" and the
+// rest of the archive was not extracted), and the archive keeps its bytes.
+TEST_F(ZipGUITest, EntriesKeptOutGetOneBoxForEachCause)
+{
+    std::wstring folder = FreshFolder(L"GuiKeptOut");
+    ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(folder)) +
+                         " && mkdir -p s/d && cd s && for i in 1 2 3 4 5 6; do printf $i > d/$i.txt; done &&"
+                         " printf self > kept.zip && printf z > z.txt && zip -q -r ../kept.zip d kept.zip z.txt"));
+    const std::string before = ReadFileBytes(folder + L"\\kept.zip");
+    ASSERT_EQ(0, RunHost("printf blocker > " + Quote(UnixPath(folder) + "/d")));
+    CZipFile* archive = m_cache.GetArchive((folder + L"\\kept.zip").c_str());
+    ASSERT_TRUE(archive->Open());
+    g_boxes.clear();
+    m_gui.ExtractArchive(archive->GetPath(), folder.c_str());
+    ASSERT_EQ(2u, g_boxes.size()) << "one box for the six entries behind the file, one for the archive";
+    const std::wstring blocked = g_boxes[0].text, self = g_boxes[1].text;
+    for (int i = 1; i <= 6; ++i) EXPECT_NE(std::wstring::npos, blocked.find(L"d/" + std::to_wstring(i) + L".txt")) << i;
+    EXPECT_NE(std::wstring::npos, self.find(L"replace the archive being extracted"));
+    EXPECT_EQ("z", ReadFileBytes(folder + L"\\z.txt")) << "the entry after them is extracted";
+    EXPECT_EQ(before, ReadFileBytes(folder + L"\\kept.zip"));
+    EXPECT_EQ("blocker", ReadFileBytes(folder + L"\\d"));
+}
+
+} // namespace

@@ -554,6 +554,10 @@ TEST(CardRoom, ADamagedImageKeepsTheCardsSize)
         EXPECT_EQ(c.error, WriteNewFile(card.Path(L"big.bin"), 3000000, &written));
         EXPECT_LT(written, c.error == ERROR_CARD_SIZE_UNKNOWN ? 1u : 2200u * 1024);
         EXPECT_GE(written, c.readBefore ? 2100u * 1024 : 0u) << "the card keeps the size it had";
+        if (c.error == ERROR_CARD_SIZE_UNKNOWN) {
+            EXPECT_FALSE(CeCreateDirectory(card.Path(L"new folder").c_str()));
+            EXPECT_EQ(ERROR_CARD_SIZE_UNKNOWN, GetLastError()) << "a new folder is refused alike, not as a full disk";
+        }
     }
 }
 

@@ -2,9 +2,11 @@
 // the ROM table of the device image, and searches that match long names only.
 #include "platform/wince/DeviceFiles.h"
 
+#include "platform/testing/HostCommand.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -226,6 +228,43 @@ TEST_F(DeviceFiles, ACaseOnlyRenameChangesTheName)
     }
 }
 
+// A folder link another program made is listed as it is (0x410) and no call acts on it: each would reach
+// the folder it points to (Wine renamed or marked that folder, and removed it were it empty).
+TEST_F(DeviceFiles, ALinkIsRefusedAndWhatItPointsToKept)
+{
+    const std::string root = testing_support::HostDeviceRoot() + "/Temp/links";
+    ASSERT_EQ(0, testing_support::RunHostCommand("rm -rf " + root + " && mkdir -p " + root + "/proj " + root +
+                                                 "/shared/empty && echo kept > " + root + "/shared/x.txt && ln -s ../shared " +
+                                                 root + "/proj/lib"));
+    WIN32_FIND_DATAW data;
+    HANDLE search = CeFindFirstFile(L"\\Temp\\links\\proj\\lib", &data);
+    ASSERT_NE(INVALID_HANDLE_VALUE, search);
+    CeFindClose(search);
+    EXPECT_EQ((DWORD)(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
+              data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+    EXPECT_TRUE(CeIsLink(data.dwFileAttributes));
+    EXPECT_FALSE(CeWalkEnters(data.dwFileAttributes)) << "a walk never goes into a link";
+    EXPECT_TRUE(CeWalkEnters(CeGetFileAttributes(L"\\Temp\\links\\shared")));
+    const struct {
+        std::function<BOOL()> call;
+        const char* what;
+    } cases[] = {
+        {[] { return CeRemoveDirectory(L"\\Temp\\links\\proj\\lib"); }, "remove a folder link"},
+        {[] { return CeDeleteFile(L"\\Temp\\links\\proj\\lib"); }, "delete a folder link"},
+        {[] { return CeMoveFile(L"\\Temp\\links\\proj\\lib", L"\\Temp\\links\\moved"); }, "move a folder link"},
+        {[] { return CeSetFileAttributes(L"\\Temp\\links\\proj\\lib", FILE_ATTRIBUTE_READONLY); }, "mark a folder link"},
+    };
+    for (const auto& c : cases) {
+        SetLastError(0);
+        EXPECT_FALSE(c.call()) << c.what;
+        EXPECT_EQ(ERROR_DEVICE_LINK, GetLastError()) << c.what;
+    }
+    std::string listing;
+    testing_support::RunHostCommand("cd " + root + " && ls -F proj shared && cat shared/x.txt && stat -c %A shared", &listing);
+    EXPECT_EQ("proj:\nlib@\n\nshared:\nempty/\nx.txt\nkept\ndrwxr-xr-x\n", listing);
+    testing_support::RunHostCommand("rm -rf " + root);
+}
+
 TEST_F(DeviceFiles, BadInputIsRefused)
 {
     SetLastError(0);
@@ -236,6 +275,7 @@ TEST_F(DeviceFiles, BadInputIsRefused)
     EXPECT_FALSE(CeSetFileAttributes(L"\\Temp\\attr\\missing.txt", FILE_ATTRIBUTE_HIDDEN));
     EXPECT_EQ((DWORD)ERROR_FILE_NOT_FOUND, GetLastError());
     EXPECT_FALSE(CeDeleteFile(nullptr));
+    EXPECT_FALSE(CeRemoveDirectory(nullptr));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, CeGetFileAttributes(nullptr));
     EXPECT_FALSE(CeNameMatches(nullptr, L"x"));
 }

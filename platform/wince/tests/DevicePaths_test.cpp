@@ -1,6 +1,8 @@
 // Device paths: drive letters removed, special folders of the device.
 #include "platform/wince/DevicePaths.h"
 
+#include "platform/testing/HostCommand.h"
+
 #include <gtest/gtest.h>
 
 TEST(DevicePaths, DeviceDriveLosesItsLetter)
@@ -54,6 +56,59 @@ TEST(DevicePaths, ModuleNameOfAProgramOnTheDeviceHasNoDrive)
     EXPECT_EQ(CeToDevicePath(raw), name);
     EXPECT_EQ(0u, CeGetModuleFileName(nullptr, name, 3)) << "too small a buffer fails";
     EXPECT_EQ(L"\\Windows\\coredll.dll", CeGetCoreLibraryPath());
+}
+
+// The form every device call hands Win32: the path whole, whatever its length, every name as given (Wine's
+// DOS rules drop a trailing dot or space, and the call reached the sibling without it).
+TEST(DevicePaths, TheHostFormKeepsEveryNameAndEveryCharacter)
+{
+    const std::wstring deep = L"\\a\\" + std::wstring(300, L'x');
+    const struct {
+        std::wstring path, host;
+        const char* what;
+    } cases[] = {
+        {L"\\Temp\\report.", L"\\\\?\\D:\\Temp\\report.", "a trailing dot"},
+        {L"\\Temp\\memo ", L"\\\\?\\D:\\Temp\\memo ", "a trailing space"},
+        {L"/a/b/../c. /", L"\\\\?\\D:\\a\\c. ", "slashes, steps, a trailing slash"},
+        {L"D:\\x", L"\\\\?\\D:\\x", "the device drive"},
+        {L"\\\\?\\D:\\x\\.\\y", L"\\\\?\\D:\\x\\y", "the host form"},
+        {L"\\", L"\\\\?\\D:\\", "the root"},
+        {deep, L"\\\\?\\D:" + deep, "past 259 characters"},
+        {L"C:\\x", L"C:\\x", "another drive"},
+        {L"DSK1:", L"DSK1:", "a device name"},
+        {L"rel\\x", L"rel\\x", "a relative path"},
+        {L"//server/x", L"//server/x", "a network path"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.host, CeHostPath(c.path)) << c.what;
+    EXPECT_EQ(L"\\a\\report.", CeResolveDevicePath(L"\\a\\b\\..\\report.")) << "resolved, the dot stays";
+    EXPECT_EQ(L"\\a\\memo ", CeResolveDevicePath(L"\\a\\memo ")) << "resolved, the space stays";
+    EXPECT_EQ(L"\\a\\report", CeNewNameAsStored(L"\\a\\report. .")) << "a new name is stored without them";
+    EXPECT_EQ(L"\\a. \\x", CeNewNameAsStored(L"\\a. \\x")) << "only the new name is";
+}
+
+// A folder is found inside another by what it is, not by how it is spelled: through a link to it (made by
+// another program) and through a link to a folder above.
+TEST(DevicePaths, AFolderIsInsideAnotherByWhatItIs)
+{
+    const std::string root = testing_support::HostDeviceRoot() + "/Temp/within";
+    ASSERT_EQ(0, testing_support::RunHostCommand("rm -rf " + root + " && mkdir -p " + root + "/a/sub " + root +
+                                                 "/b && ln -s ../a " + root + "/b/toA && ln -s .. " + root + "/a/sub/up"));
+    const struct {
+        const wchar_t *path, *folder;
+        bool inside;
+        const char* what;
+    } cases[] = {
+        {L"\\Temp\\within\\a\\sub", L"\\Temp\\within\\a", true, "spelled inside"},
+        {L"\\Temp\\within\\b\\toA", L"\\Temp\\within\\a", true, "a link to it"},
+        {L"\\Temp\\within\\b\\toA\\sub\\new", L"\\Temp\\within\\a", true, "below a link to it, not made yet"},
+        {L"\\Temp\\within\\a\\sub\\up", L"\\Temp\\within\\a", true, "a link to it from below"},
+        {L"\\TEMP\\within\\A\\.\\sub", L"\\Temp\\within\\a", true, "other letters and steps"},
+        {L"\\Temp\\within\\b", L"\\Temp\\within\\a", false, "a sibling"},
+        {L"\\Temp\\within", L"\\Temp\\within\\a", false, "its parent"},
+        {L"\\Temp\\within\\a", L"\\Temp\\within\\missing", false, "a folder that is not there"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.inside, CeIsWithinDeviceFolder(c.path, c.folder)) << c.what;
+    testing_support::RunHostCommand("rm -rf " + root);
 }
 
 // "." and ".." steps taken, the host's spellings of the device drive made device paths, a path not from the
