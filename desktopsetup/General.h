@@ -68,6 +68,7 @@ private:
     void ReportHandOffFailure(HWND dialog, const HandOffResult& result);
 
     int m_state = kWelcome;
+    bool m_cancelled = false;  // closed or cancelled while a message of the wizard was open
     HWND m_parent = nullptr;
     CBmp m_header;
     CProductPage m_products[kProducts];

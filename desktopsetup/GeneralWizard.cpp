@@ -100,7 +100,18 @@ void CGeneral::OnCommand(HWND dialog, UINT id)
 {
     if (id == IDCANCEL) {
         // The finish page ends only by its Finish button: Esc and the close box come here and are ignored.
-        if (m_state != kFinish) EndDialog(dialog, IDCANCEL);
+        if (m_state == kFinish) return;
+        // Closed while a message of it is open: the message is closed too, and what was to follow it is not done.
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM owner) -> BOOL {
+                if (GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner) && IsWindowVisible(window))
+                    PostMessageW(window, WM_CLOSE, 0, 0);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(dialog));
+        m_cancelled = true;
+        EndDialog(dialog, IDCANCEL);
         return;
     }
     if (id == IDC_NEXT) {
@@ -169,6 +180,7 @@ void CGeneral::OnNextOnChoicePage(HWND dialog)
     for (int i = 0; i < kProducts; ++i)
         m_install[i] = (SendDlgItemMessageW(dialog, IDC_PRODUCT_FIRST + i, BM_GETSTATE, 0, 0) & BST_CHECKED) != 0;
     g_message.ShowResourceMessage(dialog, IDS_UNINSTALL_PREVIOUS, MB_ICONWARNING);
+    if (m_cancelled) return;
     // The finish page tells of success only once the application manager has really been started.
     HandOffResult result = LaunchAppManager();
     if (result.kind == HandOffResult::Started)

@@ -102,6 +102,7 @@ LRESULT CALLBACK ListButton::ListProc(HWND window, UINT message, WPARAM wParam, 
         }
         break;
     case WM_KILLFOCUS:
+    case WM_CANCELMODE:  // the program is being closed
         run->done = 1;
         break;
     default:

@@ -344,6 +344,25 @@ TEST_F(SetupWizardTest, CalculatorTickedShowsTheMessageThenHandsOffThenFinishes)
     EXPECT_EQ(run.Exit(10000), 0);
 }
 
+// The wizard is closed (WM_CLOSE) while its message before the hand-off is open: the message closes with it,
+// the program ends, and nothing is handed to the application manager (the message stayed until answered, and
+// the hand-off went ahead after it).
+TEST_F(SetupWizardTest, ClosedWhileItsMessageIsOpenHandsOffNothing)
+{
+    SetupRun run(kSetup, L"", kInstallFolder);
+    HWND wizard = run.Wizard();
+    ASSERT_TRUE(wizard) << run.State();
+    for (int i = 0; i < 3; ++i) Click(wizard, IDC_NEXT);
+    Tick(wizard, 1, true);
+    ClickIntoMessage(wizard, IDC_NEXT);
+    ClickIntoMessage(wizard, IDC_NEXT);
+    ASSERT_TRUE(WaitForWindow(L"#32770", kMessageTitle, 15000));
+    PostMessageW(wizard, WM_CLOSE, 0, 0);
+    EXPECT_EQ(run.Exit(10000), 0);
+    Sleep(1000);
+    EXPECT_FALSE(FileExists(kManagerLog)) << "handed off after the close";
+}
+
 // Removes the registered application manager for a test and puts it back after.
 class WithoutAppPaths {
 public:

@@ -83,7 +83,7 @@ BOOL CClipboardStore::Paste(const CString& targetFolder)
     if (!CanPaste() || !m_pTarget) return FALSE;
     BOOL move = m_nMode == eClipCut;
     BOOL ok = m_pTarget->CopySelection(m_clip, targetFolder, move);
-    if (move) Reset();
+    if (move && ok) Reset();
     return ok;
 }
 

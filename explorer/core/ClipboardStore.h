@@ -58,7 +58,8 @@ public:
 
     // Clip-list entries in modes 1 and 2, else 0.
     int GetPasteCount() const;
-    // Modes 1 and 2: copies (or, after a cut, moves) the entries into the folder; a move empties the store.
+    // Modes 1 and 2: copies (or, after a cut, moves) the entries into the folder; a move empties the store
+    // unless the target says nothing went (the folder or the file gone meanwhile), so the cut stays.
     BOOL Paste(const CString& targetFolder);
     // Modes 1 and 2: shortcuts to the entries in the folder; after a cut the store is emptied.
     BOOL PasteShortcuts(const CString& targetFolder);

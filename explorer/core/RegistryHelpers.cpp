@@ -283,6 +283,16 @@ int CreateRegKey(const wchar_t* path, HKEY root)
     return disposition == REG_OPENED_EXISTING_KEY ? 1 : 0;
 }
 
+int CreateRegSubKey(const wchar_t* parentPath, const wchar_t* name, HKEY root)
+{
+    RegKey parent;
+    if (!parent.Open(root, parentPath, KEY_CREATE_SUB_KEY)) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_KEY_DELETED ? 3 : 2;
+    }
+    return CreateRegKey(name, parent.get());
+}
+
 BOOL DeleteRegKey(const wchar_t* parentPath, const wchar_t* subkey, HKEY root)
 {
     if (!subkey || !*subkey) return FALSE;

@@ -84,6 +84,9 @@ BOOL RegValueExists(const wchar_t* path, const wchar_t* name, HKEY root);
 // Failures of the writes, creations and deletions leave the registry's error code as the last error.
 // 0 created, 1 existed already, 2 could not be created.
 int CreateRegKey(const wchar_t* path, HKEY root);
+// The key name made below the key at parentPath only while that key exists: as CreateRegKey, or 3 (last error
+// ERROR_FILE_NOT_FOUND) when the key above is gone, which is never made again.
+int CreateRegSubKey(const wchar_t* parentPath, const wchar_t* name, HKEY root);
 BOOL DeleteRegKey(const wchar_t* parentPath, const wchar_t* subkey, HKEY root);
 BOOL DeleteRegValue(const wchar_t* path, const wchar_t* name, HKEY root);
 BOOL DeleteRegDefaultValue(const wchar_t* path, HKEY root);

@@ -50,7 +50,8 @@ BOOL CRegEditorDialogs::NewKey(HKEY root, const CString& path)
     CDlg_Reg_NewKey dialog;
     dialog.m_hRoot = root;
     dialog.m_strPath = path;
-    return dialog.DoModal() == IDOK;
+    const INT_PTR result = dialog.DoModal();
+    return result == IDOK || result == IDABORT;
 }
 
 void InstallRegistryEditorDialogs()

@@ -58,13 +58,20 @@ void CDlg_Reg_NewKey::OnOK()
                       LoadResourceString(IDS_REG_NEWKEY_BACKSLASH_SUB), 0);
         return;
     }
-    CString full = m_strPath;
-    if (!full.IsEmpty() && full[full.GetLength() - 1] != L'\\') full += L'\\';
-    full += m_strName;
-    switch (CreateRegKey(full, m_hRoot)) {
+    switch (CreateRegSubKey(m_strPath, m_strName, m_hRoot)) {
     case 0:
         EndDialog(IDOK);
         return;
+    case 3: {
+        // The shown key went while the dialog was open (renamed or deleted by another program): said, never
+        // made again holding only the new key.
+        CString text;
+        FormatResourceString(text, IDS_REG_NEWKEY_PARENT_GONE, m_strName.GetString(), m_strPath.GetString());
+        MsgBoxWarning(text, LoadResourceString(IDS_REG_NEWKEY_EMPTY_TITLE),
+                      LoadResourceString(IDS_REG_NEWKEY_FAILED_SUB), 0);
+        EndDialog(IDABORT);
+        return;
+    }
     case 1:
         MsgBoxWarning(LoadResourceString(IDS_REG_NEWKEY_EXISTS), LoadResourceString(IDS_REG_NEWKEY_EXISTS_TITLE),
                       LoadResourceString(IDS_REG_NEWKEY_EXISTS_SUB), 0);

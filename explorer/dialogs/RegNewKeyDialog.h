@@ -1,5 +1,6 @@
 // The New key dialog: asks for a name and creates the key below the given key; it closes with IDOK only when
-// the key was created. An empty name, an existing key and a failed creation are reported and keep it open.
+// the key was created. An empty name, an existing key and a failed creation are reported and keep it open; a
+// given key that went meanwhile is reported and closes it with IDABORT.
 #pragma once
 #include "explorer/dialogs/LayoutDialog.h"
 

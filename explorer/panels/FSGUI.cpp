@@ -179,10 +179,25 @@ BOOL CFSGUI::CreateNewFolder(const wchar_t* parent, CString& name)
     return FALSE;
 }
 
+BOOL CFSGUI::PasteFolderIsThere(const wchar_t* folder)
+{
+    const DWORD attributes = CeGetFileAttributes(folder);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return TRUE;
+    MsgBoxWarning(FileOpText(IDS_FO_PASTE_TARGET_GONE, folder), LoadResourceString(IDS_FO_ERROR), CString(), 0);
+    return FALSE;
+}
+
 BOOL CFSGUI::CreateShortcuts(const CArrayClip& items, const CString& folder)
 {
+    if (!PasteFolderIsThere(folder)) return FALSE;
     for (const ClipItem& item : items) {
         if (item.kind != eClipFile && item.kind != eClipFolder) continue;
+        // A shortcut to an item that went (renamed or removed since it was copied) would point at nothing.
+        if (CeGetFileAttributes(item.path) == INVALID_FILE_ATTRIBUTES) {
+            MsgBoxWarning(FileOpText(IDS_FO_SHORTCUT_SOURCE_GONE, (const wchar_t*)item.path),
+                          LoadResourceString(IDS_FO_ERROR), CString(), 0);
+            continue;
+        }
         CString name = MakeShortcutName(item.path, folder) + L".lnk";
         CString path = folder;
         AppendPathComponent(path, name);

@@ -68,8 +68,9 @@ public:
     BOOL DeleteSelection(const CArrayClip& items) override;
     BOOL RecycleSelection(const CArrayClip& items) override;
 
-    // Copy and move; the result of CopyOneFile for a single file, else 0.
+    // Copy and move; FALSE when nothing went because the folder or the single file went meanwhile (said so).
     BOOL CopySelection(const CArrayClip& items, const CString& destination, BOOL move) override;
+    // The result of CopyOneFile for a single file, else 0.
     UINT CopySelectionResult(const CArrayClip& items, const wchar_t* destination, BOOL move);
     UINT CopyOneFile(const wchar_t* source, const wchar_t* destination, BOOL move);
 
@@ -127,6 +128,9 @@ private:
     // Notes an item of a walk that did not go, for the box at the end; a full destination gives
     // eFileOpDiskFull, which stops the walk, any other result comes back as it is.
     UINT NoteNotCopied(const wchar_t* source, UINT result, const CopyFailure& failure);
+    // Whether the folder a paste goes to is there; a folder that went since it was chosen (moved or removed by
+    // another program) is said to be gone, and nothing is pasted anywhere else.
+    static BOOL PasteFolderIsThere(const wchar_t* folder);
     // Deletes a moved file's source; FALSE with failure filled when it stays (the copy is complete).
     BOOL RemoveMovedSource(const wchar_t* source, CopyFailure& failure);
     // The end of a copy or move: one box for a full destination, one naming every other item that did not

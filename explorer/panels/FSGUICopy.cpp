@@ -204,8 +204,8 @@ void CFSGUI::ReportNotCopied()
 
 BOOL CFSGUI::CopySelection(const CArrayClip& items, const CString& destination, BOOL move)
 {
-    CopySelectionResult(items, destination, move);
-    return TRUE;
+    if (!PasteFolderIsThere(destination)) return FALSE;
+    return CopySelectionResult(items, destination, move) != eFileOpSourceNotOpened;
 }
 
 UINT CFSGUI::CopySelectionResult(const CArrayClip& selection, const wchar_t* destinationPath, BOOL move)
@@ -300,7 +300,11 @@ UINT CFSGUI::CopyOneFile(const wchar_t* sourcePath, const wchar_t* destination, 
         return result;
     };
     ULONGLONG size64 = 0;
-    if (!GetFileSize64(source, &size64)) return eFileOpSourceNotOpened;
+    if (!GetFileSize64(source, &size64)) {
+        // Renamed or removed by another program since it was cut or copied: said, nothing is made.
+        const DWORD error = GetLastError();
+        return report(eFileOpSourceNotOpened, CopyFailure{error, FormatErrorText(error)});
+    }
     CString target = JoinPath(dest, name);
     CCopyTargets targets(dest);
     const DWORD existing = targets.Existing(dest, name);

@@ -2,6 +2,7 @@
 target_sources(explorer_panels PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ColumnSort.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DeviceChangeRelay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FolderWatchSet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditPermissions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileWrappers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FolderListingReader.cpp

@@ -140,6 +140,12 @@ BOOL CListPanel::FollowShownFolder(const wchar_t* oldPath, const wchar_t* newPat
             const int at = record.kind == eItemFolder ? MatchedFolderLength(record.path, oldPath) : -1;
             if (at >= 0) record.path = renamed + record.path.Mid(at);
         }
+        // The same folder under its new name: its rows keep their marks, an open rename with what was typed.
+        RelistInPlace([&] {
+            FillFolderAndNotify(folder, FALSE);
+            return m_eState == eListFS && CeSameDevicePath(m_strFolder, folder);
+        });
+        return TRUE;
     }
     FillFolderAndNotify(folder, FALSE);
     return TRUE;

@@ -13,7 +13,8 @@ public:
     virtual BOOL EditDword(CString& name, DWORD& value, BOOL newValue) = 0;
     virtual BOOL EditString(CString& name, CString& text, BOOL newValue) = 0;
     virtual BOOL EditMultiString(CString& name, CStringArray& lines, BOOL newValue) = 0;
-    // Asks for a name and creates the key below root\path; TRUE when it was created.
+    // Asks for a name and creates the key below root\path; TRUE when it was created, or found gone (the lists
+    // are to be read again).
     virtual BOOL NewKey(HKEY root, const CString& path) = 0;
 };
 

@@ -4,6 +4,7 @@
 // the user-interface thread. The file-system nodes live in TreePanel*.cpp; the registry and archive nodes
 // in TreePanelRegistry.cpp and TreePanelArchive.cpp.
 #pragma once
+#include "explorer/panels/FolderWatchSet.h"
 #include "explorer/panels/PanelInterfaces.h"
 #include "explorer/storage/FSEnumSink.h"
 #include "platform/classlib/CArray.h"
@@ -137,7 +138,10 @@ private:
     // Watches the folder that holds the selected folder or file node, so what another program changes beside
     // it (a sibling removed, added or renamed) reaches the tree; the list watches the folder it shows only.
     void WatchSelectedNodeFolder(HTREEITEM node);
+    // Every expanded folder node follows the disk: its folder is watched besides the selected node's.
+    void WatchExpandedFolders();
     CString m_strWatched;
+    CFolderWatchSet m_expandedWatches;
     // Shows the menu of the held or selected node; its command acts on that node only while it exists.
     void ShowNodeMenu(HTREEITEM node, const POINT& at, LRESULT* shown);
     HTREEITEM m_hMenuNode = nullptr;

@@ -59,6 +59,7 @@ LRESULT CTreePanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DESTROY:
         WatchPaneFolder(m_hWnd, CString(), m_strWatched);
+        m_expandedWatches.Watch({});
         break;
     default:
         break;
@@ -85,6 +86,9 @@ BOOL CTreePanel::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* res
         if (GetProfileSettings().m_bTreeSingleExpand) SelectItem(node);
         return TRUE;
     }
+    case TVN_ITEMEXPANDEDW:
+        WatchExpandedFolders();
+        return TRUE;
     case TVN_SELCHANGEDW:
         OnSelChanged(reinterpret_cast<NMTREEVIEWW*>(lParam)->itemNew.hItem);
         return TRUE;

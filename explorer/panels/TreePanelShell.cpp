@@ -1,6 +1,6 @@
 // The tree pane's answers to file-system changes: nodes added, renamed and removed where they are shown. The
 // folder holding the selected node is watched for changes by other programs, which reach the hub through
-// this window.
+// this window, and so is every expanded folder, through windows of their own.
 #include "explorer/panels/TreePanel.h"
 
 #include "explorer/core/AppLog.h"
@@ -253,4 +253,21 @@ void CTreePanel::WatchSelectedNodeFolder(HTREEITEM node)
             folder = static_cast<TREEFILEINFO*>(record->data)->folder;
     }
     WatchPaneFolder(m_hWnd, folder, m_strWatched);
+    WatchExpandedFolders();
+}
+
+void CTreePanel::WatchExpandedFolders()
+{
+    std::vector<CString> folders;
+    std::vector<HTREEITEM> pending = {m_hDeviceNode};
+    while (!pending.empty()) {
+        const HTREEITEM node = pending.back();
+        pending.pop_back();
+        const TREEITEMDATA* record = GetNodeRecord(node);
+        if (!node || !record || !(GetItemState(node, TVIS_EXPANDED) & TVIS_EXPANDED)) continue;
+        if (node != m_hDeviceNode && record->kind != eItemFolder) continue;
+        folders.push_back(GetNodePath(node));
+        for (HTREEITEM child = GetChildItem(node); child; child = GetNextSiblingItem(child)) pending.push_back(child);
+    }
+    m_expandedWatches.Watch(folders);
 }

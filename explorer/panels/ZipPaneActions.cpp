@@ -1,14 +1,9 @@
 // The panes' ZIP commands over the archive cache and CZipGUI, with the frame's folder picker.
 #include "explorer/panels/ZipPaneActions.h"
 
-#include "explorer/core/RememberedMessage.h"
-#include "explorer/core/ResourceString.h"
-#include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/PanelPaths.h"
-#include "explorer/resources/ZipIds.h"
 #include "explorer/storage/ZipArchiveCache.h"
 #include "explorer/storage/ZipGUI.h"
-#include "platform/wince/DeviceFind.h"
 
 namespace {
 
@@ -39,14 +34,7 @@ CZipFile* OpenBrowsableArchive(const wchar_t* path)
 CZipFile* OpenArchiveForCommand(const wchar_t* path)
 {
     if (CZipFile* archive = OpenBrowsableArchive(path)) return archive;
-    const DWORD attributes = CeGetFileAttributes(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        CZipFile::ReportUnsupported();
-        return nullptr;
-    }
-    CString text;
-    FormatResourceString(text, IDS_ZIP_ARCHIVE_GONE, GetFileNamePart(path).GetString());
-    MsgBoxWarning(text, LoadResourceString(IDS_ZIP_ENTRY_GONE_TITLE), CString(), 0);
+    CZipFile::ReportNotOpened(path);
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "explorer/core/WaitCursor.h"
 #include "explorer/resources/ZipIds.h"
 #include "explorer/storage/CopyTargets.h"
+#include "explorer/storage/ZipAddPlan.h"
 #include "explorer/storage/TargetFile.h"
 #include "explorer/storage/ZipEntryText.h"
 #include "explorer/storage/ZipReader.h"
@@ -287,6 +288,18 @@ void CZipFile::ReportUnsupported()
                 LoadResourceString(IDS_ZIP_UNSUPPORTED_SUB), 0);
 }
 
+void CZipFile::ReportNotOpened(const wchar_t* path)
+{
+    const DWORD attributes = CeGetFileAttributes(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        ReportUnsupported();
+        return;
+    }
+    CString text;
+    FormatResourceString(text, IDS_ZIP_ARCHIVE_GONE, ZipNameOf(path).GetString());
+    MsgBoxWarning(text, LoadResourceString(IDS_ZIP_ENTRY_GONE_TITLE), CString(), 0);
+}
+
 CString CZipFile::TargetPath(const wchar_t* target, const CString& relativePath)
 {
     CString base(target);
@@ -317,7 +330,7 @@ int CZipFile::ExtractTo(CUnzipCallback* callback, const wchar_t* target)
     LogNotice(L"Begin CZipFile::ExtractTo: %s ...", target);
     m_strFailedEntry.Empty();
     if (!IsOpen() && !OpenSettled()) {
-        ReportUnsupported();
+        ReportNotOpened(m_strPath);
         if (callback) callback->OnExtractEnd();
         return 0;
     }
@@ -358,7 +371,7 @@ int CZipFile::ExtractItemTo(CUnzipCallback* callback, CZipNode* node, const wcha
     const DWORD generation = m_dwGeneration;
     const CString name = node ? node->name : CString();
     if (!node || node->owner != this || (!IsOpen() && !OpenSettled())) {
-        ReportUnsupported();
+        ReportNotOpened(m_strPath);
         if (callback) callback->OnExtractEnd();
         return 0;
     }

@@ -93,6 +93,9 @@ class CZipFile : public CZipFileBase {
 public:
     // Tells the user that a file does not read as a ZIP archive this program can open.
     static void ReportUnsupported();
+    // Tells the user why the archive at path could not be opened: it is gone (moved, renamed or removed by
+    // another program, or its folder was), or it does not read as an archive (ReportUnsupported).
+    static void ReportNotOpened(const wchar_t* path);
     CZipFile();
     ~CZipFile() override;
 

@@ -14,6 +14,33 @@ struct CurrentMessage {
     LPARAM lParam;
 };
 thread_local CurrentMessage t_current = {0, 0, 0};
+// How many messages of this thread's windows are being handled, one inside another (a modal loop's).
+thread_local int t_handling = 0;
+
+// Ends what a modal loop of this thread shows, as its own Cancel ends it: every dialog, sheet, picker and
+// progress window by Cancel, a question box by Cancel or No where it has no Cancel (OK where it has neither),
+// an open menu, and any other popup running a loop of its own (WM_CANCELMODE).
+void EndModalWindows(HWND main)
+{
+    EndMenu();
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM main) -> BOOL {
+            wchar_t name[8] = L"";
+            if (window == reinterpret_cast<HWND>(main) || !IsWindowVisible(window) || !GetClassNameW(window, name, 8))
+                return TRUE;
+            if (wcscmp(name, L"#32770") != 0) {
+                PostMessageW(window, WM_CANCELMODE, 0, 0);
+                return TRUE;
+            }
+            UINT answer = IDCANCEL;
+            if (!CWnd::FromHandlePermanent(window) && !GetDlgItem(window, IDCANCEL))
+                answer = GetDlgItem(window, IDNO) ? IDNO : IDOK;
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(main));
+}
 } // namespace
 
 CWnd::~CWnd()
@@ -179,11 +206,23 @@ LRESULT CALLBACK CWnd::StdWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         return result;
     }
     if (message == WM_DISPLAYCHANGE) CeForgetScreenSize();  // before any handler asks for the new size
+    // The device closes a program by WM_CLOSE to its main window, also while a dialog, box, sheet, picker or
+    // progress window of it is open. Served inside that window's loop, the main window would go while the
+    // command that opened it still runs, which then uses it: those windows are ended first, and the main
+    // window closes once every loop has returned.
+    CWinApp* app = AfxGetApp();
+    if (message == WM_CLOSE && t_handling > 0 && app && app->m_pMainWnd == wnd) {
+        EndModalWindows(hwnd);
+        ::PostMessageW(hwnd, WM_CLOSE, wParam, lParam);
+        return 0;
+    }
     const CurrentMessage outer = t_current;
     t_current = {message, wParam, lParam};
+    ++t_handling;
     // A command runs before the input that came after it: a name typed after New Folder is for its edit.
     const CHoldWaitingInput hold(message == WM_COMMAND);
     LRESULT result = wnd->WindowProc(message, wParam, lParam);
+    --t_handling;
     t_current = outer;
     return result;
 }

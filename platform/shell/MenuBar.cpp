@@ -226,8 +226,20 @@ void PlaceBar(HWND window)
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Whether the bar's program window takes commands: not while a modal window of it is up (it is disabled
+// then). A tap on the bar meanwhile brings that modal window to the front instead.
+bool TakesCommands(const MenuBar& bar)
+{
+    const HWND root = GetAncestor(bar.target, GA_ROOT);
+    if (IsWindowEnabled(root)) return true;
+    const HWND modal = GetLastActivePopup(root);
+    if (modal && modal != root) SetForegroundWindow(modal);
+    return false;
+}
+
 void OpenDropDown(HWND window, MenuBar& bar, UINT command)
 {
+    if (!TakesCommands(bar)) return;
     HMENU popup = SubmenuOf(bar, command);
     if (!popup) return;
     RECT button;
@@ -311,9 +323,10 @@ LRESULT CALLBACK BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
+        return TakesCommands(*bar) ? MA_NOACTIVATE : MA_NOACTIVATEANDEAT;
     case WM_COMMAND:
         if (reinterpret_cast<HWND>(lParam) == bar->toolbar) {
+            if (!TakesCommands(*bar)) return 0;
             const MenuBarButton* b = ButtonById(*bar, LOWORD(wParam));
             if (b && b->style == kMenuBarDropDown)
                 OpenDropDown(window, *bar, b->command);
@@ -373,7 +386,7 @@ LRESULT CALLBACK BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return b->command;
     }
     case WM_APP + 0x42:
-        PostMessageW(bar->target, WM_COMMAND, MAKEWPARAM(wParam, 0), 0);
+        if (TakesCommands(*bar)) PostMessageW(bar->target, WM_COMMAND, MAKEWPARAM(wParam, 0), 0);
         return 0;
     case MBM_PICKTEXT:
     case MBM_ITEMSTATE:

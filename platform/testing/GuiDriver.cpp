@@ -267,6 +267,15 @@ void Hold(HWND window, int x, int y, DWORD milliseconds)
     PumpMessagesFor(100);
 }
 
+void HoldUntil(HWND window, int x, int y, const std::function<bool()>& done, DWORD timeoutMs)
+{
+    Bring(window);
+    StylusAt(window, x, y, MOUSEEVENTF_LEFTDOWN);
+    WaitUntil(done, timeoutMs);
+    StylusAt(window, x, y, MOUSEEVENTF_LEFTUP);
+    PumpMessagesFor(100);
+}
+
 void Drag(HWND window, int fromX, int fromY, int toX, int toY)
 {
     Bring(window);

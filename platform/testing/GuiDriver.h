@@ -62,6 +62,10 @@ LRESULT SendCommand(HWND window, UINT id);
 // the one on top there; client coordinates of the window). A tap; a hold kept for the time; a drag in steps.
 void StylusTap(HWND window, int x, int y);
 void Hold(HWND window, int x, int y, DWORD milliseconds = 900);
+// Holds the stylus down on the point while this thread's messages are served until done() (at most timeoutMs),
+// then lifts it: on a loaded machine the press may be served after a fixed time has passed, and then reads as a
+// tap.
+void HoldUntil(HWND window, int x, int y, const std::function<bool()>& done, DWORD timeoutMs = kPatientMs);
 void Drag(HWND window, int fromX, int fromY, int toX, int toY);
 
 // The menu bar of a program window (in any process), or null.

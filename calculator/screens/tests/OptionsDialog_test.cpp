@@ -132,7 +132,12 @@ protected:
         return Launch();
     }
 
-    void PostExit() override { PostMessageW(dialog_, kMenuPick, exitPosition_, 0); }
+    // The menu's Exit, or the device closing the program (WM_CLOSE to its main dialog).
+    void PostExit() override
+    {
+        if (deviceClose_) PostMessageW(dialog_, WM_CLOSE, 0, 0);
+        else PostMessageW(dialog_, kMenuPick, exitPosition_, 0);
+    }
 
     // Opens the options from the menu (after menuGroups groups); the sheet. The pick is answered once the sheet
     // has closed and the program has taken what it changed (Settle).
@@ -171,6 +176,7 @@ protected:
     HWND sheet_ = nullptr;
     ULONG_PTR opened_ = 0;
     int exitPosition_ = kExitPosition;
+    bool deviceClose_ = false;
 };
 
 } // namespace
@@ -659,4 +665,32 @@ TEST_F(OptionsDialog, FromAWorksheetOnTheCurrencyScreenOnlyTheAdvancedPage)
     Shot(L"Abacor-options-from-worksheet");
     Close(IDOK);
     EXPECT_EQ(0, Exit());
+}
+
+// The device closes the program (WM_CLOSE to its main dialog) while the options, or the About box over them,
+// are open: the windows close, the program ends cleanly and what it saves on exit is saved (the screen the
+// user switched to).
+TEST_F(OptionsDialog, TheDeviceClosesTheProgramWhileEachOfItsWindowsIsOpen)
+{
+    struct Case {
+        const char* what;
+        bool about;  // the About box opened over the options
+    };
+    const Case cases[] = {{"the options", false}, {"the About box over the options", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(nullptr, Start(0));
+        SendAndAwait(dialog_, kMenuPick, 1, 0, dialog_);
+        ASSERT_NE(nullptr, Open());
+        if (c.about) {
+            Click(Show(kGeneral), 228);
+            HWND about = WaitForWindow(L"#32770", L"Abacor", kPatientMs);
+            ASSERT_NE(nullptr, about);
+            ASSERT_TRUE(WaitUntil([about] { return IsWindowVisible(about) != FALSE; }));
+        }
+        deviceClose_ = true;
+        EXPECT_EQ(0, Exit()) << "the program ends cleanly";
+        deviceClose_ = false;
+        EXPECT_EQ(1u, ReadDword(L"Menu", L"SelectedWindow")) << "the screen switched to is saved";
+    }
 }

@@ -1,6 +1,7 @@
 // End to end: the real Ferrovane.exe while another program changes the files it shows. A command acts on the
 // item the user chose, or on nothing: an open rename, a hold menu's commands, an archive entry's Extract Here
-// and Extract To, and the selection after renames the watcher cannot tell apart.
+// and Extract To, a paste, and the selection after renames the watcher cannot tell apart. And the device
+// closing the program while each of its dialogs is open.
 #include "explorer/app/tests/FerrovaneProgramTest.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/testing/Printers.h"
@@ -9,6 +10,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ const std::wstring kWork = L"\\Temp\\targets";
 constexpr UINT kViewId = 0xE900, kTreeA = 1001, kListA = 1003;
 constexpr UINT kAddressBarId = 1007, kComboId = 6001, kGoId = 6002;
 constexpr UINT kCommandBarDelete = 32779;
+constexpr UINT kEditSettings = 32945, kManageProfiles = 32963, kHelpAbout = 32894;
 constexpr UINT kPickerOk = 1014;  // the folder picker's OK
 
 std::wstring Work(const std::wstring& name)
@@ -202,13 +205,36 @@ protected:
         PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 1);
     }
 
+    // Extract To picked from the menu of an entry of the shown archive; the folder picker, once open.
+    HWND OpenExtractTo(const std::wstring& entry)
+    {
+        // Extract To is the entry menu's second entry.
+        PickByKeys(HoldMenu(entry), 2);
+        HWND picker = nullptr;
+        EXPECT_TRUE(WaitUntil([&] { return (picker = FindWindowW(L"#32770", L"Select folder")) != nullptr; }))
+            << "the folder picker opens";
+        return picker;
+    }
+    // Whether the program shows a box holding the text; the box is answered OK.
+    ::testing::AssertionResult Says(const std::wstring& text)
+    {
+        std::wstring said;
+        if (!WaitUntil([&] { return (said = BoxTexts()).find(text) != std::wstring::npos; }))
+            return ::testing::AssertionFailure() << "the program says " << testing::PrintToString(said);
+        AnswerMessageBox(L"OK", 2000);
+        PumpMessagesFor(500);
+        SyncWithProgram();
+        return ::testing::AssertionSuccess();
+    }
+
     HTREEITEM m_workNode = nullptr;
 };
 
 } // namespace
 
 // Rename in place is open while another program changes the folder: the typed name goes to the file whose
-// edit was opened, wherever its row went, and with that file gone the edit is given up.
+// edit was opened, wherever its row went, also when the listed folder itself is renamed and the list follows it
+// (the edit was given up, and what was typed lost), and with that file gone the edit is given up.
 TEST_F(CommandTargets, AnOpenRenameRenamesTheFileItWasOpenedOn)
 {
     struct Case {
@@ -216,20 +242,22 @@ TEST_F(CommandTargets, AnOpenRenameRenamesTheFileItWasOpenedOn)
         std::string change;           // run by the host in the case's folder
         std::wstring changed;         // a row that shows the change is listed (or, with '-', gone)
         bool kept;                    // the edit stays open for the file
+        std::string movedTo;          // the listed folder's new name, where the change renames it
     };
     const Case cases[] = {
-        {"a row above removed", "rm r6.txt", L"-r6.txt", true},
-        {"forty files added above: the folder is read again", "touch $(seq -f s%02g.txt 1 40)", L"s40.txt", true},
-        {"the file itself removed", "rm r4.txt", L"-r4.txt", false},
+        {"a row above removed", "rm r6.txt", L"-r6.txt", true, ""},
+        {"forty files added above: the folder is read again", "touch $(seq -f s%02g.txt 1 40)", L"s40.txt", true, ""},
+        {"the file itself removed", "rm r4.txt", L"-r4.txt", false, ""},
         {"the file removed among forty added: the folder is read again", "rm r4.txt && touch $(seq -f s%02g.txt 1 40)",
-         L"s40.txt", false},
+         L"s40.txt", false, ""},
+        {"the listed folder renamed: the list follows it", "cd .. && mv ren5 ren5b", L"r1.txt", true, "ren5b"},
     };
     StartInWork();
     int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string folder = "ren" + std::to_string(++round);
-        const std::wstring path = Work(std::wstring(folder.begin(), folder.end()));
+        std::wstring path = Work(std::wstring(folder.begin(), folder.end()));
         ASSERT_TRUE(InWork(folder, "for i in 1 2 3 4 5 6; do printf $i > r$i.txt; done"));
         ASSERT_TRUE(Go(path, L"r1.txt"));
         // Rename is the file menu's third entry.
@@ -243,6 +271,12 @@ TEST_F(CommandTargets, AnOpenRenameRenamesTheFileItWasOpenedOn)
         const bool gone = c.changed[0] == L'-';
         const std::wstring row = gone ? c.changed.substr(1) : c.changed;
         ASSERT_TRUE(WaitUntil([&] { return (RowOf(row) >= 0) != gone; })) << Listed();
+        if (!c.movedTo.empty()) {
+            path = Work(Wide(c.movedTo));
+            const HWND bar = GetDlgItem(GetDlgItem(m_frame, kViewId), kAddressBarId);
+            ASSERT_TRUE(WaitUntil([&] { return WindowText(GetDlgItem(bar, kComboId)) == path; }))
+                << "the list follows its folder: " << testing::PrintToString(WindowText(GetDlgItem(bar, kComboId)));
+        }
         PumpMessagesFor(500);
         edit = Edit();
         if (c.kept) {
@@ -303,6 +337,69 @@ TEST_F(CommandTargets, HoldMenuCommandsActOnNothingOnceTheHeldFileWent)
     EXPECT_EQ(0, Exit());
 }
 
+// Extract To's folder picker is open while another program renames the archive's folder: OK says the archive
+// is gone (it said the archive was of an unsupported or invalid format) and extracts nothing.
+TEST_F(CommandTargets, ExtractToWhoseArchiveWentSaysItIsGone)
+{
+    ASSERT_TRUE(InWork("ex", "printf bee > b.txt && zip -q pack.zip b.txt && rm b.txt"));
+    StartInWork();
+    ASSERT_TRUE(Go(Work(L"ex\\pack.zip"), L"b.txt"));
+    const HWND picker = OpenExtractTo(L"b.txt");
+    ASSERT_TRUE(picker != nullptr);
+    ASSERT_TRUE(InWork("", "mv ex ex2"));
+    PumpMessagesFor(1000);
+    PostMessageW(GetDlgItem(picker, kPickerOk), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(picker); })) << "the picker closes";
+    EXPECT_TRUE(Says(L"is no longer there")) << "the program says why";
+    std::string listed;
+    RunHostCommand("cd " + ShellQuote(HostDeviceRoot() + "/Temp/targets") + " && find . | sort", &listed);
+    EXPECT_EQ(".\n./ex2\n./ex2/pack.zip\n", listed) << "nothing is extracted";
+    EXPECT_EQ(0, Exit());
+}
+
+// A folder row's Paste Shortcut is picked while another program renamed the file on the clipboard, with the
+// menu open: nothing is made anywhere and the program says why (a shortcut to the renamed file pointed at
+// nothing).
+TEST_F(CommandTargets, APasteWhoseFolderOrFileWentDoesNothingAndSaysSo)
+{
+    struct Case {
+        const char* what;
+        int clip;            // the file menu's entry that puts src.txt on the clipboard: 2 Copy
+        std::string change;  // run by the host in the case's folder while the menu of dest is open
+        std::wstring shown;  // a row that shows the change is listed (or, with '-', gone)
+        int paste;           // the folder menu's entry: 6 Paste, 7 Paste Shortcut
+        const wchar_t* box;  // in the box that is shown
+    };
+    const Case cases[] = {
+        {"Paste Shortcut of a copied file, renamed", 2, "mv src.txt moved.txt", L"moved.txt", 7, L"src.txt"},
+    };
+    StartInWork();
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = "paste" + std::to_string(++round);
+        const std::wstring path = Work(Wide(folder));
+        ASSERT_TRUE(InWork(folder, "printf s > src.txt && mkdir dest"));
+        ASSERT_TRUE(Go(path, L"src.txt"));
+        PickByKeys(HoldMenu(L"src.txt"), c.clip);
+        PumpMessagesFor(300);
+        const HWND popup = HoldMenu(L"dest");
+        ASSERT_TRUE(popup != nullptr);
+        ASSERT_TRUE(InWork(folder, c.change));
+        const bool gone = c.shown[0] == L'-';
+        const std::wstring row = gone ? c.shown.substr(1) : c.shown;
+        ASSERT_TRUE(WaitUntil([&] { return (RowOf(row) >= 0) != gone; })) << "served while the menu is open: " << Listed();
+        ASSERT_TRUE(IsWindowVisible(popup)) << "the menu is still open";
+        PickByKeys(popup, c.paste);
+        EXPECT_TRUE(Says(c.box)) << "the program says why";
+        std::string listed;
+        RunHostCommand("cd " + ShellQuote(HostDeviceRoot() + "/Temp/targets/" + folder) + " && find . | sort", &listed);
+        const std::string before = gone ? ".\n./src.txt\n" : ".\n./dest\n./moved.txt\n";
+        EXPECT_EQ(before, listed) << "nothing is made";
+    }
+    EXPECT_EQ(0, Exit());
+}
+
 // An entry is held in a shown archive while another program rewrites the archive, keeping the entry and
 // adding a folder that takes the entry's row: Extract Here extracts the held entry.
 TEST_F(CommandTargets, ExtractHereExtractsTheHeldEntryAfterTheArchiveWasRewritten)
@@ -334,11 +431,8 @@ TEST_F(CommandTargets, ExtractToLooksTheEntryUpAgainAfterThePicker)
                            "zip -q ../pack.zip a.txt b.txt && cd .. && rm -r src"));
     StartInWork();
     ASSERT_TRUE(Go(Work(L"pack.zip"), L"b.txt"));
-    // Extract To is the entry menu's second entry.
-    PickByKeys(HoldMenu(L"b.txt"), 2);
-    HWND picker = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (picker = FindWindowW(L"#32770", L"Select folder")) != nullptr; }))
-        << "the folder picker opens";
+    const HWND picker = OpenExtractTo(L"b.txt");
+    ASSERT_TRUE(picker != nullptr);
     // It opens in the archive's folder, where OK extracts.
     const std::wstring out = kWork;
     // Replaced the way programs save: a new archive renamed over the old one, the entry at another place.
@@ -711,4 +805,72 @@ TEST_F(CommandTargets, AnArchiveSelectedInTheTreeWhileBeingWrittenIsListedOnceWr
         EXPECT_TRUE(TreeNode({L"arch", L"pack.zip", L"c"}) != nullptr) << "the tree shows the written archive's nodes";
     }
     EXPECT_EQ(0, Exit());
+}
+
+// The device closes the program (WM_CLOSE to its frame, as Settings > Memory > Stop and the shell on low
+// memory do) while one of its dialogs, sheets, pickers, boxes or progress windows is open: the window closes,
+// the program ends cleanly and saves its profile whole (the folder it shows is the one remembered). With
+// Edit > Settings open the frame was destroyed under the sheet's loop and used after it: a page fault, and
+// the profile was not saved.
+TEST_F(CommandTargets, TheDeviceClosesTheProgramWhileEachOfItsWindowsIsOpen)
+{
+    struct Case {
+        const char* what;
+        std::wstring shown;  // what the list shows, below the case's folder, before the window is opened; an
+                             // archive leaves the tree, whose folder is remembered, where it was
+        std::function<void()> open;
+    };
+    auto command = [this](UINT id) {
+        return [this, id] { PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(id, 0), 0); };
+    };
+    auto select = [this](const std::wstring& name) {
+        RECT r = {LVIR_LABEL, 0, 0, 0};
+        SendWithBuffer(List(), LVM_GETITEMRECT, RowOf(name), &r, sizeof(r));
+        StylusTap(List(), r.left + 4, (r.top + r.bottom) / 2);
+        EXPECT_TRUE(WaitUntil([&] { return Selected() == std::vector<std::wstring>{name}; }));
+    };
+    auto selectThen = [this, select](UINT id) {
+        return [this, select, id] {
+            select(L"a.txt");
+            PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        };
+    };
+    const Case cases[] = {
+        {"Edit > Settings", L"", command(kEditSettings)},
+        {"the profiles", L"", command(kManageProfiles)},
+        {"the About box", L"", command(kHelpAbout)},
+        {"the delete question", L"", selectThen(kCommandBarDelete)},
+        {"the address bar's box", L"", [this] {
+             const HWND bar = GetDlgItem(GetDlgItem(m_frame, kViewId), kAddressBarId);
+             SendMessageW(GetDlgItem(bar, kComboId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"\\no such folder"));
+             PostMessageW(GetDlgItem(bar, kGoId), BM_CLICK, 0, 0);
+         }},
+        {"Add To Archive", L"", [this] { PickByKeys(HoldMenu(L"a.txt"), -4); }},
+        {"the folder picker of Extract To", L"\\pack.zip", [this] { OpenExtractTo(L"a.txt"); }},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = "close" + std::to_string(++round);
+        const std::wstring path = Work(Wide(folder));
+        ASSERT_TRUE(InWork(folder, "printf a > a.txt && zip -q pack.zip a.txt"));
+        StartInWork();
+        ASSERT_TRUE(Go(path + c.shown, L"a.txt"));
+        PumpMessagesFor(500);
+        c.open();
+        EXPECT_TRUE(WaitUntil([&] {
+            const HWND window = Active();
+            wchar_t name[16] = L"";
+            return window && window != m_frame && IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
+                   !wcscmp(name, L"#32770");
+        })) << "the window opens";
+        EXPECT_EQ(0, ExitBy(WM_CLOSE, 0)) << "the program ends cleanly";
+        CString remembered;
+        ReadRegString(remembered, kProfileKey, L"MainTreeACacheStr1", HKEY_LOCAL_MACHINE);
+        if (c.shown.empty()) {
+            EXPECT_EQ(0u, std::wstring(remembered.GetString()).find(path))
+                << "the profile is saved: " << testing::PrintToString(std::wstring(remembered.GetString()));
+        }
+        DeleteTree(path);
+    }
 }

@@ -86,9 +86,11 @@ protected:
     }
 
     // File > Exit; the program's exit code.
-    long Exit()
+    long Exit() { return ExitBy(WM_COMMAND, MAKEWPARAM(kFerrovaneExit, 0)); }
+    // The message posted to the frame (File > Exit, or the device's WM_CLOSE); the program's exit code.
+    long ExitBy(UINT message, WPARAM wParam)
     {
-        PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kFerrovaneExit, 0), 0);
+        PostMessageW(m_frame, message, wParam, 0);
         long code = testing_support::WaitForExit(m_process, 30000);
         CloseProcess();
         return code;

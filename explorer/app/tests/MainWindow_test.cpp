@@ -476,6 +476,24 @@ TEST_F(MainWindow, AboutBoxAnimatesAndCloses)
     PumpMessagesFor(400);
     ASSERT_TRUE(CaptureWindowToPng(credits, second));
     EXPECT_NE(ReadFileBytes(first), ReadFileBytes(second)) << "the credits move";
+    // While the box is up the frame takes no commands: a tap on its menu bar's first button, where the box
+    // leaves it in view, opens no menu and leaves the box in front (the frame's menu opened, and the box lay
+    // behind the disabled frame, where no tap reached it).
+    const HWND bar = FindMenuBar(m_frame);
+    ASSERT_NE(nullptr, bar);
+    const HWND buttons = GetWindow(bar, GW_CHILD);
+    RECT button = {};
+    ASSERT_TRUE(SendWithBuffer(bar, TB_GETRECT, SendMessageW(bar, MBM_BUTTONINFO, 0, 1), &button, sizeof(button)));
+    POINT centre = {(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    ClientToScreen(buttons, &centre);
+    if (GetAncestor(WindowFromPoint(centre), GA_ROOT) == bar) {
+        StylusTap(buttons, (button.left + button.right) / 2, (button.top + button.bottom) / 2);
+        PumpMessagesFor(800);
+        const HWND menu = FindWindowW(L"#32768", nullptr);
+        EXPECT_FALSE(menu && IsWindowVisible(menu)) << "the frame's menu opened under the box";
+        if (menu && IsWindowVisible(menu)) PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+        EXPECT_EQ(about, GetForegroundWindow()) << "the box stays in front";
+    }
     // A tap on OK where the screen shows it, above the menu bar, once the box is the active window again (the
     // captures above may have left another window active, and a tap on an inactive window may only activate it).
     SetForegroundWindow(about);

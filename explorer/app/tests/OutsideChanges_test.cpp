@@ -303,6 +303,34 @@ TEST_F(OutsideChanges, TheTreeFollowsFoldersBesideItsSelectedOne)
     EXPECT_EQ(0, Exit());
 }
 
+// Another program removes and makes folders inside an expanded folder that holds neither the selected node nor
+// the listed folder: the tree follows every expanded node (it watched only the selected node's folder, and
+// the removed folder stayed shown).
+TEST_F(OutsideChanges, EveryExpandedNodeFollowsTheDisk)
+{
+    ASSERT_TRUE(CreateDirectoryW(Work(L"e").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(Work(L"e\\x").c_str(), nullptr));
+    StartInWork();
+    Go(Work(L"d\\inner"));
+    ASSERT_TRUE(Shows(kListA, Work(L"d\\inner"), L"a.txt"));
+    const HWND tree = Pane(kTreeA);
+    auto next = [tree](HTREEITEM node, UINT how) {
+        return (HTREEITEM)SendMessageW(tree, TVM_GETNEXTITEM, how, (LPARAM)node);
+    };
+    const HTREEITEM work = next(next(next(nullptr, TVGN_CARET), TVGN_PARENT), TVGN_PARENT);
+    HTREEITEM e = next(work, TVGN_CHILD);
+    while (e && NodeText(tree, e) != L"e") e = next(e, TVGN_NEXT);
+    ASSERT_TRUE(e != nullptr) << testing::PrintToString(TreeChildren(work));
+    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)e);
+    ASSERT_TRUE(WaitUntil([&] { return TreeChildren(e) == std::vector<std::wstring>{L"x"}; }))
+        << testing::PrintToString(TreeChildren(e));
+    ASSERT_TRUE(RemoveDirectoryW(Work(L"e\\x").c_str()));
+    ASSERT_TRUE(CreateDirectoryW(Work(L"e\\y").c_str(), nullptr));
+    EXPECT_TRUE(WaitUntil([&] { return TreeChildren(e) == std::vector<std::wstring>{L"y"}; }))
+        << testing::PrintToString(TreeChildren(e));
+    EXPECT_EQ(0, Exit());
+}
+
 // Another program renames the folder above the listed one: the list and the tree follow the listed folder
 // under its new path, where a rename of the parent read as a removal and sent both to the grandparent.
 TEST_F(OutsideChanges, TheListAndTheTreeFollowTheirFolderWhenItsParentIsRenamed)

@@ -561,8 +561,9 @@ TEST_F(ListPanelRegistry, KeysDeletedByAnotherProgramGiveWayToTheNearestKeyLeft)
     }
 }
 
-// Another program renames the shown key while a value's editor is open (the registry renames by copying and
-// deleting): OK says the key is gone and writes nothing; the old key is not made again with that one value.
+// Another program renames the shown key while a value's editor or New Key is open (the registry renames by
+// copying and deleting): OK says the key is gone and writes nothing; the old key is not made again with that
+// one value or key.
 TEST_F(ListPanelRegistry, AnEditorsOkAfterItsKeyWasRenamedSaysSoAndMakesNoKey)
 {
     const std::wstring key = std::wstring(kKey) + L"\\Held", renamed = std::wstring(kKey) + L"\\Renamed";
@@ -576,6 +577,7 @@ TEST_F(ListPanelRegistry, AnEditorsOkAfterItsKeyWasRenamedSaysSoAndMakesNoKey)
         {"a string modified", IDC_REG_STRING_VALUE, L"changed", [&] { Pane().EditValueRow(RowOf(L"Text")); }},
         {"a multi-string modified", IDC_REG_MULTI_VALUE, L"x\r\ny", [&] { Pane().EditValueRow(RowOf(L"Multi")); }},
         {"a new value", IDC_REG_STRING_VALUE, L"new", [&] { Pane().NewRegValue(ID_REG_NEW_STRING); }},
+        {"a new key", IDC_REG_KEY_NAME, L"Sub", [&] { Pane().NewRegKey(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

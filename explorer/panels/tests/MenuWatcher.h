@@ -20,6 +20,9 @@ public:
     MenuWatcher(const MenuWatcher&) = delete;
     MenuWatcher& operator=(const MenuWatcher&) = delete;
 
+    // Whether the menu opened and was closed or its pick made.
+    bool Handled() const { return m_done; }
+
 private:
     void Watch();
     static void Key(BYTE key);

@@ -101,13 +101,16 @@ protected:
         PumpMessagesFor(100);
         return node;
     }
-    // Holds the stylus on the node's label; the watcher notes the menu and closes it or picks an item.
+    // Holds the stylus on the node's label until the menu opened; the watcher notes the menu and closes it or
+    // picks an item. A hold of a fixed time was served after the stylus was lifted on a loaded machine, and
+    // taken for a tap: no menu, no command.
     void HoldOn(HTREEITEM node, const wchar_t* pick = L"")
     {
         RECT label = {};
         ASSERT_TRUE(Tree().GetItemRect(node, &label, TRUE));
         MenuWatcher watcher(pick);
-        Hold(Tree().m_hWnd, (label.left + label.right) / 2, (label.top + label.bottom) / 2);
+        HoldUntil(Tree().m_hWnd, (label.left + label.right) / 2, (label.top + label.bottom) / 2,
+                  [&] { return watcher.Handled(); }, 8000);
         PumpMessagesFor(200);
     }
     static bool Exists(const CString& path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
@@ -446,6 +449,7 @@ TEST_F(TreeMenus, DeleteOfAFolderNodeAsksThenRemovesTheFolderAndTheNode)
     EXPECT_TRUE(Exists(folder / L"doomed\\inner\\data.bin")) << "No keeps it";
     g_answer = IDYES;
     HoldOn(Show(folder / L"doomed"), L"Delete");
+    ASSERT_EQ(2u, g_questions.size()) << "the Delete asks again, and nothing fails";
     EXPECT_FALSE(Exists(folder / L"doomed"));
     EXPECT_TRUE(WaitUntil([&] { return Tree().GetChildItem(parent) == nullptr; })) << "the node went";
 }
