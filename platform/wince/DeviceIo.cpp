@@ -1,7 +1,7 @@
 // Device handles: names are resolved to card images, requests go to the raw or the volume device.
 #include "platform/wince/DeviceIo.h"
 
-#include "platform/wince/CardImageSync.h"
+#include "platform/card/CardImageSync.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"

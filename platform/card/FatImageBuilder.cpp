@@ -1,14 +1,14 @@
 // A FAT volume written from a folder tree. The boot sector, the reserved sectors and anything before the
 // volume (a partition table) stay as the image has them; FATs and directories are written anew, file data
 // only where it is not in the image already.
-#include "platform/wince/FatImageBuilder.h"
+#include "platform/card/FatImageBuilder.h"
 
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DevicePaths.h"
-#include "platform/wince/DiskImage.h"
-#include "platform/wince/DosTime.h"
-#include "platform/wince/FatImageContents.h"
-#include "platform/wince/FatLayout.h"
+#include "platform/card/DiskImage.h"
+#include "platform/card/DosTime.h"
+#include "platform/card/FatImageContents.h"
+#include "platform/card/FatLayout.h"
 #include "platform/wince/FolderReader.h"
 
 #include <algorithm>

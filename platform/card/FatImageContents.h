@@ -1,8 +1,8 @@
 // What a card image's own FAT and directories say about its files, read before the record kept beside the image
 // is trusted: a placement is used only where the image itself agrees with it.
 #pragma once
-#include "platform/wince/DiskImage.h"
-#include "platform/wince/FatImageBuilder.h"
+#include "platform/card/DiskImage.h"
+#include "platform/card/FatImageBuilder.h"
 
 #include <windows.h>
 #include <map>

@@ -1,12 +1,12 @@
 // The fingerprint walk runs at every open of a card's devices outside a batch; a card of a few thousand
 // files takes a few milliseconds. One named mutex keeps programs from rebuilding the same image at once.
-#include "platform/wince/CardImageSync.h"
+#include "platform/card/CardImageSync.h"
 
 #include "platform/device/DeviceConfig.h"
 #include "platform/wince/DevicePaths.h"
-#include "platform/wince/FatImageBuilder.h"
-#include "platform/wince/FatImageContents.h"
-#include "platform/wince/FatLayout.h"
+#include "platform/card/FatImageBuilder.h"
+#include "platform/card/FatImageContents.h"
+#include "platform/card/FatLayout.h"
 
 #include <atomic>
 #include <cstdio>

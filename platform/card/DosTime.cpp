@@ -1,5 +1,5 @@
 // DOS dates and times in local time, converted with the offset in force on their date.
-#include "platform/wince/DosTime.h"
+#include "platform/card/DosTime.h"
 
 namespace {
 

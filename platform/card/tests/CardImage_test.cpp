@@ -3,13 +3,13 @@
 #include "platform/device/DeviceConfig.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/testing/TestDevice.h"
-#include "platform/wince/CardImageSync.h"
+#include "platform/card/CardImageSync.h"
 #include "platform/wince/DeviceDiskSpace.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceIo.h"
 #include "platform/wince/DiskIoctl.h"
-#include "platform/wince/FatImageBuilder.h"
+#include "platform/card/FatImageBuilder.h"
 #include "platform/wince/VolumeDevices.h"
 
 #include <gtest/gtest.h>

@@ -12,8 +12,8 @@
 // same write in a folder off the card.
 #include "platform/device/DeviceConfig.h"
 #include "platform/testing/TestDevice.h"
-#include "platform/wince/CardImageSync.h"
-#include "platform/wince/CardWatch.h"
+#include "platform/card/CardImageSync.h"
+#include "platform/card/CardWatch.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceIo.h"
 

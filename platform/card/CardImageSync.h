@@ -6,7 +6,7 @@
 // is used only where the image's own FAT and directories agree with it. The folder is the truth: writes to the
 // raw device are lost at the next change in the folder.
 #pragma once
-#include "platform/wince/FatImageBuilder.h"
+#include "platform/card/FatImageBuilder.h"
 
 #include <windows.h>
 #include <string>
