@@ -90,9 +90,9 @@ void ChangeTimes(const FatTreeEntry& folder, const std::wstring& relative, std::
     }
 }
 
-// The files whose change time the last update could not trust, checked now that their tick is past: each
-// still has the bytes the image holds for it, and takes its change time into the placement. FALSE when one
-// changed, or is still within a tick of `listed`.
+// The files whose change time the last update could not trust, checked now that their tick is past: each that
+// still has the bytes the image holds for it takes its change time into the placement. FALSE when one changed,
+// or is still within a tick of `since`.
 bool ConfirmRecentFiles(const std::wstring& image, const std::wstring& folder, const FatTreeEntry& tree,
                         ULONGLONG since, FatPlacement* placement)
 {
@@ -102,14 +102,16 @@ bool ConfirmRecentFiles(const std::wstring& image, const std::wstring& folder, c
                            0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     FatImageGeometry g;
-    bool confirmed = ReadFatImageGeometry(h, &g) != FALSE;
+    const bool readable = ReadFatImageGeometry(h, &g) != FALSE;
+    bool confirmed = readable;
     for (FatPlacedFile& file : *placement) {
-        if (!confirmed) break;
         if (file.changed) continue;
         auto now = times.find(file.path);
-        confirmed = now != times.end() && now->second && now->second < since &&
-                    FatImageHoldsBytes(h, g, folder + file.path, file);
-        if (confirmed) file.changed = now->second;
+        if (readable && now != times.end() && now->second && now->second < since &&
+            FatImageHoldsBytes(h, g, folder + file.path, file))
+            file.changed = now->second;
+        else
+            confirmed = false;
     }
     CloseHandle(h);
     return confirmed;
@@ -291,13 +293,15 @@ BOOL SyncCardImage(const std::wstring& image)
                 tried = true;
                 const ULONGLONG identity = ImageIdentity(image);
                 const std::string now = Stamp(hash, identity, false);
+                if (last.compare(0, last.find('\n') + 1, now) == 0) return TRUE;
                 // The placement holds only while the image is as its last update left it.
                 ImageVolume volume;
                 const bool untouched = last.size() > kStampKey && last.compare(17, 16, now, 17, 16) == 0;
                 if (untouched && ReadImageVolume(image, &volume)) held = ReadPlacement(last, volume.clusters);
-                if (last.compare(0, last.find('\n') + 1, now) == 0) return TRUE;
-                if (untouched && last.compare(0, kStampKey, now, 0, kStampKey) == 0 &&
-                    ConfirmRecentFiles(image, folder, tree, since, &held)) {
+                // Files the last update wrote within a tick of their change keep their clusters when their bytes
+                // are still the image's.
+                const bool confirmed = untouched && ConfirmRecentFiles(image, folder, tree, since, &held);
+                if (confirmed && last.compare(0, kStampKey, now, 0, kStampKey) == 0) {
                     WriteStampFile(stampPath, now + PlacementText(held));
                     return TRUE;
                 }

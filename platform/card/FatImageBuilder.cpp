@@ -53,15 +53,12 @@ std::wstring Join(const std::wstring& folder, const std::wstring& name)
     return folder.empty() || folder.back() == L'\\' ? folder + name : folder + L"\\" + name;
 }
 
-// deviceAttributes: the attributes as the device has them (archive bits cleared); else the host's.
+// deviceAttributes: the attributes as the device has them (archive bits cleared), and the host's change times
+// (read through CFolderReader, which costs some times a folder search under Wine); else the host's attributes.
 bool ListChildren(const std::wstring& folder, std::vector<Child>* children, bool deviceAttributes = true)
 {
-    CFolderReader reader(folder.c_str());
-    if (!reader.IsOpen()) return GetLastError() == ERROR_FILE_NOT_FOUND;
-    WIN32_FIND_DATAW data;
-    ULONGLONG changed = 0;
-    while (reader.Next(&data, nullptr, &changed)) {
-        if (!wcscmp(data.cFileName, L".") || !wcscmp(data.cFileName, L"..")) continue;
+    auto add = [&](const WIN32_FIND_DATAW& data, ULONGLONG changed) {
+        if (!wcscmp(data.cFileName, L".") || !wcscmp(data.cFileName, L"..")) return;
         Child c;
         c.name = data.cFileName;
         c.attributes = (deviceAttributes ? CeDeviceAttributes(Join(folder, c.name), data.dwFileAttributes)
@@ -74,6 +71,19 @@ bool ListChildren(const std::wstring& folder, std::vector<Child>* children, bool
         c.written = data.ftLastWriteTime;
         c.changed = changed;
         children->push_back(c);
+    };
+    WIN32_FIND_DATAW data;
+    if (deviceAttributes) {
+        CFolderReader reader(folder.c_str());
+        if (!reader.IsOpen()) return GetLastError() == ERROR_FILE_NOT_FOUND;
+        ULONGLONG changed = 0;
+        while (reader.Next(&data, nullptr, &changed)) add(data, changed);
+    } else {
+        HANDLE search = FindFirstFileW(Join(folder, L"*").c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+        do add(data, 0);
+        while (FindNextFileW(search, &data));
+        FindClose(search);
     }
     // A stable order, so the same folder gives the same image.
     std::sort(children->begin(), children->end(),

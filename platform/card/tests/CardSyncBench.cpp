@@ -153,6 +153,8 @@ int wmain(int argc, wchar_t** argv)
     Print("card-write", cardWrite);
     Print("plain-write", plainWrite);
     printf("\n");
+    // The figures are out before the watch threads of the counts meet the process's end.
+    fflush(stdout);
     testing_support::DetachCard(kCard);
     return 0;
 }
