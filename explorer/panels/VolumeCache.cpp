@@ -7,7 +7,7 @@
 #include "explorer/resources/PanelHelperIds.h"
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/FSUtil.h"
-#include "platform/wince/CardImageSync.h"
+#include "platform/card/CardImageSync.h"
 #include "platform/wince/DevicePaths.h"
 
 #include <memory>

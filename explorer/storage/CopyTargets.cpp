@@ -2,7 +2,7 @@
 #include "explorer/storage/CopyTargets.h"
 
 #include "explorer/core/PathHelpers.h"
-#include "platform/wince/CardImageSync.h"
+#include "platform/card/CardImageSync.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"

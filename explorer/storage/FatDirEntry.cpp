@@ -4,7 +4,7 @@
 #include "explorer/core/AppLog.h"
 #include "explorer/storage/ByteReader.h"
 #include "explorer/storage/FATHelper.h"
-#include "platform/wince/DosTime.h"
+#include "platform/card/DosTime.h"
 
 #include <cstring>
 #include <cwchar>

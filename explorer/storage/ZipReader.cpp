@@ -5,7 +5,7 @@
 #include "explorer/storage/ZipReadFile.h"
 #include "explorer/storage/ZipTimes.h"
 #include "explorer/storage/ZipWriter.h"
-#include "platform/wince/DosTime.h"
+#include "platform/card/DosTime.h"
 
 #include <unzip.h>
 

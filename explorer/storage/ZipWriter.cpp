@@ -6,7 +6,7 @@
 #include "explorer/storage/ZipTransfer.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceIo.h"
-#include "platform/wince/DosTime.h"
+#include "platform/card/DosTime.h"
 
 #include <zlib.h>
 

@@ -2,11 +2,11 @@
 // grow, spend clusters from the card's free space.
 #include "platform/wince/DeviceFileData.h"
 
-#include "platform/wince/CardImageSync.h"
-#include "platform/wince/CardWatch.h"
+#include "platform/card/CardImageSync.h"
+#include "platform/card/CardWatch.h"
 #include "platform/wince/DevicePaths.h"
-#include "platform/wince/FatImageBuilder.h"
-#include "platform/wince/FatLayout.h"
+#include "platform/card/FatImageBuilder.h"
+#include "platform/card/FatLayout.h"
 
 #include <algorithm>
 #include <functional>

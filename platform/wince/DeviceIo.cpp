@@ -1,11 +1,12 @@
 // Device handles: names are resolved to card images, requests go to the raw or the volume device.
 #include "platform/wince/DeviceIo.h"
 
-#include "platform/wince/CardImageSync.h"
+#include "platform/card/CardImageSync.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DevicePaths.h"
+#include "platform/wince/DiskIoctl.h"
 #include "platform/wince/RawDevices.h"
 #include "platform/wince/VolumeDevices.h"
 
@@ -21,6 +22,7 @@ enum class Kind { Raw, Volume };
 struct OpenDevice {
     Kind kind;
     std::wstring name;
+    std::wstring image;
 };
 
 struct Fault {
@@ -97,11 +99,11 @@ HANDLE CeCreateFile(const wchar_t* name, DWORD access, DWORD share, LPSECURITY_A
     HANDLE h;
     OpenDevice device;
     if (VolumeFolderOf(text, &folder)) {
-        h = OpenImage(CeGetVolumeImage(folder.c_str()), GENERIC_READ, ERROR_FILE_NOT_FOUND);
-        device = {Kind::Volume, folder};
+        device = {Kind::Volume, folder, CeGetVolumeImage(folder.c_str())};
+        h = OpenImage(device.image, GENERIC_READ, ERROR_FILE_NOT_FOUND);
     } else if (IsRawDeviceName(text)) {
-        h = OpenImage(CeGetRawDeviceImage(name), access, ERROR_DEV_NOT_EXIST);
-        device = {Kind::Raw, text};
+        device = {Kind::Raw, text, CeGetRawDeviceImage(name)};
+        h = OpenImage(device.image, access, ERROR_DEV_NOT_EXIST);
     } else {
         // The host lets root write read-only files; the device refuses anyone. A create of a new file fails on
         // any existing one by itself, without a lookup of the name first.
@@ -157,8 +159,11 @@ BOOL CeDeviceIoControl(HANDLE device, DWORD code, void* in, DWORD inSize, void* 
             break;
         }
     }
+    // A card's image is read and written only while no update writes it.
+    CeCardImageLock lock(open.image);
     BOOL ok = open.kind == Kind::Volume ? VolumeDeviceRequest(device, code, out, outSize, returned)
                                         : RawDeviceRequest(device, open.name, code, in, inSize, out, outSize, returned);
+    if (ok && open.kind == Kind::Raw && code == DISK_IOCTL_WRITE) CeNoteCardImageWritten(open.image);
     if (!silentFailure) return ok;
     SetLastError(0);
     return FALSE;

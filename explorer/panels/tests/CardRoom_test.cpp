@@ -8,7 +8,7 @@
 #include "explorer/storage/FileCrypt.h"
 #include "explorer/storage/ZipGUI.h"
 #include "platform/testing/HostCommand.h"
-#include "platform/wince/CardImageSync.h"
+#include "platform/card/CardImageSync.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceIo.h"

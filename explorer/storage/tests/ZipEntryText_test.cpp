@@ -2,7 +2,7 @@
 #include "explorer/storage/ZipEntryText.h"
 #include "explorer/storage/ZipFormat.h"
 #include "explorer/storage/ZipTimes.h"
-#include "platform/wince/DosTime.h"
+#include "platform/card/DosTime.h"
 
 #include <gtest/gtest.h>
 

@@ -531,7 +531,7 @@ TEST_F(ZipGUITest, EntriesKeptOutGetOneBoxForEachCause)
     g_boxes.clear();
     m_gui.ExtractArchive(archive->GetPath(), folder.c_str());
     ASSERT_EQ(2u, g_boxes.size()) << "one box for the six entries behind the file, one for the archive";
-    const std::wstring blocked = g_boxes[0].text, self = g_boxes[1].text;
+    const std::wstring blocked = g_boxes[0].text.str(), self = g_boxes[1].text.str();
     for (int i = 1; i <= 6; ++i) EXPECT_NE(std::wstring::npos, blocked.find(L"d/" + std::to_wstring(i) + L".txt")) << i;
     EXPECT_NE(std::wstring::npos, self.find(L"replace the archive being extracted"));
     EXPECT_EQ("z", ReadFileBytes(folder + L"\\z.txt")) << "the entry after them is extracted";

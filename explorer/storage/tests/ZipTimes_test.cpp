@@ -5,7 +5,7 @@
 #include "explorer/storage/ZipTimes.h"
 #include "explorer/storage/ZipWriter.h"
 #include "explorer/storage/tests/ZipHostTools.h"
-#include "platform/wince/DosTime.h"
+#include "platform/card/DosTime.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,13 @@
 #include <vector>
 
 // Where the image holds one file's data: its path below the folder ("\a\b.txt"), the size and times it had
-// when written, and its clusters in chain order.
+// when written (changed: the host's change time, which no program can set back; 0 when it may still change
+// within the same tick of the host's clock, so the data is written again), and its clusters in chain order.
 struct FatPlacedFile {
     std::wstring path;
     ULONGLONG size = 0;
     FILETIME written = {}, created = {};
+    ULONGLONG changed = 0;
     std::vector<DWORD> clusters;
 };
 using FatPlacement = std::vector<FatPlacedFile>;
@@ -25,6 +27,7 @@ struct FatTreeEntry {
     DWORD attributes = 0;
     ULONGLONG size = 0;
     FILETIME created = {}, accessed = {}, written = {};
+    ULONGLONG changed = 0;  // the host's change time of the entry: any write, attribute or time set moves it
     std::vector<FatTreeEntry> children;
 };
 // FALSE (last error set) when a folder of the tree cannot be listed, or holds two names that differ in letter
@@ -65,3 +68,7 @@ BOOL BuildFatImage(const std::wstring& folder, const std::wstring& model, const 
 // or a name or size cannot be held, the image is left as it was.
 BOOL UpdateFatImage(const std::wstring& folder, const FatTreeEntry& tree, const std::wstring& image,
                     const FatPlacement& held, FatPlacement* placed);
+// Test hook: called by each update after the directories are written and before the FATs are, when the image
+// is half written (nullptr: none).
+using FatUpdatePause = void (*)();
+void SetFatUpdatePause(FatUpdatePause pause);

@@ -2,7 +2,7 @@
 // before it was set, so every folder listed by the count gets one of its own, all reporting to one port. One
 // thread issues every read of changes and takes their reports: the system hands a read's result over to the
 // thread that issued it when that thread waits, and this one always waits at the port.
-#include "platform/wince/CardWatch.h"
+#include "platform/card/CardWatch.h"
 
 #include "platform/wince/FolderReader.h"
 

@@ -19,6 +19,8 @@ bool FatHasLabel(const char label[11]);
 // Entries a directory takes before its names: "." and ".." in a sub-folder; in a root, the volume label's
 // entry when the volume has a label.
 DWORD FatOwnSlots(bool root, bool labelled);
+// The checksum of a short entry's 11 name bytes that its long-name entries carry.
+BYTE FatShortNameChecksum(const char name[11]);
 // Clusters bytes of file data take.
 ULONGLONG FatClustersFor(ULONGLONG bytes, DWORD clusterBytes);
 // Clusters a directory of this many entries takes: at least one.

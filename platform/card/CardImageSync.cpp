@@ -1,12 +1,14 @@
 // The fingerprint walk runs at every open of a card's devices outside a batch; a card of a few thousand
 // files takes a few milliseconds. One named mutex keeps programs from rebuilding the same image at once.
-#include "platform/wince/CardImageSync.h"
+#include "platform/card/CardImageSync.h"
 
 #include "platform/device/DeviceConfig.h"
 #include "platform/wince/DevicePaths.h"
-#include "platform/wince/FatImageBuilder.h"
-#include "platform/wince/FatLayout.h"
+#include "platform/card/FatImageBuilder.h"
+#include "platform/card/FatImageContents.h"
+#include "platform/card/FatLayout.h"
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -22,19 +24,15 @@ thread_local int t_batches = 0;
 std::mutex g_volumesLock;
 std::map<std::wstring, ImageVolume> g_knownVolumes;  // by upper-cased image: its volume when last read
 thread_local std::set<std::wstring>* t_synced = nullptr;  // upper-cased images synchronised in the batch
+std::mutex g_locksLock;
+std::map<std::wstring, HANDLE> g_locks;  // by upper-cased image: its named lock
+std::atomic<ULONGLONG> g_updates{0};     // images this process wrote
 
-class SyncLock {
-public:
-    SyncLock() : m_mutex(CreateMutexW(nullptr, FALSE, L"DeviceCardImageSync")) { WaitForSingleObject(m_mutex, 30000); }
-    ~SyncLock()
-    {
-        ReleaseMutex(m_mutex);
-        CloseHandle(m_mutex);
-    }
-
-private:
-    HANDLE m_mutex;
-};
+constexpr int kRetries = 6;
+constexpr DWORD kRetryWait = 10;  // ms before the first retry, doubled for each next one
+// The host's clock sets change times in ticks of up to 10 ms; a change within 30 ms of a listing may share its
+// tick with a later one.
+constexpr ULONGLONG kClockTick = 30 * 10000;
 
 void Mix(ULONGLONG& hash, const void* data, size_t size)
 {
@@ -55,37 +53,117 @@ void Fingerprint(const FatTreeEntry& folder, const std::wstring& relative, ULONG
         Mix(hash, &entry.size, sizeof entry.size);
         Mix(hash, &entry.written, sizeof entry.written);
         Mix(hash, &entry.created, sizeof entry.created);
+        Mix(hash, &entry.changed, sizeof entry.changed);
     }
 }
 
-ULONGLONG ImageWriteTime(const std::wstring& image)
+ULONGLONG Now()
 {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(image.c_str(), GetFileExInfoStandard, &data)) return 0;
-    return ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
+    FILETIME now;
+    GetSystemTimePreciseAsFileTime(&now);
+    return ((ULONGLONG)now.dwHighDateTime << 32) | now.dwLowDateTime;
+}
+
+// A file that changed since `since` may change again within the same tick of the host's clock and keep its
+// change time: its change time is taken as unknown (0), so its placement is not trusted by its times alone.
+// TRUE when there was such a file.
+bool ForgetRecentChanges(FatTreeEntry& folder, ULONGLONG since)
+{
+    bool any = false;
+    for (FatTreeEntry& entry : folder.children) {
+        if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            any = ForgetRecentChanges(entry, since) || any;
+        } else if (entry.changed >= since) {
+            entry.changed = 0;
+            any = true;
+        }
+    }
+    return any;
+}
+
+void ChangeTimes(const FatTreeEntry& folder, const std::wstring& relative, std::map<std::wstring, ULONGLONG>* times)
+{
+    for (const FatTreeEntry& entry : folder.children) {
+        const std::wstring path = relative + L"\\" + entry.name;
+        if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) ChangeTimes(entry, path, times);
+        else (*times)[path] = entry.changed;
+    }
+}
+
+// The files whose change time the last update could not trust, checked now that their tick is past: each that
+// still has the bytes the image holds for it takes its change time into the placement. FALSE when one changed,
+// or is still within a tick of `since`.
+bool ConfirmRecentFiles(const std::wstring& image, const std::wstring& folder, const FatTreeEntry& tree,
+                        ULONGLONG since, FatPlacement* placement)
+{
+    std::map<std::wstring, ULONGLONG> times;
+    ChangeTimes(tree, std::wstring(), &times);
+    HANDLE h = CreateFileW(image.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    FatImageGeometry g;
+    const bool readable = ReadFatImageGeometry(h, &g) != FALSE;
+    bool confirmed = readable;
+    for (FatPlacedFile& file : *placement) {
+        if (file.changed) continue;
+        auto now = times.find(file.path);
+        if (readable && now != times.end() && now->second && now->second < since &&
+            FatImageHoldsBytes(h, g, folder + file.path, file))
+            file.changed = now->second;
+        else
+            confirmed = false;
+    }
+    CloseHandle(h);
+    return confirmed;
+}
+
+// One state of the image file from another: its write and change times, size and file number. 0 when it cannot
+// be read.
+ULONGLONG ImageIdentity(const std::wstring& image)
+{
+    HANDLE h = CreateFileW(image.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    BY_HANDLE_FILE_INFORMATION info = {};
+    FILE_BASIC_INFO basic = {};
+    const BOOL ok = GetFileInformationByHandle(h, &info) &&
+                    GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic);
+    CloseHandle(h);
+    if (!ok) return 0;
+    ULONGLONG hash = kFnvBasis;
+    Mix(hash, &info.ftLastWriteTime, sizeof info.ftLastWriteTime);
+    Mix(hash, &basic.ChangeTime, sizeof basic.ChangeTime);
+    Mix(hash, &info.nFileSizeHigh, sizeof info.nFileSizeHigh);
+    Mix(hash, &info.nFileSizeLow, sizeof info.nFileSizeLow);
+    Mix(hash, &info.nFileIndexHigh, sizeof info.nFileIndexHigh);
+    Mix(hash, &info.nFileIndexLow, sizeof info.nFileIndexLow);
+    return hash;
 }
 
 ULONGLONG Ticks(const FILETIME& time) { return ((ULONGLONG)time.dwHighDateTime << 32) | time.dwLowDateTime; }
 
 FILETIME Time(ULONGLONG ticks) { return FILETIME{(DWORD)ticks, (DWORD)(ticks >> 32)}; }
 
-// The stamp kept beside the image: the folder's fingerprint and the image's write time after the update, so
-// an image written by anything else is written again too.
-std::string Stamp(ULONGLONG hash, ULONGLONG imageTime)
+// The stamp kept beside the image: the folder's fingerprint and the image's identity after the update, so an
+// image written by anything else is written again too; "recent" when a file's change time could not be
+// trusted yet.
+constexpr size_t kStampKey = 33;  // the fingerprint and the identity
+std::string Stamp(ULONGLONG hash, ULONGLONG imageIdentity, bool recent)
 {
     char text[64];
-    snprintf(text, sizeof text, "%016llx %016llx\n", hash, imageTime);
+    snprintf(text, sizeof text, "%016llx %016llx%s\n", hash, imageIdentity, recent ? " recent" : "");
     return text;
 }
 
-// After the stamp, one line per file of the image's placement: size, write and creation times, the runs of
-// its clusters ("first+count,..."), and its path in UTF-8.
+// After the stamp, one line per file of the image's placement: size, write, creation and change times, the
+// runs of its clusters ("first+count,..."), and its path in UTF-8.
 std::string PlacementText(const FatPlacement& placement)
 {
     std::string text;
     char field[64];
     for (const FatPlacedFile& file : placement) {
-        snprintf(field, sizeof field, "%llx %llx %llx ", file.size, Ticks(file.written), Ticks(file.created));
+        snprintf(field, sizeof field, "%llx %llx %llx %llx ", file.size, Ticks(file.written), Ticks(file.created),
+                 file.changed);
         text += field;
         for (size_t i = 0; i < file.clusters.size();) {
             size_t j = i + 1;
@@ -103,29 +181,37 @@ std::string PlacementText(const FatPlacement& placement)
     return text;
 }
 
-// The placement after the stamp line; a placement that cannot be read is none (every file is written again).
-FatPlacement ReadPlacement(const std::string& text)
+// The placement after the stamp line, of a volume of this many clusters; a placement that cannot be read, or
+// names more clusters than the volume has, is none (every file is written again). Each run is measured before
+// it is taken.
+FatPlacement ReadPlacement(const std::string& text, DWORD clusters)
 {
     FatPlacement placement;
+    ULONGLONG taken = 0;
     size_t at = text.find('\n');
     while (at != std::string::npos && at + 1 < text.size()) {
         size_t end = text.find('\n', at + 1);
         if (end == std::string::npos) return FatPlacement();
         std::string line = text.substr(at + 1, end - at - 1);
         at = end;
-        unsigned long long size = 0, written = 0, created = 0;
+        unsigned long long size = 0, written = 0, created = 0, changed = 0;
         int used = 0;
-        if (sscanf(line.c_str(), "%llx %llx %llx %n", &size, &written, &created, &used) != 3) return FatPlacement();
+        if (sscanf(line.c_str(), "%llx %llx %llx %llx %n", &size, &written, &created, &changed, &used) != 4)
+            return FatPlacement();
         size_t space = line.find(' ', used);
         if (space == std::string::npos) return FatPlacement();
         FatPlacedFile file;
         file.size = size;
         file.written = Time(written);
         file.created = Time(created);
+        file.changed = changed;
         for (const char* p = line.c_str() + used; p < line.c_str() + space;) {
             unsigned long first = 0, count = 0;
             int n = 0;
-            if (sscanf(p, "%lx+%lx%n", &first, &count, &n) != 2 || count > 0x10000000ul) return FatPlacement();
+            if (sscanf(p, "%lx+%lx%n", &first, &count, &n) != 2 || first < 2 || count == 0 ||
+                first - 2 >= clusters || count > clusters - (first - 2) || taken + count > clusters)
+                return FatPlacement();
+            taken += count;
             for (unsigned long i = 0; i < count; ++i) file.clusters.push_back((DWORD)(first + i));
             p += n;
             if (*p == ',') ++p;
@@ -188,22 +274,54 @@ BOOL SyncCardImage(const std::wstring& image)
     if (!card) return TRUE;
     std::wstring folder = L"\\" + card->folder;
     if (!IsFolder(folder)) return TRUE;
-    SyncLock lock;
-    // One listing of the folder serves the fingerprint and the update.
-    FatTreeEntry tree;
-    if (!ListFatTree(folder, &tree)) return FALSE;
-    ULONGLONG hash = kFnvBasis;
-    Fingerprint(tree, std::wstring(), hash);
+    CeCardImageLock lock(image);
     const std::wstring stampPath = image + L".sync";
     const std::string last = ReadStampFile(stampPath);
-    const std::string now = Stamp(hash, ImageWriteTime(image));
-    if (!last.empty() && last.compare(0, last.find('\n') + 1, now) == 0) return TRUE;
-    // The placement holds only while the image is as its last update left it.
-    const bool untouched = last.size() >= now.size() && last.compare(17, 16, now, 17, 16) == 0;
-    FatPlacement placed;
-    if (!UpdateFatImage(folder, tree, image, untouched ? ReadPlacement(last) : FatPlacement(), &placed)) return FALSE;
-    WriteStampFile(stampPath, Stamp(hash, ImageWriteTime(image)) + PlacementText(placed));
-    return TRUE;
+    FatPlacement held;
+    bool tried = false;
+    // A file another program removes or holds while the image is written fails the attempt; the folder is
+    // listed and the image written again a few times, each after a longer wait, before it is refused.
+    for (int attempt = 0;; ++attempt) {
+        if (attempt) Sleep(kRetryWait << (attempt - 1));
+        const ULONGLONG since = Now() - kClockTick;
+        // One listing of the folder serves the fingerprint and the update.
+        FatTreeEntry tree;
+        if (ListFatTree(folder, &tree)) {
+            ULONGLONG hash = kFnvBasis;
+            Fingerprint(tree, std::wstring(), hash);
+            if (!tried) {
+                tried = true;
+                const ULONGLONG identity = ImageIdentity(image);
+                const std::string now = Stamp(hash, identity, false);
+                if (last.compare(0, last.find('\n') + 1, now) == 0) return TRUE;
+                // The placement holds only while the image is as its last update left it.
+                ImageVolume volume;
+                const bool untouched = last.size() > kStampKey && last.compare(17, 16, now, 17, 16) == 0;
+                if (untouched && ReadImageVolume(image, &volume)) held = ReadPlacement(last, volume.clusters);
+                // Files the last update wrote within a tick of their change keep their clusters when their bytes
+                // are still the image's.
+                const bool confirmed = untouched && ConfirmRecentFiles(image, folder, tree, since, &held);
+                if (confirmed && last.compare(0, kStampKey, now, 0, kStampKey) == 0) {
+                    WriteStampFile(stampPath, now + PlacementText(held));
+                    return TRUE;
+                }
+            }
+            const bool recent = ForgetRecentChanges(tree, since);
+            FatPlacement placed;
+            if (UpdateFatImage(folder, tree, image, held, &placed)) {
+                g_updates.fetch_add(1);
+                WriteStampFile(stampPath, Stamp(hash, ImageIdentity(image), recent) + PlacementText(placed));
+                return TRUE;
+            }
+        }
+        if (attempt == kRetries) break;
+    }
+    const DWORD error = GetLastError();
+    // The files a failed attempt did not write over are still where the record says; the next open writes the
+    // image again, whatever the folder's fingerprint.
+    if (tried) WriteStampFile(stampPath, Stamp(0, ImageIdentity(image), false) + PlacementText(held));
+    SetLastError(error);
+    return FALSE;
 }
 
 // The card's volume from its image; one that cannot be read keeps the card's size: its volume when last read,
@@ -240,6 +358,39 @@ bool CardVolume(const std::wstring& image, ImageVolume* volume)
 
 } // namespace
 
+CeCardImageLock::CeCardImageLock(const std::wstring& image)
+{
+    if (!CardOfImage(image)) return;
+    std::wstring key = image;
+    CharUpperBuffW(&key[0], (DWORD)key.size());
+    {
+        std::lock_guard<std::mutex> hold(g_locksLock);
+        HANDLE& mutex = g_locks[key];
+        // Named for the image, so every process of the device shares it; kept open for the process's life.
+        if (!mutex) {
+            ULONGLONG hash = kFnvBasis;
+            Mix(hash, key.data(), key.size() * sizeof(wchar_t));
+            wchar_t name[64];
+            swprintf(name, 64, L"DeviceCardImage-%016llx", hash);
+            mutex = CreateMutexW(nullptr, FALSE, name);
+        }
+        m_mutex = mutex;
+    }
+    // An owner that ended without letting go (WAIT_ABANDONED) leaves the lock to this one: its update left a
+    // stamp that no longer matches, so the image is written again.
+    if (m_mutex) WaitForSingleObject(m_mutex, INFINITE);
+}
+
+CeCardImageLock::~CeCardImageLock()
+{
+    if (m_mutex) ReleaseMutex(m_mutex);
+}
+
+void CeNoteCardImageWritten(const std::wstring& image)
+{
+    if (CardOfImage(image)) DeleteFileW((image + L".sync").c_str());
+}
+
 CeCardSyncBatch::CeCardSyncBatch()
 {
     if (t_batches++ == 0) t_synced = new std::set<std::wstring>;
@@ -271,7 +422,7 @@ BOOL CeCardImageVersion(const wchar_t* cardFolder, ULONGLONG* version)
             SetLastError(ERROR_CARD_IMAGE_OUT_OF_DATE);
             return FALSE;
         }
-        *version = ImageWriteTime(card.imagePath);
+        *version = ImageIdentity(card.imagePath) ^ g_updates.load();
         return TRUE;
     }
     return TRUE;

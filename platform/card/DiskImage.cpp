@@ -1,5 +1,5 @@
 // Image files: positioned reads and writes, the partition start and the geometry of the volume they hold.
-#include "platform/wince/DiskImage.h"
+#include "platform/card/DiskImage.h"
 
 namespace {
 

@@ -3,20 +3,23 @@
 #include "platform/device/DeviceConfig.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/testing/TestDevice.h"
-#include "platform/wince/CardImageSync.h"
+#include "platform/card/CardImageSync.h"
 #include "platform/wince/DeviceDiskSpace.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceIo.h"
 #include "platform/wince/DiskIoctl.h"
-#include "platform/wince/FatImageBuilder.h"
+#include "platform/card/FatImageBuilder.h"
 #include "platform/wince/VolumeDevices.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 using testing_support::HostDeviceHome;
 using testing_support::HostDeviceRoot;
@@ -99,21 +102,26 @@ INSTANTIATE_TEST_SUITE_P(Formats, FatImageBuild,
 TEST(FatImageBuild, ShortNamesAreThoseMtoolsGives)
 {
     std::string work = HostDeviceHome() + "/fatbuild-short";
+    // mtools names short names in the card's code page, the device's OEM code page.
+    const std::string rc = "default_codepage=" + std::to_string(GetOEMCP());
     Host("rm -rf " + ShellQuote(work) + " && mkdir -p " + ShellQuote(work + "/source/Docs") + " && cd " +
          ShellQuote(work + "/source") +
          " && for n in readme.txt Mixed.Txt 'long name.txt' a.b.c ab+c.txt abcdefghi.txt x.html verylongname.tx"
-         " .hidden UPPER.TXT lower my_file.txt; do echo x > \"$n\"; done && cd .. && mkfs.fat -C -F 16 model.img 16384 >/dev/null"
-         " && cp model.img tools.img && MTOOLS_SKIP_CHECK=1 mcopy -s -i tools.img source/* source/.hidden ::/");
+         " .hidden UPPER.TXT lower my_file.txt café.txt CAFÉ2.TXT 'naïve file.txt' Ærø.txt ÉTÉ Ñandú.doc ß.txt"
+         " Øx.txt Ïb.txt; do echo x > \"$n\"; done && cd .. && echo " + rc + " > mtoolsrc"
+         " && mkfs.fat -C -F 16 model.img 16384 >/dev/null && cp model.img tools.img"
+         " && LC_ALL=C.UTF-8 MTOOLSRC=$PWD/mtoolsrc MTOOLS_SKIP_CHECK=1 mcopy -s -i tools.img source/* source/.hidden ::/");
     ASSERT_TRUE(BuildFatImage(WinePath(work + "/source"), WinePath(work + "/model.img"), WinePath(work + "/built.img")))
         << GetLastError();
     // Each image's listing as long name -> short name, upper-cased (mtools keeps an all-lower name's case in
     // flags, where the image holds a long name: the short names are compared).
     std::string out;
-    EXPECT_EQ(0, RunHostCommand("cd " + ShellQuote(work) + " && export MTOOLS_SKIP_CHECK=1 && python3 -c '"
+    EXPECT_EQ(0, RunHostCommand("cd " + ShellQuote(work) + " && export MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8"
+                                " MTOOLSRC=$PWD/mtoolsrc && python3 -c '"
                                 "import re, subprocess, sys\n"
                                 "def names(image):\n"
                                 "    text = subprocess.run([\"mdir\", \"-a\", \"-i\", image, \"::/\"], capture_output=True,"
-                                " text=True).stdout\n"
+                                " encoding=\"utf-8\").stdout\n"
                                 "    found = {}\n"
                                 "    for line in text.splitlines():\n"
                                 "        m = re.match(r\"^(.{8}) (.{3}) +(<DIR>|\\d+) +\\S+ +\\S+ *(.*)$\", line)\n"
@@ -970,6 +978,228 @@ TEST(CardImageSync, TheImageFollowsEachChangeAndKeepsWhatDidNotChange)
     std::string after;
     RunHostCommand("MTOOLS_SKIP_CHECK=1 mshowfat -i " + ShellQuote(card.image) + " ::/KEPT.BIN", &after);
     EXPECT_EQ(before, after);
+}
+
+// Writes bytes over a file's data at its size and sets its write and creation times back to what they were,
+// through the device (its handle's SetFileTime) or from the host (touch -r): the image follows both, as the
+// host's change time of the file moved.
+TEST(CardImageSync, AFileRewrittenAtItsSizeWithItsTimesSetBackIsImaged)
+{
+    struct Case {
+        const char* what;
+        bool device;
+    };
+    const Case cases[] = {{"through the device", true}, {"from the host", false}};
+    TestCard card(L"Same Size Card", L"DSK8:", "-F 16", "16384");
+    ASSERT_TRUE(card.attached);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring path = card.Path(L"same size.bin");
+        ASSERT_EQ(0u, WriteNewFile(path, 5000, nullptr, 5000));
+        // Long enough after the write that its change time cannot share a tick with a later one.
+        Sleep(300);
+        card.ExpectImageEqualsFolder();
+        const std::string host = card.hostFolder + "/same size.bin";
+        if (c.device) {
+            HANDLE h = CeCreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, h);
+            FILETIME created, accessed, written;
+            ASSERT_TRUE(GetFileTime(h, &created, &accessed, &written));
+            ASSERT_EQ(0u, WriteChunks(h, 5000, nullptr, 5000 / 4));
+            const std::string other(5000, 'z');
+            DWORD put = 0;
+            SetFilePointer(h, 0, nullptr, FILE_BEGIN);
+            ASSERT_TRUE(CeWriteFile(h, other.data(), (DWORD)other.size(), &put, nullptr));
+            ASSERT_TRUE(SetFileTime(h, &created, &accessed, &written));
+            CeCloseHandle(h);
+        } else {
+            Host("cd " + ShellQuote(card.hostFolder) + " && touch -r " + ShellQuote(host) +
+                 " stamp.ref && head -c 5000 /dev/urandom > " + ShellQuote(host) + " && touch -r stamp.ref " +
+                 ShellQuote(host) + " && rm stamp.ref");
+        }
+        card.ExpectImageEqualsFolder();
+        ASSERT_TRUE(CeDeleteFile(path.c_str()));
+    }
+}
+
+// The record beside the image damaged in each way a record can be: it is used only where the image's own FAT
+// and directories agree with it, so every file keeps its own bytes.
+TEST(CardImageSync, ADamagedSideRecordNeverPutsWrongBytesInTheImage)
+{
+    struct Case {
+        const char* what;
+        const char* change;  // python: a and b are the runs of A.BIN and B.BIN ("first+count"), fa their first
+    };
+    const Case cases[] = {
+        {"a cluster listed twice", "a = \"%x+1,%x+1,%x+1\" % (fa, fa, fa + 1)"},
+        {"a loop", "a = \"%x+2,%x+1\" % (fa, fa)"},
+        {"another file's clusters", "a = b"},
+        {"free clusters", "a = \"%x+3\" % (fa + 3000)"},
+        {"two files' lists swapped", "a, b = b, a"},
+        {"one bit of a cluster number flipped", "a = \"%x+3\" % (fa ^ 0x10)"},
+        {"a run of ten million clusters", "a = \"%x+989680\" % fa"},
+        {"a run past the volume", "a = \"%x+3\" % (fa + 0x10000)"},
+    };
+    TestCard card(L"Record Card", L"DSK7:", "-F 16 -s 1", "16384");
+    ASSERT_TRUE(card.attached);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host("cd " + ShellQuote(card.hostFolder) + " && rm -rf ./* && head -c 1200 /dev/urandom > A.BIN"
+             " && head -c 1200 /dev/urandom > B.BIN && head -c 700 /dev/urandom > C.BIN");
+        Sleep(300);
+        card.ExpectImageEqualsFolder();
+        Host("python3 -c '\n"
+             "import re, sys\n"
+             "path = sys.argv[1]\n"
+             "lines = open(path, \"rb\").read().decode().split(\"\\n\")\n"
+             "def at(name):\n"
+             "    return next(i for i, l in enumerate(lines) if l.endswith(\" \\\\\" + name))\n"
+             "ia, ib = at(\"A.BIN\"), at(\"B.BIN\")\n"
+             "a, b = lines[ia].split(\" \")[4], lines[ib].split(\" \")[4]\n"
+             "fa = int(a.split(\"+\")[0], 16)\n" +
+             std::string(c.change) + "\n"
+             "for i, runs in ((ia, a), (ib, b)):\n"
+             "    f = lines[i].split(\" \")\n"
+             "    f[4] = runs\n"
+             "    lines[i] = \" \".join(f)\n"
+             "open(path, \"wb\").write(\"\\n\".join(lines).encode())\n"
+             "' " + ShellQuote(card.image + ".sync"));
+        // A change elsewhere makes the next open write the image again, with the record's placement at hand.
+        Host("head -c 900 /dev/urandom > " + ShellQuote(card.hostFolder + "/D.BIN"));
+        card.ExpectImageEqualsFolder();
+    }
+}
+
+// A card's image is written by one update at a time and never read half written, by any process: an update
+// paused between its directories and its FATs holds back a read through a device opened before it, and a
+// second process's open of the same card, but not an open of another card.
+HANDLE g_paused = nullptr, g_resume = nullptr;
+
+TEST(CardImageSync, AnUpdateHoldsBackReadersAndWritersOfItsCardOnly)
+{
+    TestCard card(L"Lock Card", L"DSK6:", "-F 16", "16384");
+    TestCard other(L"Other Lock Card", L"DSK5:", "-F 16", "16384");
+    ASSERT_TRUE(card.attached && other.attached);
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(0u, WriteNewFile(card.Path((L"before " + std::to_wstring(i)).c_str()), 3000));
+    ASSERT_EQ(0u, other.RawOpenError());
+    HANDLE reader = CeCreateFile(card.raw.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+    DISK_INFO info = {};
+    DWORD returned = 0;
+    ASSERT_TRUE(CeDeviceIoControl(reader, DISK_IOCTL_GETINFO, nullptr, 0, &info, sizeof info, &returned, nullptr));
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(0u, WriteNewFile(card.Path((L"after " + std::to_wstring(i)).c_str()), 3000));
+
+    g_paused = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    g_resume = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    SetFatUpdatePause([] {
+        SetEvent(g_paused);
+        WaitForSingleObject(g_resume, INFINITE);
+    });
+    DWORD updateError = 0;
+    std::thread update([&] { updateError = card.RawOpenError(); });
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(g_paused, 60000));
+
+    // A read of the whole image through the device opened before the update.
+    std::vector<BYTE> seen((size_t)info.di_total_sectors * info.di_bytes_per_sector);
+    HANDLE readDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread read([&] {
+        SG_REQ request = {};
+        request.sr_start = 0;
+        request.sr_num_sec = info.di_total_sectors;
+        request.sr_num_sg = 1;
+        request.sr_sglist[0].sb_buf = seen.data();
+        request.sr_sglist[0].sb_len = (DWORD)seen.size();
+        CeDeviceIoControl(reader, DISK_IOCTL_READ, &request, sizeof request, nullptr, 0, &returned, nullptr);
+        SetEvent(readDone);
+    });
+    // Another process opens the other card, then this card.
+    auto child = [](const std::wstring& raw) {
+        wchar_t self[MAX_PATH];
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=CardImageChild.OpensTheRawDevice";
+        // The child writes no report of its own over this program's.
+        wchar_t report[MAX_PATH] = {};
+        GetEnvironmentVariableW(L"GTEST_OUTPUT", report, MAX_PATH);
+        SetEnvironmentVariableW(L"GTEST_OUTPUT", nullptr);
+        SetEnvironmentVariableW(L"FV_CHILD_RAW_DEVICE", raw.c_str());
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        EXPECT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+        SetEnvironmentVariableW(L"FV_CHILD_RAW_DEVICE", nullptr);
+        if (*report) SetEnvironmentVariableW(L"GTEST_OUTPUT", report);
+        CloseHandle(process.hThread);
+        return process.hProcess;
+    };
+    HANDLE otherOpen = child(other.raw);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(otherOpen, 25000)) << "another card waited for this card's update";
+    HANDLE sameOpen = child(card.raw);
+    EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(sameOpen, 2000)) << "the other process wrote during the update";
+    EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(readDone, 0)) << "a read saw the image half written";
+
+    SetEvent(g_resume);
+    update.join();
+    read.join();
+    SetFatUpdatePause(nullptr);
+    EXPECT_EQ(0u, updateError);
+    DWORD exitCode = 1;
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(sameOpen, 60000));
+    EXPECT_TRUE(GetExitCodeProcess(sameOpen, &exitCode) && exitCode == 0);
+    EXPECT_TRUE(GetExitCodeProcess(otherOpen, &exitCode) && exitCode == 0);
+    for (HANDLE h : {otherOpen, sameOpen, readDone, g_paused, g_resume}) CloseHandle(h);
+    CeCloseHandle(reader);
+
+    // What the read gave is the image as the update left it.
+    HANDLE file = CreateFileW(WinePath(card.image).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    std::vector<BYTE> image(seen.size());
+    DWORD got = 0;
+    ReadFile(file, image.data(), (DWORD)image.size(), &got, nullptr);
+    CloseHandle(file);
+    EXPECT_TRUE(seen == image);
+    card.ExpectImageEqualsFolder();
+}
+
+// The second process of the test above: opens the raw device it is given.
+TEST(CardImageChild, OpensTheRawDevice)
+{
+    wchar_t raw[32] = {};
+    if (!GetEnvironmentVariableW(L"FV_CHILD_RAW_DEVICE", raw, 32)) GTEST_SKIP() << "run by another test";
+    HANDLE h = CeCreateFile(raw, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h) << GetLastError();
+    CeCloseHandle(h);
+}
+
+// While another program writes and deletes files on the card, every open of the raw device serves the image:
+// a file that goes while the image is written is waited out, not refused as out of date.
+TEST(CardImageSync, OpensWhileAnotherProgramChangesTheCardAreServed)
+{
+    TestCard card(L"Busy Card", L"DSK4:", "-F 16", "16384");
+    ASSERT_TRUE(card.attached);
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(0u, WriteNewFile(card.Path((L"steady " + std::to_wstring(i)).c_str()), 2000));
+    std::atomic<bool> stop{false};
+    std::thread other([&] {
+        const std::string bytes(4000, 'o');
+        for (int n = 0; !stop; ++n) {
+            const std::wstring path = card.Path((L"busy " + std::to_wstring(n % 40)).c_str());
+            HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            DWORD put = 0;
+            if (h != INVALID_HANDLE_VALUE) {
+                WriteFile(h, bytes.data(), (DWORD)bytes.size(), &put, nullptr);
+                CloseHandle(h);
+            }
+            DeleteFileW(card.Path((L"busy " + std::to_wstring((n + 20) % 40)).c_str()).c_str());
+            Sleep(5);
+        }
+    });
+    int refused = 0;
+    for (int i = 0; i < 30; ++i)
+        if (card.RawOpenError()) ++refused;
+    stop = true;
+    other.join();
+    EXPECT_EQ(0, refused);
+    card.ExpectImageEqualsFolder();
 }
 
 TEST(FileFaults, WriteAndReadFailAfterTheirBytes)

@@ -1,13 +1,15 @@
 // A FAT volume written from a folder tree. The boot sector, the reserved sectors and anything before the
 // volume (a partition table) stay as the image has them; FATs and directories are written anew, file data
 // only where it is not in the image already.
-#include "platform/wince/FatImageBuilder.h"
+#include "platform/card/FatImageBuilder.h"
 
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DevicePaths.h"
-#include "platform/wince/DiskImage.h"
-#include "platform/wince/DosTime.h"
-#include "platform/wince/FatLayout.h"
+#include "platform/card/DiskImage.h"
+#include "platform/card/DosTime.h"
+#include "platform/card/FatImageContents.h"
+#include "platform/card/FatLayout.h"
+#include "platform/wince/FolderReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +20,7 @@ namespace {
 
 constexpr DWORD kMaxLongName = 255;
 constexpr DWORD kCopyChunk = 256 * 1024;
+constexpr size_t kPendingMax = 4 * 1024 * 1024;
 constexpr BYTE kAttrLongName = 0x0F;
 constexpr BYTE kAttrVolumeLabel = 0x08;
 constexpr DWORD kEntryAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -40,6 +43,8 @@ BOOL Fail(DWORD error)
     return FALSE;
 }
 
+FatUpdatePause g_pause = nullptr;
+
 // One entry of a host folder.
 using Child = FatTreeEntry;
 
@@ -48,14 +53,12 @@ std::wstring Join(const std::wstring& folder, const std::wstring& name)
     return folder.empty() || folder.back() == L'\\' ? folder + name : folder + L"\\" + name;
 }
 
-// deviceAttributes: the attributes as the device has them (archive bits cleared); else the host's.
+// deviceAttributes: the attributes as the device has them (archive bits cleared), and the host's change times
+// (read through CFolderReader, which costs some times a folder search under Wine); else the host's attributes.
 bool ListChildren(const std::wstring& folder, std::vector<Child>* children, bool deviceAttributes = true)
 {
-    WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileW(Join(folder, L"*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
-    do {
-        if (!wcscmp(data.cFileName, L".") || !wcscmp(data.cFileName, L"..")) continue;
+    auto add = [&](const WIN32_FIND_DATAW& data, ULONGLONG changed) {
+        if (!wcscmp(data.cFileName, L".") || !wcscmp(data.cFileName, L"..")) return;
         Child c;
         c.name = data.cFileName;
         c.attributes = (deviceAttributes ? CeDeviceAttributes(Join(folder, c.name), data.dwFileAttributes)
@@ -66,9 +69,22 @@ bool ListChildren(const std::wstring& folder, std::vector<Child>* children, bool
         c.created = data.ftCreationTime;
         c.accessed = data.ftLastAccessTime;
         c.written = data.ftLastWriteTime;
+        c.changed = changed;
         children->push_back(c);
-    } while (FindNextFileW(search, &data));
-    FindClose(search);
+    };
+    WIN32_FIND_DATAW data;
+    if (deviceAttributes) {
+        CFolderReader reader(folder.c_str());
+        if (!reader.IsOpen()) return GetLastError() == ERROR_FILE_NOT_FOUND;
+        ULONGLONG changed = 0;
+        while (reader.Next(&data, nullptr, &changed)) add(data, changed);
+    } else {
+        HANDLE search = FindFirstFileW(Join(folder, L"*").c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+        do add(data, 0);
+        while (FindNextFileW(search, &data));
+        FindClose(search);
+    }
     // A stable order, so the same folder gives the same image.
     std::sort(children->begin(), children->end(),
               [](const Child& a, const Child& b) { return _wcsicmp(a.name.c_str(), b.name.c_str()) < 0; });
@@ -104,13 +120,6 @@ ULONGLONG CountClusters(const std::wstring& folder, DWORD clusterBytes, const Fa
     return total;
 }
 
-BYTE ShortNameChecksum(const char name[11])
-{
-    BYTE sum = 0;
-    for (int i = 0; i < 11; ++i) sum = (BYTE)(((sum & 1) << 7) + (sum >> 1) + (BYTE)name[i]);
-    return sum;
-}
-
 void DosTime(const FILETIME& utc, BYTE* timeField, BYTE* dateField, BYTE* tenths)
 {
     const DWORD dos = FileTimeToDosDateTime(utc, tenths);
@@ -122,7 +131,7 @@ void DosTime(const FILETIME& utc, BYTE* timeField, BYTE* dateField, BYTE* tenths
 void AppendEntries(std::vector<BYTE>& dir, const Child& c, const char shortName[11], DWORD cluster)
 {
     if (FatEntriesOfName(c.name) > 1) {
-        BYTE sum = ShortNameChecksum(shortName);
+        BYTE sum = FatShortNameChecksum(shortName);
         DWORD count = (DWORD)((c.name.size() + kFatLongNameChars - 1) / kFatLongNameChars);
         static const int offsets[kFatLongNameChars] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
         for (DWORD part = count; part >= 1; --part) {
@@ -188,10 +197,14 @@ public:
         if (!Take(tree, &root)) return FALSE;
         std::map<std::wstring, const FatPlacedFile*> byPath;
         for (const FatPlacedFile& file : held) byPath[file.path] = &file;
+        // The record of the last update is used only where the image's own FAT and directories agree with it.
+        if (!byPath.empty() && !m_contents.Read(m_out, m_g)) byPath.clear();
         Keep(root, byPath);
         if (!Plan(root, true)) return FALSE;
         if (m_g.bits == 32) Put32(m_g.boot + 44, root.clusters[0]);
-        if (!WriteDirectory(folder, root, true) || !WriteTables()) return FALSE;
+        if (!WriteDirectory(folder, root, true) || !Flush()) return FALSE;
+        if (g_pause) g_pause();
+        if (!WriteTables()) return FALSE;
         if (placed) {
             placed->clear();
             Collect(root, placed);
@@ -229,7 +242,8 @@ private:
             if (!child.fresh || it == held.end()) continue;
             const FatPlacedFile& old = *it->second;
             if (old.size != child.c.size || !SameTime(old.written, child.c.written) ||
-                !SameTime(old.created, child.c.created) ||
+                !SameTime(old.created, child.c.created) || !old.changed || old.changed != child.c.changed ||
+                !m_contents.Holds(old) ||
                 old.clusters.size() != FatClustersFor(child.c.size, m_g.ClusterBytes()))
                 continue;
             if (!Claim(old.clusters)) continue;
@@ -250,6 +264,14 @@ private:
     {
         for (size_t i = 0; i < chain.size(); ++i) m_fat[chain[i]] = i + 1 < chain.size() ? chain[i + 1] : 0x0FFFFFFF;
         m_free -= (DWORD)chain.size();
+    }
+
+    void Unlink(std::vector<DWORD>& chain)
+    {
+        for (DWORD c : chain) m_fat[c] = 0;
+        m_free += (DWORD)chain.size();
+        if (!chain.empty()) m_low = std::min(m_low, chain.front());
+        chain.clear();
     }
 
     // The lowest free clusters, as one run where the free space allows.
@@ -306,17 +328,20 @@ private:
         HANDLE in = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
         if (in == INVALID_HANDLE_VALUE) return FALSE;
-        std::vector<BYTE> buffer(kCopyChunk);
+        m_buffer.resize(kCopyChunk);
         ULONGLONG left = node.c.size;
+        // Whole clusters, the last one's end in zeros.
         BOOL ok = ForEachRun(node.clusters, [&](ULONGLONG at, ULONGLONG runBytes) {
-            for (ULONGLONG done = 0; done < runBytes && left > 0;) {
-                DWORD want = (DWORD)std::min<ULONGLONG>({kCopyChunk, runBytes - done, left}), got = 0;
+            for (ULONGLONG done = 0; done < runBytes;) {
+                const DWORD want = (DWORD)std::min<ULONGLONG>(kCopyChunk, runBytes - done);
+                const DWORD data = (DWORD)std::min<ULONGLONG>(want, left);
+                DWORD got = 0;
                 // A file that shrank since it was listed is padded with zeros; its entry keeps the listed size.
-                if (!ReadFile(in, buffer.data(), want, &got, nullptr)) return FALSE;
-                if (got < want) memset(buffer.data() + got, 0, want - got);
-                if (!WriteImageBytes(m_out, at + done, buffer.data(), want)) return FALSE;
+                if (data && !ReadFile(in, m_buffer.data(), data, &got, nullptr)) return FALSE;
+                memset(m_buffer.data() + got, 0, want - got);
+                if (!Put(at + done, m_buffer.data(), want)) return FALSE;
                 done += want;
-                left -= want;
+                left -= data;
             }
             return TRUE;
         });
@@ -324,7 +349,25 @@ private:
         return ok;
     }
 
-    BOOL WriteDirectory(const std::wstring& folder, const Node& node, bool root)
+    // File data goes out in runs as large as the clusters written one after another allow.
+    BOOL Put(ULONGLONG at, const BYTE* data, DWORD size)
+    {
+        if (!m_pending.empty() && (at != m_pendingAt + m_pending.size() || m_pending.size() + size > kPendingMax) &&
+            !Flush())
+            return FALSE;
+        if (m_pending.empty()) m_pendingAt = at;
+        m_pending.insert(m_pending.end(), data, data + size);
+        return TRUE;
+    }
+
+    BOOL Flush()
+    {
+        const BOOL ok = m_pending.empty() || WriteImageBytes(m_out, m_pendingAt, m_pending.data(), (DWORD)m_pending.size());
+        m_pending.clear();
+        return ok;
+    }
+
+    BOOL WriteDirectory(const std::wstring& folder, Node& node, bool root)
     {
         std::vector<BYTE> dir;
         if (!root) {
@@ -342,13 +385,17 @@ private:
         FatShortNames shortNames(names);
         const DWORD self = root ? 0 : node.clusters[0];
         for (size_t i = 0; i < node.children.size(); ++i) {
-            const Node& child = node.children[i];
+            Node& child = node.children[i];
             const std::wstring path = Join(folder, child.c.name);
             if (child.c.attributes & FILE_ATTRIBUTE_DIRECTORY) {
                 m_parent = self;
                 if (!WriteDirectory(path, child, false)) return FALSE;
             } else if (child.fresh && !WriteFileData(path, child)) {
-                return FALSE;
+                const DWORD error = GetLastError();
+                if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return FALSE;
+                // Removed since the folder was listed: the image holds the folder as it is without it.
+                Unlink(child.clusters);
+                continue;
             }
             AppendEntries(dir, child.c, shortNames.Of(i), child.clusters.empty() ? 0 : child.clusters[0]);
         }
@@ -372,7 +419,7 @@ private:
                 Collect(child, placed);
             } else if (!child.clusters.empty()) {
                 placed->push_back(FatPlacedFile{child.path, child.c.size, child.c.written, child.c.created,
-                                                child.clusters});
+                                                child.c.changed, child.clusters});
             }
         }
     }
@@ -424,6 +471,10 @@ private:
 
     HANDLE m_out;
     FatImageGeometry m_g;
+    FatImageContents m_contents;
+    std::vector<BYTE> m_buffer;   // one file's data on its way
+    std::vector<BYTE> m_pending;  // file data not yet written, for the image from m_pendingAt on
+    ULONGLONG m_pendingAt = 0;
     std::vector<DWORD> m_fat;
     DWORD m_free;
     DWORD m_low = 2;     // no cluster below is free
@@ -458,6 +509,11 @@ BOOL Close(HANDLE h, BOOL ok)
 }
 
 } // namespace
+
+void SetFatUpdatePause(FatUpdatePause pause)
+{
+    g_pause = pause;
+}
 
 BOOL ListFatTree(const std::wstring& folder, FatTreeEntry* root)
 {

@@ -1,18 +1,19 @@
 // Times what keeping a card's image in step with its folder costs, on a card attached for the run:
 // card_sync_bench <image file name in the device's data folder> <files>.
 // The card's folder gets the files (1 to 3 KB, 50 folders), then prints, in milliseconds:
-// "first <ms> unchanged <best> <median> after-write <best> <median> room-check <best> <median>
+// "floor <ms> first <ms> unchanged <best> <median> after-write <best> <median> room-check <best> <median>
 // room-recount <best> <median> watched-recount <best> <median> card-write <best> <median> plain-write <best>
-// <median>": the first open of the raw device (every file written into the image), an open with nothing
-// changed, the open after one small file was written through the device calls, the room check of one new name
+// <median>": the floor of a first open (the same files listed and read by this program, under the same Wine),
+// the first open of the raw device (every file written into the image), an open with nothing changed, the
+// open after one small file was written through the device calls, the room check of one new name
 // with the card's count at hand, the count of the card's room from its folder, the same count with a watch set
 // on each folder (as the device's writes count); and, in microseconds, one write that grows a file by a
 // cluster on the card with its count at hand (the room check of a write, with its look at the watch) and the
 // same write in a folder off the card.
 #include "platform/device/DeviceConfig.h"
 #include "platform/testing/TestDevice.h"
-#include "platform/wince/CardImageSync.h"
-#include "platform/wince/CardWatch.h"
+#include "platform/card/CardImageSync.h"
+#include "platform/card/CardWatch.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceIo.h"
 
@@ -103,7 +104,30 @@ int wmain(int argc, wchar_t** argv)
         WriteFile(h, bytes.data(), 1024 + (DWORD)(i % 3) * 1024, &put, nullptr);
         CloseHandle(h);
     }
-    printf("first %.0f", Milliseconds(OpenRaw));
+    // The floor of the first open: the same files listed and read, by this program under the same Wine.
+    std::vector<char> buffer(64 * 1024);
+    const double floor = Milliseconds([&] {
+        std::function<void(const std::wstring&)> readAll = [&](const std::wstring& dir) {
+            WIN32_FIND_DATAW data;
+            HANDLE search = FindFirstFileW((dir + L"\\*").c_str(), &data);
+            if (search == INVALID_HANDLE_VALUE) return;
+            do {
+                const std::wstring path = dir + L"\\" + data.cFileName;
+                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                    if (wcscmp(data.cFileName, L".") && wcscmp(data.cFileName, L"..")) readAll(path);
+                    continue;
+                }
+                HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+                DWORD got = 0;
+                while (ReadFile(h, buffer.data(), (DWORD)buffer.size(), &got, nullptr) && got) {
+                }
+                CloseHandle(h);
+            } while (FindNextFileW(search, &data));
+            FindClose(search);
+        };
+        readAll(folder);
+    });
+    printf("floor %.0f first %.0f", floor, Milliseconds(OpenRaw));
     std::vector<double> unchanged, afterWrite, roomCheck, recount, watchedRecount, cardWrite, plainWrite;
     CreateDirectoryW(L"\\Temp", nullptr);
     for (int run = 0; run < kRuns; ++run) {
@@ -129,6 +153,8 @@ int wmain(int argc, wchar_t** argv)
     Print("card-write", cardWrite);
     Print("plain-write", plainWrite);
     printf("\n");
+    // The figures are out before the watch threads of the counts meet the process's end.
+    fflush(stdout);
     testing_support::DetachCard(kCard);
     return 0;
 }

@@ -1,5 +1,5 @@
 // FAT directory layout rules shared by the card image and the card's room count.
-#include "platform/wince/FatLayout.h"
+#include "platform/card/FatLayout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,9 +7,30 @@
 
 namespace {
 
-bool IsShortNameChar(wchar_t c)
+// The byte a character of an upper-case name takes in a short name: letters, digits and the marks a short
+// name allows, and any character past ASCII the card's code page (the device's OEM code page) holds as one
+// byte and that has no upper case of its own ("É" is 0x90 in code pages 437 and 850). With nearest, a letter
+// the code page lacks takes the letter the code page gives for it ("Ï" is I in code page 437), as a short
+// name made for a long one takes it. FALSE for any other.
+bool ShortNameByte(wchar_t c, char* out, bool nearest = false)
 {
-    return (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || (c > 0x20 && c < 0x7F && wcschr(L"$%'-_@~`!(){}^#&", c));
+    if ((c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || (c > 0x20 && c < 0x7F && wcschr(L"$%'-_@~`!(){}^#&", c))) {
+        *out = (char)c;
+        return true;
+    }
+    if (c < 0x80 || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    wchar_t upper = c;
+    CharUpperBuffW(&upper, 1);
+    if (upper != c) return false;
+    BOOL lost = FALSE;
+    static const UINT codePage = GetOEMCP();
+    if (WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, &c, 1, out, 1, nullptr, &lost) == 1 && !lost &&
+        (BYTE)*out >= 0x80)
+        return true;
+    lost = FALSE;
+    char fit = 0;
+    return nearest && WideCharToMultiByte(codePage, 0, &c, 1, &fit, 1, nullptr, &lost) == 1 && !lost &&
+           (BYTE)fit < 0x80 && fit != '?' && ShortNameByte((wchar_t)(BYTE)fit, out);
 }
 
 // The letters of a short name made for a long one: the name upper-cased, spaces and dots dropped, other
@@ -25,8 +46,9 @@ bool AliasLetters(const std::wstring& name, std::string* base, std::string* ext)
         wchar_t c = upper[i];
         if (c == L' ' || (c == L'.' && i != dot) || (c == L'.' && dot == 0)) whole = false;
         if (c == L' ' || c == L'.') continue;
-        const bool kept = IsShortNameChar(c);
-        char s = kept ? (char)c : '_';
+        char s = '_';
+        const bool kept = ShortNameByte(c, &s, true);
+        if (!kept) s = '_';
         whole = whole && kept;
         if (dot != std::wstring::npos && dot > 0 && i > dot) {
             if (ext->size() < 3) *ext += s;
@@ -51,11 +73,13 @@ bool FatPlainShortName(const std::wstring& name, char out[11])
     std::wstring base = name.substr(0, dot), ext = dot == std::wstring::npos ? L"" : name.substr(dot + 1);
     if (base.empty() || base.size() > 8 || ext.size() > 3 || (dot != std::wstring::npos && ext.empty())) return false;
     if (ext.find(L'.') != std::wstring::npos) return false;
-    for (wchar_t c : base + ext)
-        if (!IsShortNameChar(c)) return false;
-    memset(out, ' ', 11);
-    for (size_t i = 0; i < base.size(); ++i) out[i] = (char)base[i];
-    for (size_t i = 0; i < ext.size(); ++i) out[8 + i] = (char)ext[i];
+    char bytes[11];
+    memset(bytes, ' ', 11);
+    for (size_t i = 0; i < base.size(); ++i)
+        if (!ShortNameByte(base[i], &bytes[i])) return false;
+    for (size_t i = 0; i < ext.size(); ++i)
+        if (!ShortNameByte(ext[i], &bytes[8 + i])) return false;
+    memcpy(out, bytes, 11);
     return true;
 }
 
@@ -73,6 +97,13 @@ bool FatHasLabel(const char label[11])
 DWORD FatOwnSlots(bool root, bool labelled)
 {
     return root ? (labelled ? 1 : 0) : 2;
+}
+
+BYTE FatShortNameChecksum(const char name[11])
+{
+    BYTE sum = 0;
+    for (int i = 0; i < 11; ++i) sum = (BYTE)(((sum & 1) << 7) + (sum >> 1) + (BYTE)name[i]);
+    return sum;
 }
 
 ULONGLONG FatClustersFor(ULONGLONG bytes, DWORD clusterBytes)

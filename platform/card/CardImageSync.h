@@ -1,11 +1,12 @@
 // The storage card's two faces kept as one: programs write the card's folder, the raw and volume devices
 // read the image. Before an image is read it is brought up to date in place when the folder changed since
 // the image was last written: FATs and directories anew, data only for new and changed files. Beside the
-// image, "<image>.sync" keeps a fingerprint of every name, size, attribute and time, the image's write time,
-// and where each file's data lies. The folder is the truth: writes to the raw device are lost at the next
-// change in the folder.
+// image, "<image>.sync" keeps a fingerprint of every name, size, attribute and time (the host's change time
+// too, which no program can set back), the image's identity, and where each file's data lies; that placement
+// is used only where the image's own FAT and directories agree with it. The folder is the truth: writes to the
+// raw device are lost at the next change in the folder.
 #pragma once
-#include "platform/wince/FatImageBuilder.h"
+#include "platform/card/FatImageBuilder.h"
 
 #include <windows.h>
 #include <string>
@@ -26,6 +27,24 @@ constexpr DWORD ERROR_CARD_SIZE_UNKNOWN = ERROR_NOT_READY;
 // open knows when to read it again. TRUE with version 0 for a name that is no card; FALSE with
 // ERROR_CARD_IMAGE_OUT_OF_DATE when the image cannot agree with the folder.
 BOOL CeCardImageVersion(const wchar_t* cardFolder, ULONGLONG* version);
+
+// Held while a card's image is written or read: one named lock per card image, shared by every process of the
+// device and waited for without a time limit, so no read sees an image half written and no two updates write
+// at once. An image of no card takes no lock; a thread may take it again while it holds it.
+class CeCardImageLock {
+public:
+    explicit CeCardImageLock(const std::wstring& image);
+    ~CeCardImageLock();
+    CeCardImageLock(const CeCardImageLock&) = delete;
+    CeCardImageLock& operator=(const CeCardImageLock&) = delete;
+
+private:
+    HANDLE m_mutex = nullptr;
+};
+
+// A write to a card's image through its raw device, with the image's lock held: the image no longer holds what
+// the record beside it says, so its next update writes every file anew.
+void CeNoteCardImageWritten(const std::wstring& image);
 
 // While one exists on a thread, CeSyncCardImage on that thread brings each image up to date once and then
 // takes it as it is: for one step that opens a card's devices several times in a row (probe, identity,

@@ -1,7 +1,7 @@
 // A card's folder watch takes reports on its own thread: another's change sets its mark without anyone asking,
 // a change the owner claims does not, and a folder the owner claims as new is watched too, what it already
 // holds judged as arrivals.
-#include "platform/wince/CardWatch.h"
+#include "platform/card/CardWatch.h"
 
 #include <gtest/gtest.h>
 
