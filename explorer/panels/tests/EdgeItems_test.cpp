@@ -162,7 +162,9 @@ TEST_F(EdgeItems, ANameEndingInADotOrASpaceIsActedOnByItsOwnName)
             const std::string what = std::string(c.what) + " of \"" + Narrow(n.chosen) + "\"";
             EXPECT_EQ("the sibling", HostBytes(place + L"\\" + n.sibling)) << what;
             EXPECT_EQ("(none)", HostBytes(place + L"\\" + n.chosen)) << what;
-            if (c.moved) EXPECT_EQ("the chosen one", HostBytes(moved + L"\\" + n.chosen)) << what;
+            if (c.moved) {
+                EXPECT_EQ("the chosen one", HostBytes(moved + L"\\" + n.chosen)) << what;
+            }
             EXPECT_FALSE(BoxSaid(L"cannot be read")) << what;
         }
     }
