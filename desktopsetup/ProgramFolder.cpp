@@ -19,8 +19,9 @@ std::wstring FolderOf(const std::wstring& path)
 {
     const size_t slash = path.find_last_of(L"\\/");
     if (slash == std::wstring::npos) return std::wstring();
-    // "C:" alone names the current folder of drive C, not its root.
-    const bool root = slash == 0 || (slash == 2 && path[1] == L':');
+    // "C:" alone names the current folder of drive C, not its root; "\\?\C:" and "\\.\C:" name the volume.
+    const size_t prefix = path.compare(0, 4, L"\\\\?\\") == 0 || path.compare(0, 4, L"\\\\.\\") == 0 ? 4 : 0;
+    const bool root = slash == 0 || (slash == prefix + 2 && path[prefix + 1] == L':');
     return path.substr(0, root ? slash + 1 : slash);
 }
 

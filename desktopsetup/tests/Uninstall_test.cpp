@@ -101,6 +101,26 @@ TEST_F(UninstallTest, InstallDirIsTheFolderSetupRunsFromARootKeepingItsBackslash
     }
 }
 
+// Run from a drive's root named by its long-path form, setup records InstallDir as "\\?\C:", which names
+// the volume, not its root folder: a tool that opens InstallDir as a folder finds none there.
+TEST_F(UninstallTest, InstallDirOfARootInLongPathFormKeepsItsBackslash)
+{
+    const struct {
+        const char* what;
+        const wchar_t* program;
+        const wchar_t* installDir;
+    } cases[] = {
+        {"a root in long-path form", L"\\\\?\\C:\\setup.exe", L"\\\\?\\C:\\"},
+        {"another drive's root in long-path form", L"\\\\?\\E:\\setup.exe", L"\\\\?\\E:\\"},
+        {"a root in device form", L"\\\\.\\D:\\setup.exe", L"\\\\.\\D:\\"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(CUninstall().RegisterUninstallEntry(m_root, c.program), ERROR_SUCCESS) << c.what;
+        EXPECT_EQ(Value(L"InstallDir"), c.installDir) << c.what;
+        EXPECT_EQ(Value(L"DisplayIcon"), c.program) << c.what;
+    }
+}
+
 TEST_F(UninstallTest, RefusedWriteIsReportedAndWritesNothing)
 {
     // Wine does not refuse registry writes for want of rights; a lasting key under a volatile one is refused.

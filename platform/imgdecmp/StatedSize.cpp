@@ -71,27 +71,30 @@ bool IsFrameHeader(BYTE marker)
 bool JpegWithinLimits(const BYTE* data, size_t size)
 {
     // Markers are found as the component finds them: bytes up to an FF are passed over (a scan's coded data
-    // among them), then fill FFs; FF 00 is no marker.
-    bool frame = false;
+    // among them), then fill FFs; FF 00 is no marker. A segment whose length runs past the end cannot be skipped:
+    // the component reads on from wherever its read buffer ended, so from there every frame header is measured
+    // and no end of image or early scan ends the walk.
+    bool frame = false, adrift = false;
     int scans = 0;
     for (size_t at = 2;;) {
         while (at < size && data[at] != 0xFF) ++at;
         while (at < size && data[at] == 0xFF) ++at;
-        if (at >= size) return true;  // the end, or a segment's length past it
+        if (at >= size) return true;
         const BYTE marker = data[at++];
         if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-        if (marker == 0xD9) return true;
-        if (marker == 0xDA) {
-            if (!frame) return true;  // a scan before any frame: the component refuses it
-            if (++scans > kMostJpegScans) return false;
-        }
+        if (marker == 0xD9 && !adrift) return true;
+        if (marker == 0xDA && frame && ++scans > kMostJpegScans) return false;
+        if (marker == 0xDA && !frame && !adrift) return true;  // a scan before any frame: the component refuses it
         if (IsFrameHeader(marker)) {  // length (2), precision (1), height (2), width (2)
             if (size - at < 7) return true;
             if (!WithinImageLimits(Big16(data + at + 5), Big16(data + at + 3))) return false;
             frame = true;
         }
+        if (adrift) continue;
         if (size - at < 2) return true;
-        at += std::max<size_t>(2, Big16(data + at));  // a length below 2 is read as 2
+        const size_t length = std::max<size_t>(2, Big16(data + at));  // a length below 2 is read as 2
+        adrift = size - at < length;
+        at += adrift ? 2 : length;
     }
 }
 

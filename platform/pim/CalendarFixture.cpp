@@ -182,6 +182,14 @@ CalendarFixture ReadCalendarFixture(const std::wstring& path)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Another program writing the calendar while sharing it for reading: it is read, but its last line may be
+    // cut short.
+    bool beingWritten = false;
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) {
+        file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        beingWritten = file != INVALID_HANDLE_VALUE;
+    }
     if (file == INVALID_HANDLE_VALUE) {
         CalendarFixture missing;
         const DWORD error = GetLastError();
@@ -191,16 +199,26 @@ CalendarFixture ReadCalendarFixture(const std::wstring& path)
     std::string text;
     char buffer[4096];
     DWORD read = 0;
-    BOOL done = TRUE;
-    while ((done = ReadFile(file, buffer, sizeof(buffer), &read, nullptr)) && read > 0) text.append(buffer, read);
+    // A writer that locks the file is not read meanwhile: the device refuses the reads, Wine does not, so a
+    // shared lock is asked for first.
+    OVERLAPPED all = {};
+    BOOL done = LockFileEx(file, LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &all);
+    while (done && (done = ReadFile(file, buffer, sizeof(buffer), &read, nullptr)) && read > 0)
+        text.append(buffer, read);
     const DWORD error = done ? ERROR_SUCCESS : GetLastError();
-    CloseHandle(file);
+    CloseHandle(file);  // and its lock
     if (!done) {
         CalendarFixture unread;
         unread.readError = error ? error : ERROR_READ_FAULT;
         return unread;
     }
-    return ParseCalendarFixture(text);
+    const size_t whole = text.find_last_of('\n') + 1;  // 0 when no line is ended
+    if (!beingWritten || whole == text.size()) return ParseCalendarFixture(text);
+    CalendarFixture fixture = ParseCalendarFixture(text.substr(0, whole));
+    const long long number = std::count(text.begin(), text.begin() + whole, '\n') + 1;
+    fixture.repairs.push_back(L"Calendar.txt line " + std::to_wstring(number) +
+                              L": has no line end while another program writes the calendar; skipped");
+    return fixture;
 }
 
 bool ParseShortDate(const std::wstring& text, double* date)

@@ -30,12 +30,13 @@ struct CalendarFixture {
 };
 
 // Reads the file; a missing file is an empty calendar, one that cannot be opened or read for any other reason
-// (another program holding it) no calendar at all: readError holds the system's error. Lines of fewer than five fields are skipped, and so are
-// lines whose start or end is not exactly "YYYY-MM-DD hh:mm" of a valid date and time, whose all-day field is
-// not exactly 0 or 1, or whose recurrence is neither empty nor exactly "daily N" or "weekly N" with N from 1
-// (each noted in repairs). A
-// line that ends before it starts is taken to end at its start (noted in repairs). A recurrence count is cut
-// to the occurrences that end within year 9999.
+// (another program holding it for itself or locking it) no calendar at all: readError holds the system's error.
+// A file another program writes while sharing it for reading is read, but for a last line without its line end
+// (noted in repairs), which may be cut short. Lines of fewer than five fields are skipped, and so are lines
+// whose start or end is not exactly "YYYY-MM-DD hh:mm" of a valid date and time, whose all-day field is not
+// exactly 0 or 1, or whose recurrence is neither empty nor exactly "daily N" or "weekly N" with N from 1 (each
+// noted in repairs). A line that ends before it starts is taken to end at its start (noted in repairs). A
+// recurrence count is cut to the occurrences that end within year 9999.
 CalendarFixture ReadCalendarFixture(const std::wstring& path);
 CalendarFixture ParseCalendarFixture(const std::string& utf8);
 

@@ -65,8 +65,8 @@ TEST_F(AppointmentQuery, EmptyOrFailingStoresGiveNoAppointments)
     }
 }
 
-// A calendar another program holds (a sync, an editor) is not an empty one: the list read last stays until the
-// calendar can be read again; a calendar that is gone is an empty one.
+// A calendar another program holds (a sync, an editor) for itself or locked is not an empty one: the list read
+// last stays until the calendar can be read again; one shared for reading is read; one that is gone is empty.
 TEST_F(AppointmentQuery, ACalendarHeldByAnotherProgramKeepsTheListReadLast)
 {
     const struct {
@@ -74,10 +74,11 @@ TEST_F(AppointmentQuery, ACalendarHeldByAnotherProgramKeepsTheListReadLast)
         DWORD access;
         DWORD share;
         bool locked;  // the whole file locked against others
+        int read;     // what the query reads: none when the list read last is kept
     } holders[] = {
-        {"opened for itself alone", GENERIC_READ, 0, false},
-        {"being written, shared for reading", GENERIC_WRITE, FILE_SHARE_READ, false},
-        {"locked by its writer", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+        {"opened for itself alone", GENERIC_READ, 0, false, 0},
+        {"being written, shared for reading", GENERIC_WRITE, FILE_SHARE_READ, false, 1},
+        {"locked by its writer", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, true, 0},
     };
     const std::string one = Line("2026-12-15 09:30", "2026-12-15 10:00", false, "Kept");
     for (const auto& h : holders) {
@@ -88,7 +89,7 @@ TEST_F(AppointmentQuery, ACalendarHeldByAnotherProgramKeepsTheListReadLast)
         if (h.locked) {
             ASSERT_TRUE(LockFile(held, 0, 0, MAXDWORD, 0)) << h.what;
         }
-        EXPECT_EQ(QueryAppointments(&scratch_, &list_), 0) << h.what;
+        EXPECT_EQ(QueryAppointments(&scratch_, &list_), h.read) << h.what;
         ASSERT_EQ(list_.Count(), 1) << h.what;
         EXPECT_STREQ(list_.Get(0)->subject, L"Kept") << h.what;
         if (h.locked) UnlockFile(held, 0, 0, MAXDWORD, 0);

@@ -319,6 +319,35 @@ TEST_F(DaystripToday, ACalendarHeldByAnotherProgramKeepsTheAgenda)
     CloseHandle(held);
 }
 
+// A sync or an editor that keeps the calendar open for writing but shares it for reading: any program may read
+// it, yet a Today screen started meanwhile says "No upcoming appointments" for as long as it is held, and a tap
+// opens today instead of the appointment's day.
+TEST_F(DaystripToday, ACalendarSharedForReadingIsReadWhileAnotherProgramWritesIt)
+{
+    const struct {
+        const char* what;
+        DWORD access;
+        DWORD share;
+    } holders[] = {
+        {"being written, shared for reading", GENERIC_WRITE, FILE_SHARE_READ},
+        {"open for reading and writing, shared for both", GENERIC_READ | GENERIC_WRITE,
+         FILE_SHARE_READ | FILE_SHARE_WRITE},
+    };
+    WriteCalendar(Line("2026-12-16 09:30", "2026-12-16 10:15", false, "Team review", "Room 4"));
+    for (const auto& h : holders) {
+        HANDLE held = CreateFileW(L"\\Windows\\Calendar.txt", h.access, h.share, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE) << h.what;
+        Start();
+        ASSERT_FALSE(HasFatalFailure()) << h.what;
+        ClearStarts();
+        TapItem(120, 10);
+        EXPECT_EQ(Starts(), "poutlook.exe\tcalendar -va -d20261216\r\n") << h.what;
+        Stop();
+        CloseHandle(held);
+    }
+}
+
 // Every short-date style the user may choose, month names and quoted text among them, finds the calendar's
 // appointments: a tap opens the first one's day, not today with "No upcoming appointments". Run on a device
 // of its own, since it changes the user's regional settings.

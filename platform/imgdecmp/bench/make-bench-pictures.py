@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the pictures of bench-pictures into the folder given: JPEGs stating 16384 x 16384 and 16385 x 16385
-with stray bytes before their frame header, and GIFs of 1 and 60 images of 4096 x 4096 (one image made by
-ImageMagick, repeated)."""
+with stray bytes before their frame header or after an APP1 segment whose length runs past the end, and GIFs
+of 1 and 60 images of 4096 x 4096 (one image made by ImageMagick, repeated)."""
 import importlib.util
 import os
 import struct
@@ -54,6 +54,8 @@ def main():
         for name, stray in STRAYS.items():
             with open(os.path.join(folder, f"jpeg-{side}-stray-{name}.jpg"), "wb") as f:
                 f.write(huge[:89] + stray + huge[89:])
+        with open(os.path.join(folder, f"jpeg-{side}-after-app1-past-end.jpg"), "wb") as f:
+            f.write(b"\xff\xd8\xff\xe1\xff\xff" + bytes(3000) + huge[2:])
     for scans in (10, 100, 1000, 10000):
         with open(os.path.join(folder, f"jpeg-4096-{scans}-scans.jpg"), "wb") as f:
             f.write(jpeg_of_scans(4096, scans))

@@ -64,6 +64,33 @@ TEST(StatedSize, AJpegFrameIsMeasuredWhateverBytesPrecedeIt)
         EXPECT_TRUE(StatedSizesWithinLimits(Jpeg(true, {0x00}).data(), cut)) << "cut at " << cut << ": left to the component";
 }
 
+// A user sees a 3 KB picture take 13 to 20 s and 270 MB before it is refused: a segment whose length runs past
+// the end of the file is not skipped by the component, which reads on after it and decodes the frame it finds
+// there. The frame stating 16384 x 16384 after such a segment is measured like any other.
+TEST(StatedSize, AJpegFrameAfterASegmentRunningPastTheEndIsMeasured)
+{
+    const struct {
+        const char* what;
+        BYTE marker;
+        UINT length;
+        BYTE pad;
+    } cases[] = {
+        {"APP1 of 65535 bytes", 0xE1, 0xFFFF, 0x00},
+        {"APP0 of 65535 bytes", 0xE0, 0xFFFF, 0x00},
+        {"APP15 of 4096 bytes", 0xEF, 0x1000, 0x00},
+        {"a comment of 8192 bytes", 0xFE, 0x2000, 0x00},
+        {"APP1 of 65535 bytes over non-zero bytes", 0xE1, 0xFFFF, 0x12},
+    };
+    const std::vector<BYTE> huge = Fixture("huge-16384x16384.jpg");
+    for (const auto& c : cases) {
+        std::vector<BYTE> data = {0xFF, 0xD8, 0xFF, c.marker, BYTE(c.length >> 8), BYTE(c.length)};
+        data.insert(data.end(), 3000, c.pad);
+        data.insert(data.end(), huge.begin() + 2, huge.end());
+        ASSERT_LT(data.size(), 2 + c.length) << c.what;
+        EXPECT_FALSE(StatedSizesWithinLimits(data.data(), data.size())) << c.what;
+    }
+}
+
 // The fixtures' JPEG with its one scan (from 146: the header, then its coded data) given `scans` times, each
 // scan's data holding `coded`.
 std::vector<BYTE> JpegOfScans(int scans, const std::vector<BYTE>& coded)

@@ -58,6 +58,43 @@ TEST(CalendarFixture, MissingFileIsAnEmptyCalendar)
     EXPECT_FALSE(f.failLogon);
 }
 
+// A calendar another program writes while sharing it for reading is read; its last line, when it has no line end
+// yet, may be cut short ("Room 4" written as "Ro", "weekly 12" as "weekly 1") and is skipped with a note. Nobody
+// writing, a last line without its line end is whole.
+TEST(CalendarFixture, ACalendarBeingWrittenIsReadButForALastLineWithoutItsLineEnd)
+{
+    const std::string whole = "2026-12-15 09:30\t2026-12-15 10:00\t0\tDentist\tMain St\n";
+    const struct {
+        const char* what;
+        std::string last;
+    } cuts[] = {
+        {"a location cut short", "2026-12-16 09:30\t2026-12-16 10:00\t0\tReview\tRo"},
+        {"a recurrence cut short", "2026-12-16 09:30\t2026-12-16 10:00\t0\tReview\t\tweekly 1"},
+        {"a line end cut short", "2026-12-16 09:30\t2026-12-16 10:00\t0\tReview\tRoom 4\r"},
+    };
+    const wchar_t* const path = L"\\Temp\\calendar-being-written.txt";
+    for (const auto& c : cuts) {
+        HANDLE writer = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(writer, INVALID_HANDLE_VALUE) << c.what;
+        const std::string text = whole + c.last;
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(writer, text.data(), DWORD(text.size()), &written, nullptr)) << c.what;
+        const CalendarFixture held = ReadCalendarFixture(path);
+        CloseHandle(writer);
+        EXPECT_EQ(held.readError, 0u) << c.what;
+        ASSERT_EQ(held.appointments.size(), 1u) << c.what;
+        EXPECT_EQ(held.appointments[0].subject, L"Dentist") << c.what;
+        ASSERT_EQ(held.repairs.size(), 1u) << c.what;
+        EXPECT_EQ(held.repairs[0], L"Calendar.txt line 2: has no line end while another program writes the calendar; "
+                                   L"skipped") << c.what;
+        const CalendarFixture free = ReadCalendarFixture(path);
+        EXPECT_EQ(free.appointments.size(), 2u) << c.what << ": nobody writing";
+        EXPECT_TRUE(free.repairs.empty()) << c.what << ": nobody writing";
+        DeleteFileW(path);
+    }
+}
+
 TEST(CalendarFixture, RestrictionsInTheLocalesShortDates)
 {
     double from = 0, to = 0;
