@@ -118,7 +118,9 @@ TEST_F(EdgeItems, APathPast259CharactersIsNeverCutToAnotherFile)
             const std::string where = std::string(c.what) + (card ? " on the card" : " in a device folder");
             EXPECT_EQ("victim's bytes", HostBytes(victim)) << where;
             EXPECT_EQ(c.gone ? "(none)" : "old bytes", HostBytes(old)) << where;
-            if (c.why) EXPECT_TRUE(BoxSaid(c.why)) << where;
+            if (c.why) {
+                EXPECT_TRUE(BoxSaid(c.why)) << where;
+            }
             if (card) ExpectCardImageHolds(victim, "victim's bytes");
         }
     }
