@@ -866,4 +866,87 @@ TEST_F(CalculatorCoreTest, RpnKeySequences)
     CheckScripts(kModeRpn, kScripts);
 }
 
+// A memory register hands on every digit the answer carries: MS, M+ and MR of 1e30 + 1e-30, pi and e gave
+// 0 for 1e-30 and 28 digits of pi and e (the register kept 32 characters, exponent included), where ANS and
+// the keys themselves give them all. Expected: Python's decimal at 60 digits.
+TEST_F(CalculatorCoreTest, MemoryRegistersKeepTheDigitsTheAnswerCarriesInEveryMode)
+{
+    const struct {
+        const char* what;
+        const char* infix;  // expression, algebraic, D.A.L. and chain entry
+        const char* rpn;
+        const wchar_t* display;  // the result text
+    } kCases[] = {
+        {"MS of 1e30 + 1e-30", "1 e 3 0 + 1 e - 3 0 = MS clr MR - 1 e 3 0 =", "1 e 3 0 = 1 e - 3 0 + MS clr MR = 1 e 3 0 -",
+         L"1.e-030"},
+        {"M+ of 1e30 + 1e-30", "0 MS 1 e 3 0 + 1 e - 3 0 = M+ clr MR - 1 e 3 0 =",
+         "0 MS 1 e 3 0 = 1 e - 3 0 + M+ clr MR = 1 e 3 0 -", L"1.e-030"},
+        {"MS of pi", "pi = MS clr MR - 3 . 1 4 1 5 9 2 6 5 3 5 8 9 7 9 =", "pi MS clr MR = 3 . 1 4 1 5 9 2 6 5 3 5 8 9 7 9 -",
+         L"3.23846264338328e-015"},
+        {"MS of e", "euler = MS clr MR - 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 =",
+         "euler MS clr MR = 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 -", L"-4.76463971252865e-015"},
+    };
+    for (const auto& c : kCases) {
+        for (int mode : {kModeExpression, kModeAlgebraic, kModeDal, kModeChain, kModeRpn}) {
+            Fresh(mode, 1);
+            const char* keys = mode == kModeRpn ? c.rpn : c.infix;
+            EXPECT_EQ(Press(core, keys), 0) << c.what << ", mode " << mode << ": " << keys;
+            EXPECT_EQ(Display(), c.display) << c.what << ", mode " << mode << ": " << keys;
+        }
+    }
+}
+
+// Expression entry: "=" pressed again on a result goes on with its carried digits, as algebraic and D.A.L.
+// entry do; 1e20 + 1 = = - 1e20 = gave 0 (right 1). Expected: Python's decimal.
+TEST_F(CalculatorCoreTest, EqualsAgainKeepsTheCarriedDigitsInExpressionEntry)
+{
+    const struct {
+        const char* what;
+        const char* keys;
+        const wchar_t* shown;
+    } kCases[] = {
+        {"= twice", "1 e 2 0 + 1 = = - 1 e 2 0 =", L"1."},
+        {"= three times", "1 e 2 0 + 1 = = = - 1 e 2 0 =", L"1."},
+    };
+    for (const auto& c : kCases) {
+        for (int mode : {kModeExpression, kModeAlgebraic, kModeDal}) {
+            Fresh(mode, 1);
+            EXPECT_EQ(Press(core, c.keys), 0) << c.what << ", mode " << mode;
+            EXPECT_EQ(Shown(), c.shown) << c.what << ", mode " << mode;
+        }
+    }
+}
+
+// A product goes on with the digits of its factors in every mode: pi x 1 - 3.14159265358979 gave 3e-15 in
+// algebraic and D.A.L. entry and 0 in chain and R.P.N. entry, where pi - 3.14159265358979 gives
+// 3.23846264338328e-15 (e / 1 alike); 123456789 x 1000000001 - 123456789123456789 gave -9 and 211 (right 0).
+// Expected: Python's decimal at 60 digits.
+TEST_F(CalculatorCoreTest, ProductsKeepTheDigitsOfTheirFactorsInEveryMode)
+{
+    const struct {
+        const char* what;
+        const char* infix;  // algebraic, D.A.L. and chain entry
+        const char* rpn;
+        const wchar_t* display;  // the result text
+    } kCases[] = {
+        {"pi x 1", "pi * 1 - 3 . 1 4 1 5 9 2 6 5 3 5 8 9 7 9 =", "pi = 1 * 3 . 1 4 1 5 9 2 6 5 3 5 8 9 7 9 -",
+         L"3.23846264338328e-015"},
+        {"e / 1", "euler / 1 - 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 =", "euler = 1 / 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 -",
+         L"-4.76463971252865e-015"},
+        {"an 18-digit product", "1 2 3 4 5 6 7 8 9 * 1 0 0 0 0 0 0 0 0 1 - 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 =",
+         "1 2 3 4 5 6 7 8 9 = 1 0 0 0 0 0 0 0 0 1 * 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 -", L"0"},
+    };
+    for (const auto& c : kCases) {
+        for (int mode : {kModeAlgebraic, kModeDal, kModeChain, kModeRpn}) {
+            Fresh(mode, 1);
+            const char* keys = mode == kModeRpn ? c.rpn : c.infix;
+            EXPECT_EQ(Press(core, keys), 0) << c.what << ", mode " << mode << ": " << keys;
+            std::wstring shown = Display();
+            if (shown.size() > 1 && shown.back() == L'.')
+                shown.pop_back();
+            EXPECT_EQ(shown, c.display) << c.what << ", mode " << mode << ": " << keys;
+        }
+    }
+}
+
 }  // namespace

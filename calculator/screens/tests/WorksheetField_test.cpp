@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cwchar>
+#include <string>
+
 namespace {
 
 struct DrawCase {
@@ -76,6 +80,29 @@ TEST(WorksheetField, WholeNumbersBeyondThirtyTwoBitsAreNone)
     EXPECT_EQ(-12, n);
     EXPECT_FALSE(ParseFieldInteger(L"3e10", &n));
     EXPECT_FALSE(ParseFieldInteger(L"letters", &n));
+}
+
+// A percent row too long for its 11 characters is rounded to a number of the same size: a change of
+// 9999999999.99 % was drawn 1000000000% and 99999999999.9 % 10000000000% (the carry into a new whole digit
+// dropped a digit before the point). Expected: the value to the digits drawn.
+TEST(WorksheetField, PercentRowsRoundedIntoANewWholeDigitKeepTheirSize)
+{
+    const struct {
+        const char* what;
+        const wchar_t* value;
+    } kCases[] = {
+        {"ten digits and two decimals", L"9999999999.99"},
+        {"ten digits and one decimal", L"9999999999.9"},
+        {"eleven digits and one decimal", L"99999999999.9"},
+        {"negative", L"-9999999999.99"},
+        {"twelve digits", L"999999999999"},
+    };
+    for (const auto& c : kCases) {
+        const std::wstring drawn = DrawnFieldText(c.value, kFieldPercent);
+        const double value = std::wcstod(c.value, nullptr);
+        EXPECT_NEAR(std::wcstod(drawn.c_str(), nullptr), value, 1e-4 * std::fabs(value))
+            << c.what << ": " << std::string(drawn.begin(), drawn.end());
+    }
 }
 
 } // namespace
