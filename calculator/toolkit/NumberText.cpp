@@ -1,10 +1,12 @@
 // Locale-free number texts: the general decimal form and decimal reading with "." as the point.
 #include "NumberText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cwchar>
 #include <cwctype>
 
 namespace {
@@ -190,4 +192,32 @@ std::wstring RoundedDigits(const std::wstring& text, int count)
         kept.pop_back();
     }
     return kept + exponent;
+}
+
+std::wstring ExponentForm(const std::wstring& text, int step)
+{
+    const size_t e = text.find_first_of(L"eE");
+    std::wstring digits = text.substr(0, e);
+    const long exponent = e == std::wstring::npos ? 0 : std::wcstol(text.c_str() + e + 1, nullptr, 10);
+    const bool negative = !digits.empty() && digits[0] == L'-';
+    if (negative)
+        digits.erase(0, 1);
+    size_t point = digits.find(L'.');
+    if (point == std::wstring::npos)
+        point = digits.size();
+    else
+        digits.erase(point, 1);
+    const size_t first = digits.find_first_not_of(L'0');
+    if (first == std::wstring::npos)
+        return text;
+    digits.erase(0, first);
+    const long power = long(point) - long(first) - 1 + exponent;
+    const long shown = power >= 0 ? power / step * step : -((-power + step - 1) / step) * step;
+    const size_t whole = size_t(power - shown + 1);
+    if (digits.size() < whole)
+        digits.append(whole - digits.size(), L'0');
+    digits.insert(whole, 1, L'.');
+    wchar_t written[8];
+    std::swprintf(written, 8, L"e%lc%03ld", shown < 0 ? L'-' : L'+', shown < 0 ? -shown : shown);
+    return (negative ? L"-" : L"") + digits + written;
 }
