@@ -29,7 +29,7 @@ const DrawCase kDrawCases[] = {
     {"money with an exponent unchanged", L"1.2e-007", kFieldMoney, L"1.2e-007"},
     {"percent", L"8.25", kFieldPercent, L"8.25%"},
     {"percent of a point-ended number", L"8.", kFieldPercent, L"8%"},
-    {"percent of 15 digits: 11 characters, then drawn whole", L"123456789012345", kFieldPercent, L"12345678901%"},
+    {"percent of 15 digits: rounded with an exponent into 11 characters", L"123456789012345", kFieldPercent, L"1.2346e+014%"},
     {"percent keeps its exponent: a tiny rate", L"1.56884105718e-006", kFieldPercent, L"1.5688e-006%"},
     {"percent keeps its exponent: a tiny change", L"1.00000000003e-005", kFieldPercent, L"1.0000e-005%"},
     {"negative percent keeps its exponent", L"-1.56884105718e-006", kFieldPercent, L"-1.569e-006%"},
