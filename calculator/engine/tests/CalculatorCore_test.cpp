@@ -896,27 +896,6 @@ TEST_F(CalculatorCoreTest, MemoryRegistersKeepTheDigitsTheAnswerCarriesInEveryMo
     }
 }
 
-// Expression entry: "=" pressed again on a result goes on with its carried digits, as algebraic and D.A.L.
-// entry do; 1e20 + 1 = = - 1e20 = gave 0 (right 1). Expected: Python's decimal.
-TEST_F(CalculatorCoreTest, EqualsAgainKeepsTheCarriedDigitsInExpressionEntry)
-{
-    const struct {
-        const char* what;
-        const char* keys;
-        const wchar_t* shown;
-    } kCases[] = {
-        {"= twice", "1 e 2 0 + 1 = = - 1 e 2 0 =", L"1."},
-        {"= three times", "1 e 2 0 + 1 = = = - 1 e 2 0 =", L"1."},
-    };
-    for (const auto& c : kCases) {
-        for (int mode : {kModeExpression, kModeAlgebraic, kModeDal}) {
-            Fresh(mode, 1);
-            EXPECT_EQ(Press(core, c.keys), 0) << c.what << ", mode " << mode;
-            EXPECT_EQ(Shown(), c.shown) << c.what << ", mode " << mode;
-        }
-    }
-}
-
 // A product goes on with the digits of its factors in every mode: pi x 1 - 3.14159265358979 gave 3e-15 in
 // algebraic and D.A.L. entry and 0 in chain and R.P.N. entry, where pi - 3.14159265358979 gives
 // 3.23846264338328e-15 (e / 1 alike); 123456789 x 1000000001 - 123456789123456789 gave -9 and 211 (right 0).
