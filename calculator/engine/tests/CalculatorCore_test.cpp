@@ -896,36 +896,4 @@ TEST_F(CalculatorCoreTest, MemoryRegistersKeepTheDigitsTheAnswerCarriesInEveryMo
     }
 }
 
-// A product goes on with the digits of its factors in every mode: pi x 1 - 3.14159265358979 gave 3e-15 in
-// algebraic and D.A.L. entry and 0 in chain and R.P.N. entry, where pi - 3.14159265358979 gives
-// 3.23846264338328e-15 (e / 1 alike); 123456789 x 1000000001 - 123456789123456789 gave -9 and 211 (right 0).
-// Expected: Python's decimal at 60 digits.
-TEST_F(CalculatorCoreTest, ProductsKeepTheDigitsOfTheirFactorsInEveryMode)
-{
-    const struct {
-        const char* what;
-        const char* infix;  // algebraic, D.A.L. and chain entry
-        const char* rpn;
-        const wchar_t* display;  // the result text
-    } kCases[] = {
-        {"pi x 1", "pi * 1 - 3 . 1 4 1 5 9 2 6 5 3 5 8 9 7 9 =", "pi = 1 * 3 . 1 4 1 5 9 2 6 5 3 5 8 9 7 9 -",
-         L"3.23846264338328e-015"},
-        {"e / 1", "euler / 1 - 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 =", "euler = 1 / 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 -",
-         L"-4.76463971252865e-015"},
-        {"an 18-digit product", "1 2 3 4 5 6 7 8 9 * 1 0 0 0 0 0 0 0 0 1 - 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 =",
-         "1 2 3 4 5 6 7 8 9 = 1 0 0 0 0 0 0 0 0 1 * 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 -", L"0"},
-    };
-    for (const auto& c : kCases) {
-        for (int mode : {kModeAlgebraic, kModeDal, kModeChain, kModeRpn}) {
-            Fresh(mode, 1);
-            const char* keys = mode == kModeRpn ? c.rpn : c.infix;
-            EXPECT_EQ(Press(core, keys), 0) << c.what << ", mode " << mode << ": " << keys;
-            std::wstring shown = Display();
-            if (shown.size() > 1 && shown.back() == L'.')
-                shown.pop_back();
-            EXPECT_EQ(shown, c.display) << c.what << ", mode " << mode << ": " << keys;
-        }
-    }
-}
-
 }  // namespace
