@@ -32,7 +32,7 @@ class CalculatorCore {
 public:
     static constexpr int kTextSize = 512;
     static constexpr int kMemories = 8;
-    static constexpr size_t kMemoryLength = 32;
+    static constexpr size_t kMemoryLength = EntryMode::kMaxExactText;  // a register keeps what a value carries
 
     CalculatorCore();
     ~CalculatorCore();

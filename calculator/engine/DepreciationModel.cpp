@@ -79,7 +79,8 @@ double DepreciationModel::Accumulated(int k) const
     const double base = DecimalSum(cost_, -salvage_);
     if (k < 1)
         return 0;
-    if (k > life_)
+    // The life ends at the salvage: the year that holds its last month takes what is left.
+    if (12 * (k - 1) + 13 - startMonth_ >= 12 * life_)
         return base;
     const double yearly = base / life_;
     // The first year's share of its months: a whole year's share is the yearly amount itself.

@@ -135,7 +135,10 @@ int DisplayFormatter::FormatNumber(const wchar_t* text, wchar_t* full, wchar_t* 
     std::wstring work;
     if (!ApplyNotation(value, notation_, kSignificantLength, &work))
         return 0;
-    work = RoundToLimit(TidyExponent(work), maxLength);
+    const std::wstring tidy = TidyExponent(work);
+    work = RoundToLimit(tidy, maxLength);
+    if (work != tidy)
+        work = RoundToLimit(InNotationForm(work, notation_), maxLength);
     std::wstring mantissaText = SplitMantissa(work);
     std::wstring exponentText = SplitExponent(work);
     std::wstring fullText = JoinExponent(mantissaText, exponentText);

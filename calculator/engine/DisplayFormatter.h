@@ -48,13 +48,14 @@ private:
     bool ApplyNotation(const std::wstring& text, int notation, int d, std::wstring* result) const;
     std::wstring FormatNormal(const std::wstring& text, double x, int d) const;
     std::wstring FormatFixed(const std::wstring& text, double x, int d) const;
-    std::wstring FormatScientific(const std::wstring& text, double x) const;
-    std::wstring FormatEngineering(const std::wstring& text, double x) const;
+    std::wstring FormatScientific(const std::wstring& text) const;
+    std::wstring FormatEngineering(const std::wstring& text) const;
     std::wstring TidyExponent(const std::wstring& text) const;
     std::wstring RoundToLength(const std::wstring& text) const;
     // The text with the digits `limit` leaves beside its exponent, rounded (the exponent's 2 places
     // come off the limit); 0 keeps every digit.
     std::wstring RoundToLimit(const std::wstring& text, int limit) const;
+    std::wstring InNotationForm(const std::wstring& text, int notation) const;
     std::wstring SplitMantissa(const std::wstring& text) const;
     std::wstring SplitExponent(const std::wstring& text) const;
 

@@ -76,8 +76,8 @@ bool DisplayFormatter::ApplyNotation(const std::wstring& text, int notation, int
     switch (notation) {
     case kNotationNormal: *result = FormatNormal(value, x, d); break;
     case kNotationFixed: *result = FormatFixed(value, x, d); break;
-    case kNotationScientific: *result = FormatScientific(value, x); break;
-    case kNotationEngineering: *result = FormatEngineering(value, x); break;
+    case kNotationScientific: *result = FormatScientific(value); break;
+    case kNotationEngineering: *result = FormatEngineering(value); break;
     default: return false;
     }
     return true;
@@ -87,7 +87,7 @@ std::wstring DisplayFormatter::FormatNormal(const std::wstring& text, double x, 
 {
     if (-std::pow(10.0, d - 2) <= x && x <= std::pow(10.0, d - 1))
         return text;
-    return FormatScientific(text, x);
+    return FormatScientific(text);
 }
 
 std::wstring DisplayFormatter::FormatFixed(const std::wstring& text, double x, int d) const
@@ -123,43 +123,22 @@ std::wstring DisplayFormatter::FormatFixed(const std::wstring& text, double x, i
     return negative ? L"-" + value : value;
 }
 
-std::wstring DisplayFormatter::FormatScientific(const std::wstring& text, double x) const
+std::wstring DisplayFormatter::FormatScientific(const std::wstring& text) const
 {
     if (text.find_first_not_of(L"0.") == std::wstring::npos || text.find(L'e') != std::wstring::npos)
         return text;
-    std::wstring value = text;
-    bool negative = value[0] == L'-';
-    if (negative)
-        value.erase(0, 1);
-    size_t point = value.find(L'.');
-    if (point == std::wstring::npos)
-        point = value.size();
-    else
-        value.erase(point, 1);
-    std::wstring sign = negative ? L"-" : L"";
-    if (value.size() == 1)
-        return sign + value;
-
-    std::wstring exponent;
-    if (-1 <= x && x <= 1) {
-        size_t zeros = value.find_first_not_of(L'0');
-        if (zeros == std::wstring::npos)
-            zeros = value.size();
-        value.erase(0, zeros);
-        exponent = L"e-" + ThreeDigits(x == 1 || x == -1 ? 0 : int(zeros));
-    } else {
-        exponent = L"e+" + ThreeDigits(int(point) - 1);
+    // One digit is shown as it is, without its point.
+    if (DigitsIn(text) == 1) {
+        std::wstring digit = text;
+        digit.erase(std::remove(digit.begin(), digit.end(), L'.'), digit.end());
+        return digit;
     }
-    if (value.size() > 1)
-        value.insert(1, 1, L'.');
-    else
-        value += L'.';
-    return sign + value + exponent;
+    return ExponentForm(text, 1);
 }
 
-std::wstring DisplayFormatter::FormatEngineering(const std::wstring& text, double x) const
+std::wstring DisplayFormatter::FormatEngineering(const std::wstring& text) const
 {
-    std::wstring scientific = FormatScientific(text, x);
+    std::wstring scientific = FormatScientific(text);
     if (!HasExponent(scientific))
         return scientific;
     int m = std::wcstol(scientific.c_str() + scientific.size() - 3, nullptr, 10);
@@ -231,6 +210,18 @@ std::wstring DisplayFormatter::RoundToLimit(const std::wstring& text, int limit)
     if (!limit)
         return text;
     return RoundedDigits(text, HasExponent(text) ? limit - 2 : limit);
+}
+
+// A rounding that carried into the next power ("9.99" to "10.0", "999.9e-003" to "100.0e-002") put back
+// into the scientific or engineering form, the digits kept.
+std::wstring DisplayFormatter::InNotationForm(const std::wstring& text, int notation) const
+{
+    if (notation != kNotationScientific && notation != kNotationEngineering)
+        return text;
+    std::wstring result = ExponentForm(text, notation == kNotationEngineering ? 3 : 1);
+    if (result.size() > 5 && result.compare(result.size() - 5, 5, L"e+000") == 0)
+        result.resize(result.size() - 5);
+    return result;
 }
 
 std::wstring DisplayFormatter::SplitMantissa(const std::wstring& text) const

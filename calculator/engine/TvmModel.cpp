@@ -106,15 +106,21 @@ double Log1pExcess(double r)
 // rate keeps every digit. At larger rates A itself keeps more digits than A - N.
 double TvmModel::ValueAtRate(double r, double atZero) const
 {
+    return ValueOfAmounts(r, atZero, presentValue_, payment_, futureValue_);
+}
+
+double TvmModel::ValueOfAmounts(double r, double atZero, double presentValue, double payment,
+                                double futureValue) const
+{
     const double n = periods_;
     const double exponent = -n * std::log1p(r);
     const double discountLessOne = std::expm1(exponent);
     if (n * r >= 1) {
         const double k = begin ? 1 + r : 1;
-        return presentValue_ + payment_ * k * -discountLessOne / r + futureValue_ * std::exp(exponent);
+        return presentValue + payment * k * -discountLessOne / r + futureValue * std::exp(exponent);
     }
     const double annuityExcess = (n * Log1pExcess(r) - Expm1Excess(exponent)) / r;
-    return atZero + payment_ * (annuityExcess - (begin ? discountLessOne : 0)) + futureValue_ * discountLessOne;
+    return atZero + payment * (annuityExcess - (begin ? discountLessOne : 0)) + futureValue * discountLessOne;
 }
 
 // PV + N PMT + FV of the amounts' decimal digits, exact and rounded once: this small balance is what a
@@ -232,18 +238,20 @@ void TvmModel::ComputePeriodicRate()
 
 // The solves use (1 + i)^N - 1 and 1 - (1 + i)^-N through expm1 and log1p, in forms of the annuity
 // equation that do not subtract the large annuity PMT / i from itself: at tiny rates the plain forms
-// lost up to half of the digits.
+// lost up to half of the digits. FV and PV are solved from the equation's value without them, which near
+// zero is the exact balance of the other amounts plus what the rate adds.
 int TvmModel::SolveFutureValue()
 {
     solving_ = kTvmFutureValue;
     ComputePeriodicRate();
     const double i = periodicRate_;
     const double n = periods_;
+    const double atZero = Balance(presentValue_, payment_, 0);
     if (i == 0)
-        return StoreIfFinite(-Balance(presentValue_, payment_, 0), &futureValue_);
-    const double growth = n * std::log1p(i);
-    const double annuity = timingFactor_ * payment_ * std::expm1(growth) / i;
-    return StoreIfFinite(-DecimalSum(std::exp(growth) * presentValue_, annuity), &futureValue_);
+        return StoreIfFinite(-atZero, &futureValue_);
+    // The equation is the value without FV plus FV D, D = (1 + i)^-N.
+    const double withoutFuture = ValueOfAmounts(i, atZero, presentValue_, payment_, 0);
+    return StoreIfFinite(-withoutFuture / std::exp(-n * std::log1p(i)), &futureValue_);
 }
 
 int TvmModel::SolvePresentValue()
@@ -251,12 +259,11 @@ int TvmModel::SolvePresentValue()
     solving_ = kTvmPresentValue;
     ComputePeriodicRate();
     const double i = periodicRate_;
-    const double n = periods_;
+    const double atZero = Balance(0, payment_, futureValue_);
     if (i == 0)
-        return StoreIfFinite(-Balance(0, payment_, futureValue_), &presentValue_);
-    const double discount = -n * std::log1p(i);
-    const double annuity = timingFactor_ * payment_ * -std::expm1(discount) / i;
-    return StoreIfFinite(-DecimalSum(futureValue_ * std::exp(discount), annuity), &presentValue_);
+        return StoreIfFinite(-atZero, &presentValue_);
+    // The equation is the value without PV plus PV.
+    return StoreIfFinite(-ValueOfAmounts(i, atZero, 0, payment_, futureValue_), &presentValue_);
 }
 
 int TvmModel::SolvePayment()

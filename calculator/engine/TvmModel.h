@@ -54,6 +54,8 @@ private:
     // 0 only when zero itself does (the exact balance PV + N PMT + FV is 0); NaN when no rate in range does.
     double FindRate() const;
     double ValueAtRate(double r, double atZero) const;  // atZero: PV + N PMT + FV
+    // The equation's value at rate r for the amounts given, atZero being their Balance.
+    double ValueOfAmounts(double r, double atZero, double presentValue, double payment, double futureValue) const;
     double SlopeAtRate(double r) const;
     double BalanceAtZero() const;
     // PV + N PMT + FV of the given amounts' decimal digits, exact and rounded once.

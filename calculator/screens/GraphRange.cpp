@@ -115,21 +115,22 @@ int GraphRange::SampleRow(double y, int h) const
 std::wstring FormatRangeLabel(double value, double extent)
 {
     std::wstring text = NumberText(value);
-    const size_t e = text.find(L'e');
-    if (e == std::wstring::npos) {
-        const size_t sign = text[0] == L'-' ? 1 : 0;
-        const bool oneDigit = text.size() > sign + 1 && std::iswdigit(text[sign]) && text[sign + 1] == L'.';
-        // Four decimals, or enough that the extent shows in two digits, so opposite edges never read alike.
-        const double needed = extent > 0 ? std::ceil(-std::log10(extent)) + 1 : 0;
-        const size_t decimals = size_t(std::max(4.0, std::min(needed, 10.0)));
-        if (!oneDigit) {
-            // Whole digits and the decimals the extent needs: twelve digits read alike from about 1e7 up.
-            const int digits = int(std::floor(std::log10(std::fabs(value)))) + 1 + int(std::max(needed, 0.0));
-            if (digits <= 12) return text;
+    // Four decimals, or enough that the extent shows in two digits, so opposite edges never read alike.
+    const double needed = extent > 0 ? std::ceil(-std::log10(extent)) + 1 : 0;
+    const size_t sign = text[0] == L'-' ? 1 : 0;
+    const bool oneDigit = text.size() > sign + 1 && std::iswdigit(text[sign]) && text[sign + 1] == L'.';
+    if (std::fabs(value) >= 10 || (!oneDigit && text.find(L'e') == std::wstring::npos)) {
+        // Whole digits and the decimals the extent needs, with or without an exponent: twelve digits read
+        // alike from about 1e7 up.
+        const int digits = int(std::floor(std::log10(std::fabs(value)))) + 1 + int(std::max(needed, 0.0));
+        if (digits > 12) {
             wchar_t longer[64] = {};
             GetStringUtil()->DoubleToText(longer, value, std::min(digits, 17));
-            return longer;
+            text = longer;
         }
+        if (text.find(L'e') == std::wstring::npos) return text;
+    } else if (text.find(L'e') == std::wstring::npos) {
+        const size_t decimals = size_t(std::max(4.0, std::min(needed, 10.0)));
         if (text.size() < decimals + 3) return text;
         const std::wstring cut = text.substr(0, decimals + 2 + sign);
         // A small value would be cut to zeros: it is written with an exponent instead.

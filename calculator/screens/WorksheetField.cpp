@@ -22,6 +22,17 @@ std::wstring MoneyRounded(const std::wstring& text, size_t dot)
     return rounded;
 }
 
+// value rounded to the most digits that fit in a percent row's 11 characters, a final "." dropped.
+std::wstring PercentFitted(const std::wstring& value)
+{
+    std::wstring text = value;
+    for (int digits = 17;; --digits) {
+        if (!text.empty() && text.back() == L'.') text.pop_back();
+        if (text.size() <= 11 || digits == 0) return text;
+        text = RoundedDigits(value, digits);
+    }
+}
+
 }  // namespace
 
 std::wstring DrawnFieldText(const std::wstring& value, int type)
@@ -33,12 +44,10 @@ std::wstring DrawnFieldText(const std::wstring& value, int type)
         if (!exponent) text = text.substr(0, text.find(L'.'));
         break;
     case kFieldPercent:
-        if (!text.empty() && text.back() == L'.') text.pop_back();
         // 11 characters: the mantissa is rounded to the digits that fit, a number with an exponent
-        // keeps it ("1.5688e-006%").
-        for (int digits = 17; text.size() > 11 && digits > 0; --digits)
-            text = RoundedDigits(value, digits);
-        if (!text.empty() && text.back() == L'.') text.pop_back();
+        // keeps it ("1.5688e-006%"), a whole part too long for them gets one ("1.2346e+014%").
+        text = PercentFitted(value);
+        if (text.size() > 11 && !exponent) text = PercentFitted(ExponentForm(value, 1));
         text = text.substr(0, 11) + L"%";
         break;
     case kFieldMoney:

@@ -1,10 +1,12 @@
 // Locale-free number texts: the general decimal form and decimal reading with "." as the point.
 #include "NumberText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cwchar>
 #include <cwctype>
 
 namespace {
@@ -161,10 +163,18 @@ std::wstring RoundedDigits(const std::wstring& text, int count)
             break;
         ++counted;
     }
+    // Whole digits dropped keep their place as zeros ("12345.6" to 3 is "12300.").
+    const size_t point = std::min(mantissa.find(L'.'), mantissa.size());
+    std::wstring place;
+    if (cut < point)
+        place = std::wstring(size_t(std::count_if(mantissa.begin() + long(cut), mantissa.begin() + long(point),
+                                                  [](wchar_t c) { return std::iswdigit(c) != 0; })),
+                             L'0') +
+                mantissa.substr(point, 1);
     const size_t dropped = mantissa.find_first_of(L"0123456789", cut);
     std::wstring kept = mantissa.substr(0, cut);
     if (dropped == std::wstring::npos || mantissa[dropped] < L'5')
-        return kept + exponent;
+        return kept + place + exponent;
     bool carry = true;
     for (size_t i = kept.size(); carry && i-- > 0;) {
         if (!std::iswdigit(kept[i]))
@@ -173,21 +183,51 @@ std::wstring RoundedDigits(const std::wstring& text, int count)
         kept[i] = carry ? L'0' : wchar_t(kept[i] + 1);
     }
     if (!carry)
-        return kept + exponent;
+        return kept + place + exponent;
     // All nines: one digit more in front, one fraction digit (or, with an exponent, the last) less behind.
     const size_t first = kept.find_first_of(L"0123456789");
     kept.insert(first == std::wstring::npos ? kept.size() : first, 1, L'1');
-    const size_t point = kept.find(L'.');
+    if (!place.empty())
+        return kept + place + exponent;
+    const size_t keptPoint = kept.find(L'.');
     if (!exponent.empty()) {
-        if (point != std::wstring::npos) {
-            kept.erase(point, 1);
-            kept.insert(point - 1, 1, L'.');
+        if (keptPoint != std::wstring::npos) {
+            kept.erase(keptPoint, 1);
+            kept.insert(keptPoint - 1, 1, L'.');
         }
         if (std::iswdigit(kept.back()))
             kept.pop_back();
         exponent = IncrementedExponent(exponent);
-    } else if (point != std::wstring::npos && point + 1 < kept.size()) {
+    } else if (keptPoint != std::wstring::npos && keptPoint + 1 < kept.size()) {
         kept.pop_back();
     }
     return kept + exponent;
+}
+
+std::wstring ExponentForm(const std::wstring& text, int step)
+{
+    const size_t e = text.find_first_of(L"eE");
+    std::wstring digits = text.substr(0, e);
+    const long exponent = e == std::wstring::npos ? 0 : std::wcstol(text.c_str() + e + 1, nullptr, 10);
+    const bool negative = !digits.empty() && digits[0] == L'-';
+    if (negative)
+        digits.erase(0, 1);
+    size_t point = digits.find(L'.');
+    if (point == std::wstring::npos)
+        point = digits.size();
+    else
+        digits.erase(point, 1);
+    const size_t first = digits.find_first_not_of(L'0');
+    if (first == std::wstring::npos)
+        return text;
+    digits.erase(0, first);
+    const long power = long(point) - long(first) - 1 + exponent;
+    const long shown = power >= 0 ? power / step * step : -((-power + step - 1) / step) * step;
+    const size_t whole = size_t(power - shown + 1);
+    if (digits.size() < whole)
+        digits.append(whole - digits.size(), L'0');
+    digits.insert(whole, 1, L'.');
+    wchar_t written[8];
+    std::swprintf(written, 8, L"e%lc%03ld", shown < 0 ? L'-' : L'+', shown < 0 ? -shown : shown);
+    return (negative ? L"-" : L"") + digits + written;
 }

@@ -866,4 +866,34 @@ TEST_F(CalculatorCoreTest, RpnKeySequences)
     CheckScripts(kModeRpn, kScripts);
 }
 
+// A memory register hands on every digit the answer carries: MS, M+ and MR of 1e30 + 1e-30, pi and e gave
+// 0 for 1e-30 and 28 digits of pi and e (the register kept 32 characters, exponent included), where ANS and
+// the keys themselves give them all. Expected: Python's decimal at 60 digits.
+TEST_F(CalculatorCoreTest, MemoryRegistersKeepTheDigitsTheAnswerCarriesInEveryMode)
+{
+    const struct {
+        const char* what;
+        const char* infix;  // expression, algebraic, D.A.L. and chain entry
+        const char* rpn;
+        const wchar_t* display;  // the result text
+    } kCases[] = {
+        {"MS of 1e30 + 1e-30", "1 e 3 0 + 1 e - 3 0 = MS clr MR - 1 e 3 0 =", "1 e 3 0 = 1 e - 3 0 + MS clr MR = 1 e 3 0 -",
+         L"1.e-030"},
+        {"M+ of 1e30 + 1e-30", "0 MS 1 e 3 0 + 1 e - 3 0 = M+ clr MR - 1 e 3 0 =",
+         "0 MS 1 e 3 0 = 1 e - 3 0 + M+ clr MR = 1 e 3 0 -", L"1.e-030"},
+        {"MS of pi", "pi = MS clr MR - 3 . 1 4 1 5 9 2 6 5 3 5 8 9 7 9 =", "pi MS clr MR = 3 . 1 4 1 5 9 2 6 5 3 5 8 9 7 9 -",
+         L"3.23846264338328e-015"},
+        {"MS of e", "euler = MS clr MR - 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 =",
+         "euler MS clr MR = 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 -", L"-4.76463971252865e-015"},
+    };
+    for (const auto& c : kCases) {
+        for (int mode : {kModeExpression, kModeAlgebraic, kModeDal, kModeChain, kModeRpn}) {
+            Fresh(mode, 1);
+            const char* keys = mode == kModeRpn ? c.rpn : c.infix;
+            EXPECT_EQ(Press(core, keys), 0) << c.what << ", mode " << mode << ": " << keys;
+            EXPECT_EQ(Display(), c.display) << c.what << ", mode " << mode << ": " << keys;
+        }
+    }
+}
+
 }  // namespace

@@ -156,4 +156,31 @@ TEST(DepreciationModelTest, SettersRefuseOutOfRangeValues)
     EXPECT_EQ(model.GetDepreciation(), 0);
 }
 
+// At the end of the life the book value is the salvage and later years depreciate nothing: a cost of 1000
+// over 3 years left 1e-13 on the book in the third year and depreciated 1e-13 in the fourth (the exact sum of
+// 2 x 333.333333333333 and 333.333333333333 is short of 1000). Expected: Python's fractions.
+TEST(DepreciationModelTest, TheLifeEndsAtTheSalvage)
+{
+    const struct {
+        const char* what;
+        double cost, salvage;
+        int life, year;
+        double depreciation, bookValue;
+    } kCases[] = {
+        {"1000 over 3 years, the last", 1000, 0, 3, 2002, 1000.0 / 3, 0},
+        {"1000 over 3 years, after", 1000, 0, 3, 2003, 0, 0},
+        {"1 over 3 years, the last", 1, 0, 3, 2002, 1.0 / 3, 0},
+        {"1 over 3 years, after", 1, 0, 3, 2003, 0, 0},
+    };
+    for (const auto& c : kCases) {
+        DepreciationModel m;
+        MakeAsset(m, c.cost, c.salvage, c.life, 1, 2000);
+        ASSERT_EQ(m.SetYear(c.year), 1) << c.what;
+        ASSERT_EQ(m.Compute(), 1) << c.what;
+        EXPECT_NEAR(m.GetDepreciation(), c.depreciation, 1e-12 * c.depreciation) << c.what;
+        EXPECT_EQ(m.GetBookValue(), c.bookValue) << c.what;
+        EXPECT_EQ(m.GetDepreciableValue(), c.bookValue - c.salvage) << c.what;
+    }
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <cmath>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -240,6 +242,43 @@ TEST_F(DisplayFormatterTest, LimitsSplitsAndRoundsMoney)
         EXPECT_STREQ(text, m.second) << m.first;
     }
     EXPECT_EQ(f->FormatNumber(nullptr, full, mantissa, exponent, 0, 13), 0);
+}
+
+// A rounding that carries into the next power keeps the notation's form: engineering exponents stay
+// multiples of 3 with 1 to 999 before the point, scientific mantissas 1 to 9.99...; 0.999999999999999 showed
+// 100.00000000e-002, 9.99999999999999e-100 100.00000000e-101 and, in scientific notation, 9.99999999999999
+// showed 10.00000000000 without an exponent.
+TEST_F(DisplayFormatterTest, RoundingIntoTheNextPowerKeepsTheNotation)
+{
+    const struct {
+        const char* what;
+        const wchar_t* text;
+        int notation;
+        int limit;
+        double value;  // the text rounded to the digits shown
+    } kCases[] = {
+        {"engineering, 1", L"0.999999999999999", kNotationEngineering, 13, 1},
+        {"engineering, 1e5", L"99999.9999999999", kNotationEngineering, 13, 1e5},
+        {"engineering, 1e14", L"99999999999999.9", kNotationEngineering, 14, 1e14},
+        {"engineering, -1e-4", L"-9.99999999999999e-005", kNotationEngineering, 13, -1e-4},
+        {"engineering, 1e-99", L"9.99999999999999e-100", kNotationEngineering, 15, 1e-99},
+        {"engineering, 1e100", L"9.99999999999999e+099", kNotationEngineering, 13, 1e100},
+        {"scientific, 10", L"9.99999999999999", kNotationScientific, 13, 10},
+        {"scientific, 10 in 14 digits", L"9.99999999999999", kNotationScientific, 14, 10},
+    };
+    for (const auto& c : kCases) {
+        const Shown s = Format(c.text, c.notation, 0, c.limit);
+        const double mantissa = std::wcstod(s.mantissa.c_str(), nullptr);
+        const int exponent = s.exponent.empty() ? 0 : std::wcstol(s.exponent.c_str(), nullptr, 10);
+        EXPECT_NEAR(mantissa * std::pow(10.0, exponent), c.value, 1e-12 * std::fabs(c.value)) << c.what << ": " << s.full;
+        const double size = std::fabs(mantissa);
+        if (c.notation == kNotationEngineering) {
+            EXPECT_EQ(exponent % 3, 0) << c.what << ": " << s.full;
+            EXPECT_TRUE(size >= 1 && size < 1000) << c.what << ": " << s.full;
+        } else {
+            EXPECT_TRUE(size >= 1 && size < 10) << c.what << ": " << s.full;
+        }
+    }
 }
 
 }  // namespace

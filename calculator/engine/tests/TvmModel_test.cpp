@@ -355,4 +355,31 @@ TEST(TvmModelTest, SettersAndClear)
     EXPECT_EQ(m.begin, 1);
 }
 
+// Near I/Y 0 the FV and PV solves keep the digits of the small balance as the PMT solve does: at I/Y 1e-9 %
+// FV gave -0.0010123457 (right -0.00101234567891) and PV 0.0010000001 (right 0.00099999999999).
+// Expected: Python's decimal at 40 digits.
+TEST(TvmModelTest, NearZeroRatesKeepTheDigitsOfEverySolve)
+{
+    const struct {
+        const char* what;
+        Inputs in;
+        int (TvmModel::*solve)();
+        double (TvmModel::*get)() const;
+        double expected;
+    } kCases[] = {
+        {"PMT", {1, 1e-9, 1234567.891, 0, -1234567.89, 1, 1, 0}, &TvmModel::SolvePayment, &TvmModel::GetPayment,
+         -0.00101234567891},
+        {"FV", {1, 1e-9, 1234567.891, -1234567.89, 0, 1, 1, 0}, &TvmModel::SolveFutureValue, &TvmModel::GetFutureValue,
+         -0.00101234567891},
+        {"PV", {1, 1e-9, 0, -1234567.891, 1234567.89, 1, 1, 0}, &TvmModel::SolvePresentValue,
+         &TvmModel::GetPresentValue, 0.00099999999999},
+    };
+    for (const auto& c : kCases) {
+        TvmModel m;
+        Load(m, c.in);
+        EXPECT_EQ((m.*c.solve)(), 1) << c.what;
+        EXPECT_NEAR((m.*c.get)(), c.expected, 1e-12 * std::fabs(c.expected)) << c.what;
+    }
+}
+
 }  // namespace

@@ -136,4 +136,30 @@ TEST(GraphRange, LabelsShowTheRangeAtTheSmallestZoom)
     }
 }
 
+
+// Opposite edges never read alike while the view's numbers differ: at 1e12 and 1e15 every edge was labelled
+// "1.e+012" or "1.e+015" (a label with an exponent keeps ten characters), where 999999999999.6875 and
+// 1000000000000.3125, 999999999999995 and 1000000000000005 are the edges.
+TEST(GraphRange, EdgeLabelsWithAnExponentTellTheEdgesApart)
+{
+    const struct {
+        const char* what;
+        double centre;
+        int zoomIns;
+    } kCases[] = {
+        {"1e12, width 0.625", 1e12, 4},
+        {"1e15, width 10", 1e15, 0},
+        {"1e15, width 0.625", 1e15, 4},
+    };
+    for (const auto& c : kCases) {
+        GraphRange r;
+        for (int i = 0; i < c.zoomIns; ++i) ASSERT_TRUE(r.ZoomIn()) << c.what;
+        r.originX = r.width / 2 - c.centre;
+        r.originY = r.height / 2 - c.centre;
+        ASSERT_NE(r.height - r.originY, -r.originY) << c.what << ": the edges themselves differ";
+        EXPECT_NE(FormatRangeLabel(r.height - r.originY, r.height), FormatRangeLabel(-r.originY, r.height)) << c.what;
+        EXPECT_NE(FormatRangeLabel(-r.originX, r.width), FormatRangeLabel(r.width - r.originX, r.width)) << c.what;
+    }
+}
+
 } // namespace

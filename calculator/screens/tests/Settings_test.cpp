@@ -300,7 +300,7 @@ TEST_F(SettingsTest, WronglyTypedValuesCountAsMissing)
     StoreText(L"TipCalc", L"Percentage", L"20");
     StoreNumber(L"Memory", L"Memory1", 7);  // two characters without a terminator are still read
     StoreText(L"General", L"IniFile", std::wstring(256, L'x'));
-    StoreText(L"Memory", L"Memory2", std::wstring(33, L'9'));
+    StoreText(L"Memory", L"Memory2", std::wstring(CalculatorCore::kMemoryLength + 1, L'9'));
     StoreText(L"Custom0", L"NumberOfButtons", L"24");
     Reload();
     EXPECT_EQ(core->GetNumberBase(), 10);
@@ -311,10 +311,10 @@ TEST_F(SettingsTest, WronglyTypedValuesCountAsMissing)
     EXPECT_EQ(loaded.customNames[0][0], L"Copy");
 
     StoreText(L"General", L"IniFile", std::wstring(255, L'x'));
-    StoreText(L"Memory", L"Memory2", std::wstring(32, L'9'));
+    StoreText(L"Memory", L"Memory2", std::wstring(CalculatorCore::kMemoryLength, L'9'));
     Reload();
     EXPECT_EQ(loaded.skinFile, std::wstring(255, L'x'));
-    EXPECT_EQ(Memory(*core, 1), std::wstring(32, L'9'));
+    EXPECT_EQ(Memory(*core, 1), std::wstring(CalculatorCore::kMemoryLength, L'9'));
 }
 
 TEST_F(SettingsTest, MissingPiecesResetTheirWholeGroup)

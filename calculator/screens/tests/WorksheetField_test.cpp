@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cwchar>
+#include <string>
+
 namespace {
 
 struct DrawCase {
@@ -25,7 +29,7 @@ const DrawCase kDrawCases[] = {
     {"money with an exponent unchanged", L"1.2e-007", kFieldMoney, L"1.2e-007"},
     {"percent", L"8.25", kFieldPercent, L"8.25%"},
     {"percent of a point-ended number", L"8.", kFieldPercent, L"8%"},
-    {"percent of 15 digits: 11 characters, then drawn whole", L"123456789012345", kFieldPercent, L"12345678901%"},
+    {"percent of 15 digits: rounded with an exponent into 11 characters", L"123456789012345", kFieldPercent, L"1.2346e+014%"},
     {"percent keeps its exponent: a tiny rate", L"1.56884105718e-006", kFieldPercent, L"1.5688e-006%"},
     {"percent keeps its exponent: a tiny change", L"1.00000000003e-005", kFieldPercent, L"1.0000e-005%"},
     {"negative percent keeps its exponent", L"-1.56884105718e-006", kFieldPercent, L"-1.569e-006%"},
@@ -76,6 +80,29 @@ TEST(WorksheetField, WholeNumbersBeyondThirtyTwoBitsAreNone)
     EXPECT_EQ(-12, n);
     EXPECT_FALSE(ParseFieldInteger(L"3e10", &n));
     EXPECT_FALSE(ParseFieldInteger(L"letters", &n));
+}
+
+// A percent row too long for its 11 characters is rounded to a number of the same size: a change of
+// 9999999999.99 % was drawn 1000000000% and 99999999999.9 % 10000000000% (the carry into a new whole digit
+// dropped a digit before the point). Expected: the value to the digits drawn.
+TEST(WorksheetField, PercentRowsRoundedIntoANewWholeDigitKeepTheirSize)
+{
+    const struct {
+        const char* what;
+        const wchar_t* value;
+    } kCases[] = {
+        {"ten digits and two decimals", L"9999999999.99"},
+        {"ten digits and one decimal", L"9999999999.9"},
+        {"eleven digits and one decimal", L"99999999999.9"},
+        {"negative", L"-9999999999.99"},
+        {"twelve digits", L"999999999999"},
+    };
+    for (const auto& c : kCases) {
+        const std::wstring drawn = DrawnFieldText(c.value, kFieldPercent);
+        const double value = std::wcstod(c.value, nullptr);
+        EXPECT_NEAR(std::wcstod(drawn.c_str(), nullptr), value, 1e-4 * std::fabs(value))
+            << c.what << ": " << std::string(drawn.begin(), drawn.end());
+    }
 }
 
 } // namespace

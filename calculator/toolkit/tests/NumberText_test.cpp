@@ -76,7 +76,9 @@ TEST(NumberTextTest, RoundsToTheDigitsKept)
         {L"-0.0451", 3, L"-0.05"},
         {L"12.345", 5, L"12.345"},
         {L"12.3", 8, L"12.3"},
-        {L"1234", 2, L"12"},  // the caller keeps whole digits it needs
+        {L"1234", 2, L"1200"},  // whole digits dropped keep their place
+        {L"9999999999.99", 9, L"10000000000."},
+        {L"-12345e+003", 3, L"-12300e+003"},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(RoundedDigits(c.text, c.digits), c.rounded) << std::string(c.text, c.text + std::wcslen(c.text)) << " to " << c.digits;
