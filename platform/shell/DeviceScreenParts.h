@@ -18,7 +18,7 @@ void PlaceInputPanelWindows();
 void RaiseInputPanelSoon();
 // A soft key (0 the left, 1 the right) or kMenuKey (the first drop-down) pressed on the menu bar of the target
 // or of the window that owns it: a drop-down opens its popup, a button sends its command. FALSE when there is
-// no such button on a shown bar.
+// no such button on a shown bar, or when the search meets a disabled window (an owner under a modal box).
 constexpr int kMenuKey = -1;
 bool PressSoftKey(HWND target, int key);
 // Watches this thread's keys: F1 and F2 press the soft keys of the active window's menu bar, F10 and Alt pressed

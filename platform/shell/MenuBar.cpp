@@ -505,6 +505,8 @@ HWND SHFindMenuBar(HWND window)
 bool PressSoftKey(HWND target, int key)
 {
     for (HWND window = target; window; window = GetWindow(window, GW_OWNER)) {
+        // An owner disabled under a modal box or progress window takes no commands.
+        if (!IsWindowEnabled(window)) return false;
         HWND barWindow = SHFindMenuBar(window);
         if (!barWindow) continue;
         MenuBar* bar = BarOf(barWindow);

@@ -873,4 +873,46 @@ TEST_F(CommandTargets, TheDeviceClosesTheProgramWhileEachOfItsWindowsIsOpen)
         }
         DeleteTree(path);
     }
+
+// A question is up (Delete asks first) and the user presses a key of the menu bar: the question keeps the keys,
+// so Escape then answers it. What a user sees: the frame's menu opens over the question, Escape only closes that
+// menu, and the frame's commands can be picked while the question waits.
+TEST_F(CommandTargets, MenuBarKeysDoNotReachTheFrameUnderAQuestion)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<UINT> keys;
+    };
+    const Case cases[] = {{"Escape alone", {}},
+                          {"F1, the left soft key", {VK_F1}},
+                          {"F2, the right soft key", {VK_F2}},
+                          {"F10", {VK_F10}},
+                          {"Alt alone", {VK_MENU}}};
+    ASSERT_TRUE(InWork("", "printf kept > q.txt"));
+    StartInWork();
+    ASSERT_TRUE(WaitUntil([&] { return RowOf(L"q.txt") >= 0; })) << Listed();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SendMessageW(List(), LVM_ENSUREVISIBLE, RowOf(L"q.txt"), FALSE);
+        LVITEMW state = {};
+        state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendWithBuffer(List(), LVM_SETITEMSTATE, RowOf(L"q.txt"), &state, sizeof(state));
+        PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kCommandBarDelete, 0), 0);
+        HWND box = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return !BoxTexts().empty() && (box = Active()) != nullptr; })) << "Delete asks";
+        SetForegroundWindow(box);
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box; }));
+        if (c.keys.size()) TypeChord(c.keys);
+        TypeKey(VK_ESCAPE);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "Escape answered the question";
+        for (HWND popup = FindWindowW(L"#32768", nullptr); popup && IsWindowVisible(popup);
+             popup = FindWindowW(L"#32768", nullptr)) {
+            TypeKey(VK_ESCAPE);
+            PumpMessagesFor(300);
+        }
+        if (IsWindow(box)) AnswerMessageBox(L"No", kPatientMs);
+        ASSERT_TRUE(WaitUntil([&] { return Active() == m_frame; }));
+        EXPECT_EQ("kept", Read(Work(L"q.txt")));
+    }
+    EXPECT_EQ(0, Exit());
 }
