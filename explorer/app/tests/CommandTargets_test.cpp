@@ -873,6 +873,7 @@ TEST_F(CommandTargets, TheDeviceClosesTheProgramWhileEachOfItsWindowsIsOpen)
         }
         DeleteTree(path);
     }
+}
 
 // A question is up (Delete asks first) and the user presses a key of the menu bar: the question keeps the keys,
 // so Escape then answers it. What a user sees: the frame's menu opens over the question, Escape only closes that
