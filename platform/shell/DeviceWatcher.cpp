@@ -1,10 +1,10 @@
 // Wine's folder watches report nothing below the first level, and a watch handle held open on a folder
 // keeps a removed folder (and so its parent) in place until the handle closes. The watcher therefore
 // compares listings of the watched folders a few times a second: entries that appear, vanish or change, and
-// a vanished entry that reappears elsewhere as the same entry (a file with the same size and time, a folder
-// with the same number on the file system), alone in that, is a rename. Only what windows registered is
-// listed, so the work does not grow with the files the device holds. A look read while another program changed
-// or moved a folder is taken again, so what is reported is a state the device was in.
+// a vanished entry that reappears elsewhere as the same entry (the same number on the file system), alone in
+// that, is a rename. Only what windows registered is listed, so the work does not grow with the files the
+// device holds. A look read while another program changed or moved a folder is taken again, so what is
+// reported is a state the device was in.
 #include "platform/shell/DeviceWatcher.h"
 
 #include "platform/device/DeviceConfig.h"
@@ -140,9 +140,8 @@ private:
 
     // A vanished entry and a new one that may be the same (MayBeSame) are one entry renamed or moved, when
     // nothing else could be either of them: the one such pair in a folder (a rename in place), else the one
-    // such pair anywhere (a move). Files alike in kind, size and time (copies that kept their times) cannot be
-    // told apart by a listing: they are reported as removed and created, never paired by a guess. A folder's
-    // contents move with it and are not reported on their own.
+    // such pair anywhere (a move). An entry that cannot be told so is reported removed and created, never paired
+    // by a guess. A folder's contents move with it and are not reported on their own.
     void PairRenames()
     {
         std::vector<std::wstring> gone, added;
@@ -181,8 +180,11 @@ private:
         gone_.swap(gone);
     }
 
-    // Whether the entry that vanished from key can be the one new at fresh, renamed. A file is told by its size
-    // and write time (the file system gives a removed file's number to a new one at once). A folder's write
+    // Whether the entry that vanished from key can be the one new at fresh, renamed. A file is told by the
+    // file system's number, untouched since (same size and write time). The file system gives a removed file's
+    // number to the next one made, so the file must also have last changed no later than its folder: a rename
+    // changes both at one instant, while a file made anew is changed after its folder gained it (written, its
+    // times set). Without a number, or with its folder's time unknown, a file is never paired. A folder's write
     // time moves with its contents, so it is told by the file system's number where it has one. As that too
     // can be a removed folder's given to a new one, copied from the same template with the same write time
     // even, the new one must also hold an entry of the old one untouched where the old one's entries are
@@ -193,8 +195,12 @@ private:
         const Entry& a = before_.at(key);
         const Entry& b = after_.at(fresh);
         if (a.IsFolder() != b.IsFolder()) return false;
-        if (!a.IsFolder() || !a.id || !b.id) return a.size == b.size && a.written == b.written;
-        if (a.id != b.id) return false;
+        if (!a.id || a.id != b.id) return false;
+        if (!a.IsFolder()) {
+            auto folder = after_.find(UpperPath(ParentPath(b.path)));
+            return a.size == b.size && a.written == b.written && folder != after_.end() && folder->second.listed &&
+                   b.changed <= folder->second.listed;
+        }
         const Kept kept = KeptEntries(key, b);
         return kept == Kept::Unknown ? a.written == b.written : kept == Kept::Some;
     }

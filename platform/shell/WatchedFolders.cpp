@@ -60,7 +60,10 @@ bool List(const std::wstring& folder, bool recursive, Listing* listing, ListingF
             (*listing)[UpperPath(entry.path)] = entry;
             if (recursive && entry.IsFolder()) folders.push_back(entry.path);
         }
-        if (WrittenTime(reader.Handle()) != written) *fit = std::max(*fit, ListingFit::Changing);
+        const ULONGLONG read = WrittenTime(reader.Handle());
+        if (read != written) *fit = std::max(*fit, ListingFit::Changing);
+        auto self = listing->find(UpperPath(folder));
+        if (self != listing->end()) self->second.listed = read;
     }
     for (const std::wstring& sub : folders)
         if (!List(sub, true, listing, fit)) *fit = ListingFit::Torn;

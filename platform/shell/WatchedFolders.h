@@ -22,6 +22,7 @@ struct ListedEntry {
     ULONGLONG written;
     ULONGLONG id = 0;       // the number the file system knows the entry by, kept through renames; 0 if none
     ULONGLONG changed = 0;  // when the entry itself last changed: its contents, its name or its attributes
+    ULONGLONG listed = 0;   // a folder: its write time once its own entries were read; 0 if they were not
     bool IsFolder() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 };
 

@@ -147,10 +147,9 @@ TEST_F(ChangeNotify, RenamesArriveAsOldAndNewPairsAndNewFoldersAreWatched)
     DeleteFileW(L"\\Temp\\notify\\after.txt");
 }
 
-// Entries alike in kind, size and time renamed at once cannot be told apart by a listing: each is reported
-// as removed and created, never paired with another's new name. A rename that only one entry fits is one
-// rename, also a folder's whose subfolder shares its time.
-TEST_F(ChangeNotify, EntriesAlikeRenamedAtOnceAreRemovedAndCreated)
+// Files alike in kind, size and time renamed at once are told apart by the file system's numbers: each is
+// reported renamed to its own new name. A folder whose subfolder shares its time is renamed too.
+TEST_F(ChangeNotify, EntriesAlikeRenamedAtOnceAreEachRenamed)
 {
     const FILETIME when = {0x5E0BE100, 0x01DA9F4C};
     auto stamp = [&](const std::wstring& path) {
@@ -176,12 +175,12 @@ TEST_F(ChangeNotify, EntriesAlikeRenamedAtOnceAreRemovedAndCreated)
     for (const wchar_t* digit : {L"1", L"2", L"3"})
         ASSERT_TRUE(MoveFileW((folder + L"\\k" + digit + L".txt").c_str(), (folder + L"\\z" + digit + L".txt").c_str()));
     ASSERT_TRUE(MoveFileW((folder + L"\\dir").c_str(), (folder + L"\\dir2").c_str()));
-    for (const wchar_t* digit : {L"1", L"2", L"3"}) {
-        EXPECT_TRUE(WaitFor(SHCNE_DELETE, folder + L"\\k" + digit + L".txt")) << testing::PrintToString(digit);
-        EXPECT_TRUE(WaitFor(SHCNE_CREATE, folder + L"\\z" + digit + L".txt")) << testing::PrintToString(digit);
-    }
+    for (const wchar_t* digit : {L"1", L"2", L"3"})
+        EXPECT_TRUE(WaitFor(SHCNE_RENAMEITEM, folder + L"\\k" + digit + L".txt", folder + L"\\z" + digit + L".txt"))
+            << testing::PrintToString(digit);
     EXPECT_TRUE(WaitFor(SHCNE_RENAMEFOLDER, folder + L"\\dir", folder + L"\\dir2"));
-    for (const Received& r : g_received) EXPECT_NE(SHCNE_RENAMEITEM, r.event) << testing::PrintToString(r.item1);
+    for (const Received& r : g_received)
+        EXPECT_TRUE(r.event != SHCNE_DELETE && r.event != SHCNE_CREATE) << testing::PrintToString(r.item1);
     for (const wchar_t* digit : {L"1", L"2", L"3"}) DeleteFileW((folder + L"\\z" + digit + L".txt").c_str());
     RemoveDirectoryW((folder + L"\\dir2\\sub").c_str());
     RemoveDirectoryW((folder + L"\\dir2").c_str());
@@ -655,6 +654,55 @@ TEST_F(ChangeNotify, AFolderRemovedAndAnotherMadeIsNeverTakenForItRenamed)
     SetFileAttributesW((parent + L"\\new").c_str(), FILE_ATTRIBUTE_DIRECTORY);
     CeSHChangeNotifyDeregister(window_);
     Pump(50);
+    RunHostCommand("rm -rf " + ShellQuote(host));
+}
+
+// Another program changes files within one look. A file removed and another copied in with its size and time
+// (and, the file system giving it the removed file's number, that too) is reported removed and created, never
+// renamed, so no window follows the removed file into another; a true rename, alone or three at once, is a rename.
+TEST_F(ChangeNotify, AFileIsPairedWithItsNewNameOnlyWhenRenamed)
+{
+    using namespace testing_support;
+    const std::string host = HostDeviceRoot() + "/Temp/notify/files";
+    const std::wstring folder = L"\\Temp\\notify\\files\\";
+    const struct {
+        const char* change;  // run in the folder within one look
+        std::vector<std::pair<const wchar_t*, const wchar_t*>> renamed;
+        std::vector<const wchar_t*> removed, created;
+    } cases[] = {
+        {"rm x.txt && cp -p ../keep y.txt", {}, {L"x.txt"}, {L"y.txt"}},
+        {"cp -p x.txt y.txt && rm x.txt", {}, {L"x.txt"}, {L"y.txt"}},
+        {"mv x.txt y.txt && echo more >> y.txt", {}, {L"x.txt"}, {L"y.txt"}},
+        {"mv x.txt y.txt", {{L"x.txt", L"y.txt"}}, {}, {}},
+        {"mv x.txt y.txt && mv a.txt b.txt && mv c.txt d.txt",
+         {{L"x.txt", L"y.txt"}, {L"a.txt", L"b.txt"}, {L"c.txt", L"d.txt"}}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        ASSERT_EQ(0, RunHostCommand("rm -rf " + ShellQuote(host) + " && mkdir -p " + ShellQuote(host + "/f") + " && cd " +
+                                    ShellQuote(host + "/f") + " && for n in x a c; do echo same > $n.txt; touch -d "
+                                    "2021-03-04 $n.txt; done && cp -p x.txt ../keep"));
+        std::wstring watched = folder + L"f";
+        const SHCHANGENOTIFYENTRY entry = {SHCNE_ALLEVENTS, &watched[0], FALSE};
+        ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
+        Pump(300);
+        g_received.clear();
+        std::string numbers;
+        ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(host + "/f") + " && stat -c %i x.txt && " + c.change +
+                                    " && stat -c %i y.txt", &numbers));
+        for (const auto& pair : c.renamed)
+            EXPECT_TRUE(WaitFor(SHCNE_RENAMEITEM, watched + L"\\" + pair.first, watched + L"\\" + pair.second))
+                << testing::PrintToString(pair.first) << " numbers " << numbers;
+        for (const wchar_t* name : c.removed)
+            EXPECT_TRUE(WaitFor(SHCNE_DELETE, watched + L"\\" + name)) << testing::PrintToString(name) << " numbers " << numbers;
+        for (const wchar_t* name : c.created) EXPECT_TRUE(WaitFor(SHCNE_CREATE, watched + L"\\" + name));
+        Pump(300);
+        if (c.renamed.empty()) {
+            for (const Received& r : g_received) EXPECT_NE(SHCNE_RENAMEITEM, r.event) << testing::PrintToString(r.item2);
+        }
+        CeSHChangeNotifyDeregister(window_);
+        Pump(50);
+    }
     RunHostCommand("rm -rf " + ShellQuote(host));
 }
 
