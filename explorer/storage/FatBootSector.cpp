@@ -7,6 +7,7 @@
 #include "explorer/storage/ByteReader.h"
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/FatDirEntry.h"
+#include "platform/card/FatLayout.h"
 
 #include <cstring>
 
@@ -15,11 +16,12 @@ namespace {
 constexpr DWORD kMaxFat12Clusters = 4084;
 constexpr DWORD kMaxFat16Clusters = 65524;
 
+// Name text of the boot sector, in the card's code page.
 CString CodePageText(const BYTE* bytes, int count)
 {
     if (!bytes) return CString();
     wchar_t wide[16] = {};
-    int n = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), count, wide, 15);
+    int n = MultiByteToWideChar(FatNameCodePage(), 0, reinterpret_cast<const char*>(bytes), count, wide, 15);
     return CString(wide, n > 0 ? n : 0);
 }
 

@@ -5,6 +5,7 @@
 #include "explorer/storage/ByteReader.h"
 #include "explorer/storage/FATHelper.h"
 #include "platform/card/DosTime.h"
+#include "platform/card/FatLayout.h"
 
 #include <cstring>
 #include <cwchar>
@@ -42,7 +43,7 @@ CString TrimmedBytes(const BYTE* bytes, int count)
     if (nul) count = (int)(static_cast<const BYTE*>(nul) - bytes);
     while (count > 0 && bytes[count - 1] == ' ') --count;
     wchar_t wide[16] = {};
-    int n = count ? MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), count, wide, 15) : 0;
+    int n = count ? MultiByteToWideChar(FatNameCodePage(), 0, reinterpret_cast<const char*>(bytes), count, wide, 15) : 0;
     return CString(wide, n > 0 ? n : 0);
 }
 
@@ -111,7 +112,7 @@ void CFATHelper::ParseShortEntry(FATFINDDATA* s, const BYTE* entry)
     memcpy(name, entry, sizeof name);
     if (name[0] == kDirKanjiE5) name[0] = kDirDeletedMarker;
     wchar_t wide[12] = {};
-    int n = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(name), 11, wide, 11);
+    int n = MultiByteToWideChar(FatNameCodePage(), 0, reinterpret_cast<const char*>(name), 11, wide, 11);
     s->strShortName = CString(wide, n > 0 ? n : 0);
     if (s->bLongNameRefused) s->bLongNamePresent = 0;
     if (s->bLongNamePresent) {

@@ -23,7 +23,7 @@ bool ShortNameByte(wchar_t c, char* out, bool nearest = false)
     CharUpperBuffW(&upper, 1);
     if (upper != c) return false;
     BOOL lost = FALSE;
-    static const UINT codePage = GetOEMCP();
+    const UINT codePage = FatNameCodePage();
     if (WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, &c, 1, out, 1, nullptr, &lost) == 1 && !lost &&
         (BYTE)*out >= 0x80)
         return true;
@@ -66,6 +66,12 @@ bool AliasLetters(const std::wstring& name, std::string* base, std::string* ext)
 }
 
 } // namespace
+
+UINT FatNameCodePage()
+{
+    static const UINT codePage = GetOEMCP();
+    return codePage;
+}
 
 bool FatPlainShortName(const std::wstring& name, char out[11])
 {

@@ -11,6 +11,9 @@ constexpr DWORD kFatLongNameChars = 13;  // UTF-16 units of a name held by one l
 
 // TRUE for an upper-case 8.3 name, stored as it is without long-name entries; out gets its 11 name bytes.
 bool FatPlainShortName(const std::wstring& name, char out[11]);
+// The code page of short names and the volume label, written by the card image and read by the raw FAT
+// reader: the device's OEM code page, as mtools keeps them.
+UINT FatNameCodePage();
 // Directory entries one name takes in its folder: its short entry and, for a name that is no upper-case 8.3
 // name, its long-name entries.
 DWORD FatEntriesOfName(const std::wstring& name);

@@ -1,14 +1,17 @@
 // The raw FAT reader against the outside tools: geometry (minfo), folder walks (mdir, mattrib), cluster
 // chains (mshowfat), file bytes (mcopy) and free space (mdir) of FAT12, FAT16, FAT32 and partitioned images,
-// and of a FAT32 image whose first boot sector is damaged (read through its backup).
+// and of a FAT32 image whose first boot sector is damaged (read through its backup); short names and the label
+// in the card's code page.
 #include "StorageFixtures.h"
 
 #include "explorer/storage/Dsk.h"
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/FSUtil.h"
+#include "platform/testing/HostCommand.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 
 using namespace storage_test;
@@ -243,5 +246,58 @@ TEST_P(FatImages, SearchOfAFullFolderEndsOnceAndStaysEnded)
 
 INSTANTIATE_TEST_SUITE_P(Images, FatImages, ::testing::ValuesIn(kImages),
                          [](const ::testing::TestParamInfo<ImageCase>& info) { return NameOf(info.param); });
+
+// An 8.3 name that mtools stored alone (as a camera does) and the volume label are kept in the card's code
+// page, the device's OEM code page: each reads back as the letters mtools was given and mdir shows.
+class FatCodePage : public RawCardTest {
+protected:
+    FatCodePage() : RawCardTest(L"DSK6:", L"storage-codepage") {}
+};
+
+TEST_F(FatCodePage, ShortNamesAndLabelReadAsMdirShowsThem)
+{
+    const struct {
+        const char* name;  // UTF-8
+        const char* shown;  // mdir's name and extension columns
+    } kNames[] = {{"CAFÉ.TXT", "CAFÉ     TXT"}, {"ÜBER.TXT", "ÜBER     TXT"}, {"AÑO.TXT", "AÑO      TXT"},
+                  {"ÆON.TXT", "ÆON      TXT"}, {"PLAIN.TXT", "PLAIN    TXT"}};
+    const std::string label = "ÉTÉ";
+    using testing_support::ShellQuote;
+    std::string work = testing_support::HostDeviceHome() + "/fat-code-page", names;
+    for (const auto& n : kNames) names += " " + ShellQuote(n.name);
+    std::string listing;
+    ASSERT_EQ(0, testing_support::RunHostCommand(
+                     "rm -rf " + ShellQuote(work) + " && mkdir -p " + ShellQuote(work + "/source") + " && cd " +
+                         ShellQuote(work) + " && for n in" + names + "; do echo x > \"source/$n\"; done"
+                         " && echo default_codepage=" + std::to_string(GetOEMCP()) + " > mtoolsrc"
+                         " && mkfs.fat -C -F 16 card.img 16384 >/dev/null"
+                         " && export LC_ALL=C.UTF-8 MTOOLSRC=$PWD/mtoolsrc MTOOLS_SKIP_CHECK=1"
+                         " && mcopy -i card.img source/* ::/ && mlabel -i card.img ::" + label + " && mdir -i card.img ::/",
+                     &listing))
+        << listing;
+    ASSERT_TRUE(OpenPath(testing_support::HostPathInWine(work + "/card.img")));
+
+    struct Walked : CFSEnumSink {
+        std::map<std::string, bool> longNames;  // UTF-8 name -> whether a long name came with it
+        BOOL EnumItemFATFS(FATFINDDATA* e, const wchar_t*) override
+        {
+            if (!(e->dwAttributes & 0x08)) longNames[Narrow(e->strLongName, CP_UTF8)] = e->bLongNamePresent != 0;
+            return TRUE;
+        }
+        BOOL EnumItemFS(WIN32_FIND_DATAW*, const wchar_t*) override { return TRUE; }
+    } walk;
+    ASSERT_TRUE(CFATHelper::EnumFATFS(&m_volume, L"\\", L"*", &walk, FALSE));
+    EXPECT_EQ(std::size(kNames), walk.longNames.size());
+    for (const auto& n : kNames) {
+        SCOPED_TRACE(n.name);
+        EXPECT_NE(std::string::npos, listing.find(std::string("\n") + n.shown + " ")) << listing;
+        ASSERT_EQ(1u, walk.longNames.count(n.name)) << listing;
+        EXPECT_FALSE(walk.longNames[n.name]) << "the name is the short entry's alone";
+    }
+    CString read = m_volume.strVolumeLabel;
+    read.TrimRight();
+    EXPECT_EQ(label, Narrow(read, CP_UTF8));
+    EXPECT_NE(std::string::npos, listing.find(" is " + label + " ")) << listing;
+}
 
 } // namespace

@@ -170,7 +170,12 @@ void ExpectSameRows(std::vector<Row> expected, std::vector<Row> walked)
 
 bool RawCardTest::Open(const wchar_t* image, bool notices)
 {
-    UseImage(m_device, nullptr, FixturePath(image));
+    return OpenPath(FixturePath(image), notices);
+}
+
+bool RawCardTest::OpenPath(const std::wstring& image, bool notices)
+{
+    UseImage(m_device, nullptr, image);
     CDsk::Refresh();
     CFSUtil::Refresh();
     CFATHelper::Initialize();
@@ -248,11 +253,11 @@ void StopLog()
     g.m_bLogErr = g.m_bLogWarn = g.m_bLogNotice = 0;
 }
 
-std::string Narrow(const wchar_t* text)
+std::string Narrow(const wchar_t* text, UINT codePage)
 {
-    int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    int n = WideCharToMultiByte(codePage, 0, text, -1, nullptr, 0, nullptr, nullptr);
     std::string s(n > 0 ? n - 1 : 0, '\0');
-    if (n > 1) WideCharToMultiByte(CP_ACP, 0, text, -1, &s[0], n, nullptr, nullptr);
+    if (n > 1) WideCharToMultiByte(codePage, 0, text, -1, &s[0], n, nullptr, nullptr);
     return s;
 }
 

@@ -57,6 +57,8 @@ protected:
     RawCardTest(const wchar_t* device, const wchar_t* log) : m_device(device), m_log(log) {}
     // Whether the volume opened; notices adds the notice records to the log.
     bool Open(const wchar_t* image, bool notices = false);
+    // The same for an image outside the fixture folder, by its Wine path.
+    bool OpenPath(const std::wstring& image, bool notices = false);
     void TearDown() override;
 
     FATVOLUME m_volume;
@@ -76,7 +78,7 @@ void StartLog(const wchar_t* name, bool notices = false);
 std::string Log();
 void StopLog();
 
-// Narrow text of a wide string (ASCII and the code page of the fixtures).
-std::string Narrow(const wchar_t* text);
+// Narrow text of a wide string (ASCII and the code page of the fixtures, or the code page given).
+std::string Narrow(const wchar_t* text, UINT codePage = CP_ACP);
 
 } // namespace storage_test
