@@ -81,7 +81,7 @@ TEST_F(UninstallTest, EntryHoldsNineStringValuesWithTheQuotedUninstallString)
 }
 
 // InstallDir is the folder setup runs from; at a drive's root that is the root itself, where "C:" would name
-// the current folder of drive C.
+// the current folder of drive C and "\\?\C:" the volume, not its root folder.
 TEST_F(UninstallTest, InstallDirIsTheFolderSetupRunsFromARootKeepingItsBackslash)
 {
     const struct {
@@ -93,23 +93,6 @@ TEST_F(UninstallTest, InstallDirIsTheFolderSetupRunsFromARootKeepingItsBackslash
         {"a CD's root", L"E:\\setup.exe", L"E:\\"},
         {"a folder", L"E:\\Daystrip\\setup.exe", L"E:\\Daystrip"},
         {"a share", L"\\\\server\\share\\setup.exe", L"\\\\server\\share"},
-    };
-    for (const auto& c : cases) {
-        ASSERT_EQ(CUninstall().RegisterUninstallEntry(m_root, c.program), ERROR_SUCCESS) << c.what;
-        EXPECT_EQ(Value(L"InstallDir"), c.installDir) << c.what;
-        EXPECT_EQ(Value(L"DisplayIcon"), c.program) << c.what;
-    }
-}
-
-// Run from a drive's root named by its long-path form, setup records InstallDir as "\\?\C:", which names
-// the volume, not its root folder: a tool that opens InstallDir as a folder finds none there.
-TEST_F(UninstallTest, InstallDirOfARootInLongPathFormKeepsItsBackslash)
-{
-    const struct {
-        const char* what;
-        const wchar_t* program;
-        const wchar_t* installDir;
-    } cases[] = {
         {"a root in long-path form", L"\\\\?\\C:\\setup.exe", L"\\\\?\\C:\\"},
         {"another drive's root in long-path form", L"\\\\?\\E:\\setup.exe", L"\\\\?\\E:\\"},
         {"a root in device form", L"\\\\.\\D:\\setup.exe", L"\\\\.\\D:\\"},
