@@ -3,6 +3,8 @@
 
 #include "platform/device/DeviceConfig.h"
 
+#include <cstdio>
+
 namespace testing_support {
 namespace {
 
@@ -135,8 +137,17 @@ bool StartProgram(const std::wstring& exe, const std::wstring& arguments, PROCES
     if (!arguments.empty()) commandLine += L" " + arguments;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
-    return CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, L"D:\\", &startup,
-                          process) != FALSE;
+    // A loaded machine's wineserver now and then refuses a start for a moment; the error is told if it lasts.
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt) Sleep(1000);
+        if (CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, L"D:\\", &startup,
+                           process))
+            return true;
+        error = GetLastError();
+    }
+    fwprintf(stderr, L"%ls does not start: error %lu\n", exe.c_str(), error);
+    return false;
 }
 
 long WaitForExit(const PROCESS_INFORMATION& process, DWORD timeoutMs)

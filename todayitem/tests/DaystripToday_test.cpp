@@ -254,13 +254,18 @@ TEST_F(DaystripToday, TheSelectedItemsTextHasTheContrastOfTheScreensSelectedLine
     // The agenda's two lines, right of the buttons.
     const RECT lines = {S(52), S(3), item.right - S(4), S(32)};
     const double plain = TextContrast(item_, lines);
+    // The Today screen is another process: each look waits until both windows have painted what the key changed.
+    auto painted = [this] {
+        PumpMessagesFor(300);
+        EXPECT_TRUE(WaitForPaint(host_, 10000) && WaitForPaint(item_, 10000)) << "the screen paints";
+    };
     PressKey(host_, VK_DOWN);  // the date line, above the item: the screen's own selection
-    PumpMessagesFor(300);
+    painted();
     RECT host;
     GetClientRect(host_, &host);
     const double dateLine = TextContrast(host_, RECT{S(6), 0, host.right, S(20)});
     PressKey(host_, VK_DOWN);  // the item
-    PumpMessagesFor(300);
+    painted();
     const double selected = TextContrast(item_, lines);
     const std::wstring size = std::to_wstring(host.right) + L"x" + std::to_wstring(GetSystemMetrics(SM_CYSCREEN));
     EXPECT_TRUE(CaptureWindowToPng(host_, ScreenshotPath(L"Daystrip-selected-" + size)));

@@ -88,15 +88,17 @@ protected:
         ASSERT_TRUE(Start());
         ASSERT_TRUE(OpenInList(List(), Work(L"big"), files + 2));
     }
-    // Another program adds and removes files in "big" for about `seconds`, in batches of 200 every 0.2 s;
-    // the host shell returns at once.
-    void StartStorm(int seconds)
+    // Another program adds and removes files in "big" for about `seconds`, in batches of 200 every 0.2 s,
+    // removing `removed` of the batch before (the folder grows by 100 a batch at the default); the host shell
+    // returns at once.
+    void StartStorm(int seconds, int removed = 100)
     {
         const int batches = seconds * 5;
         const std::string script = "cd " + ShellQuote(m_host + "/big") + " && rm -f stop; for i in $(seq 1 " +
                                    std::to_string(batches) +
                                    "); do [ -e stop ] && break; touch $(seq -f s$i-%g.txt 1 200); "
-                                   "rm -f $(seq -f s$((i-1))-%g.txt 1 100); sleep 0.2; done; touch storm.done";
+                                   "rm -f $(seq -f s$((i-1))-%g.txt 1 " + std::to_string(removed) +
+                                   "); sleep 0.2; done; touch storm.done";
         ASSERT_EQ(0, RunHostCommand("(" + script + ") >/dev/null 2>&1 &"));
     }
     void WaitForStormEnd()
@@ -637,8 +639,9 @@ TEST_F(PanesInAStorm, ATapOnTheTreeEndsTheListsRenameDuringAStorm)
     WriteRegDword(1, kProfileKey, L"MainTreeShowFiles", HKEY_LOCAL_MACHINE);
     ASSERT_NO_FATAL_FAILURE(StartInBig(4000));
     SendMessageW(List(), LVM_ENSUREVISIBLE, 2000, FALSE);
-    // Long enough for the three rounds on a loaded machine; stopped once they end.
-    ASSERT_NO_FATAL_FAILURE(StartStorm(120));
+    // Long enough for the three rounds on a loaded machine, stopped once they end; the folder keeps its size,
+    // so the rounds take as long on a slow machine as the storm lets them.
+    ASSERT_NO_FATAL_FAILURE(StartStorm(600, 200));
     PumpMessagesFor(1500);
     for (const wchar_t* typed : {L"TREE", L"TAPPED", L"ENDED"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(typed)));
