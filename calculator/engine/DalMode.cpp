@@ -263,9 +263,13 @@ int DalMode::AngleKey(int code, bool setState)
     if (ExponentOpen())
         return 0;
     if (code == kKeyDrgConvert) {
+        // The value the entry holds is converted, and the conversion carries every digit it has.
         wchar_t converted[ExpressionEngine::kResultSize];
-        if (engine_->ConvertAngle(entry_.c_str(), converted))
+        if (engine_->ConvertAngle(EntryValue().c_str(), converted)) {
             SetEntry(converted);
+            exactEntry_ = engine_->ExactResultText(kMaxExactText);
+            exactOf_ = entry_;
+        }
     }
     engine_->SetAngleMode(3);
     // A converted number is a value, not digits being typed on.

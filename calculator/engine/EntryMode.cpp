@@ -331,14 +331,17 @@ int EntryMode::OnFunction(int code)
         return 0;
     if (code == kKeyDrgConvert || code == kKeyDrg) {
         if (code == kKeyDrgConvert) {
+            // The value shown is converted with every digit it carries, and the conversion keeps all of its own.
             wchar_t converted[ExpressionEngine::kResultSize];
-            if (engine_->ConvertAngle(result_.c_str(), converted)) {
+            if (engine_->ConvertAngle(GetDisplayValue().c_str(), converted)) {
                 result_ = converted;
+                exactResult_ = engine_->ExactResultText(kMaxExactText);
+                exactResultOf_ = result_;
                 // Right after equals the converted value is the answer the calculation goes on from.
                 if (state_ == kStateAfterEquals && !result_.empty()) {
-                    lastAnswer_ = result_;
+                    lastAnswer_ = GetDisplayValue();
                     keyStarts_.clear();
-                    expression_ = result_;
+                    expression_ = lastAnswer_;
                 }
             }
         }
@@ -410,7 +413,8 @@ int EntryMode::OnEquals(int code)
     result_ = Evaluate(expression_);
     exactResult_ = engine_->ExactResultText(kMaxExactText);
     exactResultOf_ = result_;
-    lastAnswer_ = result_;
+    // A key that goes on from the answer reads it with every digit it carries.
+    lastAnswer_ = GetDisplayValue();
     state_ = kStateAfterEquals;
     return 1;
 }

@@ -90,6 +90,6 @@ private:
     std::wstring exactResult_;
     std::wstring exactResultOf_;
     std::wstring expression_;
-    std::wstring lastAnswer_;
+    std::wstring lastAnswer_;  // the answer a key after equals goes on from, with every digit it carries
     std::vector<size_t> keyStarts_;  // where the text of each key typed into the expression starts
 };

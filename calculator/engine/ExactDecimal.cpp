@@ -1,4 +1,4 @@
-// Decimal numbers held exactly, so that sums and differences carry every digit of their operands.
+// Decimal numbers held exactly, so that sums, differences and products carry every digit of their operands.
 #include "ExactDecimal.h"
 
 #include "NumberText.h"
@@ -42,6 +42,26 @@ int CompareMagnitudes(const std::string& a, const std::string& b)
     const std::string x = std::string(width - a.size(), '0') + a;
     const std::string y = std::string(width - b.size(), '0') + b;
     return x < y ? -1 : x > y ? 1 : 0;
+}
+
+// r - b in place for digit strings without leading zeros, r >= b; r keeps no leading zeros.
+void SubtractInPlace(std::string& r, const std::string& b)
+{
+    int borrow = 0;
+    for (size_t i = 0; i < r.size(); ++i) {
+        const size_t at = r.size() - 1 - i;
+        int digit = (r[at] - '0') - borrow - (i < b.size() ? b[b.size() - 1 - i] - '0' : 0);
+        borrow = digit < 0 ? 1 : 0;
+        r[at] = char('0' + digit + borrow * 10);
+    }
+    const size_t first = r.find_first_not_of('0');
+    r.erase(0, first == std::string::npos ? r.size() : first);
+}
+
+// Whether the digit string r (no leading zeros) is at least b (no leading zeros).
+bool AtLeast(const std::string& r, const std::string& b)
+{
+    return r.size() != b.size() ? r.size() > b.size() : r >= b;
 }
 
 }  // namespace
@@ -191,6 +211,37 @@ ExactDecimal ExactQuotient(const ExactDecimal& a, int divisor, int digits)
     quotient.negative = a.negative;
     quotient.power = a.power - (digits + 12);
     Normalize(&quotient);
+    return quotient;
+}
+
+ExactDecimal ExactDivided(const ExactDecimal& a, const ExactDecimal& b, int digits)
+{
+    ExactDecimal quotient;
+    if (a.digits.empty() || b.digits.empty())
+        return quotient;
+    // Long division of a's digits, padded so the quotient keeps `digits` significant ones.
+    const int padding = std::max(0, digits + int(b.digits.size()) - int(a.digits.size()) + 1);
+    std::string remainder;
+    quotient.digits.reserve(a.digits.size() + size_t(padding));
+    for (size_t i = 0; i < a.digits.size() + size_t(padding); ++i) {
+        const char next = i < a.digits.size() ? a.digits[i] : '0';
+        if (!remainder.empty() || next != '0')
+            remainder += next;
+        char digit = '0';
+        while (AtLeast(remainder, b.digits)) {
+            SubtractInPlace(remainder, b.digits);
+            ++digit;
+        }
+        quotient.digits += digit;
+    }
+    quotient.negative = a.negative != b.negative;
+    quotient.power = a.power - b.power - padding;
+    Normalize(&quotient);
+    if (quotient.digits.size() > size_t(digits)) {
+        quotient.power += int(quotient.digits.size()) - digits;
+        quotient.digits.resize(size_t(digits));
+        Normalize(&quotient);
+    }
     return quotient;
 }
 

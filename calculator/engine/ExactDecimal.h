@@ -1,4 +1,4 @@
-// Decimal numbers held exactly, so that sums and differences carry every digit of their operands.
+// Decimal numbers held exactly, so that sums, differences and products carry every digit of their operands.
 #pragma once
 
 #include <string>
@@ -23,6 +23,8 @@ ExactDecimal ExactTimes(const ExactDecimal& a, int factor);
 ExactDecimal ExactProduct(const ExactDecimal& a, const ExactDecimal& b);
 // a / divisor (divisor > 0) with at least `digits` significant digits, the rest cut off.
 ExactDecimal ExactQuotient(const ExactDecimal& a, int divisor, int digits);
+// a / b (b not zero) to `digits` significant digits, the rest cut off.
+ExactDecimal ExactDivided(const ExactDecimal& a, const ExactDecimal& b, int digits);
 // a x 10^shift.
 ExactDecimal ExactShifted(ExactDecimal a, int shift);
 // value with at most `digits` significant digits, a tie going to the even digit.

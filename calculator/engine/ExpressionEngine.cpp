@@ -172,7 +172,7 @@ double ExpressionEngine::EvaluateFunction(const wchar_t* text, wchar_t* result, 
 
 int ExpressionEngine::ConvertAngle(const wchar_t* value, wchar_t* result)
 {
-    if (!value || std::wcslen(value) > 32)
+    if (!value || std::wcslen(value) > kMaxAngleValue)
         return 0;
     std::wstring text = value[0] ? value : L"0";
     switch (angleMode_) {
@@ -516,8 +516,10 @@ bool ExpressionEngine::EvaluatePostfix()
             const int rightSlot = stack_[top_--];
             double right = slots_[rightSlot];
             double& left = slots_[stack_[top_]];
-            double result = IsSum(token) ? Sum(token, stack_[top_], rightSlot) : Binary(token, left, right);
-            if (!IsSum(token))
+            double result = IsSum(token)                                   ? Sum(token, stack_[top_], rightSlot)
+                            : token == kMultiply || token == kDivide ? Product(token, stack_[top_], rightSlot)
+                                                                     : Binary(token, left, right);
+            if (!IsSum(token) && token != kMultiply && token != kDivide)
                 exact_[stack_[top_]].reset();
             // Arithmetic on numbers gives no number only for 0/0, x%0, inf-inf, 0*inf and the like.
             if (std::isnan(result) && !std::isnan(left) && !std::isnan(right) && IsArithmetic(token))
@@ -567,14 +569,40 @@ double ExpressionEngine::Sum(int code, int left, int right)
         exact_[left].reset();
         return code == kAdd || code == kAddPercent ? a + b : a - b;
     }
-    const ExactDecimal x = exact_[left] ? *exact_[left] : ExactFromDouble(a);
+    const ExactDecimal x = Carried(left);
     // A percent term adds a x p / 100, exact when both carry their digits.
-    const ExactDecimal y = code == kAdd || code == kSubtract ? (exact_[right] ? *exact_[right] : ExactFromDouble(b))
+    const ExactDecimal y = code == kAdd || code == kSubtract ? Carried(right)
                            : exact_[left] && exact_[right] ? ExactProduct(*exact_[left], *exact_[right])
                                                            : ExactFromDouble(b);
     const ExactDecimal sum = ExactSum(x, code == kAdd || code == kAddPercent ? y : ExactNegated(y));
     exact_[left] = sum;
     return ExactToDouble(sum);
+}
+
+ExactDecimal ExpressionEngine::Carried(int slot) const
+{
+    return exact_[slot] ? *exact_[slot] : ExactFromDouble(slots_[slot]);
+}
+
+// Products and quotients of slots left and right into left, by the same rule as sums: on the digits each
+// operand carries, a product rounded and a quotient cut to the digits a carried value holds, then rounded
+// once to the nearest double. Outside the double range, and for a quotient by 0, the double's result stands.
+double ExpressionEngine::Product(int code, int left, int right)
+{
+    const double a = slots_[left], b = slots_[right];
+    const double value = code == kMultiply ? a * b : a / b;
+    if (std::isfinite(value) && std::isfinite(a) && std::isfinite(b) && b != 0) {
+        const ExactDecimal result = code == kMultiply
+                                        ? ExactRounded(ExactProduct(Carried(left), Carried(right)), kProductDigits)
+                                        : ExactDivided(Carried(left), Carried(right), kQuotientDigits);
+        const double rounded = ExactToDouble(result);
+        if (std::isfinite(rounded) && (rounded != 0 || result.digits.empty())) {
+            exact_[left] = result;
+            return rounded;
+        }
+    }
+    exact_[left].reset();
+    return value;
 }
 
 double ExpressionEngine::Binary(int code, double a, double b) const

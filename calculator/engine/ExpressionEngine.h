@@ -33,8 +33,9 @@ public:
     // operator), so the text stays as short as it was typed.
     double EvaluateFunction(const wchar_t* text, wchar_t* result, double x);
 
-    // The last base-10 result as a literal with every digit of its exact decimal (a literal, a sum, or their
-    // sign change), at most maxLength characters; empty when the result has none (a product, a function).
+    // The last base-10 result as a literal with every digit of its exact decimal (a literal, or sums,
+    // products, quotients and sign changes of such), at most maxLength characters; empty when the result
+    // has none (a function's).
     std::wstring ExactResultText(size_t maxLength) const;
 
     int SetAngleMode(int mode);  // 0..2, or 3 to cycle DEG, RAD, GRAD
@@ -42,7 +43,9 @@ public:
     int SetBase(int base);  // 2..36; any other base is refused (0) and the base kept
     int GetBase() const { return base_; }
 
-    // The DRG> conversion of value (at most 32 characters) from the current angle unit to the next.
+    // The DRG> conversion of value (at most kMaxAngleValue characters, every digit read) from the current
+    // angle unit to the next; ExactResultText then holds every digit of the converted value.
+    static constexpr size_t kMaxAngleValue = 64;
     int ConvertAngle(const wchar_t* value, wchar_t* result);
 
     static bool IsErrorText(const wchar_t* text);
@@ -54,6 +57,10 @@ public:
 private:
     static constexpr int kSlots = 129;
     static constexpr int kTokens = 256;
+    // Significant digits a product keeps, and a quotient two more, so 1 / 3 x 3 is 1; a carried value's
+    // 64 characters hold all of them, so a value goes on between keys as it is held within one expression.
+    static constexpr int kProductDigits = 50;
+    static constexpr int kQuotientDigits = kProductDigits + 2;
 
     bool Substituted(const wchar_t* text, int inputBase, std::wstring* converted) const;
     bool Prepare(const wchar_t* text, int inputBase);
@@ -69,6 +76,9 @@ private:
     bool EvaluatePostfix();
     double Binary(int code, double a, double b) const;
     double Sum(int code, int left, int right);
+    double Product(int code, int left, int right);
+    // The exact decimal a slot carries: its own, or the shortest digits of its double.
+    ExactDecimal Carried(int slot) const;
     double Unary(int code, double x) const;
     double ToRadians(double x) const;
     double FromRadians(double x) const;

@@ -4,6 +4,7 @@
 
 #include "Clipboard.h"
 #include "DisplayFormatter.h"
+#include "ExpressionEngine.h"
 #include "KeySequence.h"
 #include "MessageBoxSink.h"
 #include "StringUtil.h"
@@ -80,6 +81,31 @@ protected:
         for (int i = 0; i < CalculatorCore::kMemories; ++i)
             core.SetMemoryText(i, L"");
         core.SetRepeatedEquals(repeatedEquals);
+        GetExpressionEngine()->SetAngleMode(kAngleDeg);
+    }
+
+    // Key scripts run in several modes, each from a fresh start: infix in expression, algebraic, D.A.L.
+    // and chain entry, rpn in R.P.N. entry; display is the display text without a trailing point.
+    struct ModesCase {
+        const char* what;
+        const char* infix;
+        const char* rpn;
+        const wchar_t* display;
+        std::vector<int> modes;
+    };
+    void CheckInModes(const std::vector<ModesCase>& cases)
+    {
+        for (const auto& c : cases) {
+            for (int mode : c.modes) {
+                Fresh(mode, 1);
+                const char* keys = mode == kModeRpn ? c.rpn : c.infix;
+                EXPECT_EQ(Press(core, keys), 0) << c.what << ", mode " << mode << ": " << keys;
+                std::wstring shown = Display();
+                if (shown.size() > 1 && shown.back() == L'.')
+                    shown.pop_back();
+                EXPECT_EQ(shown, c.display) << c.what << ", mode " << mode << ": " << keys;
+            }
+        }
     }
 
     // One mode's key scripts, each from a fresh start, with the display they must leave and the
@@ -614,13 +640,7 @@ TEST_F(CalculatorCoreTest, KeysHandOnTheDigitsTheyHoldInEveryMode)
 {
     const int kAll[] = {kModeExpression, kModeAlgebraic, kModeDal, kModeChain, kModeRpn};
     const int kStepModes[] = {kModeAlgebraic, kModeDal, kModeChain, kModeRpn};
-    const struct {
-        const char* what;
-        const char* infix;  // expression, algebraic, D.A.L. and chain entry
-        const char* rpn;
-        const wchar_t* display;  // the result text
-        std::vector<int> modes;
-    } kCases[] = {
+    CheckInModes({
         {"MR of 1e20 + 1", "1 e 2 0 = MS 1 = M+ clr MR - 1 e 2 0 =", "1 e 2 0 MS 1 M+ clr MR = 1 e 2 0 -", L"1",
          {std::begin(kAll), std::end(kAll)}},
         {"MR of a 16-digit number", "1 2 3 4 5 6 7 8 9 0 . 1 2 3 4 5 6 MS clr MR - 1 2 3 4 5 6 7 8 9 0 . 1 2 3 4 5 6 =",
@@ -645,18 +665,7 @@ TEST_F(CalculatorCoreTest, KeysHandOnTheDigitsTheyHoldInEveryMode)
          {std::begin(kAll), std::end(kAll)}},
         {"e", "euler - 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 =", "euler = 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 -",
          L"-4.76463971252865e-015", {std::begin(kAll), std::end(kAll)}},
-    };
-    for (const auto& c : kCases) {
-        for (int mode : c.modes) {
-            Fresh(mode, 1);
-            const char* keys = mode == kModeRpn ? c.rpn : c.infix;
-            EXPECT_EQ(Press(core, keys), 0) << c.what << ", mode " << mode << ": " << keys;
-            std::wstring shown = Display();
-            if (shown.size() > 1 && shown.back() == L'.')
-                shown.pop_back();
-            EXPECT_EQ(shown, c.display) << c.what << ", mode " << mode << ": " << keys;
-        }
-    }
+    });
 }
 
 // A typed exponent shows its value in Fixed notation in the step-by-step modes ("2 e 5" is 200000).
@@ -894,6 +903,65 @@ TEST_F(CalculatorCoreTest, MemoryRegistersKeepTheDigitsTheAnswerCarriesInEveryMo
             EXPECT_EQ(Display(), c.display) << c.what << ", mode " << mode << ": " << keys;
         }
     }
+}
+
+// Expression entry: "=" pressed again on a result goes on with its carried digits, as algebraic and D.A.L.
+// entry do; 1e20 + 1 = = - 1e20 = gave 0 (right 1). Expected: Python's decimal.
+TEST_F(CalculatorCoreTest, EqualsAgainKeepsTheCarriedDigitsInExpressionEntry)
+{
+    const struct {
+        const char* what;
+        const char* keys;
+        const wchar_t* shown;
+    } kCases[] = {
+        {"= twice", "1 e 2 0 + 1 = = - 1 e 2 0 =", L"1."},
+        {"= three times", "1 e 2 0 + 1 = = = - 1 e 2 0 =", L"1."},
+    };
+    for (const auto& c : kCases) {
+        for (int mode : {kModeExpression, kModeAlgebraic, kModeDal}) {
+            Fresh(mode, 1);
+            EXPECT_EQ(Press(core, c.keys), 0) << c.what << ", mode " << mode;
+            EXPECT_EQ(Shown(), c.shown) << c.what << ", mode " << mode;
+        }
+    }
+}
+// A product or quotient goes on with the digits of its operands in every mode: pi x 1 - 3.14159265358979 gave
+// 3e-15 in expression, algebraic and D.A.L. entry and 0 in chain and R.P.N. entry, where pi - 3.14159265358979
+// gives 3.23846264338328e-15 (e / 1 alike); 123456789 x 1000000001 - 123456789e9 - 123456789 gave -9 and 211
+// (right 0); 2 / 3 - 0.66666666666666 gave 6.6e-15. 1 / 3 x 3 - 1 is 0 in every mode (chain and R.P.N. entry
+// gave -1e-15). Expected: Python's decimal at 60 digits.
+TEST_F(CalculatorCoreTest, ProductsKeepTheDigitsOfTheirFactorsInEveryMode)
+{
+    const std::vector<int> kAll = {kModeExpression, kModeAlgebraic, kModeDal, kModeChain, kModeRpn};
+    CheckInModes({
+        {"pi x 1", "pi * 1 - 3 . 1 4 1 5 9 2 6 5 3 5 8 9 7 9 =", "pi = 1 * 3 . 1 4 1 5 9 2 6 5 3 5 8 9 7 9 -",
+         L"3.23846264338328e-015", kAll},
+        {"e / 1", "euler / 1 - 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 =", "euler = 1 / 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 -",
+         L"-4.76463971252865e-015", kAll},
+        {"an 18-digit product", "1 2 3 4 5 6 7 8 9 * 1 0 0 0 0 0 0 0 0 1 - 1 2 3 4 5 6 7 8 9 e 9 - 1 2 3 4 5 6 7 8 9 =",
+         "1 2 3 4 5 6 7 8 9 = 1 0 0 0 0 0 0 0 0 1 * 1 2 3 4 5 6 7 8 9 e 9 - 1 2 3 4 5 6 7 8 9 -", L"0", kAll},
+        {"a quotient", "2 / 3 - . 6 6 6 6 6 6 6 6 6 6 6 6 6 6 =", "2 = 3 / . 6 6 6 6 6 6 6 6 6 6 6 6 6 6 -",
+         L"6.66666666666667e-015", kAll},
+        {"a third times 3", "1 / 3 * 3 - 1 =", "1 = 3 / 3 * 1 -", L"0", kAll},
+        {"two thirds times 3", "2 / 3 * 3 - 2 =", "2 = 3 / 3 * 2 -", L"0", kAll},
+        {"a quotient's product", "1 0 / 4 * 1 . 1 - 2 . 7 5 =", "1 0 = 4 / 1 . 1 * 2 . 7 5 -", L"0", kAll},
+    });
+}
+
+// DRG> converts the value the display holds, with every digit it carries, and the conversion goes on with
+// all of its own: (1e20 + 30) degrees less 1e20 degrees in radians is pi / 6, where converting the 15-digit text
+// 1e+20 lost the 30. Expected: Python's decimal at 60 digits.
+TEST_F(CalculatorCoreTest, AngleConversionConvertsTheValueHeldInEveryMode)
+{
+    CheckInModes({
+        {"an answer", "1 e 2 0 + 3 0 = drg> - ( 1 e 2 0 * pi / 1 8 0 ) =",
+         "1 e 2 0 = 3 0 + drg> 1 e 2 0 = pi * 1 8 0 / -", L"0.523598775598299",
+         {kModeExpression, kModeAlgebraic, kModeDal, kModeChain, kModeRpn}},
+        {"a register", "1 e 2 0 + 1 8 0 = MS clr MR drg> - ( 1 e 2 0 * pi / 1 8 0 ) =",
+         "1 e 2 0 = 1 8 0 + MS clr MR drg> 1 e 2 0 = pi * 1 8 0 / -", L"3.14159265358979",
+         {kModeAlgebraic, kModeDal, kModeChain, kModeRpn}},
+    });
+    GetExpressionEngine()->SetAngleMode(kAngleDeg);
 }
 
 }  // namespace

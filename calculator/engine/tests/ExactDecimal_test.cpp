@@ -1,4 +1,5 @@
-// Exact decimals: reading literals, shortest digits of doubles, exact sums, rounding and the nearest double.
+// Exact decimals: reading literals, shortest digits of doubles, exact sums, quotients, rounding and the nearest
+// double.
 #include "ExactDecimal.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,30 @@ TEST(ExactDecimalTest, MultipliesByWholeNumbers)
     };
     for (const auto& c : kCases)
         EXPECT_EQ(Written(ExactTimes(Read(c.value), c.factor)), c.product) << c.value << " x " << c.factor;
+}
+
+// Quotients cut to the digits asked for, whatever the lengths of dividend and divisor. Expected: Python's decimal
+// with ROUND_DOWN.
+TEST(ExactDecimalTest, DividesToTheDigitsAskedFor)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        int digits;
+        const char* quotient;
+    } kCases[] = {
+        {"1", "3", 5, "33333e-5"},
+        {"-2", "3", 4, "-6666e-4"},
+        {"10", "4", 20, "25e-1"},
+        {"1", "-8", 3, "-125e-3"},
+        {"0", "7", 5, "0e0"},
+        {"123456789012345678901234567890", "0.0003", 8, "41152263e25"},
+        {"3.14159265358979323846264338327950", "180", 12, "174532925199e-13"},
+        {"1e-300", "7e300", 3, "142e-603"},
+        {"100200300", "100100", 6, "1001e0"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(Written(ExactDivided(Read(c.a), Read(c.b), c.digits)), c.quotient) << c.a << " / " << c.b;
 }
 
 TEST(ExactDecimalTest, RoundsHalfToEven)

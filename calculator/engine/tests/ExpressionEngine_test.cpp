@@ -508,7 +508,7 @@ TEST_F(ExpressionEngineTest, ConvertsAnglesToTheNextUnit)
         ASSERT_EQ(engine->ConvertAngle(a.text, result), 1) << a.text;
         EXPECT_STREQ(result, a.result) << a.text;
     }
-    EXPECT_EQ(engine->ConvertAngle(L"123456789012345678901234567890123", result), 0);
+    EXPECT_EQ(engine->ConvertAngle(std::wstring(ExpressionEngine::kMaxAngleValue + 1, L'1').c_str(), result), 0);
     EXPECT_EQ(engine->GetAngleMode(), kAngleGrad);
 }
 
