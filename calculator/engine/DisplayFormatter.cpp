@@ -222,10 +222,30 @@ void DisplayFormatter::FormatMoney(wchar_t* text)
     if (!text)
         return;
     wchar_t* point = std::wcschr(text, L'.');
-    if (!point)
+    if (!point) {
         strings_->Append(text, L".00");
-    else if (std::wcslen(point + 1) >= 3)
-        point[3] = 0;
+        return;
+    }
+    if (std::wcslen(point + 1) < 3)
+        return;
+    const bool up = point[3] >= L'5';
+    point[3] = 0;
+    if (!up)
+        return;
+    // A carry runs left over the point; past the first digit it becomes a new one (99.995 is 100.00), which
+    // fits where at least one decimal was dropped.
+    size_t at = size_t(point - text) + 3;
+    while (at > 0 && (text[at - 1] == L'9' || text[at - 1] == L'.')) {
+        if (text[at - 1] == L'9')
+            text[at - 1] = L'0';
+        --at;
+    }
+    if (at > 0 && text[at - 1] >= L'0' && text[at - 1] <= L'8') {
+        ++text[at - 1];
+        return;
+    }
+    std::wmemmove(text + at + 1, text + at, std::wcslen(text + at) + 1);
+    text[at] = L'1';
 }
 
 void DisplayFormatter::ApplyDecimalSeparator(std::wstring& text) const

@@ -35,7 +35,7 @@ public:
                        wchar_t* exponent, int regional, int maxLength);
     int FormatLocalCurrency(const wchar_t* value, wchar_t* full, wchar_t* mantissa, wchar_t* exponent,
                             int regional, int maxLength);
-    // In place: ".00" added when there is no point, more than two decimals cut (no rounding).
+    // In place: ".00" added when there is no point, more than two decimals rounded to two (half away from 0).
     void FormatMoney(wchar_t* text);
     // 1 with the localised word in full and mantissa when text is an evaluator error word.
     int LocalizeErrorText(const wchar_t* text, wchar_t* full, wchar_t* mantissa, wchar_t* exponent);

@@ -85,9 +85,9 @@ std::wstring TipCalculatorScreen::Amount(const std::wstring& plain, int regional
         wchar_t money[DisplayFormatter::kTextSize] = {};
         wcsncpy(money, plain.c_str(), DisplayFormatter::kTextSize - 1);
         GetDisplayFormatter()->FormatMoney(money);
-        const std::wstring cut = money;
-        if (cut.size() < room) return L"$" + cut;
-        if (cut.size() <= room) return cut;
+        const std::wstring rounded = money;
+        if (rounded.size() < room) return L"$" + rounded;
+        if (rounded.size() <= room) return rounded;
     }
     return L"#";
 }

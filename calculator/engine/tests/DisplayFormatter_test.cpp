@@ -233,8 +233,11 @@ TEST_F(DisplayFormatterTest, LimitsSplitsAndRoundsMoney)
     EXPECT_STREQ(mantissa, L"-2.5");
     EXPECT_STREQ(exponent, L"-007");
 
+    // Money rounds half away from 0 at the third decimal; it was cut (35493.8175 showed 35493.81).
     const std::pair<const wchar_t*, const wchar_t*> kMoney[] = {
-        {L"12", L"12.00"}, {L"12.3456", L"12.34"}, {L"12.3", L"12.3"}, {L"0.999", L"0.99"}};
+        {L"12", L"12.00"},          {L"12.3456", L"12.35"},  {L"12.3", L"12.3"},    {L"0.999", L"1.00"},
+        {L"35493.8175", L"35493.82"}, {L"12.344999", L"12.34"}, {L"99.995", L"100.00"}, {L"-2.345", L"-2.35"},
+        {L"-999.999", L"-1000.00"}, {L"0.004", L"0.00"},      {L"1.005", L"1.01"}};
     for (const auto& m : kMoney) {
         wchar_t text[32];
         wcscpy(text, m.first);
