@@ -25,6 +25,15 @@ void Put(wchar_t* out, const std::wstring& text, size_t capacity)
     out[n] = 0;
 }
 
+// Digits of a number text's mantissa from its first nonzero one.
+int SignificantDigits(const wchar_t* text)
+{
+    int digits = 0;
+    for (const wchar_t* p = text; *p && *p != L'e'; ++p)
+        digits += (*p >= L'1' && *p <= L'9') || (*p == L'0' && digits > 0);
+    return digits;
+}
+
 }  // namespace
 
 CalculatorCore::CalculatorCore()
@@ -257,8 +266,28 @@ int CalculatorCore::FormatDisplay(wchar_t* full, wchar_t* mantissa, wchar_t* exp
     if (!format)
         return formatter_->SplitRaw(display.c_str(), full, mantissa, exponent);
     if (GetNumberBase() == 10)
-        return formatter_->FormatNumber(display.c_str(), full, mantissa, exponent, regional, displayDigits_);
+        return formatter_->FormatNumber(HeldRoundedToShown(display).c_str(), full, mantissa, exponent, regional,
+                                        displayDigits_);
     return formatter_->LimitLength(display.c_str(), full, mantissa, exponent, kOtherBaseLimit);
+}
+
+// The display text is the held value already rounded to 15 digits; rounding it again to fewer could take a
+// tie its 15th digit made (1234567890123.4999999 is 1234567890123.5, which would show 1234567890124).
+std::wstring CalculatorCore::HeldRoundedToShown(const std::wstring& display) const
+{
+    const std::wstring value = DisplayValue();
+    ExactDecimal held;
+    const std::string narrow(value.begin(), value.end());
+    if (value == display || !ReadExactDecimal(narrow.data(), narrow.data() + narrow.size(), &held))
+        return display;
+    wchar_t shown[DisplayFormatter::kTextSize];
+    formatter_->FormatNumber(display.c_str(), shown, nullptr, nullptr, 0, displayDigits_);
+    const int shownDigits = SignificantDigits(shown);
+    if (shownDigits == 0 || shownDigits >= SignificantDigits(display.c_str()))
+        return display;
+    wchar_t rounded[ExpressionEngine::kResultSize];
+    strings_->DoubleToText(rounded, ExactToDouble(ExactRounded(held, shownDigits, true)), 15);
+    return rounded;
 }
 
 int CalculatorCore::GetExpressionLine(wchar_t* text)

@@ -252,7 +252,7 @@ ExactDecimal ExactShifted(ExactDecimal a, int shift)
     return a;
 }
 
-ExactDecimal ExactRounded(const ExactDecimal& value, int digits)
+ExactDecimal ExactRounded(const ExactDecimal& value, int digits, bool tieAway)
 {
     if (digits < 1 || value.digits.size() <= size_t(digits))
         return value;
@@ -263,7 +263,7 @@ ExactDecimal ExactRounded(const ExactDecimal& value, int digits)
     const bool above =
         dropped[0] > '5' || (dropped[0] == '5' && dropped.find_first_not_of('0', 1) != std::string::npos);
     const bool tie = dropped[0] == '5' && !above;
-    if (above || (tie && (rounded.digits.back() - '0') % 2 == 1)) {
+    if (above || (tie && (tieAway || (rounded.digits.back() - '0') % 2 == 1))) {
         ExactDecimal unit;
         unit.negative = rounded.negative;
         unit.digits = "1";

@@ -85,7 +85,8 @@ protected:
     }
 
     // Key scripts run in several modes, each from a fresh start: infix in expression, algebraic, D.A.L.
-    // and chain entry, rpn in R.P.N. entry; display is the display text without a trailing point.
+    // and chain entry, rpn in R.P.N. entry; display is the display text without a trailing point, or with
+    // formatted what the display shows.
     struct ModesCase {
         const char* what;
         const char* infix;
@@ -93,15 +94,15 @@ protected:
         const wchar_t* display;
         std::vector<int> modes;
     };
-    void CheckInModes(const std::vector<ModesCase>& cases)
+    void CheckInModes(const std::vector<ModesCase>& cases, bool formatted = false)
     {
         for (const auto& c : cases) {
             for (int mode : c.modes) {
                 Fresh(mode, 1);
                 const char* keys = mode == kModeRpn ? c.rpn : c.infix;
                 EXPECT_EQ(Press(core, keys), 0) << c.what << ", mode " << mode << ": " << keys;
-                std::wstring shown = Display();
-                if (shown.size() > 1 && shown.back() == L'.')
+                std::wstring shown = formatted ? Shown() : Display();
+                if (!formatted && shown.size() > 1 && shown.back() == L'.')
                     shown.pop_back();
                 EXPECT_EQ(shown, c.display) << c.what << ", mode " << mode << ": " << keys;
             }
@@ -666,6 +667,26 @@ TEST_F(CalculatorCoreTest, KeysHandOnTheDigitsTheyHoldInEveryMode)
         {"e", "euler - 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 =", "euler = 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 -",
          L"-4.76463971252865e-015", {std::begin(kAll), std::end(kAll)}},
     });
+}
+
+// The display rounds the value it holds once, half away from 0, to the digits it shows (13 here): the 15-digit
+// text 1234567890.1235 of 1234567890.12349999 was rounded again and showed 1234567890.124. Expected: Python's
+// decimal with ROUND_HALF_UP at the digits shown.
+TEST_F(CalculatorCoreTest, DisplayRoundsTheHeldValueOnce)
+{
+    const std::vector<int> kAll = {kModeExpression, kModeAlgebraic, kModeDal, kModeChain, kModeRpn};
+    CheckInModes({
+        {"decimals", "1 2 3 4 5 6 7 8 9 0 . 1 2 3 + 4 . 9 9 9 9 e - 5 =",
+         "1 2 3 4 5 6 7 8 9 0 . 1 2 3 = 4 . 9 9 9 9 e - 5 +", L"1234567890.123", kAll},
+        {"negative", "0 - 1 2 3 4 5 6 7 8 9 0 . 1 2 3 - 4 . 9 9 9 9 e - 5 =",
+         "0 = 1 2 3 4 5 6 7 8 9 0 . 1 2 3 - 4 . 9 9 9 9 e - 5 -", L"-1234567890.123", kAll},
+        {"below 1", ". 1 2 3 4 5 6 7 8 9 0 1 2 + 4 . 9 9 9 9 e - 1 3 =", ". 1 2 3 4 5 6 7 8 9 0 1 2 = 4 . 9 9 9 9 e - 1 3 +",
+         L"0.123456789012", kAll},
+        {"with an exponent", "1 . 2 3 4 5 6 7 8 9 0 1 4 e 2 0 + 9 . 9 9 9 9 e 8 =",
+         "1 . 2 3 4 5 6 7 8 9 0 1 4 e 2 0 = 9 . 9 9 9 9 e 8 +", L"1.2345678901e+020", kAll},
+        {"a tie of the held value", "1 2 3 4 5 6 7 8 9 0 . 1 2 3 + 5 e - 4 =", "1 2 3 4 5 6 7 8 9 0 . 1 2 3 = 5 e - 4 +",
+         L"1234567890.124", kAll},
+    }, true);
 }
 
 // A typed exponent shows its value in Fixed notation in the step-by-step modes ("2 e 5" is 200000).
