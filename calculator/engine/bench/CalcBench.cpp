@@ -1,5 +1,5 @@
-// Evaluates a fixed mix of 100,000 expressions and prints how many the evaluator manages per second, then
-// times TVM rate solves (the scan of both sides of zero and the bisection) of a few kinds of problem.
+// Evaluates a fixed mix of 100,000 expressions and prints how many the evaluator manages per second, times
+// the longest operands a key hands on (64 characters), then times TVM rate solves (the scan of both sides of zero and the bisection) of a few kinds of problem.
 #include "ExpressionEngine.h"
 #include "TvmModel.h"
 
@@ -25,6 +25,21 @@ int main()
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%d expressions in %.3f s: %.0f expressions per second (checksum %.6g)\n", kCount, seconds,
                 kCount / seconds, checksum);
+
+    // The longest a key evaluates: two carried values of 64 characters multiplied, divided and added.
+    static const wchar_t* const kCarried[] = {
+        L"1234567890.123456789012345678901234567890123456789012345678901*9876543210.98765432109876543210987654321098765432109876543210987",
+        L"1234567890.123456789012345678901234567890123456789012345678901/9876543210.98765432109876543210987654321098765432109876543210987",
+        L"1234567890.123456789012345678901234567890123456789012345678901+9876543210.98765432109876543210987654321098765432109876543210987e-30",
+    };
+    for (const wchar_t* text : kCarried) {
+        const int kTimes = 2000;
+        auto began = std::chrono::steady_clock::now();
+        for (int i = 0; i < kTimes; ++i)
+            checksum += engine->Evaluate(text, result);
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        std::printf("64-character operands, %c: %.1f us an evaluation\n", char(text[62]), took / kTimes * 1e6);
+    }
     DestroyExpressionEngine();
 
     const struct {

@@ -22,8 +22,8 @@ namespace {
 void Quiet(const wchar_t*, const wchar_t*) {}
 void Silent() {}
 
-// Presses the keys of a number text ("1.25e-7"), an operator ("+", "-") or equals ("="); false when the
-// mode refuses one.
+// Presses the keys of a number text ("1.25e-7"), an operator ("+", "-", "*", "/") or equals ("="); false when
+// the mode refuses one.
 bool Type(CalculatorCore& core, const std::string& text)
 {
     bool accepted = true;
@@ -35,8 +35,8 @@ bool Type(CalculatorCore& core, const std::string& text)
             code = 16;
         else if (c == 'e')
             code = 17;
-        else if (c == '+' || c == '-')
-            group = kGroupOperator, code = c == '+' ? 0 : 1;
+        else if (c == '+' || c == '-' || c == '*' || c == '/')
+            group = kGroupOperator, code = c == '+' ? 0 : c == '-' ? 1 : c == '*' ? 2 : 3;
         else
             group = kGroupEquals;
         accepted = core.PressKey(group, code) && accepted;

@@ -8,6 +8,7 @@ apart. With operands 3, a third operand follows; half of the time it takes the f
 With operands "keys", the first operand is handed on by a key, named first on the line: MR (a stored and
 recalled), ANS (a worked out and taken back by the answer key), PCT (a %, that is a / 100), PI or E (the
 constant, a left out; the reference is pi or e to 50 digits, from mpmath when it is installed).
+With operands "products", a x b or a / b, then + or - a third operand, half of the time a itself.
 Usage: sum_cases.py [count] [seed] [operands] > cases.txt
 """
 import random
@@ -48,6 +49,13 @@ def main():
         op = rng.choice("+-")
         exact = a + b if op == "+" else a - b
         third = ""
+        if operands == "products":
+            op = rng.choice("*/")
+            exact = a * b if op == "*" else a / b
+            c_text, c = (a_text, a) if rng.random() < 0.5 else operand(rng, exponent + rng.randint(-20, 20))
+            op2 = rng.choice("+-")
+            exact = exact + c if op2 == "+" else exact - c
+            third = " " + op2 + " " + c_text
         if operands == "keys":
             kind = rng.choice(["MR", "ANS", "PCT", "PI", "E"])
             first = {"MR": a, "ANS": a, "PCT": a / 100, "PI": constants()[0], "E": constants()[1]}[kind]
