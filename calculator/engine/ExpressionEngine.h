@@ -57,9 +57,11 @@ public:
 private:
     static constexpr int kSlots = 129;
     static constexpr int kTokens = 256;
-    // Significant digits a product keeps, and a quotient two more, so 1 / 3 x 3 is 1; a carried value's
-    // 64 characters hold all of them, so a value goes on between keys as it is held within one expression.
-    static constexpr int kProductDigits = 50;
+    // Significant digits a product keeps (as many as pi and e carry, every digit of two typed numbers'
+    // product), and a quotient two more, so 1 / 3 x 3 is 1. A carried value's 64 characters hold all of
+    // them, so a value goes on between keys as it is held within one expression, and a level of the
+    // step-by-step modes still holds several bracketed quotients.
+    static constexpr int kProductDigits = 32;
     static constexpr int kQuotientDigits = kProductDigits + 2;
 
     bool Substituted(const wchar_t* text, int inputBase, std::wstring* converted) const;

@@ -970,16 +970,16 @@ TEST_F(CalculatorCoreTest, ProductsKeepTheDigitsOfTheirFactorsInEveryMode)
 }
 
 // DRG> converts the value the display holds, with every digit it carries, and the conversion goes on with
-// all of its own: (1e20 + 30) degrees less 1e20 degrees in radians is pi / 6, where converting the 15-digit text
-// 1e+20 lost the 30. Expected: Python's decimal at 60 digits.
+// all of its own: (1e15 + 30.5) degrees less 1e15 degrees in radians is 30.5 degrees in radians, where
+// converting the 15-digit text 1.00000000000003e+015 lost the 0.5. Expected: mpmath at 50 digits.
 TEST_F(CalculatorCoreTest, AngleConversionConvertsTheValueHeldInEveryMode)
 {
     CheckInModes({
-        {"an answer", "1 e 2 0 + 3 0 = drg> - ( 1 e 2 0 * pi / 1 8 0 ) =",
-         "1 e 2 0 = 3 0 + drg> 1 e 2 0 = pi * 1 8 0 / -", L"0.523598775598299",
+        {"an answer", "1 e 1 5 + 3 0 . 5 = drg> - ( 1 e 1 5 * pi / 1 8 0 ) =",
+         "1 e 1 5 = 3 0 . 5 + drg> 1 e 1 5 = pi * 1 8 0 / -", L"0.532325421858271",
          {kModeExpression, kModeAlgebraic, kModeDal, kModeChain, kModeRpn}},
-        {"a register", "1 e 2 0 + 1 8 0 = MS clr MR drg> - ( 1 e 2 0 * pi / 1 8 0 ) =",
-         "1 e 2 0 = 1 8 0 + MS clr MR drg> 1 e 2 0 = pi * 1 8 0 / -", L"3.14159265358979",
+        {"a register", "1 e 1 5 + 1 8 0 . 5 = MS clr MR drg> - ( 1 e 1 5 * pi / 1 8 0 ) =",
+         "1 e 1 5 = 1 8 0 . 5 + MS clr MR drg> 1 e 1 5 = pi * 1 8 0 / -", L"3.15031929984976",
          {kModeAlgebraic, kModeDal, kModeChain, kModeRpn}},
     });
     GetExpressionEngine()->SetAngleMode(kAngleDeg);
