@@ -15,6 +15,7 @@ namespace {
 
 const int kOtherBaseLimit = 50;
 const int kRefusalsBeforeBox = 3;
+const int kShownDigits = 15;  // digits of a result text
 
 void Put(wchar_t* out, const std::wstring& text, size_t capacity)
 {
@@ -272,7 +273,9 @@ int CalculatorCore::FormatDisplay(wchar_t* full, wchar_t* mantissa, wchar_t* exp
 }
 
 // The display text is the held value already rounded to 15 digits; rounding it again to fewer could take a
-// tie its 15th digit made (1234567890123.4999999 is 1234567890123.5, which would show 1234567890124).
+// tie its last digit made (1234567890.12349999 is 1234567890.1235, which would show 1234567890.124). Where the
+// display shows fewer digits than the text holds, it rounds the held value cut to 15 digits instead: the cut
+// digits after the place it rounds at are below half exactly when the held ones are.
 std::wstring CalculatorCore::HeldRoundedToShown(const std::wstring& display) const
 {
     const std::wstring value = DisplayValue();
@@ -285,9 +288,9 @@ std::wstring CalculatorCore::HeldRoundedToShown(const std::wstring& display) con
     const int shownDigits = SignificantDigits(shown);
     if (shownDigits == 0 || shownDigits >= SignificantDigits(display.c_str()))
         return display;
-    wchar_t rounded[ExpressionEngine::kResultSize];
-    strings_->DoubleToText(rounded, ExactToDouble(ExactRounded(held, shownDigits, true)), 15);
-    return rounded;
+    wchar_t cut[ExpressionEngine::kResultSize];
+    strings_->DoubleToText(cut, ExactToDouble(ExactCut(held, kShownDigits)), kShownDigits);
+    return cut;
 }
 
 int CalculatorCore::GetExpressionLine(wchar_t* text)

@@ -92,8 +92,8 @@ private:
     std::wstring LoadText(unsigned id, int capacity) const;
     std::wstring DisplayText() const;
     std::wstring DisplayValue() const { return Mode().GetDisplayValue(); }
-    // The display text to format: a value held with more digits than its text, rounded once from them to
-    // the digits the display shows.
+    // The display text to format, so that a value held with more digits than its text is rounded once, from
+    // them, to the digits the display shows.
     std::wstring HeldRoundedToShown(const std::wstring& display) const;
 
     // Memory registers (CalculatorCoreMemory.cpp).

@@ -237,12 +237,17 @@ ExactDecimal ExactDivided(const ExactDecimal& a, const ExactDecimal& b, int digi
     quotient.negative = a.negative != b.negative;
     quotient.power = a.power - b.power - padding;
     Normalize(&quotient);
-    if (quotient.digits.size() > size_t(digits)) {
-        quotient.power += int(quotient.digits.size()) - digits;
-        quotient.digits.resize(size_t(digits));
-        Normalize(&quotient);
-    }
-    return quotient;
+    return ExactCut(quotient, digits);
+}
+
+ExactDecimal ExactCut(ExactDecimal value, int digits)
+{
+    if (digits < 1 || value.digits.size() <= size_t(digits))
+        return value;
+    value.power += int(value.digits.size()) - digits;
+    value.digits.resize(size_t(digits));
+    Normalize(&value);
+    return value;
 }
 
 ExactDecimal ExactShifted(ExactDecimal a, int shift)
@@ -252,7 +257,7 @@ ExactDecimal ExactShifted(ExactDecimal a, int shift)
     return a;
 }
 
-ExactDecimal ExactRounded(const ExactDecimal& value, int digits, bool tieAway)
+ExactDecimal ExactRounded(const ExactDecimal& value, int digits)
 {
     if (digits < 1 || value.digits.size() <= size_t(digits))
         return value;
@@ -263,7 +268,7 @@ ExactDecimal ExactRounded(const ExactDecimal& value, int digits, bool tieAway)
     const bool above =
         dropped[0] > '5' || (dropped[0] == '5' && dropped.find_first_not_of('0', 1) != std::string::npos);
     const bool tie = dropped[0] == '5' && !above;
-    if (above || (tie && (tieAway || (rounded.digits.back() - '0') % 2 == 1))) {
+    if (above || (tie && (rounded.digits.back() - '0') % 2 == 1)) {
         ExactDecimal unit;
         unit.negative = rounded.negative;
         unit.digits = "1";

@@ -27,9 +27,10 @@ ExactDecimal ExactQuotient(const ExactDecimal& a, int divisor, int digits);
 ExactDecimal ExactDivided(const ExactDecimal& a, const ExactDecimal& b, int digits);
 // a x 10^shift.
 ExactDecimal ExactShifted(ExactDecimal a, int shift);
-// value with at most `digits` significant digits, a tie going to the even digit (away from 0 with tieAway,
-// as the display rounds).
-ExactDecimal ExactRounded(const ExactDecimal& value, int digits, bool tieAway = false);
+// value with at most `digits` significant digits, a tie going to the even digit.
+ExactDecimal ExactRounded(const ExactDecimal& value, int digits);
+// value with at most `digits` significant digits, the rest cut off.
+ExactDecimal ExactCut(ExactDecimal value, int digits);
 // The decimal as a literal of at most maxLength (>= 24) characters: plain when it fits, otherwise
 // digits with an exponent, rounded to the digits that fit.
 std::string ExactToText(const ExactDecimal& value, size_t maxLength);

@@ -687,6 +687,13 @@ TEST_F(CalculatorCoreTest, DisplayRoundsTheHeldValueOnce)
         {"a tie of the held value", "1 2 3 4 5 6 7 8 9 0 . 1 2 3 + 5 e - 4 =", "1 2 3 4 5 6 7 8 9 0 . 1 2 3 = 5 e - 4 +",
          L"1234567890.124", kAll},
     }, true);
+    // A rounding that carries into the next power: fixed notation rounds 9999999999.995 at two decimals.
+    ASSERT_EQ(core.SetNotation(kNotationFixed), 1);
+    CheckInModes({
+        {"a carry in fixed notation", "9 9 9 9 9 9 9 9 9 9 . 9 9 + 4 . 9 9 9 9 9 9 e - 3 =",
+         "9 9 9 9 9 9 9 9 9 9 . 9 9 = 4 . 9 9 9 9 9 9 e - 3 +", L"9999999999.99", kAll},
+    }, true);
+    core.SetNotation(kNotationNormal);
 }
 
 // A typed exponent shows its value in Fixed notation in the step-by-step modes ("2 e 5" is 200000).

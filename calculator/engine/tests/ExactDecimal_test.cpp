@@ -117,24 +117,29 @@ TEST(ExactDecimalTest, DividesToTheDigitsAskedFor)
         EXPECT_EQ(Written(ExactDivided(Read(c.a), Read(c.b), c.digits)), c.quotient) << c.a << " / " << c.b;
 }
 
-TEST(ExactDecimalTest, RoundsHalfToEvenOrAwayFromZero)
+TEST(ExactDecimalTest, RoundsHalfToEvenOrCuts)
 {
     const struct {
         const char* value;
         int digits;
         const char* rounded;
-        bool tieAway;  // as the display rounds
     } kCases[] = {
         {"0.125", 2, "12e-2"}, {"0.135", 2, "14e-2"}, {"0.1251", 2, "13e-2"}, {"-0.125", 2, "-12e-2"},
         {"-0.135", 2, "-14e-2"}, {"9.995", 3, "1e1"}, {"123", 5, "123e0"},
         {"1234567890123456789", 15, "123456789012346e4"},
         {"100000000000000050", 15, "1e17"}, {"1000000000000015", 15, "100000000000002e1"},
         {"1000000000000025", 15, "100000000000002e1"},
-        {"0.125", 2, "13e-2", true}, {"-0.125", 2, "-13e-2", true}, {"0.1249", 2, "12e-2", true},
-        {"9.995", 3, "1e1", true},
     };
     for (const auto& c : kCases)
-        EXPECT_EQ(Written(ExactRounded(Read(c.value), c.digits, c.tieAway)), c.rounded) << c.value << " to " << c.digits;
+        EXPECT_EQ(Written(ExactRounded(Read(c.value), c.digits)), c.rounded) << c.value << " to " << c.digits;
+    const struct {
+        const char* value;
+        int digits;
+        const char* cut;
+    } kCuts[] = {{"0.125", 2, "12e-2"}, {"-0.199", 2, "-19e-2"}, {"9.995", 3, "999e-2"}, {"1200001", 2, "12e5"},
+                 {"123", 5, "123e0"}};
+    for (const auto& c : kCuts)
+        EXPECT_EQ(Written(ExactCut(Read(c.value), c.digits)), c.cut) << c.value << " cut to " << c.digits;
 }
 
 // Literals of at most a length: plain where they fit, else digits with an exponent rounded half to even to
