@@ -195,25 +195,6 @@ ExactDecimal ExactProduct(const ExactDecimal& a, const ExactDecimal& b)
     return product;
 }
 
-ExactDecimal ExactQuotient(const ExactDecimal& a, int divisor, int digits)
-{
-    ExactDecimal quotient;
-    if (a.digits.empty() || divisor <= 0)
-        return quotient;
-    // Long division of the digits, padded so the quotient keeps `digits` significant ones.
-    const std::string dividend = a.digits + std::string(size_t(digits) + 12, '0');
-    long long remainder = 0;
-    for (char c : dividend) {
-        remainder = remainder * 10 + (c - '0');
-        quotient.digits += char('0' + remainder / divisor);
-        remainder %= divisor;
-    }
-    quotient.negative = a.negative;
-    quotient.power = a.power - (digits + 12);
-    Normalize(&quotient);
-    return quotient;
-}
-
 ExactDecimal ExactDivided(const ExactDecimal& a, const ExactDecimal& b, int digits)
 {
     ExactDecimal quotient;

@@ -21,8 +21,6 @@ ExactDecimal ExactNegated(ExactDecimal a);
 ExactDecimal ExactTimes(const ExactDecimal& a, int factor);
 // a x b, every digit kept.
 ExactDecimal ExactProduct(const ExactDecimal& a, const ExactDecimal& b);
-// a / divisor (divisor > 0) with at least `digits` significant digits, the rest cut off.
-ExactDecimal ExactQuotient(const ExactDecimal& a, int divisor, int digits);
 // a / b (b not zero) to `digits` significant digits, the rest cut off.
 ExactDecimal ExactDivided(const ExactDecimal& a, const ExactDecimal& b, int digits);
 // a x 10^shift.

@@ -32,8 +32,9 @@ ExactDecimal ExactProducts(const double* a, const double* b, int n)
 void DeviationsFromMean(const double* values, int n, const ExactDecimal& sum, double* deviations)
 {
     const ExactDecimal minusSum = ExactNegated(sum);
+    const ExactDecimal count = ExactFromDouble(n);
     for (int j = 0; j < n; ++j)
-        deviations[j] = ExactToDouble(ExactQuotient(ExactSum(ExactTimes(ExactFromDouble(values[j]), n), minusSum), n, 40));
+        deviations[j] = ExactToDouble(ExactDivided(ExactSum(ExactTimes(ExactFromDouble(values[j]), n), minusSum), count, 40));
 }
 
 // The sum of products of the deviations from the means; about the means instead of as
@@ -58,7 +59,7 @@ void Summarise(const double* values, int n, double* sum, double* sumOfSquares, d
     const ExactDecimal total = ExactTotal(values, n);
     *sum = ExactToDouble(total);
     *sumOfSquares = ExactToDouble(ExactProducts(values, values, n));
-    *mean = n > 0 ? ExactToDouble(ExactQuotient(total, n, 40)) : 0;
+    *mean = n > 0 ? ExactToDouble(ExactDivided(total, ExactFromDouble(n), 40)) : 0;
     DeviationsFromMean(values, n, total, deviations);
 }
 
