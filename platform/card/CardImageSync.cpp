@@ -403,6 +403,21 @@ CeCardSyncBatch::~CeCardSyncBatch()
     t_synced = nullptr;
 }
 
+namespace {
+
+std::wstring ImageOfCard(const wchar_t* cardFolder)
+{
+    for (const device::CardConfig& card : device::GetDeviceConfig().cards)
+        if (CeSameDevicePath(card.folder.c_str(), cardFolder)) return card.imagePath;
+    return std::wstring();
+}
+
+} // namespace
+
+CeCardImageHold::CeCardImageHold(const wchar_t* cardFolder) : m_lock(ImageOfCard(cardFolder))
+{
+}
+
 BOOL CeSyncCardImage(const std::wstring& image)
 {
     std::wstring key = image;
