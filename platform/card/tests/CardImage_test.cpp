@@ -1176,6 +1176,24 @@ TEST(CardImageSync, AnUpdateHoldsBackReadersAndWritersOfItsCardOnly)
 }
 
 // The second process of the test above: opens the raw device it is given.
+// A file written just before an open is checked by that open's update once its tick is past, so the card is then
+// known unchanged by its record alone: the record is not left waiting for the next open to confirm the file.
+TEST(CardImageSync, AFileWrittenJustBeforeAnOpenIsConfirmedByThatOpen)
+{
+    TestCard card(L"Tick Card", L"DSK8:", "-F 16", "16384");
+    ASSERT_TRUE(card.attached);
+    ASSERT_EQ(0u, card.RawOpenError());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(0u, WriteNewFile(card.Path((L"just written " + std::to_wstring(i)).c_str()), 100));
+        ASSERT_EQ(0u, card.RawOpenError());
+        std::string stamp;
+        EXPECT_EQ(0, RunHostCommand("head -n 1 " + ShellQuote(card.image + ".sync"), &stamp));
+        EXPECT_EQ(std::string::npos, stamp.find("recent")) << stamp;
+    }
+    card.ExpectImageEqualsFolder();
+}
+
 // A view read in several requests under a hold (a walk of the card) reads one state of the card: another process's
 // open, which would bring the image up to date with a change made meanwhile, waits until the hold goes.
 TEST(CardImageSync, AHoldReadsOneStateInAllItsRequests)
