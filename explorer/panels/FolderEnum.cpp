@@ -10,6 +10,7 @@
 #include "explorer/resources/DialogIds.h"
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/FSUtil.h"
+#include "platform/card/CardImageSync.h"
 
 void EnumerateFolder(const wchar_t* folder, const wchar_t* mask, CFSEnumSink* sink, BOOL recursive)
 {
@@ -20,6 +21,8 @@ void EnumerateFolder(const wchar_t* folder, const wchar_t* mask, CFSEnumSink* si
     if (GetProfileSettings().m_bUseFATFS && !root.IsEmpty()) {
         int kind = CFSUtil::GetVolumeType(root);
         if (kind == eVolumeFAT12 || kind == eVolumeFAT16 || kind == eVolumeFAT32) {
+            // The walk reads one state of a card: no update writes its image between the walk's requests.
+            CeCardImageHold hold(root.Mid(1));
             if (FATVOLUME* volume = OpenVolumeByName(root.Mid(1))) {
                 CString inVolume;
                 GetPathInVolume(folder, inVolume);

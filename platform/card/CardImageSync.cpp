@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -90,14 +91,15 @@ void ChangeTimes(const FatTreeEntry& folder, const std::wstring& relative, std::
     }
 }
 
-// The files whose change time the last update could not trust, checked now that their tick is past: each that
-// still has the bytes the image holds for it takes its change time into the placement. FALSE when one changed,
-// or is still within a tick of `since`.
-bool ConfirmRecentFiles(const std::wstring& image, const std::wstring& folder, const FatTreeEntry& tree,
+// The change time a file has now (by its path below the folder); 0 when it is gone or cannot be read.
+using ChangeTimeOf = std::function<ULONGLONG(const std::wstring& path)>;
+
+// The files whose change time an update could not trust, checked once their tick is past: each that still has
+// the bytes the image holds for it takes its change time into the placement. FALSE when one changed, or is still
+// within a tick of `since`.
+bool ConfirmRecentFiles(const std::wstring& image, const std::wstring& folder, const ChangeTimeOf& changeTime,
                         ULONGLONG since, FatPlacement* placement)
 {
-    std::map<std::wstring, ULONGLONG> times;
-    ChangeTimes(tree, std::wstring(), &times);
     HANDLE h = CreateFileW(image.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                            0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
@@ -106,10 +108,9 @@ bool ConfirmRecentFiles(const std::wstring& image, const std::wstring& folder, c
     bool confirmed = readable;
     for (FatPlacedFile& file : *placement) {
         if (file.changed) continue;
-        auto now = times.find(file.path);
-        if (readable && now != times.end() && now->second && now->second < since &&
-            FatImageHoldsBytes(h, g, folder + file.path, file))
-            file.changed = now->second;
+        const ULONGLONG now = readable ? changeTime(file.path) : 0;
+        if (now && now < since && FatImageHoldsBytes(h, g, folder + file.path, file))
+            file.changed = now;
         else
             confirmed = false;
     }
@@ -138,6 +139,18 @@ ULONGLONG ImageIdentity(const std::wstring& image)
     Mix(hash, &info.nFileIndexHigh, sizeof info.nFileIndexHigh);
     Mix(hash, &info.nFileIndexLow, sizeof info.nFileIndexLow);
     return hash;
+}
+
+// The change time the host file has now; 0 when it cannot be read.
+ULONGLONG HostChangeTime(const std::wstring& path)
+{
+    HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    FILE_BASIC_INFO basic = {};
+    const BOOL ok = GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic);
+    CloseHandle(h);
+    return ok ? (ULONGLONG)basic.ChangeTime.QuadPart : 0;
 }
 
 ULONGLONG Ticks(const FILETIME& time) { return ((ULONGLONG)time.dwHighDateTime << 32) | time.dwLowDateTime; }
@@ -268,6 +281,17 @@ const device::CardConfig* CardOfPath(const wchar_t* path)
     return nullptr;
 }
 
+// ConfirmRecentFiles with the files' change times as they are once the tick of a listing made at since + one tick
+// is past (waited for here).
+bool ConfirmRecentNow(const std::wstring& image, const std::wstring& folder, ULONGLONG since, FatPlacement* placement)
+{
+    const ULONGLONG past = since + 2 * kClockTick;
+    const ULONGLONG now = Now();
+    if (now < past) Sleep((DWORD)((past - now) / 10000) + 1);
+    return ConfirmRecentFiles(image, folder, [&folder](const std::wstring& path) { return HostChangeTime(folder + path); },
+                              Now() - kClockTick, placement);
+}
+
 BOOL SyncCardImage(const std::wstring& image)
 {
     const device::CardConfig* card = CardOfImage(image);
@@ -300,7 +324,16 @@ BOOL SyncCardImage(const std::wstring& image)
                 if (untouched && ReadImageVolume(image, &volume)) held = ReadPlacement(last, volume.clusters);
                 // Files the last update wrote within a tick of their change keep their clusters when their bytes
                 // are still the image's.
-                const bool confirmed = untouched && ConfirmRecentFiles(image, folder, tree, since, &held);
+                std::map<std::wstring, ULONGLONG> times;
+                ChangeTimes(tree, std::wstring(), &times);
+                const bool confirmed =
+                    untouched && ConfirmRecentFiles(
+                                     image, folder,
+                                     [&times](const std::wstring& path) {
+                                         auto time = times.find(path);
+                                         return time == times.end() ? 0 : time->second;
+                                     },
+                                     since, &held);
                 if (confirmed && last.compare(0, kStampKey, now, 0, kStampKey) == 0) {
                     WriteStampFile(stampPath, now + PlacementText(held));
                     return TRUE;
@@ -310,7 +343,11 @@ BOOL SyncCardImage(const std::wstring& image)
             FatPlacement placed;
             if (UpdateFatImage(folder, tree, image, held, &placed)) {
                 g_updates.fetch_add(1);
-                WriteStampFile(stampPath, Stamp(hash, ImageIdentity(image), recent) + PlacementText(placed));
+                // Files that changed within a tick of the listing are checked once the tick is past, the lock still
+                // held, so the next open finds the card unchanged by the stamp alone (a file written just before
+                // this open is the usual case).
+                const bool confirmed = !recent || ConfirmRecentNow(image, folder, since, &placed);
+                WriteStampFile(stampPath, Stamp(hash, ImageIdentity(image), !confirmed) + PlacementText(placed));
                 return TRUE;
             }
         }
@@ -401,6 +438,21 @@ CeCardSyncBatch::~CeCardSyncBatch()
     if (--t_batches > 0) return;
     delete t_synced;
     t_synced = nullptr;
+}
+
+namespace {
+
+std::wstring ImageOfCard(const wchar_t* cardFolder)
+{
+    for (const device::CardConfig& card : device::GetDeviceConfig().cards)
+        if (CeSameDevicePath(card.folder.c_str(), cardFolder)) return card.imagePath;
+    return std::wstring();
+}
+
+} // namespace
+
+CeCardImageHold::CeCardImageHold(const wchar_t* cardFolder) : m_lock(ImageOfCard(cardFolder))
+{
 }
 
 BOOL CeSyncCardImage(const std::wstring& image)

@@ -57,6 +57,21 @@ public:
     CeCardSyncBatch& operator=(const CeCardSyncBatch&) = delete;
 };
 
+// Held while a view made of several requests is read (a walk of a card's raw volume): the card's image is
+// brought up to date once, and from then until the hold goes neither this process nor another writes it, so
+// every request meanwhile reads one state of the card. cardFolder as the device configuration names it
+// ("Storage Card"); a name that is no card holds nothing.
+class CeCardImageHold {
+public:
+    explicit CeCardImageHold(const wchar_t* cardFolder);
+    CeCardImageHold(const CeCardImageHold&) = delete;
+    CeCardImageHold& operator=(const CeCardImageHold&) = delete;
+
+private:
+    CeCardImageLock m_lock;
+    CeCardSyncBatch m_batch;  // this thread's opens of the card take the image as the hold found it
+};
+
 // The room of the card that holds a device path, counted from its folder in the image's geometry: the card's
 // folder as a device path, the cluster size, the clusters left (files, folders' directories and a FAT32
 // root counted), and the entries of a FAT12/16 root directory (0 on FAT32). An image that cannot be read keeps

@@ -6,11 +6,11 @@
 
 #include "platform/wince/FolderReader.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,6 +20,7 @@ constexpr DWORD kWatchedChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHA
 constexpr DWORD kRecordBytes = 16 * 1024;
 constexpr ULONG kBatch = 16;
 constexpr DWORD kCancelWaitMs = 200;
+constexpr DWORD kEndWaitMs = 5000;  // for each thread at the process's end
 
 // Completion keys of the thread's own messages; a read's key is its folder's address.
 constexpr ULONG_PTR kStopKey = 1;
@@ -54,9 +55,11 @@ struct CCardWatch::State {
     std::vector<std::unique_ptr<Folder>> folders;
     Claim claim;        // handed to the thread by Start
     bool ended = false;  // the thread is over
+    HANDLE thread = nullptr;
 
     ~State()
     {
+        if (thread) CloseHandle(thread);
         for (auto& folder : folders)
             if (folder->handle != INVALID_HANDLE_VALUE) CloseHandle(folder->handle);
         if (port) CloseHandle(port);
@@ -197,9 +200,10 @@ struct CCardWatch::State {
         }
     }
 
-    static void Run(std::shared_ptr<State> state)
+    static DWORD WINAPI Run(void* parameter)
     {
-        State& s = *state;
+        std::unique_ptr<std::shared_ptr<State>> state(static_cast<std::shared_ptr<State>*>(parameter));
+        State& s = **state;
         Claim ours;
         Changes held;  // reports before Start
         for (bool stop = false; !stop;) {
@@ -242,8 +246,50 @@ struct CCardWatch::State {
         std::lock_guard<std::mutex> hold(s.lock);
         s.ended = true;
         s.asked.notify_all();
+        return 0;
+    }
+
+    // At the process's end, before the objects the owners' claims look at are destroyed (they were made before
+    // the first watch), every watch's thread is stopped and waited for: one still judging a report would run on
+    // into objects being destroyed.
+    static void EndAll()
+    {
+        std::vector<std::shared_ptr<State>> live;
+        {
+            std::lock_guard<std::mutex> hold(WatchesLock());
+            for (auto& watch : Watches())
+                if (auto state = watch.lock()) live.push_back(state);
+        }
+        for (auto& state : live) PostQueuedCompletionStatus(state->port, 0, kStopKey, nullptr);
+        for (auto& state : live) WaitForSingleObject(state->thread, kEndWaitMs);
+    }
+
+    // Keeps a state whose thread runs for the process's end; the first one sets the wait for them all.
+    static void Register(const std::shared_ptr<State>& state)
+    {
+        std::lock_guard<std::mutex> hold(WatchesLock());
+        static const bool registered = atexit(EndAll) == 0;
+        (void)registered;
+        auto& watches = Watches();
+        watches.erase(std::remove_if(watches.begin(), watches.end(),
+                                     [](const std::weak_ptr<State>& watch) { return watch.expired(); }),
+                      watches.end());
+        watches.push_back(state);
+    }
+
+    // Never destroyed: the last threads end at the process's end.
+    static std::mutex& WatchesLock()
+    {
+        static std::mutex& lock = *new std::mutex;
+        return lock;
+    }
+    static std::vector<std::weak_ptr<State>>& Watches()
+    {
+        static auto& watches = *new std::vector<std::weak_ptr<State>>;
+        return watches;
     }
 };
+
 
 CCardWatch::CCardWatch() : m_state(std::make_shared<State>())
 {
@@ -251,13 +297,16 @@ CCardWatch::CCardWatch() : m_state(std::make_shared<State>())
         m_state->others = true;
         return;
     }
-    try {
-        std::thread(State::Run, m_state).detach();
-    } catch (const std::system_error&) {
+    auto* parameter = new std::shared_ptr<State>(m_state);
+    m_state->thread = CreateThread(nullptr, 0, State::Run, parameter, 0, nullptr);
+    if (!m_state->thread) {
+        delete parameter;
         CloseHandle(m_state->port);
         m_state->port = nullptr;
         m_state->others = true;
+        return;
     }
+    State::Register(m_state);
 }
 
 CCardWatch::~CCardWatch()

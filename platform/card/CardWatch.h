@@ -16,7 +16,9 @@ public:
     using Claim = std::function<bool(const std::wstring& path, DWORD action)>;
 
     CCardWatch();
-    // Stops the thread without waiting; it lets go of the folders once the system is done with their reads.
+    // Stops the thread without waiting; it lets go of the folders once the system is done with their reads. At
+    // the process's end the threads of all watches are stopped and waited for, before the objects made ahead of
+    // the first watch are destroyed: no claim runs on into them.
     ~CCardWatch();
     CCardWatch(const CCardWatch&) = delete;
     CCardWatch& operator=(const CCardWatch&) = delete;

@@ -54,7 +54,7 @@ std::wstring Join(const std::wstring& folder, const std::wstring& name)
 }
 
 // deviceAttributes: the attributes as the device has them (archive bits cleared), and the host's change times
-// (read through CFolderReader, which costs some times a folder search under Wine); else the host's attributes.
+// (read through CFolderReader); else the host's attributes.
 bool ListChildren(const std::wstring& folder, std::vector<Child>* children, bool deviceAttributes = true)
 {
     auto add = [&](const WIN32_FIND_DATAW& data, ULONGLONG changed) {

@@ -466,6 +466,13 @@ void CeRunAfterWrites(ULONGLONG bytes, std::function<void()> action)
     g_action = std::move(action);
 }
 
+bool CeCardCountSeesOthers(const wchar_t* path)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    auto card = g_cardSpace.find(CardKey(path));
+    return card != g_cardSpace.end() && OthersChanged(card->second);
+}
+
 void CeClearFileFaults()
 {
     std::lock_guard<std::mutex> hold(g_lock);

@@ -49,3 +49,6 @@ void CeFailReadsAfter(ULONGLONG bytes, DWORD error);
 // before it returns (another program acting at a known point of a transfer).
 void CeRunAfterWrites(ULONGLONG bytes, std::function<void()> action);
 void CeClearFileFaults();
+// Whether the room counted for the card that holds path knows of a change in its folder this process did not
+// make (the next spend counts again): for a test that waits until another program's change was taken.
+bool CeCardCountSeesOthers(const wchar_t* path);

@@ -9,10 +9,11 @@ CFolderReader::CFolderReader(const wchar_t* folder)
                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)),
       m_buffer(8192)
 {
-    // A file opens too; a search of it finds no folder.
-    BY_HANDLE_FILE_INFORMATION info;
-    if (IsOpen() &&
-        (!GetFileInformationByHandle(m_folder, &info) || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))) {
+    // A file opens too; a search of it finds no folder. Its attributes alone are asked: Wine answers
+    // GetFileInformationByHandle with a look at the volume too, which cost some 2 ms a folder.
+    FILE_BASIC_INFO info;
+    if (IsOpen() && (!GetFileInformationByHandleEx(m_folder, FileBasicInfo, &info, sizeof info) ||
+                     !(info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))) {
         CloseHandle(m_folder);
         m_folder = INVALID_HANDLE_VALUE;
         SetLastError(ERROR_PATH_NOT_FOUND);

@@ -1,6 +1,7 @@
 // The card image written from a folder, checked with fsck.fat and mtools; the card's image kept in step with
 // its folder; full cards and injected read and write failures.
 #include "platform/device/DeviceConfig.h"
+#include "platform/testing/GuiDriver.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/testing/TestDevice.h"
 #include "platform/card/CardImageSync.h"
@@ -573,8 +574,8 @@ TEST(CardRoom, ADamagedImageKeepsTheCardsSize)
 enum class Outside {
     Before,      // a host command, before the device's second file
     WhileFreed,  // the same, while as much again is freed elsewhere on the same host disk
-    Within,      // in this process past the device calls, after the second file's first write, ending a moment
-                 // before its next: the watch takes the report meanwhile
+    Within,      // in this process past the device calls, after the second file's first write, ending once the
+                 // watch took the report, before the second file's next write
 };
 
 constexpr DWORD kMomentMs = 100;
@@ -645,7 +646,8 @@ TEST(CardRoom, WritesFromOutsideAMomentAgoAreCounted)
             Sleep(20);
             CeRunAfterWrites(1, [&] {
                 AppendOutside(firstPath, outside);
-                Sleep(kMomentMs);
+                EXPECT_TRUE(testing_support::WaitUntil([&] { return CeCardCountSeesOthers(firstPath.c_str()); }))
+                    << "the watch never took the report of the outside write";
             });
         }
         ULONGLONG written = 0;
@@ -1075,6 +1077,42 @@ TEST(CardImageSync, ADamagedSideRecordNeverPutsWrongBytesInTheImage)
 // second process's open of the same card, but not an open of another card.
 HANDLE g_paused = nullptr, g_resume = nullptr;
 
+// Another process of this test program opens a card's raw device (CardImageChild.OpensTheRawDevice).
+HANDLE StartChildOpen(const std::wstring& raw)
+{
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=CardImageChild.OpensTheRawDevice";
+    // The child writes no report of its own over this program's.
+    wchar_t report[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"GTEST_OUTPUT", report, MAX_PATH);
+    SetEnvironmentVariableW(L"GTEST_OUTPUT", nullptr);
+    SetEnvironmentVariableW(L"FV_CHILD_RAW_DEVICE", raw.c_str());
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    EXPECT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    SetEnvironmentVariableW(L"FV_CHILD_RAW_DEVICE", nullptr);
+    if (*report) SetEnvironmentVariableW(L"GTEST_OUTPUT", report);
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+// The whole image through an open raw device, in one request.
+std::vector<BYTE> ReadWholeImage(HANDLE device, const DISK_INFO& info)
+{
+    std::vector<BYTE> seen((size_t)info.di_total_sectors * info.di_bytes_per_sector);
+    SG_REQ request = {};
+    request.sr_start = 0;
+    request.sr_num_sec = info.di_total_sectors;
+    request.sr_num_sg = 1;
+    request.sr_sglist[0].sb_buf = seen.data();
+    request.sr_sglist[0].sb_len = (DWORD)seen.size();
+    DWORD returned = 0;
+    EXPECT_TRUE(CeDeviceIoControl(device, DISK_IOCTL_READ, &request, sizeof request, nullptr, 0, &returned, nullptr));
+    return seen;
+}
+
 TEST(CardImageSync, AnUpdateHoldsBackReadersAndWritersOfItsCardOnly)
 {
     TestCard card(L"Lock Card", L"DSK6:", "-F 16", "16384");
@@ -1100,40 +1138,16 @@ TEST(CardImageSync, AnUpdateHoldsBackReadersAndWritersOfItsCardOnly)
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(g_paused, 60000));
 
     // A read of the whole image through the device opened before the update.
-    std::vector<BYTE> seen((size_t)info.di_total_sectors * info.di_bytes_per_sector);
+    std::vector<BYTE> seen;
     HANDLE readDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::thread read([&] {
-        SG_REQ request = {};
-        request.sr_start = 0;
-        request.sr_num_sec = info.di_total_sectors;
-        request.sr_num_sg = 1;
-        request.sr_sglist[0].sb_buf = seen.data();
-        request.sr_sglist[0].sb_len = (DWORD)seen.size();
-        CeDeviceIoControl(reader, DISK_IOCTL_READ, &request, sizeof request, nullptr, 0, &returned, nullptr);
+        seen = ReadWholeImage(reader, info);
         SetEvent(readDone);
     });
     // Another process opens the other card, then this card.
-    auto child = [](const std::wstring& raw) {
-        wchar_t self[MAX_PATH];
-        GetModuleFileNameW(nullptr, self, MAX_PATH);
-        std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=CardImageChild.OpensTheRawDevice";
-        // The child writes no report of its own over this program's.
-        wchar_t report[MAX_PATH] = {};
-        GetEnvironmentVariableW(L"GTEST_OUTPUT", report, MAX_PATH);
-        SetEnvironmentVariableW(L"GTEST_OUTPUT", nullptr);
-        SetEnvironmentVariableW(L"FV_CHILD_RAW_DEVICE", raw.c_str());
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process = {};
-        EXPECT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-        SetEnvironmentVariableW(L"FV_CHILD_RAW_DEVICE", nullptr);
-        if (*report) SetEnvironmentVariableW(L"GTEST_OUTPUT", report);
-        CloseHandle(process.hThread);
-        return process.hProcess;
-    };
-    HANDLE otherOpen = child(other.raw);
+    HANDLE otherOpen = StartChildOpen(other.raw);
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(otherOpen, 25000)) << "another card waited for this card's update";
-    HANDLE sameOpen = child(card.raw);
+    HANDLE sameOpen = StartChildOpen(card.raw);
     EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(sameOpen, 2000)) << "the other process wrote during the update";
     EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(readDone, 0)) << "a read saw the image half written";
 
@@ -1162,6 +1176,53 @@ TEST(CardImageSync, AnUpdateHoldsBackReadersAndWritersOfItsCardOnly)
 }
 
 // The second process of the test above: opens the raw device it is given.
+// A file written just before an open is checked by that open's update once its tick is past, so the card is then
+// known unchanged by its record alone: the record is not left waiting for the next open to confirm the file.
+TEST(CardImageSync, AFileWrittenJustBeforeAnOpenIsConfirmedByThatOpen)
+{
+    TestCard card(L"Tick Card", L"DSK8:", "-F 16", "16384");
+    ASSERT_TRUE(card.attached);
+    ASSERT_EQ(0u, card.RawOpenError());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(0u, WriteNewFile(card.Path((L"just written " + std::to_wstring(i)).c_str()), 100));
+        ASSERT_EQ(0u, card.RawOpenError());
+        std::string stamp;
+        EXPECT_EQ(0, RunHostCommand("head -n 1 " + ShellQuote(card.image + ".sync"), &stamp));
+        EXPECT_EQ(std::string::npos, stamp.find("recent")) << stamp;
+    }
+    card.ExpectImageEqualsFolder();
+}
+
+// A view read in several requests under a hold (a walk of the card) reads one state of the card: another process's
+// open, which would bring the image up to date with a change made meanwhile, waits until the hold goes.
+TEST(CardImageSync, AHoldReadsOneStateInAllItsRequests)
+{
+    TestCard card(L"Hold Card", L"DSK7:", "-F 16", "16384");
+    ASSERT_TRUE(card.attached);
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(0u, WriteNewFile(card.Path((L"held " + std::to_wstring(i)).c_str()), 3000));
+    HANDLE sameOpen = nullptr;
+    {
+        CeCardImageHold hold(L"Hold Card");
+        HANDLE reader = CeCreateFile(card.raw.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+        DISK_INFO info = {};
+        DWORD returned = 0;
+        ASSERT_TRUE(CeDeviceIoControl(reader, DISK_IOCTL_GETINFO, nullptr, 0, &info, sizeof info, &returned, nullptr));
+        const std::vector<BYTE> first = ReadWholeImage(reader, info);
+        Host("head -c 5000 /dev/urandom > " + ShellQuote(card.hostFolder + "/outside.bin"));
+        sameOpen = StartChildOpen(card.raw);
+        EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(sameOpen, 3000)) << "another process wrote the image during the hold";
+        EXPECT_TRUE(first == ReadWholeImage(reader, info)) << "the requests of one hold read two states of the card";
+        CeCloseHandle(reader);
+    }
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(sameOpen, 60000));
+    DWORD exitCode = 1;
+    EXPECT_TRUE(GetExitCodeProcess(sameOpen, &exitCode) && exitCode == 0);
+    CloseHandle(sameOpen);
+    card.ExpectImageEqualsFolder();
+}
+
 TEST(CardImageChild, OpensTheRawDevice)
 {
     wchar_t raw[32] = {};

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,4 +121,68 @@ TEST(CardWatch, AFolderThatCannotBeWatchedIsMarked)
     CCardWatch watch;
     watch.Watch(L"C:\\no such card folder\\anywhere");
     EXPECT_TRUE(watch.OthersChanged());
+}
+
+namespace {
+
+// In the child of CardWatch.ItsThreadEndsBeforeTheProcessTearsDown: marked gone when the process's objects are
+// destroyed at its end, and then kept a while for a watch's thread that would still run to see it.
+struct Teardown {
+    std::atomic<bool> gone{false};
+    ~Teardown()
+    {
+        gone = true;
+        if (GetEnvironmentVariableW(L"FV_CHILD_WATCH_FOLDER", nullptr, 0)) Sleep(1000);
+    }
+} g_teardown;
+
+constexpr UINT kRanIntoTeardown = 3;
+
+} // namespace
+
+// The child: a change is being judged on the watch's thread when the program ends; the claim looks at an object
+// destroyed at the process's end, after a while, as the device calls' claims look at the device's paths.
+TEST(CardWatchChild, EndsWhileAClaimIsJudged)
+{
+    wchar_t folder[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"FV_CHILD_WATCH_FOLDER", folder, MAX_PATH)) GTEST_SKIP() << "run by its parent";
+    HANDLE judging = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    auto* watch = new CCardWatch;  // kept, as a card's count keeps its watch
+    watch->Watch(folder);
+    watch->Start([judging](const std::wstring&, DWORD) {
+        SetEvent(judging);
+        Sleep(300);
+        if (g_teardown.gone) TerminateProcess(GetCurrentProcess(), kRanIntoTeardown);
+        return true;
+    });
+    WriteBytes(std::wstring(folder) + L"\\change.bin", 10);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(judging, 30000));
+}
+
+TEST(CardWatch, ItsThreadEndsBeforeTheProcessTearsDown)
+{
+    const std::wstring folder = TempFolder(L"card watch end ");
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=CardWatchChild.EndsWhileAClaimIsJudged";
+    // The child writes no report of its own over this program's.
+    std::vector<wchar_t> report(32768);
+    const bool reported = GetEnvironmentVariableW(L"GTEST_OUTPUT", report.data(), (DWORD)report.size()) != 0;
+    SetEnvironmentVariableW(L"GTEST_OUTPUT", nullptr);
+    SetEnvironmentVariableW(L"FV_CHILD_WATCH_FOLDER", folder.c_str());
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    const BOOL started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    SetEnvironmentVariableW(L"FV_CHILD_WATCH_FOLDER", nullptr);
+    if (reported) SetEnvironmentVariableW(L"GTEST_OUTPUT", report.data());
+    ASSERT_TRUE(started);
+    CloseHandle(process.hThread);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 60000));
+    DWORD exitCode = kRanIntoTeardown;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    EXPECT_EQ(0u, exitCode) << "the watch's thread judged a change while the process was torn down";
+    CloseHandle(process.hProcess);
+    DeleteFileW((folder + L"\\change.bin").c_str());
+    RemoveDirectoryW(folder.c_str());
 }
