@@ -297,6 +297,37 @@ TEST_F(CommandTargets, AnOpenRenameRenamesTheFileItWasOpenedOn)
     EXPECT_EQ(0, Exit());
 }
 
+// Rename in place is open on a tree node while another program renames the folder above it: the node stays
+// where it was, expanded, with what was typed, and Return renames the folder under its parent's new name (the
+// parent's node was collapsed, and the edit given up with what was typed).
+TEST_F(CommandTargets, AnOpenTreeRenameKeepsItsNodeWhenTheFolderAboveIsRenamed)
+{
+    ASSERT_TRUE(InWork("tren", "mkdir -p par/kid && printf k > par/kid/k.txt"));
+    StartInWork();
+    const HTREEITEM kid = TreeNode({L"tren", L"par", L"kid"});
+    ASSERT_TRUE(kid != nullptr) << "the tree shows the folder";
+    const HTREEITEM par = TreeNode({L"tren", L"par"});
+    // Rename is the folder menu's third entry.
+    PickByKeys(HoldTreeMenu(kid), 3);
+    auto edit = [this] { return (HWND)SendMessageW(Tree(), TVM_GETEDITCONTROL, 0, 0); };
+    ASSERT_TRUE(WaitUntil([&] { return edit() != nullptr; })) << "Rename edits the node";
+    ASSERT_EQ(L"kid", WindowText(edit()));
+    SendMessageW(edit(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"kid2"));
+    ASSERT_TRUE(InWork("tren", "mv par par2"));
+    ASSERT_TRUE(WaitUntil([&] { return NodeText(Tree(), par) == L"par2"; })) << "the tree shows the new name";
+    PumpMessagesFor(1000);
+    EXPECT_TRUE(SendMessageW(Tree(), TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(par), TVIS_EXPANDED) & TVIS_EXPANDED)
+        << "the folder above stays expanded";
+    ASSERT_TRUE(edit() != nullptr) << "the edit stays open";
+    EXPECT_EQ(L"kid2", WindowText(edit())) << "with what was typed";
+    PostMessageW(edit(), WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_TRUE(WaitUntil([] { return Exists(Work(L"tren\\par2\\kid2\\k.txt")); })) << "the folder is renamed";
+    PumpMessagesFor(500);
+    SyncWithProgram();
+    EXPECT_EQ("k", Read(Work(L"tren\\par2\\kid2\\k.txt")));
+    EXPECT_EQ(0, Exit());
+}
+
 // A hold menu is open while another program removes the listed folder; the list falls back to its parent
 // with the menu still open. The held file is gone: Shred, Rename and Properties act on nothing, never on the
 // file that now has its row.
