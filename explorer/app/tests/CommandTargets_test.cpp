@@ -22,7 +22,7 @@ const wchar_t* const kProfileKey = FerrovaneProgramTest::kFerrovaneProfile;
 const std::wstring kWork = L"\\Temp\\targets";
 constexpr UINT kViewId = 0xE900, kTreeA = 1001, kListA = 1003;
 constexpr UINT kAddressBarId = 1007, kComboId = 6001, kGoId = 6002;
-constexpr UINT kCommandBarDelete = 32779;
+constexpr UINT kCommandBarCopy = 32777, kCommandBarPaste = 32778, kCommandBarDelete = 32779;
 constexpr UINT kEditSettings = 32945, kManageProfiles = 32963, kHelpAbout = 32894;
 constexpr UINT kPickerOk = 1014;  // the folder picker's OK
 
@@ -899,13 +899,19 @@ TEST_F(CommandTargets, TheDeviceClosesTheProgramWhileEachOfItsWindowsIsOpen)
          }},
         {"Add To Archive", L"", [this] { PickByKeys(HoldMenu(L"a.txt"), -4); }},
         {"the folder picker of Extract To", L"\\pack.zip", [this] { OpenExtractTo(L"a.txt"); }},
+        {"File Properties", L"", [this] { PickByKeys(HoldMenu(L"a.txt"), -1); }},
+        {"the progress window of a copy", L"", [this, select] {
+             select(L"big.bin");
+             PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kCommandBarCopy, 0), 0);
+             PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kCommandBarPaste, 0), 0);
+         }},
     };
     int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string folder = "close" + std::to_string(++round);
         const std::wstring path = Work(Wide(folder));
-        ASSERT_TRUE(InWork(folder, "printf a > a.txt && zip -q pack.zip a.txt"));
+        ASSERT_TRUE(InWork(folder, "printf a > a.txt && zip -q pack.zip a.txt && truncate -s 200M big.bin"));
         StartInWork();
         ASSERT_TRUE(Go(path + c.shown, L"a.txt"));
         PumpMessagesFor(500);
@@ -923,6 +929,9 @@ TEST_F(CommandTargets, TheDeviceClosesTheProgramWhileEachOfItsWindowsIsOpen)
             EXPECT_EQ(0u, std::wstring(remembered.GetString()).find(path))
                 << "the profile is saved: " << testing::PrintToString(std::wstring(remembered.GetString()));
         }
+        std::string listed;
+        RunHostCommand("cd " + ShellQuote(HostDeviceRoot() + "/Temp/targets/" + folder) + " && find . | sort", &listed);
+        EXPECT_EQ(".\n./a.txt\n./big.bin\n./pack.zip\n", listed) << "nothing half made is left";
         DeleteTree(path);
     }
 }
