@@ -14,10 +14,6 @@ target_sources(calc_screens PRIVATE
   MainDialogOptions.cpp)
 target_link_libraries(calc_screens PUBLIC import_comctl32)
 
-# The options' templates and texts are included by the program's resource script.
-set_property(SOURCE ../resources/Abacor.rc APPEND PROPERTY OBJECT_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/../resources/Options.rc ${CMAKE_CURRENT_SOURCE_DIR}/../resources/OptionsStrings.rc
-  ${CMAKE_CURRENT_SOURCE_DIR}/../resources/OptionsResources.h)
 fv_art(Abacor GroupMarks.bmp SOURCES ../art/options/GroupMarked.svg ../art/options/GroupUnmarked.svg
        SIZE 18x18 DEPTH 24 MASK "#FF00FF")
 fv_art(Abacor GroupMarksLarge.bmp SOURCES ../art/options/GroupMarked.svg ../art/options/GroupUnmarked.svg

@@ -26,6 +26,4 @@ target_link_libraries(calc_screens PUBLIC delay_comdlg32 import_comctl32 platfor
 set(graph_tools ../art/worksheets/GraphReset.svg ../art/worksheets/GraphZoomIn.svg ../art/worksheets/GraphZoomOut.svg)
 fv_art(Abacor GraphTools16.bmp SOURCES ${graph_tools} SIZE 16x16 DEPTH 24 MASK "#FF00FF")
 fv_art(Abacor GraphTools32.bmp SOURCES ${graph_tools} SIZE 32x32 DEPTH 24 MASK "#FF00FF")
-set_property(SOURCE ../resources/Abacor.rc APPEND PROPERTY OBJECT_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/../resources/Worksheets.rc ${CMAKE_CURRENT_SOURCE_DIR}/../resources/WorksheetResources.h)
 include(${CMAKE_CURRENT_SOURCE_DIR}/tests/WorksheetTests.cmake)

@@ -14,6 +14,9 @@ BOOL PumpWaitingMessages(HWND window)
             PostQuitMessage((int)msg.wParam);
             return FALSE;
         }
+        // A close of the program is left for the loop outside. Taken here, it would be put back at once (the main
+        // window closes once every handler returned), ahead of the paint that ends this pump, and taken again.
+        if (AfxCloseWaiting()) return TRUE;
         CWinApp* app = AfxGetApp();
         if (app) {
             if (!app->PumpMessage()) {

@@ -8,6 +8,7 @@
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/StandardButton.h"
 #include "explorer/resources/DialogIds.h"
+#include "platform/classlib/CWinApp.h"
 #include "platform/shell/AygShell.h"
 
 #include <commctrl.h>
@@ -70,6 +71,8 @@ void CDlg_ProgressBase::Pump()
 BOOL CDlg_ProgressBase::GoOn()
 {
     if (!m_bCancel) Pump();
+    // The device closing the program stops the operation as Cancel does.
+    if (!m_bCancel && AfxCloseWaiting()) m_bCancel = TRUE;
     return !m_bCancel;
 }
 

@@ -19,7 +19,8 @@ public:
     void SetSubtitle(const CString& subtitle);
 
     // The one question every walk asks before each item and between chunks: dispatches the waiting messages
-    // (a tap on Cancel among them), then FALSE once the user asked to stop, so nothing more is touched.
+    // (a tap on Cancel among them), then FALSE once the user asked to stop, or the device asked the program to
+    // close, so nothing more is touched.
     BOOL GoOn();
 
     // Set once by Cancel, Enter, Escape or closing (GoOn reads it); the operation destroys the window itself.

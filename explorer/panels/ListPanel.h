@@ -262,6 +262,7 @@ private:
     void DeleteSelection(BOOL recycle);
     void StartRename(int row);
     void PasteInto(const CString& folder, BOOL shortcuts);
+    // Where a folder row's Paste goes: the held folder (the listed folder when pastes go there by the settings).
     CString TappedFolderOrCurrent() const;
     void NewFolderHere();
     BOOL EndLabelEdit(NMLVDISPINFOW* info);
@@ -389,6 +390,7 @@ private:
     static void TakeLabelEditState(HWND edit, LabelEdit& typed);
     void ReopenLabelEdit(int row, const LabelEdit& typed);
     const LISTITEM* m_pHeldItem = nullptr;
+    CString m_strHeldPath;  // the held row's item when its menu opened
     const LISTITEM* m_pEditItem = nullptr;
     int m_nEditRow = -1;
     CString m_strEditOpenText;  // the label the user's edit opened with (a box opened again keeps it)

@@ -92,10 +92,12 @@ BOOL CListPanel::ShowFSContextMenu(int row, LISTITEM* item, const POINT& screenP
 
 CString CListPanel::TappedFolderOrCurrent() const
 {
+    if (!GetProfileSettings().m_bPasteInTappedFolder) return m_strFolder;
+    // The held folder wherever its row went; with its row gone, the folder the row named when the menu opened,
+    // where the paste finds it or says it is gone, never the listed folder in its place.
     const int held = HeldRow();
-    LISTITEM* item = GetListItem(held);
-    if (GetProfileSettings().m_bPasteInTappedFolder && item && item->kind == eItemFolder) return GetRowPath(held);
-    return m_strFolder;
+    const LISTITEM* item = GetListItem(held);
+    return item && item->kind == eItemFolder ? GetRowPath(held) : m_strHeldPath;
 }
 
 BOOL CListPanel::OnFSCommand(UINT id)

@@ -325,6 +325,7 @@ void CListPanel::ShowRowMenu(int row, const POINT& screenPoint)
 {
     LISTITEM* item = row >= 0 ? GetListItem(row) : nullptr;
     HoldRow(item ? row : -1);
+    m_strHeldPath = item ? GetRowPath(row) : CString();
     if (item) {
         // The held row becomes the selection, as a tap would make it, so the menu acts on it.
         if (!(GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED)) {

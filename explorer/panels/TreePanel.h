@@ -114,6 +114,9 @@ public:
     void FillNode(HTREEITEM node);
     void ExpandFolder(HTREEITEM node);
     void CollapseFolder(HTREEITEM node);
+    // The paths of the nodes below node, each starting with the oldLength characters of its old path, start with
+    // base instead.
+    void RebaseNodePaths(HTREEITEM node, int oldLength, const CString& base);
     HTREEITEM OpenFolderChild(HTREEITEM node, const wchar_t* name);
     void SortChildren(HTREEITEM node);
 

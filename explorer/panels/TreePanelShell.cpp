@@ -217,30 +217,35 @@ void CTreePanel::FolderRenamed(const wchar_t* oldPath, const wchar_t* newPath)
         LogWarn(L"CTreePanel::FolderRenamed: bad folder info");
         return;
     }
-    // A folder selected below it (the folder of the list, whose parent another program renamed) stays
-    // selected under the new name; the collapse would select the renamed folder and send the list there.
-    const HTREEITEM selected = GetSelectedItem();
-    TREEITEMDATA* selectedRecord = GetNodeRecord(selected);
-    CString below;
-    const BOOL keepSelection = selected != node && IsWithin(selected, node) && selectedRecord &&
-                               selectedRecord->kind == eItemFolder;
-    if (keepSelection) below = GetNodePath(selected).Mid(GetNodePath(node).GetLength());
-    const BOOL notify = m_bNotifyOwner, recordHistory = m_bRecordHistory;
-    m_bNotifyOwner = m_bRecordHistory = FALSE;
-    // The nodes below keep paths of the old name: collapsed, they are read again under the new one.
-    CollapseFolder(node);
+    // The nodes below follow it in place, as expanded as they were: the selected node, an open rename and a held
+    // menu keep their nodes, and the list is not sent anywhere.
     auto* folder = static_cast<TREEFOLDERINFO*>(record->data);
-    folder->path = newPath;
-    GetLastPathComponent(newPath, folder->name);
+    CString was = folder->path, renamed = newPath;
+    RemoveTrailingBackslash(was);
+    RemoveTrailingBackslash(renamed);
+    RebaseNodePaths(node, was.GetLength(), renamed);
+    folder->path = renamed;
+    GetLastPathComponent(renamed, folder->name);
     record->label = folder->name;
     SetItemText(node, record->label);
-    if (keepSelection) {
-        CString path = newPath;
-        RemoveTrailingBackslash(path);
-        if (HTREEITEM again = WalkFolderPath(path + below, TRUE)) SelectItem(again);
+    WatchSelectedNodeFolder(GetSelectedItem());
+}
+
+void CTreePanel::RebaseNodePaths(HTREEITEM node, int oldLength, const CString& base)
+{
+    // An archive's entries hold no path: they are found through their archive's node.
+    for (HTREEITEM child = GetChildItem(node); child; child = GetNextSiblingItem(child)) {
+        TREEITEMDATA* record = GetNodeRecord(child);
+        if (!record || !record->data) continue;
+        if (record->kind == eItemFolder) {
+            auto* folder = static_cast<TREEFOLDERINFO*>(record->data);
+            folder->path = base + folder->path.Mid(oldLength);
+            RebaseNodePaths(child, oldLength, base);
+        } else if (record->kind == eItemFile || record->kind == eItemZip) {
+            auto* file = static_cast<TREEFILEINFO*>(record->data);
+            file->folder = base + file->folder.Mid(oldLength);
+        }
     }
-    m_bNotifyOwner = notify;
-    m_bRecordHistory = recordHistory;
 }
 
 void CTreePanel::WatchSelectedNodeFolder(HTREEITEM node)

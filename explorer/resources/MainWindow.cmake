@@ -1,6 +1,4 @@
 # The main window's resources and drawings (both sizes); included from explorer/CMakeLists.txt.
-set_property(SOURCE resources/Ferrovane.rc APPEND PROPERTY OBJECT_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/resources/MainWindow.rc ${CMAKE_CURRENT_SOURCE_DIR}/resources/MainWindowIds.h)
 # The menu-bar and toolbar resource types.
 target_include_directories(explorer_resources PRIVATE ${CMAKE_SOURCE_DIR})
 set(FV_MW_ART resources/art/mainwin)

@@ -1,7 +1,5 @@
 # The built-in icons of the panes' image lists, each drawing as a small icon (16 and 32 pixels) and a large
 # one (32 and 64 pixels); included from explorer/CMakeLists.txt.
-set_property(SOURCE resources/Ferrovane.rc APPEND PROPERTY OBJECT_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/resources/PanelHelpers.rc ${CMAKE_CURRENT_SOURCE_DIR}/resources/PanelHelperIds.h)
 foreach(drawing device device-open folder folder-open card my-documents my-music my-pictures windows-folder
                 my-videos program-files app-data templates parent file-store network zip zip-open file file-lines
                 file-locked reg-root reg-key reg-key-open reg-value reg-dword reg-dword-be reg-binary

@@ -1,7 +1,5 @@
 # The property pages' resources: header icons (32 and 64 pixels) and the cluster list's icons (16 and 32
 # pixels); included from explorer/CMakeLists.txt.
-set_property(SOURCE resources/Ferrovane.rc APPEND PROPERTY OBJECT_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/resources/PropertyPages.rc ${CMAKE_CURRENT_SOURCE_DIR}/resources/PropertyPagesIds.h)
 foreach(size 32 64)
   fv_art(explorer_resources properties-${size}.ico SOURCES resources/art/properties.svg SIZES ${size})
 endforeach()

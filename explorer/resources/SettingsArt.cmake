@@ -1,8 +1,5 @@
 # The settings pages' and profile dialogs' resources and icons (16, 32 and 64 pixels); included from
 # explorer/CMakeLists.txt.
-set_property(SOURCE resources/Ferrovane.rc APPEND PROPERTY OBJECT_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/resources/SettingsPages.rc ${CMAKE_CURRENT_SOURCE_DIR}/resources/SettingsIds.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/resources/ProfileDialogs.rc ${CMAKE_CURRENT_SOURCE_DIR}/resources/ProfileIds.h)
 foreach(drawing settings-page settings-sounds settings-buttons settings-shred settings-debug settings-bin profile
                 profile-active)
   foreach(size 32 64)

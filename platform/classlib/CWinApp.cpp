@@ -72,6 +72,14 @@ CHoldWaitingInput::~CHoldWaitingInput()
     if (m_held) --t_inputHolds;
 }
 
+BOOL AfxCloseWaiting()
+{
+    const CWinApp* app = AfxGetApp();
+    const HWND main = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+    MSG msg;
+    return main && PeekMessageW(&msg, main, WM_CLOSE, WM_CLOSE, PM_NOREMOVE | PM_NOYIELD);
+}
+
 void AfxServeWaitingInput()
 {
     if (t_inputHolds) return;

@@ -45,6 +45,11 @@ private:
 // The program's one application object.
 CWinApp* AfxGetApp();
 
+// Whether the device asked the program to close (a WM_CLOSE waits for its main window). A pump inside a long
+// operation leaves it waiting, and the operation ends at its next step as its Cancel ends it; the close is
+// served by the loop outside once the operation has returned.
+BOOL AfxCloseWaiting();
+
 // Serves what waits behind the thread's posted messages (input, then painting, then timers) as the message
 // loop would, while the program's main window is the active window (no dialog runs a loop of its own) and no
 // menu, move or window holding the mouse capture is tracking the stylus, and no input given earlier waits in

@@ -22,7 +22,7 @@ const wchar_t* const kProfileKey = FerrovaneProgramTest::kFerrovaneProfile;
 const std::wstring kWork = L"\\Temp\\targets";
 constexpr UINT kViewId = 0xE900, kTreeA = 1001, kListA = 1003;
 constexpr UINT kAddressBarId = 1007, kComboId = 6001, kGoId = 6002;
-constexpr UINT kCommandBarDelete = 32779;
+constexpr UINT kCommandBarCopy = 32777, kCommandBarPaste = 32778, kCommandBarDelete = 32779;
 constexpr UINT kEditSettings = 32945, kManageProfiles = 32963, kHelpAbout = 32894;
 constexpr UINT kPickerOk = 1014;  // the folder picker's OK
 
@@ -215,13 +215,13 @@ protected:
             << "the folder picker opens";
         return picker;
     }
-    // Whether the program shows a box holding the text; the box is answered OK.
+    // Whether the program shows a box holding the text; the box is answered OK or Close.
     ::testing::AssertionResult Says(const std::wstring& text)
     {
         std::wstring said;
         if (!WaitUntil([&] { return (said = BoxTexts()).find(text) != std::wstring::npos; }))
             return ::testing::AssertionFailure() << "the program says " << testing::PrintToString(said);
-        AnswerMessageBox(L"OK", 2000);
+        AnswerMessageBox(said.find(L"Close|") != std::wstring::npos ? L"Close" : L"OK", 2000);
         PumpMessagesFor(500);
         SyncWithProgram();
         return ::testing::AssertionSuccess();
@@ -297,6 +297,37 @@ TEST_F(CommandTargets, AnOpenRenameRenamesTheFileItWasOpenedOn)
     EXPECT_EQ(0, Exit());
 }
 
+// Rename in place is open on a tree node while another program renames the folder above it: the node stays
+// where it was, expanded, with what was typed, and Return renames the folder under its parent's new name (the
+// parent's node was collapsed, and the edit given up with what was typed).
+TEST_F(CommandTargets, AnOpenTreeRenameKeepsItsNodeWhenTheFolderAboveIsRenamed)
+{
+    ASSERT_TRUE(InWork("tren", "mkdir -p par/kid && printf k > par/kid/k.txt"));
+    StartInWork();
+    const HTREEITEM kid = TreeNode({L"tren", L"par", L"kid"});
+    ASSERT_TRUE(kid != nullptr) << "the tree shows the folder";
+    const HTREEITEM par = TreeNode({L"tren", L"par"});
+    // Rename is the folder menu's third entry.
+    PickByKeys(HoldTreeMenu(kid), 3);
+    auto edit = [this] { return (HWND)SendMessageW(Tree(), TVM_GETEDITCONTROL, 0, 0); };
+    ASSERT_TRUE(WaitUntil([&] { return edit() != nullptr; })) << "Rename edits the node";
+    ASSERT_EQ(L"kid", WindowText(edit()));
+    SendMessageW(edit(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"kid2"));
+    ASSERT_TRUE(InWork("tren", "mv par par2"));
+    ASSERT_TRUE(WaitUntil([&] { return NodeText(Tree(), par) == L"par2"; })) << "the tree shows the new name";
+    PumpMessagesFor(1000);
+    EXPECT_TRUE(SendMessageW(Tree(), TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(par), TVIS_EXPANDED) & TVIS_EXPANDED)
+        << "the folder above stays expanded";
+    ASSERT_TRUE(edit() != nullptr) << "the edit stays open";
+    EXPECT_EQ(L"kid2", WindowText(edit())) << "with what was typed";
+    PostMessageW(edit(), WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_TRUE(WaitUntil([] { return Exists(Work(L"tren\\par2\\kid2\\k.txt")); })) << "the folder is renamed";
+    PumpMessagesFor(500);
+    SyncWithProgram();
+    EXPECT_EQ("k", Read(Work(L"tren\\par2\\kid2\\k.txt")));
+    EXPECT_EQ(0, Exit());
+}
+
 // A hold menu is open while another program removes the listed folder; the list falls back to its parent
 // with the menu still open. The held file is gone: Shred, Rename and Properties act on nothing, never on the
 // file that now has its row.
@@ -357,30 +388,42 @@ TEST_F(CommandTargets, ExtractToWhoseArchiveWentSaysItIsGone)
     EXPECT_EQ(0, Exit());
 }
 
-// A folder row's Paste Shortcut is picked while another program renamed the file on the clipboard, with the
-// menu open: nothing is made anywhere and the program says why (a shortcut to the renamed file pointed at
-// nothing).
-TEST_F(CommandTargets, APasteWhoseFolderOrFileWentDoesNothingAndSaysSo)
+// A folder row's Paste or Paste Shortcut is picked while another program changed the folder, with the menu
+// open. A paste reaches the held folder wherever its row went (another row renamed lost the held row, and the
+// paste went into the listed folder); with that folder gone, or the file on the clipboard gone, nothing is
+// made anywhere and the program says why (the paste went into the listed folder, a shortcut to a renamed file
+// pointed at nothing, a cut renamed away was cleared without a word).
+TEST_F(CommandTargets, APasteReachesTheHeldFolderOrDoesNothingAndSaysSo)
 {
     struct Case {
         const char* what;
-        int clip;            // the file menu's entry that puts src.txt on the clipboard: 2 Copy
+        int clip;            // the file menu's entry that puts src.txt on the clipboard: 1 Cut, 2 Copy
         std::string change;  // run by the host in the case's folder while the menu of dest is open
         std::wstring shown;  // a row that shows the change is listed (or, with '-', gone)
         int paste;           // the folder menu's entry: 6 Paste, 7 Paste Shortcut
-        const wchar_t* box;  // in the box that is shown
+        const wchar_t* box;  // in the box that is shown; null: nothing is said
+        const char* after;   // the case's folder afterwards, as find lists it
     };
     const Case cases[] = {
-        {"Paste Shortcut of a copied file, renamed", 2, "mv src.txt moved.txt", L"moved.txt", 7, L"src.txt"},
+        {"Paste into the held folder, another row renamed", 2, "mv other.txt other2.txt", L"other2.txt", 6, nullptr,
+         ".\n./dest\n./dest/src.txt\n./other2.txt\n./src.txt\n"},
+        {"Paste into the held folder, renamed", 2, "mv dest dest2", L"dest2", 6, nullptr,
+         ".\n./dest2\n./dest2/src.txt\n./other.txt\n./src.txt\n"},
+        {"Paste into a folder removed", 2, "rmdir dest", L"-dest", 6, L"dest", ".\n./other.txt\n./src.txt\n"},
+        {"Paste Shortcut into a folder removed", 2, "rmdir dest", L"-dest", 7, L"dest",
+         ".\n./other.txt\n./src.txt\n"},
+        {"Paste of a cut file, renamed", 1, "mv src.txt moved.txt", L"moved.txt", 6, L"src.txt",
+         ".\n./dest\n./moved.txt\n./other.txt\n"},
+        {"Paste Shortcut of a copied file, renamed", 2, "mv src.txt moved.txt", L"moved.txt", 7, L"src.txt",
+         ".\n./dest\n./moved.txt\n./other.txt\n"},
     };
     StartInWork();
     int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string folder = "paste" + std::to_string(++round);
-        const std::wstring path = Work(Wide(folder));
-        ASSERT_TRUE(InWork(folder, "printf s > src.txt && mkdir dest"));
-        ASSERT_TRUE(Go(path, L"src.txt"));
+        ASSERT_TRUE(InWork(folder, "printf s > src.txt && printf o > other.txt && mkdir dest"));
+        ASSERT_TRUE(Go(Work(Wide(folder)), L"src.txt"));
         PickByKeys(HoldMenu(L"src.txt"), c.clip);
         PumpMessagesFor(300);
         const HWND popup = HoldMenu(L"dest");
@@ -391,11 +434,20 @@ TEST_F(CommandTargets, APasteWhoseFolderOrFileWentDoesNothingAndSaysSo)
         ASSERT_TRUE(WaitUntil([&] { return (RowOf(row) >= 0) != gone; })) << "served while the menu is open: " << Listed();
         ASSERT_TRUE(IsWindowVisible(popup)) << "the menu is still open";
         PickByKeys(popup, c.paste);
-        EXPECT_TRUE(Says(c.box)) << "the program says why";
+        if (c.box) {
+            EXPECT_TRUE(Says(c.box)) << "the program says why";
+        }
+        const std::string list = "cd " + ShellQuote(HostDeviceRoot() + "/Temp/targets/" + folder) + " && find . | sort";
         std::string listed;
-        RunHostCommand("cd " + ShellQuote(HostDeviceRoot() + "/Temp/targets/" + folder) + " && find . | sort", &listed);
-        const std::string before = gone ? ".\n./src.txt\n" : ".\n./dest\n./moved.txt\n";
-        EXPECT_EQ(before, listed) << "nothing is made";
+        EXPECT_TRUE(WaitUntil([&] {
+            listed.clear();
+            RunHostCommand(list, &listed);
+            return listed == c.after || !BoxTexts().empty();
+        })) << listed;
+        PumpMessagesFor(500);
+        SyncWithProgram();
+        EXPECT_EQ(L"", BoxTexts()) << "nothing else is said";
+        EXPECT_EQ(c.after, listed);
     }
     EXPECT_EQ(0, Exit());
 }
@@ -847,13 +899,19 @@ TEST_F(CommandTargets, TheDeviceClosesTheProgramWhileEachOfItsWindowsIsOpen)
          }},
         {"Add To Archive", L"", [this] { PickByKeys(HoldMenu(L"a.txt"), -4); }},
         {"the folder picker of Extract To", L"\\pack.zip", [this] { OpenExtractTo(L"a.txt"); }},
+        {"File Properties", L"", [this] { PickByKeys(HoldMenu(L"a.txt"), -1); }},
+        {"the progress window of a copy", L"", [this, select] {
+             select(L"big.bin");
+             PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kCommandBarCopy, 0), 0);
+             PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kCommandBarPaste, 0), 0);
+         }},
     };
     int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string folder = "close" + std::to_string(++round);
         const std::wstring path = Work(Wide(folder));
-        ASSERT_TRUE(InWork(folder, "printf a > a.txt && zip -q pack.zip a.txt"));
+        ASSERT_TRUE(InWork(folder, "printf a > a.txt && zip -q pack.zip a.txt && truncate -s 200M big.bin"));
         StartInWork();
         ASSERT_TRUE(Go(path + c.shown, L"a.txt"));
         PumpMessagesFor(500);
@@ -871,6 +929,9 @@ TEST_F(CommandTargets, TheDeviceClosesTheProgramWhileEachOfItsWindowsIsOpen)
             EXPECT_EQ(0u, std::wstring(remembered.GetString()).find(path))
                 << "the profile is saved: " << testing::PrintToString(std::wstring(remembered.GetString()));
         }
+        std::string listed;
+        RunHostCommand("cd " + ShellQuote(HostDeviceRoot() + "/Temp/targets/" + folder) + " && find . | sort", &listed);
+        EXPECT_EQ(".\n./a.txt\n./big.bin\n./pack.zip\n", listed) << "nothing half made is left";
         DeleteTree(path);
     }
 }
