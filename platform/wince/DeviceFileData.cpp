@@ -4,6 +4,7 @@
 
 #include "platform/card/CardImageSync.h"
 #include "platform/card/CardWatch.h"
+#include "platform/wince/DeviceFind.h"
 #include "platform/wince/DevicePaths.h"
 #include "platform/card/FatImageBuilder.h"
 #include "platform/card/FatLayout.h"
@@ -51,8 +52,8 @@ struct CardSpace {
 
 constexpr ULONGLONG kSpaceLifetimeMs = 2000;
 constexpr ULONGLONG kNewFolderClusters = 1;  // the directory of a folder with its own slots only
-constexpr size_t kMaxOwnChanges = 4096;
-constexpr ULONGLONG kFatMaxFileBytes = 0xFFFFFFFF;  // a FAT directory entry's 32-bit size  // past this many names kept, the next spend counts again
+constexpr size_t kMaxOwnChanges = 4096;  // past this many names kept, the next spend counts again
+constexpr ULONGLONG kFatMaxFileBytes = 0xFFFFFFFF;  // a FAT directory entry's 32-bit size
 
 struct Fault {
     bool armed = false;
@@ -248,6 +249,11 @@ void SplitDevicePath(const wchar_t* path, std::wstring* folder, std::wstring* na
     *name = slash == std::wstring::npos ? full : full.substr(slash + 1);
 }
 
+ULONGLONG SizeOf(DWORD high, DWORD low)
+{
+    return ((ULONGLONG)high << 32) | low;
+}
+
 // Clusters a file or a folder tree takes on a card of this cluster size (a folder's only when `folders`);
 // 0 for a path that is not there.
 ULONGLONG ClustersOfEntry(const wchar_t* path, DWORD clusterBytes, bool folders = true)
@@ -258,17 +264,27 @@ ULONGLONG ClustersOfEntry(const wchar_t* path, DWORD clusterBytes, bool folders 
         return folders ? FatDirectoryClusters(CountFolderEntries(path, FatOwnSlots(false, false)), clusterBytes) +
                              CountFolderClusters(path, clusterBytes)
                        : 0;
-    return FatClustersFor(((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow, clusterBytes);
+    return FatClustersFor(SizeOf(data.nFileSizeHigh, data.nFileSizeLow), clusterBytes);
 }
 
-// The size of the file at path; 0 for a folder or a path that is not there.
-ULONGLONG FileBytesOf(const wchar_t* path)
+// The size of the file at path, or of the largest file in the folder tree at path (a walk enters no link);
+// 0 for a path that is not there.
+ULONGLONG LargestFileAt(const std::wstring& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(CeHostPath(path).c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return 0;
-    return ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+    if (!GetFileAttributesExW(CeHostPath(path).c_str(), GetFileExInfoStandard, &data)) return 0;
+    if (!CeWalkEnters(data.dwFileAttributes)) return SizeOf(data.nFileSizeHigh, data.nFileSizeLow);
+    ULONGLONG largest = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE search = CeFindFirstFile((path + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    do {
+        const ULONGLONG size = CeWalkEnters(found.dwFileAttributes) ? LargestFileAt(path + L"\\" + found.cFileName)
+                                                                    : SizeOf(found.nFileSizeHigh, found.nFileSizeLow);
+        largest = std::max(largest, size);
+    } while (CeFindNextFile(search, &found));
+    CeFindClose(search);
+    return largest;
 }
 
 // FALSE with the error when there is one.
@@ -359,7 +375,7 @@ BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
     const ULONGLONG carried = leaving ? ClustersOfEntry(leaving, clusterBytes, false) : 0;
     // An entry that comes from outside the card brings its data; a file it replaces gives its clusters back.
     if (leaving && CardKey(leaving) != CardKey(path)) {
-        if (FileBytesOf(leaving) > kFatMaxFileBytes) return RefuseIf(ERROR_FILE_TOO_LARGE);
+        if (LargestFileAt(leaving) > kFatMaxFileBytes) return RefuseIf(ERROR_FILE_TOO_LARGE);
         need += ClustersOfEntry(leaving, clusterBytes);
         const ULONGLONG replaced = ClustersOfEntry(path, clusterBytes);
         need = need > replaced ? need - replaced : 0;
@@ -391,6 +407,11 @@ BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
     space.freeClusters += spent;
     SetLastError(ERROR_DISK_FULL);
     return FALSE;
+}
+
+BOOL CeCardHoldsFileSize(const wchar_t* path, ULONGLONG bytes)
+{
+    return RefuseIf(bytes > kFatMaxFileBytes && path && CeIsCardPath(path) ? ERROR_FILE_TOO_LARGE : 0);
 }
 
 void CeNoteNameLeaving(const wchar_t* path)

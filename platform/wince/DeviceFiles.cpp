@@ -190,7 +190,7 @@ BOOL CeSetFileAttributes(const wchar_t* path, DWORD attributes)
         return FALSE;
     }
     const std::wstring host = CeHostPath(path);
-    DWORD current = GetFileAttributesW(host.c_str());
+    DWORD current = CeEntryAttributes(host.c_str());
     if (current == INVALID_FILE_ATTRIBUTES) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
@@ -283,7 +283,7 @@ BOOL CeMoveFile(const wchar_t* from, const wchar_t* to, DWORD flags)
         return FALSE;
     }
     // Wine would rename what a link points to, and leave the link.
-    if (CeIsLink(GetFileAttributesW(CeHostPath(from).c_str()))) return RefuseLink();
+    if (CeIsLink(CeEntryAttributes(from))) return RefuseLink();
     if (!CeNamesFit(to) || !CeCardRoomForName(to, false, from)) return FALSE;
     const std::wstring resolvedFrom = CeResolveDevicePath(CeToDevicePath(from));
     const std::wstring resolvedTo = CeResolveDevicePath(CeToDevicePath(to));
@@ -307,7 +307,7 @@ BOOL CeRemoveDirectory(const wchar_t* path)
     }
     const std::wstring host = CeHostPath(path);
     // Wine would remove the folder a link points to, were it empty, and leave the link.
-    if (CeIsLink(GetFileAttributesW(host.c_str()))) return RefuseLink();
+    if (CeIsLink(CeEntryAttributes(host.c_str()))) return RefuseLink();
     CeNoteNameLeaving(path);
     for (DWORD waited = 0;; waited += kSharedFolderRetryMs) {
         if (RemoveDirectoryW(host.c_str())) {

@@ -256,6 +256,12 @@ bool CeIsWithinDeviceFolder(const wchar_t* path, const wchar_t* folder)
     }
 }
 
+bool CeIsSameDeviceEntry(const wchar_t* a, const wchar_t* b)
+{
+    FileIdentity first, second;
+    return a && b && IdentityOf(a, &first) && IdentityOf(b, &second) && first == second;
+}
+
 DWORD CeGetModuleFileName(HMODULE module, wchar_t* buffer, DWORD size)
 {
     if (!buffer || size == 0) return 0;

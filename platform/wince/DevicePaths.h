@@ -64,6 +64,10 @@ bool CeIsSameOrInsideDevicePath(const wchar_t* path, const wchar_t* folder);
 // too. Parts of path still to be made are left out. FALSE when folder is not there.
 bool CeIsWithinDeviceFolder(const wchar_t* path, const wchar_t* folder);
 
+// TRUE when both paths name one entry as the file system finds them (its volume and file number, links
+// followed); FALSE when either is not there.
+bool CeIsSameDeviceEntry(const wchar_t* a, const wchar_t* b);
+
 // GetModuleFileName with the device drive letter removed; returns the length copied, 0 on failure.
 DWORD CeGetModuleFileName(HMODULE module, wchar_t* buffer, DWORD size);
 

@@ -6,6 +6,7 @@
 #include "FileOpsFixture.h"
 
 #include "explorer/storage/FileCrypt.h"
+#include "explorer/storage/StorageErrors.h"
 #include "explorer/storage/ZipGUI.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/card/CardImageSync.h"
@@ -371,6 +372,51 @@ TEST_F(CardRoom, AFilePastFatsLargestIsRefused)
     EXPECT_EQ("4294967296\n", size) << "the source stays whole";
     RemoveTree(huge);
     ExpectImageAgrees(m_onCard);
+}
+
+// Inside a folder tree every file past FAT's largest is refused on its own, before a byte of it is written
+// (a sparse file stands in for 5 GB): the moved tree as a whole, and the copy and move of its files, which
+// take every other file and name the large one with its cause. Both sides are checked byte by byte.
+TEST_F(CardRoom, AFilePastFatsLargestInsideAFolderIsRefusedOnItsOwn)
+{
+    const std::wstring tree = Work(L"tree");
+    ASSERT_EQ(0, Host("mkdir -p " + ShellQuote(HostPath(tree + L"\\sub"))));
+    PutFile(tree + L"\\a.txt", "alpha");
+    PutFile(tree + L"\\sub\\b.txt", "beta");
+    ASSERT_EQ(0, Host("truncate -s 5G " + ShellQuote(HostPath(tree + L"\\sub\\huge.bin"))));
+    auto expectSourceWhole = [&](const char* what) {
+        EXPECT_EQ("alpha", FileBytes(tree + L"\\a.txt")) << what;
+        EXPECT_EQ("beta", FileBytes(tree + L"\\sub\\b.txt")) << what;
+        std::string size;
+        Host("stat -c %s " + ShellQuote(HostPath(tree + L"\\sub\\huge.bin")), &size);
+        EXPECT_EQ("5368709120\n", size) << what;
+    };
+    EXPECT_FALSE(CeMoveFile(tree.c_str(), OnCard(L"tree").c_str()));
+    EXPECT_EQ((DWORD)ERROR_FILE_TOO_LARGE, GetLastError()) << "the move of the tree by name";
+    EXPECT_FALSE(Exists(OnCard(L"tree")));
+    expectSourceWhole("the move of the tree by name");
+    for (BOOL move : {FALSE, TRUE}) {
+        const char* what = move ? "the walk's move" : "the walk's copy";
+        ScriptBoxes({});
+        CArrayClip items;
+        items.Add(ClipItem{eClipFolder, tree.c_str()});
+        GetFSGUI()->CopySelectionResult(items, m_onCard.c_str(), move);
+        ASSERT_EQ(1u, Boxes().size()) << what;
+        EXPECT_TRUE(BoxSaid(L"huge.bin")) << what << ": " << Boxes()[0].text.c_str();
+        EXPECT_TRUE(BoxSaid(FormatErrorText(ERROR_FILE_TOO_LARGE).GetString())) << what << ": " << Boxes()[0].text.c_str();
+        EXPECT_EQ("alpha", FileBytes(OnCard(L"tree\\a.txt"))) << what;
+        EXPECT_EQ("beta", FileBytes(OnCard(L"tree\\sub\\b.txt"))) << what;
+        EXPECT_FALSE(Exists(OnCard(L"tree\\sub\\huge.bin"))) << what;
+        EXPECT_TRUE(NoTemporaryFiles(OnCard(L"tree\\sub"))) << what;
+        std::string size;
+        Host("stat -c %s " + ShellQuote(HostPath(tree + L"\\sub\\huge.bin")), &size);
+        EXPECT_EQ("5368709120\n", size) << what << ": the large file stays";
+        if (!move) expectSourceWhole(what);
+        ExpectImageAgrees(m_onCard);
+        RemoveTree(OnCard(L"tree"));
+    }
+    EXPECT_FALSE(Exists(tree + L"\\a.txt")) << "moved";
+    RemoveTree(tree);
 }
 
 } // namespace
