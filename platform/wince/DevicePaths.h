@@ -33,6 +33,8 @@ std::wstring CeHostPath(const std::wstring& path);
 // a path of any length, every name as given (trailing dots and spaces too). Any other path comes back
 // unchanged. A command resolves its paths once, at its entry, and hands the resolved paths down.
 std::wstring CeResolveDevicePath(const std::wstring& path);
+// Test hook: how many times this process's resolver looked at the file system (for a name with a "~").
+ULONGLONG CeResolverLooks();
 // TRUE when every name of the path fits the device's file system (255 characters at most); else FALSE
 // with ERROR_FILENAME_EXCED_RANGE. The calls that make a name ask it (Wine said a longer one was not found).
 bool CeNamesFit(const std::wstring& path);

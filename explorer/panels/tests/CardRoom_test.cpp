@@ -13,6 +13,7 @@
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceIo.h"
+#include "platform/wince/DevicePaths.h"
 
 #include <random>
 
@@ -340,6 +341,23 @@ TEST_F(CardRoom, FoldersOnAFullCardAreRefused)
     HANDLE empty = CeCreateFile(OnCard(L"EMPTY.TXT").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     EXPECT_NE(INVALID_HANDLE_VALUE, empty) << GetLastError();
     CeCloseHandle(empty);
+    ExpectImageAgrees(m_onCard);
+}
+
+// A rename on the card resolves each of its paths once: names holding a "~" cost the resolver a look at the
+// file system each time (a rename looked at its new path's folders over and over on the way down), and the
+// card's image still agrees.
+TEST_F(CardRoom, ARenameResolvesItsPathsOnce)
+{
+    const std::wstring from = OnCard(L"my~note.txt"), to = OnCard(L"my~memo.txt");
+    PutFile(from, "note");
+    const ULONGLONG before = CeResolverLooks();
+    EXPECT_TRUE(m_fsgui.RenameFile(from.c_str(), to.c_str()));
+    const ULONGLONG looks = CeResolverLooks() - before;
+    // The command's new path, and the device call's two paths once each.
+    EXPECT_LE(looks, 3u);
+    EXPECT_EQ("note", FileBytes(to));
+    EXPECT_FALSE(Exists(from));
     ExpectImageAgrees(m_onCard);
 }
 
