@@ -80,6 +80,11 @@ BOOL IsLinkMoved(const wchar_t* source, BOOL move)
     return move && CeIsLink(CeGetFileAttributes(source));
 }
 
+CString LinkWhy()
+{
+    return FormatErrorText(ERROR_DEVICE_LINK);
+}
+
 // Why a file could not take its target's name: a folder holds it.
 CString FolderInTheWay(const wchar_t* target)
 {
@@ -318,7 +323,7 @@ UINT CFSGUI::CopyOneFile(const wchar_t* sourcePath, const wchar_t* destination, 
         const DWORD error = GetLastError();
         return report(eFileOpSourceNotOpened, CopyFailure{error, FormatErrorText(error)});
     }
-    if (IsLinkMoved(source, move)) return report(eFileOpSourceNotOpened, CopyFailure{ERROR_DEVICE_LINK, FormatErrorText(ERROR_DEVICE_LINK)});
+    if (IsLinkMoved(source, move)) return report(eFileOpSourceNotOpened, CopyFailure{ERROR_DEVICE_LINK, LinkWhy()});
     CString target = JoinPath(dest, name);
     CCopyTargets targets(dest);
     const DWORD existing = targets.Existing(dest, name);
@@ -362,7 +367,8 @@ UINT CFSGUI::_copyFile(CCopyTargets& targets, const wchar_t* source, const wchar
     if (window && (size == 0 || existing != INVALID_FILE_ATTRIBUTES) && !window->GoOn()) return eFileOpCancelled;
     if (IsFolder(existing))
         return NoteNotCopied(source, eFileOpTargetNotCreated, CopyFailure{ERROR_ALREADY_EXISTS, FolderInTheWay(target)});
-    if (IsLinkMoved(source, move)) return NoteNotCopied(source, eFileOpSourceNotOpened, CopyFailure{ERROR_DEVICE_LINK, FormatErrorText(ERROR_DEVICE_LINK)});
+    if (IsLinkMoved(source, move))
+        return NoteNotCopied(source, eFileOpSourceNotOpened, CopyFailure{ERROR_DEVICE_LINK, LinkWhy()});
     auto ask = [&]() -> UINT {
         if (state == eCopyNoToAll) return eFileOpSkippedAll;
         if (state == eCopyYesToAll) return eFileOpDone;
@@ -411,7 +417,7 @@ UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const
     };
     const DWORD sourceAttributes = CeGetFileAttributes(source);
     // The device acts on no link: the copy would hold what it points to, and a move could not remove it.
-    if (CeIsLink(sourceAttributes)) return NoteNotCopied(source, eFileOpSourceNotOpened, CopyFailure{ERROR_DEVICE_LINK, FormatErrorText(ERROR_DEVICE_LINK)});
+    if (CeIsLink(sourceAttributes)) return notGone(eFileOpSourceNotOpened, ERROR_DEVICE_LINK, LinkWhy());
     if (!IsFolder(sourceAttributes)) return missing(eFileOpNoSource);
     if (!destination.IsEmpty() && !IsDirectory(destination)) return missing(eFileOpNoDestination);
     if (destination.IsEmpty()) destination = L"\\";
