@@ -28,3 +28,9 @@ BOOL IsInRecycleBinFolder(const wchar_t* path)
     // By spelling first, which costs no look at the file system; then by what the folders are.
     return CeIsSameOrInsideDevicePath(item.c_str(), bin.c_str()) || CeIsWithinDeviceFolder(item.c_str(), bin.c_str());
 }
+
+BOOL IsRecycleBinFolderItself(const wchar_t* path)
+{
+    const std::wstring bin = Resolved(GetProfileSettings().m_strRecycleBinPath), item = Resolved(path);
+    return !IsNotRecycleBinFolder(path) || CeIsSameDeviceEntry(item.c_str(), bin.c_str());
+}

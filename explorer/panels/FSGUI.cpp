@@ -301,8 +301,10 @@ BOOL CFSGUI::DeleteSelection(const CArrayClip& selection)
             r = _deleteFile(item.path, &window);
             if (r == eFileOpCancelled) break;
             if (r != eFileOpDone) {
-                MsgBoxError(FileOpText(IDS_FO_ERROR_DELETING, (const wchar_t*)item.path), LoadResourceString(IDS_FO_ERROR),
-                            LoadResourceString(IDS_FO_ERROR_DELETING_SUB), 0);
+                // The cause follows the box's words, as for a folder.
+                const CString why = FormatErrorText(GetLastError());
+                MsgBoxError(FileOpText(IDS_FO_ERROR_DELETING, (const wchar_t*)item.path) + L"\r\n\r\n" + why,
+                            LoadResourceString(IDS_FO_ERROR), LoadResourceString(IDS_FO_ERROR_DELETING_SUB), 0);
                 continue;
             }
             ++deleted;

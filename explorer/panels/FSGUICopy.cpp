@@ -23,6 +23,7 @@
 #include "explorer/storage/StorageErrors.h"
 #include "explorer/storage/TargetFile.h"
 #include "explorer/storage/TransferBuffer.h"
+#include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"
@@ -73,6 +74,17 @@ BOOL IsFolder(DWORD attributes)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// A moved link is refused before anything is copied: the device would refuse to remove it afterwards.
+BOOL IsLinkMoved(const wchar_t* source, BOOL move)
+{
+    return move && CeIsLink(CeGetFileAttributes(source));
+}
+
+CString LinkWhy()
+{
+    return FormatErrorText(ERROR_DEVICE_LINK);
+}
+
 // Why a file could not take its target's name: a folder holds it.
 CString FolderInTheWay(const wchar_t* target)
 {
@@ -117,6 +129,12 @@ UINT CFSGUI::CopyData(const wchar_t* source, const wchar_t* target, CCopyTargets
         CeCloseHandle(from);
         return failed(eFileOpTargetNotCreated, error, TargetNotMade(error));
     };
+    // A file a card cannot hold is refused before a byte is written, not when its write reaches the limit.
+    LARGE_INTEGER sourceBytes{};
+    if (GetFileSizeEx(from, &sourceBytes) && !CeCardHoldsFileSize(target, (ULONGLONG)sourceBytes.QuadPart)) {
+        CeCloseHandle(from);
+        return failed(eFileOpTransferFailed, ERROR_FILE_TOO_LARGE, FormatErrorText(ERROR_FILE_TOO_LARGE));
+    }
     // A read-only target is refused as the device refuses to truncate it.
     const DWORD targetAttributes = targets.Existing(folder, name);
     if (targetAttributes != INVALID_FILE_ATTRIBUTES && (targetAttributes & FILE_ATTRIBUTE_READONLY))
@@ -305,6 +323,7 @@ UINT CFSGUI::CopyOneFile(const wchar_t* sourcePath, const wchar_t* destination, 
         const DWORD error = GetLastError();
         return report(eFileOpSourceNotOpened, CopyFailure{error, FormatErrorText(error)});
     }
+    if (IsLinkMoved(source, move)) return report(eFileOpSourceNotOpened, CopyFailure{ERROR_DEVICE_LINK, LinkWhy()});
     CString target = JoinPath(dest, name);
     CCopyTargets targets(dest);
     const DWORD existing = targets.Existing(dest, name);
@@ -348,6 +367,8 @@ UINT CFSGUI::_copyFile(CCopyTargets& targets, const wchar_t* source, const wchar
     if (window && (size == 0 || existing != INVALID_FILE_ATTRIBUTES) && !window->GoOn()) return eFileOpCancelled;
     if (IsFolder(existing))
         return NoteNotCopied(source, eFileOpTargetNotCreated, CopyFailure{ERROR_ALREADY_EXISTS, FolderInTheWay(target)});
+    if (IsLinkMoved(source, move))
+        return NoteNotCopied(source, eFileOpSourceNotOpened, CopyFailure{ERROR_DEVICE_LINK, LinkWhy()});
     auto ask = [&]() -> UINT {
         if (state == eCopyNoToAll) return eFileOpSkippedAll;
         if (state == eCopyYesToAll) return eFileOpDone;
@@ -396,8 +417,7 @@ UINT CFSGUI::_copyFolder(CCopyTargets& targets, const wchar_t* sourcePath, const
     };
     const DWORD sourceAttributes = CeGetFileAttributes(source);
     // The device acts on no link: the copy would hold what it points to, and a move could not remove it.
-    if (CeIsLink(sourceAttributes))
-        return notGone(eFileOpSourceNotOpened, ERROR_DEVICE_LINK, FormatErrorText(ERROR_DEVICE_LINK));
+    if (CeIsLink(sourceAttributes)) return notGone(eFileOpSourceNotOpened, ERROR_DEVICE_LINK, LinkWhy());
     if (!IsFolder(sourceAttributes)) return missing(eFileOpNoSource);
     if (!destination.IsEmpty() && !IsDirectory(destination)) return missing(eFileOpNoDestination);
     if (destination.IsEmpty()) destination = L"\\";

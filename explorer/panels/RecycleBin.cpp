@@ -136,10 +136,11 @@ CRecycleBin* GetRecycleBin()
     return g_pRecycleBin;
 }
 
-UINT CRecycleBin::CheckSource(const wchar_t* path, BOOL refuseSystem, BOOL refuseReadOnly, BOOL refuseRom)
+UINT CRecycleBin::CheckSource(const wchar_t* path, BOOL refuseSystem, BOOL refuseReadOnly, BOOL refuseRom,
+                               BOOL walked)
 {
     if (!path || !*path) return eRecycleEmptyPath;
-    if (IsInRecycleBinFolder(path)) return eRecycleInBin;
+    if (!walked && IsInRecycleBinFolder(path)) return eRecycleInBin;
     DWORD attributes = CeGetFileAttributes(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return eRecycleMissing;
     if (CheckHoldable(path, attributes) != eRecycleDone) return eRecycleRefused;
@@ -252,11 +253,11 @@ UINT CRecycleBin::RecycleFile(const wchar_t* path, BOOL refuseSystem, BOOL refus
 }
 
 UINT CRecycleBin::MoveFileToBin(const wchar_t* path, const wchar_t* destination, DWORD& bytesMoved,
-                                CDlg_DualProgress* window, DWORD& filesMoved, DWORD filesTotal)
+                                CDlg_DualProgress* window, DWORD& filesMoved, DWORD filesTotal, BOOL walked)
 {
     m_lastError = 0;
     if (window && !window->GoOn()) return eRecycleMoveCancelled;
-    UINT check = CheckSource(path, TRUE, TRUE, TRUE);
+    UINT check = CheckSource(path, TRUE, TRUE, TRUE, walked);
     if (check != eRecycleDone) return check;
     if (!PrepareFileItem(path)) return eRecycleIsFolder;
     return WriteItem(path, destination, [&](HANDLE item) {
@@ -286,10 +287,10 @@ void CRecycleBin::Refuse(const wchar_t* path, UINT code)
 }
 
 UINT CRecycleBin::MoveFolderToBin(const wchar_t* folder, const wchar_t* destination, DWORD& bytesMoved,
-                                  CDlg_DualProgress* window, DWORD& filesMoved, DWORD filesTotal)
+                                  CDlg_DualProgress* window, DWORD& filesMoved, DWORD filesTotal, BOOL walked)
 {
     if (window && !window->GoOn()) return eRecycleMoveCancelled;
-    if (IsInRecycleBinFolder(folder)) return eRecycleInBin;
+    if (walked ? IsRecycleBinFolderItself(folder) : IsInRecycleBinFolder(folder)) return eRecycleInBin;
     if (CheckHoldable(folder, CeGetFileAttributes(folder)) != eRecycleDone) return eRecycleRefused;
     if (!DescribeSource(folder, &m_folderDescriptor)) return eRecycleIsFolder;
     WIN32_FIND_DATAW data;
@@ -306,12 +307,12 @@ UINT CRecycleBin::MoveFolderToBin(const wchar_t* folder, const wchar_t* destinat
         CString entry = JoinPath(folder, data.cFileName);
         UINT r;
         if (CeWalkEnters(data.dwFileAttributes)) {
-            r = MoveFolderToBin(entry, recycled, bytesMoved, window, filesMoved, filesTotal);
+            r = MoveFolderToBin(entry, recycled, bytesMoved, window, filesMoved, filesTotal, TRUE);
             if (r == eRecycleDone && RemoveFolder(entry)) NotifyFolderDeleted(entry);
             else if (r != eRecycleDone && r != eRecycleMoveCancelled) Refuse(entry, r);
         } else {
             ++filesMoved;
-            r = MoveFileToBin(entry, recycled, bytesMoved, window, filesMoved, filesTotal);
+            r = MoveFileToBin(entry, recycled, bytesMoved, window, filesMoved, filesTotal, TRUE);
             if (r != eRecycleDone && r != eRecycleMoveCancelled) Refuse(entry, r);
         }
         if (r == eRecycleMoveCancelled) {

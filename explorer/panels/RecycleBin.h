@@ -54,11 +54,13 @@ public:
     // one box at the end.
     UINT RecycleSelection(const CArrayClip& items);
     // A walk leaves the bin folder where it is (a folder holding the bin keeps it, and the rest goes into the
-    // bin), so the bin never moves into itself and the items it holds stay restorable.
+    // bin), so the bin never moves into itself and the items it holds stay restorable. `walked`: the entry was
+    // found by the walk of a folder already known to lie outside the bin, so only a folder that is the bin
+    // itself is left (a walk enters no link); a file is not asked again.
     UINT MoveFileToBin(const wchar_t* path, const wchar_t* destination, DWORD& bytesMoved, CDlg_DualProgress* window,
-                       DWORD& filesMoved, DWORD filesTotal);
+                       DWORD& filesMoved, DWORD filesTotal, BOOL walked = FALSE);
     UINT MoveFolderToBin(const wchar_t* folder, const wchar_t* destination, DWORD& bytesMoved,
-                         CDlg_DualProgress* window, DWORD& filesMoved, DWORD filesTotal);
+                         CDlg_DualProgress* window, DWORD& filesMoved, DWORD filesTotal, BOOL walked = FALSE);
     void Enumerate(CPanel* pane);
     UINT Restore(const wchar_t* itemPath, const wchar_t* destination);
 
@@ -70,7 +72,7 @@ public:
     const CStringArray& GetRefused() const { return m_refused; }
 
 private:
-    UINT CheckSource(const wchar_t* path, BOOL refuseSystem, BOOL refuseReadOnly, BOOL refuseRom);
+    UINT CheckSource(const wchar_t* path, BOOL refuseSystem, BOOL refuseReadOnly, BOOL refuseRom, BOOL walked = FALSE);
     // eRecycleRefused for what the bin cannot hold as it is: a link (the device acts on none) or a path an
     // item's record cannot hold whole; else eRecycleDone.
     UINT CheckHoldable(const wchar_t* path, DWORD attributes);

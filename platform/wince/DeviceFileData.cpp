@@ -4,6 +4,7 @@
 
 #include "platform/card/CardImageSync.h"
 #include "platform/card/CardWatch.h"
+#include "platform/wince/DeviceFind.h"
 #include "platform/wince/DevicePaths.h"
 #include "platform/card/FatImageBuilder.h"
 #include "platform/card/FatLayout.h"
@@ -51,8 +52,8 @@ struct CardSpace {
 
 constexpr ULONGLONG kSpaceLifetimeMs = 2000;
 constexpr ULONGLONG kNewFolderClusters = 1;  // the directory of a folder with its own slots only
-constexpr size_t kMaxOwnChanges = 4096;
-constexpr ULONGLONG kFatMaxFileBytes = 0xFFFFFFFF;  // a FAT directory entry's 32-bit size  // past this many names kept, the next spend counts again
+constexpr size_t kMaxOwnChanges = 4096;  // past this many names kept, the next spend counts again
+constexpr ULONGLONG kFatMaxFileBytes = 0xFFFFFFFF;  // a FAT directory entry's 32-bit size
 
 struct Fault {
     bool armed = false;
@@ -88,13 +89,31 @@ std::wstring CardKey(const std::wstring& path)
     return key;
 }
 
+// A device path resolved as the device names it, without a trailing backslash.
+std::wstring ResolvedEntry(const std::wstring& path)
+{
+    std::wstring resolved = CeResolveDevicePath(CeToDevicePath(path.c_str()));
+    while (resolved.size() > 1 && resolved.back() == L'\\') resolved.pop_back();
+    return resolved;
+}
+
+// A name or a resolved path in upper case, as the count keys them.
+std::wstring UpperName(std::wstring name)
+{
+    if (!name.empty()) CharUpperBuffW(&name[0], (DWORD)name.size());
+    return name;
+}
+
 // One spelling of an entry's device path, as the card's watch names changes: long names, upper case.
 std::wstring EntryKey(const std::wstring& path)
 {
-    std::wstring key = CeResolveDevicePath(CeToDevicePath(path.c_str()));
-    while (key.size() > 1 && key.back() == L'\\') key.pop_back();
-    if (!key.empty()) CharUpperBuffW(&key[0], (DWORD)key.size());
-    return key;
+    return UpperName(ResolvedEntry(path));
+}
+
+// The card folder a resolved path lies in, by its first folder alone ("\Storage Card" for "\Storage Card\a").
+std::wstring CardRootOf(const std::wstring& resolved)
+{
+    return resolved.substr(0, resolved.find(L'\\', 1));
 }
 
 // Whether what a change the card's watch reports, but for a removal, left on disk is held by the count (the
@@ -232,20 +251,17 @@ DWORD CardAllowance(HANDLE file, DWORD size, DWORD* refusal)
     return limit > (ULONGLONG)position.QuadPart ? (DWORD)std::min<ULONGLONG>(size, limit - position.QuadPart) : 0;
 }
 
-std::wstring UpperName(std::wstring name)
+// A resolved device path as its folder and its last name.
+void SplitResolved(const std::wstring& full, std::wstring* folder, std::wstring* name)
 {
-    if (!name.empty()) CharUpperBuffW(&name[0], (DWORD)name.size());
-    return name;
-}
-
-// A device path as its folder and its last name, spelled as the device names them.
-void SplitDevicePath(const wchar_t* path, std::wstring* folder, std::wstring* name)
-{
-    std::wstring full = CeResolveDevicePath(CeToDevicePath(path));
-    while (full.size() > 1 && full.back() == L'\\') full.pop_back();
     size_t slash = full.rfind(L'\\');
     *folder = slash == std::wstring::npos ? std::wstring() : full.substr(0, slash);
     *name = slash == std::wstring::npos ? full : full.substr(slash + 1);
+}
+
+ULONGLONG SizeOf(DWORD high, DWORD low)
+{
+    return ((ULONGLONG)high << 32) | low;
 }
 
 // Clusters a file or a folder tree takes on a card of this cluster size (a folder's only when `folders`);
@@ -258,17 +274,27 @@ ULONGLONG ClustersOfEntry(const wchar_t* path, DWORD clusterBytes, bool folders 
         return folders ? FatDirectoryClusters(CountFolderEntries(path, FatOwnSlots(false, false)), clusterBytes) +
                              CountFolderClusters(path, clusterBytes)
                        : 0;
-    return FatClustersFor(((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow, clusterBytes);
+    return FatClustersFor(SizeOf(data.nFileSizeHigh, data.nFileSizeLow), clusterBytes);
 }
 
-// The size of the file at path; 0 for a folder or a path that is not there.
-ULONGLONG FileBytesOf(const wchar_t* path)
+// The size of the file at path, or of the largest file in the folder tree at path (a walk enters no link);
+// 0 for a path that is not there.
+ULONGLONG LargestFileAt(const std::wstring& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(CeHostPath(path).c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return 0;
-    return ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+    if (!GetFileAttributesExW(CeHostPath(path).c_str(), GetFileExInfoStandard, &data)) return 0;
+    if (!CeWalkEnters(data.dwFileAttributes)) return SizeOf(data.nFileSizeHigh, data.nFileSizeLow);
+    ULONGLONG largest = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE search = CeFindFirstFile((path + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    do {
+        const ULONGLONG size = CeWalkEnters(found.dwFileAttributes) ? LargestFileAt(path + L"\\" + found.cFileName)
+                                                                    : SizeOf(found.nFileSizeHigh, found.nFileSizeLow);
+        largest = std::max(largest, size);
+    } while (CeFindNextFile(search, &found));
+    CeFindClose(search);
+    return largest;
 }
 
 // FALSE with the error when there is one.
@@ -328,24 +354,32 @@ BOOL CeWriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, LP
 
 BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
 {
-    if (!path || !CeIsCardPath(path)) return TRUE;
+    if (!path) return TRUE;
+    const std::wstring from = leaving ? ResolvedEntry(leaving) : std::wstring();
+    return CeCardRoomForResolvedName(ResolvedEntry(path), folder, leaving ? &from : nullptr);
+}
+
+BOOL CeCardRoomForResolvedName(const std::wstring& path, bool folder, const std::wstring* leaving)
+{
     std::wstring parent, name;
-    SplitDevicePath(path, &parent, &name);
-    // The card's own folder lies outside its volume.
-    if (parent.empty() || !CeIsCardPath(parent.c_str())) return TRUE;
+    SplitResolved(path, &parent, &name);
+    // The card's own folder lies outside its volume. The card is looked up by its folder alone.
+    const std::wstring cardRoot = CardRootOf(path);
+    if (parent.empty() || !CeIsCardPath(cardRoot.c_str())) return TRUE;
     // The name replaces an entry of its own name; a rename in the same folder frees the old name's entries.
     std::wstring going[2] = {UpperName(name)};
     size_t goingCount = 1;
     if (leaving) {
         std::wstring leavingFolder, leavingName;
-        SplitDevicePath(leaving, &leavingFolder, &leavingName);
+        SplitResolved(*leaving, &leavingFolder, &leavingName);
         if (CeSameDevicePath(leavingFolder.c_str(), parent.c_str()))
             going[goingCount++] = UpperName(leavingName);
     }
+    const std::wstring cardKey = CardKey(cardRoot), leavingRoot = leaving ? CardRootOf(*leaving) : std::wstring();
     std::unique_lock<std::mutex> hold(g_lock);
     bool fresh;
     DWORD refusal;
-    CardSpace* card = SpaceOf(hold, path, &fresh, &refusal);
+    CardSpace* card = SpaceOf(hold, cardRoot, &fresh, &refusal);
     if (!card) return RefuseIf(refusal);
     const DWORD clusterBytes = card->clusterBytes, rootEntries = card->rootEntries;
     const bool labelled = card->labelled;
@@ -356,12 +390,12 @@ BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
     const DWORD after = before - gone + FatEntriesOfName(name);
     ULONGLONG need = folder ? kNewFolderClusters : 0;
     // A file that takes the name keeps its data clusters; the count holds them under the new name.
-    const ULONGLONG carried = leaving ? ClustersOfEntry(leaving, clusterBytes, false) : 0;
+    const ULONGLONG carried = leaving ? ClustersOfEntry(leaving->c_str(), clusterBytes, false) : 0;
     // An entry that comes from outside the card brings its data; a file it replaces gives its clusters back.
-    if (leaving && CardKey(leaving) != CardKey(path)) {
-        if (FileBytesOf(leaving) > kFatMaxFileBytes) return RefuseIf(ERROR_FILE_TOO_LARGE);
-        need += ClustersOfEntry(leaving, clusterBytes);
-        const ULONGLONG replaced = ClustersOfEntry(path, clusterBytes);
+    if (leaving && CardKey(leavingRoot) != cardKey) {
+        if (LargestFileAt(*leaving) > kFatMaxFileBytes) return RefuseIf(ERROR_FILE_TOO_LARGE);
+        need += ClustersOfEntry(leaving->c_str(), clusterBytes);
+        const ULONGLONG replaced = ClustersOfEntry(path.c_str(), clusterBytes);
         need = need > replaced ? need - replaced : 0;
     }
     if (root && rootEntries) {
@@ -374,14 +408,14 @@ BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
         need += FatDirectoryClusters(after, clusterBytes) - FatDirectoryClusters(before, clusterBytes);
     }
     hold.lock();
-    card = SpaceOf(hold, path, &fresh, &refusal);
+    card = SpaceOf(hold, cardRoot, &fresh, &refusal);
     if (!card) return RefuseIf(refusal);
-    ULONGLONG spent = need ? Spend(hold, path, card, fresh, need) : 0;
-    CardSpace& space = g_cardSpace[CardKey(path)];
+    ULONGLONG spent = need ? Spend(hold, cardRoot, card, fresh, need) : 0;
+    CardSpace& space = g_cardSpace[cardKey];
     if (spent == need) {
         // The watch will report the name this process is about to make, with what the name it leaves held.
-        const std::wstring key = EntryKey(path), from = leaving ? EntryKey(leaving) : key;
-        const OwnEntry moved = from != key ? TakeRecord(leaving, from) : OwnEntry();
+        const std::wstring key = UpperName(path), from = leaving ? UpperName(*leaving) : key;
+        const OwnEntry moved = from != key ? TakeRecord(leavingRoot, from) : OwnEntry();
         OwnEntry& made = space.own[key];
         made.named = true;
         made.entries = FatEntriesOfName(name);
@@ -391,6 +425,11 @@ BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving)
     space.freeClusters += spent;
     SetLastError(ERROR_DISK_FULL);
     return FALSE;
+}
+
+BOOL CeCardHoldsFileSize(const wchar_t* path, ULONGLONG bytes)
+{
+    return RefuseIf(bytes > kFatMaxFileBytes && path && CeIsCardPath(path) ? ERROR_FILE_TOO_LARGE : 0);
 }
 
 void CeNoteNameLeaving(const wchar_t* path)

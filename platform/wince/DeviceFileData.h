@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 BOOL CeReadFile(HANDLE file, void* buffer, DWORD size, DWORD* read, LPOVERLAPPED overlapped);
 // A write that does not fit on the card writes what fits and fails with ERROR_DISK_FULL; a growing write to a
@@ -19,9 +20,17 @@ BOOL CeWriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, LP
 // of path's own name is replaced. A FAT12/16 root holds its fixed number of entries; other folders grow by
 // clusters. TRUE when the card's image can hold the name, or the path lies on no card; FALSE with
 // ERROR_DISK_FULL and nothing spent when it cannot (ERROR_CARD_SIZE_UNKNOWN when the card's size is unknown;
-// ERROR_FILE_TOO_LARGE for a file from outside the card past FAT's largest file, 4 GB less one byte). The clusters it needs are spent from the card's room.
+// ERROR_FILE_TOO_LARGE for a file from outside the card past FAT's largest file, 4 GB less one byte, or a
+// folder holding one). The clusters it needs are spent from the card's room.
 // From then on the room counted holds the name as path spells it, and nothing under `leaving`'s.
 BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving = nullptr);
+// The same for device paths already resolved (CeResolveDevicePath, no trailing backslash): a call that resolved
+// its paths at its entry hands them down without another look at the file system.
+BOOL CeCardRoomForResolvedName(const std::wstring& path, bool folder, const std::wstring* leaving);
+
+// TRUE when a file of `bytes` may lie at path: on a card at most FAT's largest file (4 GB less one byte), off
+// a card any size; else FALSE with ERROR_FILE_TOO_LARGE. A copy asks it before it writes a byte.
+BOOL CeCardHoldsFileSize(const wchar_t* path, ULONGLONG bytes);
 
 // The entry at path is about to be deleted: from then on the room counted holds nothing under its name (a
 // file another program puts there takes room of its own). Nothing changes for a path on no card.

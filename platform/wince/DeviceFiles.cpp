@@ -190,7 +190,7 @@ BOOL CeSetFileAttributes(const wchar_t* path, DWORD attributes)
         return FALSE;
     }
     const std::wstring host = CeHostPath(path);
-    DWORD current = GetFileAttributesW(host.c_str());
+    DWORD current = CeEntryAttributes(host.c_str());
     if (current == INVALID_FILE_ATTRIBUTES) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
@@ -250,10 +250,9 @@ namespace {
 // A change of letter case alone goes through a temporary name: the host's file system would take the new
 // name for the entry it already has and change nothing. The temporary name is an upper-case 8.3 name, one
 // directory entry where the old name frees at least one, so a full card folder takes the change too.
-BOOL MoveCaseOnly(const wchar_t* from, const wchar_t* to)
+BOOL MoveCaseOnly(const std::wstring& from, const std::wstring& to)
 {
-    const std::wstring full = CeResolveDevicePath(CeToDevicePath(from));
-    const std::wstring folder = full.substr(0, full.rfind(L'\\') + 1);
+    const std::wstring folder = from.substr(0, from.rfind(L'\\') + 1);
     const DWORD start = GetTickCount();
     for (DWORD i = 0; i < kCaseRenameAttempts; ++i) {
         wchar_t name[16];
@@ -276,23 +275,24 @@ BOOL MoveCaseOnly(const wchar_t* from, const wchar_t* to)
 
 } // namespace
 
-BOOL CeMoveFile(const wchar_t* from, const wchar_t* to, DWORD flags)
+BOOL CeMoveFile(const wchar_t* fromPath, const wchar_t* toPath, DWORD flags)
 {
-    if (!from || !to) {
+    if (!fromPath || !toPath) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    // Resolved once; every step below takes these.
+    std::wstring from = CeResolveDevicePath(CeToDevicePath(fromPath)), to = CeResolveDevicePath(CeToDevicePath(toPath));
+    for (std::wstring* p : {&from, &to})
+        while (p->size() > 1 && p->front() == L'\\' && p->back() == L'\\') p->pop_back();
     // Wine would rename what a link points to, and leave the link.
-    if (CeIsLink(GetFileAttributesW(CeHostPath(from).c_str()))) return RefuseLink();
-    if (!CeNamesFit(to) || !CeCardRoomForName(to, false, from)) return FALSE;
-    const std::wstring resolvedFrom = CeResolveDevicePath(CeToDevicePath(from));
-    const std::wstring resolvedTo = CeResolveDevicePath(CeToDevicePath(to));
-    if (resolvedFrom != resolvedTo && CeSameDevicePath(resolvedFrom.c_str(), resolvedTo.c_str()))
-        return MoveCaseOnly(from, to);
+    if (CeIsLink(CeEntryAttributes(from.c_str()))) return RefuseLink();
+    if (!CeNamesFit(to) || !CeCardRoomForResolvedName(to, false, &from)) return FALSE;
+    if (from != to && CeSameDevicePath(from.c_str(), to.c_str())) return MoveCaseOnly(from, to);
     const std::wstring hostTo = CeHostPath(to);
     if (!MoveFileExW(CeHostPath(from).c_str(), hostTo.c_str(), flags)) return FALSE;
     const DWORD attributes = GetFileAttributesW(hostTo.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) CeNoteFolderGone(from);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) CeNoteFolderGone(from.c_str());
     return TRUE;
 }
 
@@ -307,7 +307,7 @@ BOOL CeRemoveDirectory(const wchar_t* path)
     }
     const std::wstring host = CeHostPath(path);
     // Wine would remove the folder a link points to, were it empty, and leave the link.
-    if (CeIsLink(GetFileAttributesW(host.c_str()))) return RefuseLink();
+    if (CeIsLink(CeEntryAttributes(host.c_str()))) return RefuseLink();
     CeNoteNameLeaving(path);
     for (DWORD waited = 0;; waited += kSharedFolderRetryMs) {
         if (RemoveDirectoryW(host.c_str())) {

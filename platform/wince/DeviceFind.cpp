@@ -165,13 +165,72 @@ BOOL CeFindClose(HANDLE search)
     return reader ? TRUE : FindClose(search);
 }
 
+namespace {
+
+// The path the host opens for host (links followed, spelled as the host stores it); empty when it is not there.
+std::wstring OpenedPath(const std::wstring& host)
+{
+    HANDLE h = CreateFileW(host.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::wstring();
+    std::wstring opened(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(h, &opened[0], (DWORD)opened.size(), VOLUME_NAME_DOS);
+    if (length >= opened.size()) {
+        opened.resize(length);
+        length = GetFinalPathNameByHandleW(h, &opened[0], (DWORD)opened.size(), VOLUME_NAME_DOS);
+    }
+    CloseHandle(h);
+    opened.resize(length < opened.size() ? length : 0);
+    return opened;
+}
+
+// A path as Wine names a file it opened: every name without its trailing dots and spaces.
+std::wstring AsWineNamesOpened(const std::wstring& path)
+{
+    std::wstring named;
+    auto endName = [&named] {
+        while (!named.empty() && (named.back() == L'.' || named.back() == L' ')) named.pop_back();
+    };
+    for (wchar_t c : path) {
+        if (c == L'\\') endName();
+        named += c;
+    }
+    endName();
+    return named;
+}
+
+// Wine opens the file a link points to and names it by the path it found there.
+bool IsFileLink(const std::wstring& host)
+{
+    const std::wstring opened = OpenedPath(host);
+    if (opened.empty() || CeSameDevicePath(opened.c_str(), AsWineNamesOpened(host).c_str())) return false;
+    // The path differs: through a link to one of its folders (then it is its folder's path and its own name),
+    // or the file is a link.
+    const size_t slash = host.rfind(L'\\');
+    std::wstring folder = OpenedPath(host.substr(0, slash + 1));
+    if (folder.empty()) return true;
+    if (folder.back() == L'\\') folder.pop_back();
+    return !CeSameDevicePath(opened.c_str(), (folder + AsWineNamesOpened(host.substr(slash))).c_str());
+}
+
+} // namespace
+
+DWORD CeEntryAttributes(const wchar_t* path)
+{
+    const std::wstring host = CeHostPath(path);
+    DWORD attributes = GetFileAttributesW(host.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) && IsFileLink(host))
+        attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    return attributes;
+}
+
 DWORD CeGetFileAttributes(const wchar_t* path)
 {
     if (!path) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_FILE_ATTRIBUTES;
     }
-    DWORD attributes = GetFileAttributesW(CeHostPath(path).c_str());
+    DWORD attributes = CeEntryAttributes(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return attributes;
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return CeDeviceAttributes(path, attributes);
     std::wstring p(path);

@@ -11,13 +11,20 @@ enum : DWORD {
     CE_FILE_ATTRIBUTE_STORAGE_CARD = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY,
 };
 
-// A link another program made to a folder or a file: Wine lists it with FILE_ATTRIBUTE_REPARSE_POINT (a folder
-// link with 0x410) and acts on what it points to, whatever the call (a removal, a rename, attributes, a
-// write). The device holds no links, so this layer shows a link as an item of its own and acts on none: the
-// calls that write, change, move or remove an entry refuse a link with ERROR_DEVICE_LINK, and no walk enters
-// one, so no command reaches past a link out of the folder it chose.
+// A link another program made to a folder or a file: Wine acts on what it points to, whatever the call (a
+// removal, a rename, attributes, a write). The device holds no links, so this layer shows a link as an item of
+// its own and acts on none: the calls that write, change, move or remove an entry refuse a link with
+// ERROR_DEVICE_LINK, and no walk enters one, so no command reaches past a link out of the folder it chose.
+// Wine lists a folder link with FILE_ATTRIBUTE_REPARSE_POINT (0x410); a link to a file it lists as the file
+// itself, so CeEntryAttributes tells it by what it opens, and CeGetFileAttributes and every call that acts on
+// an entry by name give it FILE_ATTRIBUTE_REPARSE_POINT too (a folder search does not: it lists such a link as
+// a file).
 constexpr DWORD ERROR_DEVICE_LINK = 4395;  // ERROR_REPARSE_POINT_ENCOUNTERED
 bool CeIsLink(DWORD attributes);
+// GetFileAttributes of the entry at path (any form CeHostPath takes), with FILE_ATTRIBUTE_REPARSE_POINT for a
+// link to a file as well: a file whose opened path is not its folder's and its own name. A file reached
+// through a folder link is no link itself.
+DWORD CeEntryAttributes(const wchar_t* path);
 // TRUE when a walk goes into the entry of these attributes: a folder that is no link.
 bool CeWalkEnters(DWORD attributes);
 

@@ -2,6 +2,7 @@
 #include "platform/wince/DevicePaths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cwchar>
 
 namespace {
@@ -92,10 +93,13 @@ std::wstring LongNamesKeepingTypedLetters(const std::wstring& typed, const std::
     return t < typed.size() || r < resolved.size() ? resolved : result;
 }
 
+std::atomic<ULONGLONG> g_resolverLooks{0};
+
 // The long name of an existing device path, or empty. Wine's GetLongPathName takes "\\?\" for a network
 // path and leaves it as it is, so it is handed the drive's own form.
 std::wstring LongPathOf(const std::wstring& path)
 {
+    ++g_resolverLooks;
     const std::wstring host = std::wstring(1, kDeviceDrive) + L':' + path;
     const DWORD size = GetLongPathNameW(host.c_str(), nullptr, 0);
     if (!size) return std::wstring();
@@ -126,10 +130,18 @@ std::wstring CeResolveDevicePath(const std::wstring& path)
     if (full.find(L'~') == std::wstring::npos) return full;
     // The longest part that exists is made long; what is still to be made stays as spelled.
     for (size_t end = full.size(); end > 0; end = full.rfind(L'\\', end - 1)) {
-        const std::wstring part = full.substr(0, end), resolved = LongPathOf(part);
+        const std::wstring part = full.substr(0, end);
+        // Folders above the last "~" hold no short name.
+        if (part.find(L'~') == std::wstring::npos) return full;
+        const std::wstring resolved = LongPathOf(part);
         if (!resolved.empty()) return LongNamesKeepingTypedLetters(part, resolved) + full.substr(end);
     }
     return full;
+}
+
+ULONGLONG CeResolverLooks()
+{
+    return g_resolverLooks;
 }
 
 bool CeNamesFit(const std::wstring& path)
@@ -254,6 +266,12 @@ bool CeIsWithinDeviceFolder(const wchar_t* path, const wchar_t* folder)
         const size_t slash = part.rfind(L'\\');
         part.resize(slash == 0 ? 1 : slash);
     }
+}
+
+bool CeIsSameDeviceEntry(const wchar_t* a, const wchar_t* b)
+{
+    FileIdentity first, second;
+    return a && b && IdentityOf(a, &first) && IdentityOf(b, &second) && first == second;
 }
 
 DWORD CeGetModuleFileName(HMODULE module, wchar_t* buffer, DWORD size)

@@ -33,6 +33,8 @@ std::wstring CeHostPath(const std::wstring& path);
 // a path of any length, every name as given (trailing dots and spaces too). Any other path comes back
 // unchanged. A command resolves its paths once, at its entry, and hands the resolved paths down.
 std::wstring CeResolveDevicePath(const std::wstring& path);
+// Test hook: how many times this process's resolver looked at the file system (for a name with a "~").
+ULONGLONG CeResolverLooks();
 // TRUE when every name of the path fits the device's file system (255 characters at most); else FALSE
 // with ERROR_FILENAME_EXCED_RANGE. The calls that make a name ask it (Wine said a longer one was not found).
 bool CeNamesFit(const std::wstring& path);
@@ -63,6 +65,10 @@ bool CeIsSameOrInsideDevicePath(const wchar_t* path, const wchar_t* folder);
 // its spelling, so a path through a link to folder, or through a link to a folder above it, lies inside it
 // too. Parts of path still to be made are left out. FALSE when folder is not there.
 bool CeIsWithinDeviceFolder(const wchar_t* path, const wchar_t* folder);
+
+// TRUE when both paths name one entry as the file system finds them (its volume and file number, links
+// followed); FALSE when either is not there.
+bool CeIsSameDeviceEntry(const wchar_t* a, const wchar_t* b);
 
 // GetModuleFileName with the device drive letter removed; returns the length copied, 0 on failure.
 DWORD CeGetModuleFileName(HMODULE module, wchar_t* buffer, DWORD size);

@@ -6,12 +6,14 @@
 #include "FileOpsFixture.h"
 
 #include "explorer/storage/FileCrypt.h"
+#include "explorer/storage/StorageErrors.h"
 #include "explorer/storage/ZipGUI.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/card/CardImageSync.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceIo.h"
+#include "platform/wince/DevicePaths.h"
 
 #include <random>
 
@@ -342,6 +344,23 @@ TEST_F(CardRoom, FoldersOnAFullCardAreRefused)
     ExpectImageAgrees(m_onCard);
 }
 
+// A rename on the card resolves each of its paths once: names holding a "~" cost the resolver a look at the
+// file system each time (a rename looked at its new path's folders over and over on the way down), and the
+// card's image still agrees.
+TEST_F(CardRoom, ARenameResolvesItsPathsOnce)
+{
+    const std::wstring from = OnCard(L"my~note.txt"), to = OnCard(L"my~memo.txt");
+    PutFile(from, "note");
+    const ULONGLONG before = CeResolverLooks();
+    EXPECT_TRUE(m_fsgui.RenameFile(from.c_str(), to.c_str()));
+    const ULONGLONG looks = CeResolverLooks() - before;
+    // The command's new path, and the device call's two paths once each.
+    EXPECT_LE(looks, 3u);
+    EXPECT_EQ("note", FileBytes(to));
+    EXPECT_FALSE(Exists(from));
+    ExpectImageAgrees(m_onCard);
+}
+
 // FAT holds a file of 4 GB less one byte at most: a write that would pass it, and the move of a larger file
 // onto the card, are refused with that cause and leave both sides as they were (Wine took them, and from then
 // on the card's image could not be made).
@@ -371,6 +390,51 @@ TEST_F(CardRoom, AFilePastFatsLargestIsRefused)
     EXPECT_EQ("4294967296\n", size) << "the source stays whole";
     RemoveTree(huge);
     ExpectImageAgrees(m_onCard);
+}
+
+// Inside a folder tree every file past FAT's largest is refused on its own, before a byte of it is written
+// (a sparse file stands in for 5 GB): the moved tree as a whole, and the copy and move of its files, which
+// take every other file and name the large one with its cause. Both sides are checked byte by byte.
+TEST_F(CardRoom, AFilePastFatsLargestInsideAFolderIsRefusedOnItsOwn)
+{
+    const std::wstring tree = Work(L"tree");
+    ASSERT_EQ(0, Host("mkdir -p " + ShellQuote(HostPath(tree + L"\\sub"))));
+    PutFile(tree + L"\\a.txt", "alpha");
+    PutFile(tree + L"\\sub\\b.txt", "beta");
+    ASSERT_EQ(0, Host("truncate -s 5G " + ShellQuote(HostPath(tree + L"\\sub\\huge.bin"))));
+    auto expectSourceWhole = [&](const char* what) {
+        EXPECT_EQ("alpha", FileBytes(tree + L"\\a.txt")) << what;
+        EXPECT_EQ("beta", FileBytes(tree + L"\\sub\\b.txt")) << what;
+        std::string size;
+        Host("stat -c %s " + ShellQuote(HostPath(tree + L"\\sub\\huge.bin")), &size);
+        EXPECT_EQ("5368709120\n", size) << what;
+    };
+    EXPECT_FALSE(CeMoveFile(tree.c_str(), OnCard(L"tree").c_str()));
+    EXPECT_EQ((DWORD)ERROR_FILE_TOO_LARGE, GetLastError()) << "the move of the tree by name";
+    EXPECT_FALSE(Exists(OnCard(L"tree")));
+    expectSourceWhole("the move of the tree by name");
+    for (BOOL move : {FALSE, TRUE}) {
+        const char* what = move ? "the walk's move" : "the walk's copy";
+        ScriptBoxes({});
+        CArrayClip items;
+        items.Add(ClipItem{eClipFolder, tree.c_str()});
+        GetFSGUI()->CopySelectionResult(items, m_onCard.c_str(), move);
+        ASSERT_EQ(1u, Boxes().size()) << what;
+        EXPECT_TRUE(BoxSaid(L"huge.bin")) << what << ": " << Boxes()[0].text.c_str();
+        EXPECT_TRUE(BoxSaid(FormatErrorText(ERROR_FILE_TOO_LARGE).GetString())) << what << ": " << Boxes()[0].text.c_str();
+        EXPECT_EQ("alpha", FileBytes(OnCard(L"tree\\a.txt"))) << what;
+        EXPECT_EQ("beta", FileBytes(OnCard(L"tree\\sub\\b.txt"))) << what;
+        EXPECT_FALSE(Exists(OnCard(L"tree\\sub\\huge.bin"))) << what;
+        EXPECT_TRUE(NoTemporaryFiles(OnCard(L"tree\\sub"))) << what;
+        std::string size;
+        Host("stat -c %s " + ShellQuote(HostPath(tree + L"\\sub\\huge.bin")), &size);
+        EXPECT_EQ("5368709120\n", size) << what << ": the large file stays";
+        if (!move) expectSourceWhole(what);
+        ExpectImageAgrees(m_onCard);
+        RemoveTree(OnCard(L"tree"));
+    }
+    EXPECT_FALSE(Exists(tree + L"\\a.txt")) << "moved";
+    RemoveTree(tree);
 }
 
 } // namespace

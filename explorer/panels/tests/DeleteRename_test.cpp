@@ -2,6 +2,7 @@
 // letter-case renames, names the device refuses.
 #include "FileOpsFixture.h"
 
+#include "explorer/storage/StorageErrors.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/testing/TestDevice.h"
 #include "platform/wince/DeviceFiles.h"
@@ -27,7 +28,10 @@ TEST_F(DeleteRename, ALockedFileIsNamedAndTheRestGoes)
     items.Add(ClipItem{eClipFolder, Work(L"folder").c_str()});
     GetFSGUI()->DeleteSelection(items);
     ASSERT_EQ(1u, Boxes().size());
-    EXPECT_EQ(L"Error deleting file \"" + Work(L"b.txt") + L"\".", Boxes()[0].text);
+    EXPECT_EQ(L"Error deleting file \"" + Work(L"b.txt") + L"\".\r\n\r\n" +
+                  FormatErrorText(ERROR_SHARING_VIOLATION).GetString(),
+              Boxes()[0].text)
+        << "the cause follows";
     EXPECT_EQ((std::vector<std::wstring>{L"b.txt", L"b.txt.held"}), Listing(Work()));
 }
 

@@ -1,5 +1,5 @@
 // What the host lets another program put in a device folder and a device never holds: paths past 259
-// characters, names ending in a dot or a space, links to folders. Each command acts on the chosen item or
+// characters, names ending in a dot or a space, links to folders and files. Each command acts on the chosen item or
 // refuses it with the cause, never on another file; the bytes of every file are read back on the host, and a
 // card's image is checked with fsck.fat and mtools.
 #include "FileOpsFixture.h"
@@ -212,6 +212,81 @@ TEST_F(EdgeItems, AFolderLinkIsAnItemAndNeverFollowed)
         std::string link;
         EXPECT_EQ(0, Host("readlink " + ShellQuote(HostPath(proj + L"\\lib")), &link)) << c.what << ": the link stays";
         EXPECT_TRUE(BoxSaid(L"link to another folder")) << c.what << ": the cause is told";
+    }
+}
+
+// "proj" holds "note.txt", a link another program made to "..\shared\t.txt" (Wine lists it as a plain file):
+// a command on the link, or on "proj", takes the link as the item and refuses it with the cause; the file it
+// points to keeps its bytes and its attributes (shred zeroed it, delete and move removed it, read-only marked it).
+TEST_F(EdgeItems, AFileLinkIsAnItemAndWhatItPointsToKept)
+{
+    auto setReadOnly = [](CFSGUI& fs, const std::wstring& path, BOOL folder) {
+        GetFilePropChange() = FILEPROPCHANGE();
+        GetFilePropChange().changeReadOnly = TRUE;
+        GetFilePropChange().readOnly = TRUE;
+        if (folder) fs.ApplyFolderProperties(path.c_str());
+        else fs.ApplyFileProperties(path.c_str());
+        GetFilePropChange() = FILEPROPCHANGE();
+    };
+    const struct {
+        std::function<void(CFSGUI&, CRecycleBin&, const std::wstring&, const std::wstring&)> run;
+        const char* what;
+    } cases[] = {
+        {[](CFSGUI& fs, CRecycleBin&, const std::wstring& link, const std::wstring&) { fs.ShredFile(link.c_str()); },
+         "shred of the link"},
+        {[](CFSGUI& fs, CRecycleBin&, const std::wstring&, const std::wstring& proj) {
+             fs.ShredSelection(Items({{eClipFolder, proj.c_str()}}));
+         },
+         "shred of its folder"},
+        {[](CFSGUI& fs, CRecycleBin&, const std::wstring& link, const std::wstring&) {
+             fs.DeleteSelection(Items({{eClipFile, link.c_str()}}));
+         },
+         "delete of the link"},
+        {[](CFSGUI& fs, CRecycleBin&, const std::wstring&, const std::wstring& proj) {
+             fs.DeleteSelection(Items({{eClipFolder, proj.c_str()}}));
+         },
+         "delete of its folder"},
+        {[](CFSGUI&, CRecycleBin& bin, const std::wstring& link, const std::wstring&) {
+             bin.RecycleSelection(Items({{eClipFile, link.c_str()}}));
+         },
+         "recycle of the link"},
+        {[](CFSGUI&, CRecycleBin& bin, const std::wstring&, const std::wstring& proj) {
+             bin.RecycleSelection(Items({{eClipFolder, proj.c_str()}}));
+         },
+         "recycle of its folder"},
+        {[](CFSGUI& fs, CRecycleBin&, const std::wstring& link, const std::wstring& proj) {
+             fs.CopySelectionResult(Items({{eClipFile, link.c_str()}}), (FolderOfPath(proj.c_str()) + L"\\moved").GetString(), TRUE);
+         },
+         "move of the link"},
+        {[](CFSGUI& fs, CRecycleBin&, const std::wstring&, const std::wstring& proj) {
+             fs.CopySelectionResult(Items({{eClipFolder, proj.c_str()}}), (FolderOfPath(proj.c_str()) + L"\\moved").GetString(), TRUE);
+         },
+         "move of its folder"},
+        {[setReadOnly](CFSGUI& fs, CRecycleBin&, const std::wstring& link, const std::wstring&) { setReadOnly(fs, link, FALSE); },
+         "read-only in the link's properties"},
+        {[setReadOnly](CFSGUI& fs, CRecycleBin&, const std::wstring&, const std::wstring& proj) { setReadOnly(fs, proj, TRUE); },
+         "read-only in its folder's properties"},
+    };
+    for (const auto& c : cases) {
+        const std::wstring place = Place(false), proj = place + L"\\proj", link = proj + L"\\note.txt",
+                           target = place + L"\\shared\\t.txt";
+        ASSERT_EQ(0, Host("cd " + ShellQuote(HostPath(place)) +
+                          " && mkdir -p proj shared moved && ln -s ../shared/t.txt proj/note.txt && printf own > proj/own.txt"
+                          " && printf \"target's bytes\" > shared/t.txt"));
+        ScriptBoxes({}, IDYES);
+        c.run(m_fsgui, m_bin, link, proj);
+        EXPECT_EQ("target's bytes", HostBytes(target)) << c.what;
+        std::string mode, pointsTo;
+        Host("stat -c %A " + ShellQuote(HostPath(target)), &mode);
+        EXPECT_EQ("-rw-r--r--\n", mode) << c.what;
+        EXPECT_EQ(0, Host("readlink " + ShellQuote(HostPath(link)), &pointsTo)) << c.what << ": the link stays";
+        EXPECT_EQ("../shared/t.txt\n", pointsTo) << c.what;
+        EXPECT_EQ("(none)", HostBytes(place + L"\\moved\\note.txt")) << c.what << ": no copy left behind";
+        EXPECT_EQ("(none)", HostBytes(place + L"\\moved\\proj\\note.txt")) << c.what << ": no copy left behind";
+        bool told = false;
+        for (const ShownBox& box : Boxes())
+            told = told || (box.text + box.subtitle).find(L"link to another folder or file") != std::wstring::npos;
+        EXPECT_TRUE(told) << c.what << ": the cause is told";
     }
 }
 

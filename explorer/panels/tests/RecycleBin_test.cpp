@@ -309,12 +309,14 @@ TEST_F(RecycleBinTest, FilesRefusedInsideAFolderAreReported)
 }
 
 // The bin may lie in a folder the user recycles: the walk leaves the bin where it is (however its path is
-// spelled in the settings), recycles the rest, and the item made before stays restorable; the bin and what
-// lies in it are refused as selections. Without that the walk entered the bin and nested the new item into
-// itself without end; a Cancel after 64 KB of writes stands in for the end the walk never reached.
+// spelled in the settings, through a link another program made to its folder too), recycles the rest, and
+// the item made before stays restorable; the bin and what lies in it are refused as selections. Without that
+// the walk entered the bin and nested the new item into itself without end; a Cancel after 64 KB of writes
+// stands in for the end the walk never reached.
 TEST_F(RecycleBinTest, AFolderHoldingTheBinIsRecycledWithoutTheBin)
 {
-    const wchar_t* spellings[] = {L"docs\\Bin", L"DOCS\\bin\\"};
+    const wchar_t* spellings[] = {L"docs\\Bin", L"DOCS\\bin\\", L"alias\\Bin"};
+    ASSERT_EQ(0, Host("ln -sfn docs '" + HostPath(Work(L"alias")) + "'"));
     for (const wchar_t* spelling : spellings) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(spelling)));
         RemoveTree(Work(L"docs"));

@@ -228,14 +228,15 @@ TEST_F(DeviceFiles, ACaseOnlyRenameChangesTheName)
     }
 }
 
-// A folder link another program made is listed as it is (0x410) and no call acts on it: each would reach
-// the folder it points to (Wine renamed or marked that folder, and removed it were it empty).
+// A link another program made is shown as one (a folder link listed as it is, 0x410; a file link, which Wine
+// lists as the file, by its attributes) and no call acts on it: each would reach what it points to (Wine
+// renamed or marked that folder and removed it were it empty; it deleted, renamed, marked or wrote the file).
 TEST_F(DeviceFiles, ALinkIsRefusedAndWhatItPointsToKept)
 {
     const std::string root = testing_support::HostDeviceRoot() + "/Temp/links";
     ASSERT_EQ(0, testing_support::RunHostCommand("rm -rf " + root + " && mkdir -p " + root + "/proj " + root +
                                                  "/shared/empty && echo kept > " + root + "/shared/x.txt && ln -s ../shared " +
-                                                 root + "/proj/lib"));
+                                                 root + "/proj/lib && ln -s ../shared/x.txt " + root + "/proj/note.txt"));
     WIN32_FIND_DATAW data;
     HANDLE search = CeFindFirstFile(L"\\Temp\\links\\proj\\lib", &data);
     ASSERT_NE(INVALID_HANDLE_VALUE, search);
@@ -245,6 +246,9 @@ TEST_F(DeviceFiles, ALinkIsRefusedAndWhatItPointsToKept)
     EXPECT_TRUE(CeIsLink(data.dwFileAttributes));
     EXPECT_FALSE(CeWalkEnters(data.dwFileAttributes)) << "a walk never goes into a link";
     EXPECT_TRUE(CeWalkEnters(CeGetFileAttributes(L"\\Temp\\links\\shared")));
+    EXPECT_TRUE(CeIsLink(CeGetFileAttributes(L"\\Temp\\links\\proj\\note.txt"))) << "a file link";
+    EXPECT_FALSE(CeIsLink(CeGetFileAttributes(L"\\Temp\\links\\shared\\x.txt"))) << "the file it points to";
+    EXPECT_FALSE(CeIsLink(CeGetFileAttributes(L"\\Temp\\links\\proj\\lib\\x.txt"))) << "a file reached through a folder link";
     const struct {
         std::function<BOOL()> call;
         const char* what;
@@ -253,6 +257,15 @@ TEST_F(DeviceFiles, ALinkIsRefusedAndWhatItPointsToKept)
         {[] { return CeDeleteFile(L"\\Temp\\links\\proj\\lib"); }, "delete a folder link"},
         {[] { return CeMoveFile(L"\\Temp\\links\\proj\\lib", L"\\Temp\\links\\moved"); }, "move a folder link"},
         {[] { return CeSetFileAttributes(L"\\Temp\\links\\proj\\lib", FILE_ATTRIBUTE_READONLY); }, "mark a folder link"},
+        {[] { return CeDeleteFile(L"\\Temp\\links\\proj\\note.txt"); }, "delete a file link"},
+        {[] { return CeMoveFile(L"\\Temp\\links\\proj\\note.txt", L"\\Temp\\links\\moved.txt"); }, "move a file link"},
+        {[] { return CeSetFileAttributes(L"\\Temp\\links\\proj\\note.txt", FILE_ATTRIBUTE_READONLY); }, "mark a file link"},
+        {[] {
+             HANDLE h = CeCreateFile(L"\\Temp\\links\\proj\\note.txt", GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr);
+             if (h != INVALID_HANDLE_VALUE) CeCloseHandle(h);
+             return (BOOL)(h != INVALID_HANDLE_VALUE);
+         },
+         "write a file link"},
     };
     for (const auto& c : cases) {
         SetLastError(0);
@@ -260,8 +273,9 @@ TEST_F(DeviceFiles, ALinkIsRefusedAndWhatItPointsToKept)
         EXPECT_EQ(ERROR_DEVICE_LINK, GetLastError()) << c.what;
     }
     std::string listing;
-    testing_support::RunHostCommand("cd " + root + " && ls -F proj shared && cat shared/x.txt && stat -c %A shared", &listing);
-    EXPECT_EQ("proj:\nlib@\n\nshared:\nempty/\nx.txt\nkept\ndrwxr-xr-x\n", listing);
+    testing_support::RunHostCommand("cd " + root + " && ls -F proj shared && cat shared/x.txt && stat -c %A shared shared/x.txt",
+                                    &listing);
+    EXPECT_EQ("proj:\nlib@\nnote.txt@\n\nshared:\nempty/\nx.txt\nkept\ndrwxr-xr-x\n-rw-r--r--\n", listing);
     testing_support::RunHostCommand("rm -rf " + root);
 }
 
