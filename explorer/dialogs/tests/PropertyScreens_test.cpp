@@ -45,9 +45,13 @@ std::vector<POINT> LowestTextRow(HWND label)
     const LONG style = GetWindowLongW(label, GWL_STYLE);
     const UINT align = (style & SS_TYPEMASK) == SS_RIGHT ? DT_RIGHT : (style & SS_TYPEMASK) == SS_CENTER ? DT_CENTER
                                                                                                          : DT_LEFT;
+    const UINT ellipsis = (style & SS_ELLIPSISMASK) == SS_PATHELLIPSIS ? DT_SINGLELINE | DT_PATH_ELLIPSIS
+                          : (style & SS_ELLIPSISMASK) == SS_ENDELLIPSIS ? DT_SINGLELINE | DT_END_ELLIPSIS
+                                                                          : 0;
     const text_picture::TextPicture alone((HFONT)SendMessageW(label, WM_GETFONT, 0, 0), text, client.right,
                                           client.bottom,
-                                          align | DT_WORDBREAK | DT_EXPANDTABS | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0));
+                                          align | ellipsis | DT_WORDBREAK | DT_EXPANDTABS |
+                                              ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0));
     // The first line only: a wrapped second one may be partly covered by design.
     std::vector<POINT> row;
     for (int y = std::min<int>(client.bottom, alone.LineHeight()) - 1; y >= 0 && row.empty(); --y)
@@ -102,7 +106,21 @@ void CaptureSheet(const wchar_t* path, bool folder, const std::wstring& name)
     EXPECT_TRUE(script.Done());
 }
 
-TEST(PropertyScreens, FileFolderAndClusterPages)
+// Dark pixels on the screen in the right quarter of the control.
+int InkInRightQuarter(HWND control)
+{
+    RECT r;
+    GetWindowRect(control, &r);
+    HDC screen = GetDC(nullptr);
+    int ink = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.right - (r.right - r.left) / 4; x < r.right; ++x)
+            ink += text_picture::IsDark(GetPixel(screen, x, y));
+    ReleaseDC(nullptr, screen);
+    return ink;
+}
+
+void StartPropertyServices()
 {
     ResetSettings();
     CeStartDeviceScreen();
@@ -111,6 +129,53 @@ TEST(PropertyScreens, FileFolderAndClusterPages)
     CFATHelper::Initialize();
     CreateIconProvider();
     LoadFormatStrings();
+}
+
+void StopPropertyServices()
+{
+    DestroyIconProvider();
+    CFATHelper::Finalize();
+    CFSUtil::Finalize();
+    CDsk::Finalize();
+}
+
+// A location longer than its row fills the row and ends in an ellipsis, where it broke after its first word
+// ("\Storage") and showed the rest on a second line the row cuts.
+TEST(PropertyScreens, ALongLocationFillsItsRowWithAnEllipsis)
+{
+    StartPropertyServices();
+    const wchar_t folder[] = L"\\Storage Card\\HolidaysByTheSeaAndInTheMountainsOfTwentyTwentySix";
+    CreateDirectoryW(folder, nullptr);
+    const std::wstring path = std::wstring(folder) + L"\\notes.txt";
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    CloseHandle(file);
+    Script script;
+    script.Add([&]() {
+        HWND sheet = FindOwnWindow(L"Properties");
+        HWND page = sheet ? ShownPage(sheet) : nullptr;
+        if (!page || !IsWindowEnabled(GetDlgItem(page, IDC_PROP_OK))) return false;
+        HWND location = GetDlgItem(page, IDC_PROP_LOCATION);
+        // The square screens show no location row.
+        if (IsWindowVisible(location)) {
+            RedrawWindow(page, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            EXPECT_GT(InkInRightQuarter(location), 0) << "the location reaches the end of its row";
+            ExpectTextsWhole(sheet, L"long location");
+        }
+        sheet_screens::CheckAndCapturePage(sheet, 0, IDC_PROP_OK, 400, L"properties-long-location");
+        PostMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_PROP_CANCEL, BN_CLICKED), 0);
+        return true;
+    });
+    ShowFileProperties(path.c_str(), nullptr);
+    EXPECT_TRUE(script.Done());
+    DeleteFileW(path.c_str());
+    RemoveDirectoryW(folder);
+    StopPropertyServices();
+}
+
+TEST(PropertyScreens, FileFolderAndClusterPages)
+{
+    StartPropertyServices();
     const bool turn = GetSystemMetrics(SM_CXSCREEN) == 240 && GetSystemMetrics(SM_CYSCREEN) == 320;
     CreateDirectoryW(L"\\Storage Card\\Pictures", nullptr);
     HANDLE file = CreateFileW(L"\\Storage Card\\Pictures\\holiday.jpg", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
@@ -132,10 +197,7 @@ TEST(PropertyScreens, FileFolderAndClusterPages)
     }
     DeleteFileW(L"\\Storage Card\\Pictures\\holiday.jpg");
     RemoveDirectoryW(L"\\Storage Card\\Pictures");
-    DestroyIconProvider();
-    CFATHelper::Finalize();
-    CFSUtil::Finalize();
-    CDsk::Finalize();
+    StopPropertyServices();
 }
 
 } // namespace
