@@ -30,12 +30,6 @@ void DestroyAndNull(HICON& icon)
     icon = nullptr;
 }
 
-void DeleteAndNull(HFONT& font)
-{
-    if (font) DeleteObject(font);
-    font = nullptr;
-}
-
 // The dialog's base units (average character width, character height) for its rectangles, drawn at dpi.
 // Above 96 dpi they are the units of the dialog's font at 96 dpi, scaled by the dpi, so that a table places
 // the controls at its 96-dpi pixels times two at 192 dpi: the font itself is not always twice as high there
@@ -83,20 +77,6 @@ LONG RoomBottom(HWND dialog, const RECT& frame)
     return info.rcVisibleDesktop.bottom < frame.bottom ? info.rcVisibleDesktop.bottom : frame.bottom;
 }
 
-// The dialog's own font made at dpi instead of the screen's, from its point size as a template's font is made;
-// null when the two dpi agree or there is no font.
-HFONT DialogFontAt(HWND dialog, int dpi)
-{
-    HFONT font = (HFONT)SendMessageW(dialog, WM_GETFONT, 0, 0);
-    LOGFONTW logFont;
-    if (dpi == CeScreenDpi() || !font || GetObjectW(font, sizeof(logFont), &logFont) != sizeof(logFont))
-        return nullptr;
-    const int points = MulDiv(logFont.lfHeight < 0 ? -logFont.lfHeight : logFont.lfHeight, 72, CeScreenDpi());
-    logFont.lfHeight = -MulDiv(points, dpi, 72);
-    logFont.lfWidth = 0;
-    return CreateFontIndirectW(&logFont);
-}
-
 int ClientHeight(HWND window)
 {
     RECT client = {};
@@ -129,7 +109,7 @@ void DlgLayoutTables::Init(HWND dialog, DWORD flags, UINT iconId, UINT hiResIcon
     m_nHiResIconId = hiResIconId;
     DestroyAndNull(m_hIcon);
     DestroyAndNull(m_hHiResIcon);
-    DeleteAndNull(m_hDrawnFont);
+    m_drawnFont.DeleteObject();
     RECT rect = {};
     GetWindowRect(dialog, &rect);
     m_nWidth = rect.right - rect.left;
@@ -210,7 +190,8 @@ void DlgLayoutTables::PlaceControls(int screenClass, const RECT& frame)
     const CArray<DlgLayoutEntry>* table = ChooseTable(screenClass);
     if (!table) return;
     const SIZE units = DesignBaseUnits(m_hDialog, DialogDpi(IsHiRes()));
-    if (!m_hDrawnFont) m_hDrawnFont = DialogFontAt(m_hDialog, DialogDpi(IsHiRes()));
+    if (!m_drawnFont.m_hObject && DialogDpi(IsHiRes()) != CeScreenDpi())
+        m_drawnFont.CreateAtDpi((HFONT)SendMessageW(m_hDialog, WM_GETFONT, 0, 0), DialogDpi(IsHiRes()));
     // A top-level dialog shorter than its frame keeps its standard buttons as far from its bottom edge as the
     // table places them from the frame's, so that the input panel covers none of them.
     const int frameHeight = frame.bottom - frame.top;
@@ -255,8 +236,8 @@ void DlgLayoutTables::ApplyEntry(const DlgLayoutEntry& entry, SIZE units, int ri
         const DWORD font = entry.flags & eLayoutFontMask;
         if (moved && font)
             SetCachedFontAt(font, control, DialogDpi(IsHiRes()));
-        else if (moved && m_hDrawnFont)
-            SendMessageW(control, WM_SETFONT, (WPARAM)m_hDrawnFont, TRUE);
+        else if (moved && m_drawnFont.m_hObject)
+            SendMessageW(control, WM_SETFONT, (WPARAM)m_drawnFont.m_hObject, TRUE);
     }
     if (!m_bButtonsInitialised && entry.button)
         InitStandardButton(reinterpret_cast<COwnerButton*>(entry.button), (int)entry.buttonKind,
@@ -284,7 +265,7 @@ void DlgLayoutTables::ReleaseImages()
 {
     DestroyAndNull(m_hIcon);
     DestroyAndNull(m_hHiResIcon);
-    DeleteAndNull(m_hDrawnFont);
+    m_drawnFont.DeleteObject();
     m_dwMagic = 0;
     m_bButtonsInitialised = FALSE;
     m_nScreenClass = 0;

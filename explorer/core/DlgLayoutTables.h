@@ -3,6 +3,7 @@
 // area between the top bar and the menu bar and its controls are placed, shown or hidden, and given fonts.
 #pragma once
 #include "platform/classlib/CArray.h"
+#include "platform/classlib/CFont.h"
 
 #include <windows.h>
 
@@ -93,7 +94,7 @@ private:
     UINT m_nIconId = 0, m_nHiResIconId = 0;
     HICON m_hIcon = nullptr, m_hHiResIcon = nullptr;
     // The dialog's font at the dpi it is drawn at, for rows that leave the font, where that is not the screen's.
-    HFONT m_hDrawnFont = nullptr;
+    CFont m_drawnFont;
     DWORD m_dwFlags = 0;
     HWND m_hDialog = nullptr;
     CArray<DlgLayoutEntry> m_tables[5];
