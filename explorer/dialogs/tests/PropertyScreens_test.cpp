@@ -86,13 +86,21 @@ void ExpectTextsWhole(HWND sheet, const std::wstring& name)
     EXPECT_GE(checked, GetSystemMetrics(SM_CXSCREEN) == GetSystemMetrics(SM_CYSCREEN) ? 7 : 8) << name;
 }
 
-// Shows the sheet of the path and captures both pages.
-void CaptureSheet(const wchar_t* path, bool folder, const std::wstring& name)
+// Shows the sheet of the path and captures both pages; turned, the screen turns while the sheet is open and the
+// sheet follows it.
+void CaptureSheet(const wchar_t* path, bool folder, const std::wstring& name, bool turned = false)
 {
     Script script;
     script.Add([&]() {
         HWND sheet = FindOwnWindow(L"Properties");
         if (!sheet || !ShownPage(sheet) || !IsWindowEnabled(GetDlgItem(ShownPage(sheet), IDC_PROP_OK))) return false;
+        if (turned) {
+            EXPECT_EQ(DISP_CHANGE_SUCCESSFUL, sheet_screens::Turn(CE_DMDO_90));
+            testing_support::PumpMessagesFor(800);
+            RECT r;
+            GetWindowRect(sheet, &r);
+            EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), r.right - r.left) << "the open sheet takes the turned width";
+        }
         CheckAndCapture(sheet, 0, name);
         ExpectTextsWhole(sheet, name);
         CheckAndCapture(sheet, 1, name + L"-clusters");
@@ -185,13 +193,10 @@ TEST(PropertyScreens, FileFolderAndClusterPages)
     DWORD written = 0;
     WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
     CloseHandle(file);
-    // Wine's virtual desktop turns once and cannot turn back: portrait first.
+    // Wine's virtual desktop turns once and cannot turn back: portrait first, then turned with the file's sheet
+    // open.
     for (int pass = 0; pass < (turn ? 2 : 1); ++pass) {
-        if (pass == 1) {
-            ASSERT_EQ(DISP_CHANGE_SUCCESSFUL, sheet_screens::Turn(CE_DMDO_90));
-            testing_support::PumpMessagesFor(800);
-        }
-        CaptureSheet(L"\\Storage Card\\Pictures\\holiday.jpg", false, L"file");
+        CaptureSheet(L"\\Storage Card\\Pictures\\holiday.jpg", false, L"file", pass == 1);
         CaptureSheet(L"\\Storage Card\\Pictures", true, L"folder");
         CaptureSheet(L"\\", true, L"device");
     }
