@@ -485,15 +485,14 @@ TEST_F(ListPanelRegistry, TheMenuKeyOnAValueOpensItsMenuAndItsEditor)
     std::wstring edited;
     Script script;
     WhenShown(script, IDC_REG_DWORD_VALUE, [&](HWND d) {
-        wchar_t name[64] = {};
-        GetDlgItemTextW(d, IDC_REG_DWORD_NAME, name, 64);
-        edited = name;
+        edited = WindowText(GetDlgItem(d, IDC_REG_DWORD_NAME));
         Press(d, IDC_REG_CANCEL);
     });
     g_menuItems.clear();
     {
         MenuWatcher watcher(L"Modify");
-        TypeChord({VK_APPS});
+        // The menu key as the list receives it, whatever window has the display's focus.
+        Pane().SendMessage(WM_KEYUP, VK_APPS, 0);
     }
     EXPECT_EQ((std::vector<std::wstring>{L"Modify", L"-", L"Delete", L"-", L"Refresh"}), g_menuItems);
     EXPECT_TRUE(script.Done());
