@@ -1,5 +1,6 @@
 // The base of the options dialog's pages: texts in the current language, check boxes and commands.
 #pragma once
+#include "platform/classlib/CFont.h"
 #include "platform/classlib/CPropertyPage.h"
 
 #include <cstddef>
@@ -69,6 +70,9 @@ private:
     };
 
     void ScrollTo(int position);
+    // Where design pixels are drawn larger than the screen's dpi (the square 480 screen), the template's places
+    // and font are drawn at the design dpi too: the page is the 240x240 one made twice as large.
+    void DrawAtDesignScale();
     // Controls reaching past the client area's right edge (less the template's margin), as under a shown scroll
     // bar, end at that edge; they get their own width back when there is room again.
     void FitControlsToWidth();
@@ -78,4 +82,5 @@ private:
     int scroll_;
     int pageHeight_;
     std::vector<NarrowedControl> narrowed_;
+    CFont designFont_;  // the template's font at the design dpi, where that is not the screen's
 };

@@ -268,9 +268,10 @@ void WorksheetDialog::PaintButtons(HDC dc, const RECT& clip)
 void WorksheetDialog::PaintDecoration(HDC dc)
 {
     for (int y : {31, 33, 35}) Text(dc, 11, y, 28, 700, textColor_, L"\x2022", 1);
+    // The help mark: a "?" in colour 1 on the disc the bullets make.
     HGDIOBJ old = SelectObject(dc, KeyFonts[2]);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, textColor_);
+    SetTextColor(dc, color1_);
     RECT mark = {S(6), S(39), S(17), S(57)};
     DrawTextW(dc, L"?", 1, &mark, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
     if (old) SelectObject(dc, old);

@@ -89,8 +89,8 @@ LRESULT CDlg_About::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT:
-        PaintDialogHeader(m_hWnd, LoadResourceString(IDS_ABOUT_TITLE), LoadResourceString(IDS_ABOUT_SUBTITLE),
-                          m_layout.GetHeaderIcon(), 2);
+        PaintDialogHeader(m_hWnd, m_layout.IsHiRes(), LoadResourceString(IDS_ABOUT_TITLE),
+                          LoadResourceString(IDS_ABOUT_SUBTITLE), m_layout.GetHeaderIcon(), 2);
         return 0;
     case WM_DESTROY:
         m_layout.ReleaseImages();

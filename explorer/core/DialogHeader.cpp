@@ -61,8 +61,8 @@ void DrawDialogHeaderSized(HDC dc, int w, int h, BOOL hiRes, const CString& titl
     if (lower >= 0) DashedLine(dc, lower, k, w, w, hiRes);
 
     int oldMode = SetBkMode(dc, TRANSPARENT);
-    HFONT titleFont = GetCachedFont(kTitleFont);
-    HFONT subtitleFont = GetCachedFont(hiRes ? 6 : 8);
+    HFONT titleFont = GetCachedFontAt(kTitleFont, DialogDpi(hiRes));
+    HFONT subtitleFont = GetCachedFontAt(hiRes ? 6 : 8, DialogDpi(hiRes));
     HGDIOBJ oldFont = SelectObject(dc, titleFont ? titleFont : GetStockObject(DEFAULT_GUI_FONT));
     int o = k;
     Text(dc, title, 6 * k + o, o, w - 36 * k + o, 30 * k - 5 * k + o, DT_LEFT, kShadow);
@@ -78,19 +78,20 @@ void DrawDialogHeaderSized(HDC dc, int w, int h, BOOL hiRes, const CString& titl
     if (icon) DrawIconEx(dc, w - 2 * k - 32 * k, 2 * k, icon, 0, 0, 0, nullptr, DI_NORMAL);
 }
 
-void DrawDialogHeader(HWND window, HDC dc, const CString& title, const CString& subtitle, HICON icon, int style)
+void DrawDialogHeader(HWND window, HDC dc, BOOL hiRes, const CString& title, const CString& subtitle, HICON icon,
+                      int style)
 {
     RECT client;
     GetClientRect(window, &client);
-    DrawDialogHeaderSized(dc, client.right, client.bottom, IsHiResScreen(), title, subtitle, icon, style);
+    DrawDialogHeaderSized(dc, client.right, client.bottom, hiRes, title, subtitle, icon, style);
 }
 
-void PaintDialogHeader(HWND window, const CString& title, const CString& subtitle, HICON icon, int style)
+void PaintDialogHeader(HWND window, BOOL hiRes, const CString& title, const CString& subtitle, HICON icon, int style)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     // A dialog scrolled to controls below its room scrolls its header with them.
     SetViewportOrgEx(dc, 0, -GetScrollPos(window, SB_VERT), nullptr);
-    DrawDialogHeader(window, dc, title, subtitle, icon, style);
+    DrawDialogHeader(window, dc, hiRes, title, subtitle, icon, style);
     EndPaint(window, &ps);
 }

@@ -13,10 +13,12 @@ enum DialogHeaderStyle : int {
     eHeaderThreeButtonRows = 4,
 };
 
-// Paints into the window's client device context; sizes follow the high-resolution flag.
-void DrawDialogHeader(HWND window, HDC dc, const CString& title, const CString& subtitle, HICON icon, int style);
+// Paints into the window's client device context; sizes follow hiRes, the dialog's high-resolution flag (the
+// screen's for a template-sized box, its layout's for a laid-out dialog).
+void DrawDialogHeader(HWND window, HDC dc, BOOL hiRes, const CString& title, const CString& subtitle, HICON icon,
+                      int style);
 // A dialog's whole WM_PAINT: begins the paint, draws the header, ends the paint.
-void PaintDialogHeader(HWND window, const CString& title, const CString& subtitle, HICON icon, int style);
+void PaintDialogHeader(HWND window, BOOL hiRes, const CString& title, const CString& subtitle, HICON icon, int style);
 // The same for a client area of the given size and pixel density.
 void DrawDialogHeaderSized(HDC dc, int width, int height, BOOL hiRes, const CString& title, const CString& subtitle,
                            HICON icon, int style);

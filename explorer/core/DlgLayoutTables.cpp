@@ -30,20 +30,20 @@ void DestroyAndNull(HICON& icon)
     icon = nullptr;
 }
 
-// The dialog's base units (average character width, character height) for its rectangles. Above 96 dpi they
-// are the units of the dialog's font at 96 dpi, scaled by the dpi, so that a table places the controls at
-// its 96-dpi pixels times two at 192 dpi: the font itself is not always twice as high there (Tahoma 8 is 13
-// pixels at 96 dpi but 25 at 192), which would pull every row up and the first ones over the header's line.
-// Zero when the dialog's own units apply.
-SIZE DesignBaseUnits(HWND dialog)
+// The dialog's base units (average character width, character height) for its rectangles, drawn at dpi.
+// Above 96 dpi they are the units of the dialog's font at 96 dpi, scaled by the dpi, so that a table places
+// the controls at its 96-dpi pixels times two at 192 dpi: the font itself is not always twice as high there
+// (Tahoma 8 is 13 pixels at 96 dpi but 25 at 192), which would pull every row up and the first ones over the
+// header's line. Zero when the dialog's own units apply.
+SIZE DesignBaseUnits(HWND dialog, int dpi)
 {
     SIZE units = {0, 0};
     HDC dc = GetDC(dialog);
-    const int dpi = CeScreenDpi();
     HFONT font = (HFONT)SendMessageW(dialog, WM_GETFONT, 0, 0);
     LOGFONTW logFont;
     if (dpi > 96 && font && GetObjectW(font, sizeof(logFont), &logFont) == sizeof(logFont)) {
-        logFont.lfHeight = MulDiv(logFont.lfHeight, 96, dpi);
+        // The dialog's font was made at the screen's dpi.
+        logFont.lfHeight = MulDiv(logFont.lfHeight, 96, CeScreenDpi());
         logFont.lfWidth = 0;
         HFONT design = CreateFontIndirectW(&logFont);
         HGDIOBJ old = SelectObject(dc, design);
@@ -90,9 +90,9 @@ BOOL DlgLayoutTables::GetDialogFrame(int screenClass, RECT& frame)
 {
     static const RECT frames[] = {
         {0, 26, 240, 26 + 268}, {0, 26, 320, 26 + 188}, {0, 52, 480, 52 + 536}, {0, 52, 640, 52 + 376},
-        {0, 26, 240, 26 + 188},
+        {0, 26, 240, 26 + 188}, {0, 26, 480, 26 + 428},
     };
-    if (screenClass < 1 || screenClass > 5) return FALSE;
+    if (screenClass < 1 || screenClass > 6) return FALSE;
     frame = frames[screenClass - 1];
     return TRUE;
 }
@@ -109,6 +109,7 @@ void DlgLayoutTables::Init(HWND dialog, DWORD flags, UINT iconId, UINT hiResIcon
     m_nHiResIconId = hiResIconId;
     DestroyAndNull(m_hIcon);
     DestroyAndNull(m_hHiResIcon);
+    m_drawnFont.DeleteObject();
     RECT rect = {};
     GetWindowRect(dialog, &rect);
     m_nWidth = rect.right - rect.left;
@@ -150,6 +151,7 @@ const CArray<DlgLayoutEntry>* DlgLayoutTables::ChooseTable(int screenClass) cons
         if (has(eTable640x480)) return &m_tables[3];
         return has(eLayoutHiResFallback) && has(eTable320x240) ? &m_tables[1] : nullptr;
     case 5: return has(eTable240x240) ? &m_tables[4] : nullptr;
+    case 6: return has(eLayoutHiResFallback) && has(eTable240x240) && m_tables[4].GetSize() ? &m_tables[4] : nullptr;
     default: return nullptr;
     }
 }
@@ -161,7 +163,7 @@ void DlgLayoutTables::ApplyForClass(int screenClass)
     if (screenClass == m_nScreenClass) {
         // The same shape in another room (the input panel came or went): the standard buttons follow the
         // dialog's bottom edge.
-        if (!GetDialogFrame(screenClass, frame))
+        if (!FrameFor(screenClass, frame))
             KeepTemplateLayout();
         else if (IsTopLevel(m_hDialog) && ClientHeight(m_hDialog) != m_nLaidHeight)
             PlaceControls(screenClass, frame);
@@ -173,7 +175,7 @@ void DlgLayoutTables::ApplyForClass(int screenClass)
     m_nWidth = rect.right - rect.left;
     m_nHeight = rect.bottom - rect.top;
     SetHiResFromScreenClass(screenClass);
-    if (!GetDialogFrame(screenClass, frame)) {
+    if (!FrameFor(screenClass, frame)) {
         KeepTemplateLayout();
         return;
     }
@@ -187,7 +189,9 @@ void DlgLayoutTables::PlaceControls(int screenClass, const RECT& frame)
     m_nLaidHeight = ClientHeight(m_hDialog);
     const CArray<DlgLayoutEntry>* table = ChooseTable(screenClass);
     if (!table) return;
-    const SIZE units = DesignBaseUnits(m_hDialog);
+    const SIZE units = DesignBaseUnits(m_hDialog, DialogDpi(IsHiRes()));
+    if (!m_drawnFont.m_hObject && DialogDpi(IsHiRes()) != CeScreenDpi())
+        m_drawnFont.CreateAtDpi((HFONT)SendMessageW(m_hDialog, WM_GETFONT, 0, 0), DialogDpi(IsHiRes()));
     // A top-level dialog shorter than its frame keeps its standard buttons as far from its bottom edge as the
     // table places them from the frame's, so that the input panel covers none of them.
     const int frameHeight = frame.bottom - frame.top;
@@ -228,12 +232,16 @@ void DlgLayoutTables::ApplyEntry(const DlgLayoutEntry& entry, SIZE units, int ri
         ShowWindow(control, SW_HIDE);
     } else {
         ShowWindow(control, SW_SHOW);
-        if (MoveWindow(control, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE))
-            SetCachedFont(entry.flags & eLayoutFontMask, control);
+        const BOOL moved = MoveWindow(control, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+        const DWORD font = entry.flags & eLayoutFontMask;
+        if (moved && font)
+            SetCachedFontAt(font, control, DialogDpi(IsHiRes()));
+        else if (moved && m_drawnFont.m_hObject)
+            SendMessageW(control, WM_SETFONT, (WPARAM)m_drawnFont.m_hObject, TRUE);
     }
     if (!m_bButtonsInitialised && entry.button)
         InitStandardButton(reinterpret_cast<COwnerButton*>(entry.button), (int)entry.buttonKind,
-                           (entry.flags & eLayoutKeepCaption) != 0);
+                           (entry.flags & eLayoutKeepCaption) != 0, IsHiRes());
 }
 
 void DlgLayoutTables::KeepTemplateLayout()
@@ -247,7 +255,7 @@ void DlgLayoutTables::KeepTemplateLayout()
             SetCachedFont(entry.flags & eLayoutFontMask, control);
             if (entry.button)
                 InitStandardButton(reinterpret_cast<COwnerButton*>(entry.button), (int)entry.buttonKind,
-                                   (entry.flags & eLayoutKeepCaption) != 0);
+                                   (entry.flags & eLayoutKeepCaption) != 0, IsHiRes());
         }
         return;
     }
@@ -257,6 +265,7 @@ void DlgLayoutTables::ReleaseImages()
 {
     DestroyAndNull(m_hIcon);
     DestroyAndNull(m_hHiResIcon);
+    m_drawnFont.DeleteObject();
     m_dwMagic = 0;
     m_bButtonsInitialised = FALSE;
     m_nScreenClass = 0;
@@ -265,5 +274,18 @@ void DlgLayoutTables::ReleaseImages()
 
 HICON DlgLayoutTables::GetHeaderIcon() const
 {
-    return IsHiResScreen() ? m_hHiResIcon : m_hIcon;
+    return IsHiRes() ? m_hHiResIcon : m_hIcon;
+}
+
+BOOL DlgLayoutTables::IsHiRes() const
+{
+    if (m_nScreenClass == 6) return ChooseTable(6) != nullptr;
+    return IsHiResScreen();
+}
+
+BOOL DlgLayoutTables::FrameFor(int screenClass, RECT& frame) const
+{
+    // On the square 480 screen only the square table draws a dialog large; without it the template stays.
+    if (screenClass == 6 && !ChooseTable(6)) return FALSE;
+    return GetDialogFrame(screenClass, frame);
 }

@@ -3,6 +3,7 @@
 // area between the top bar and the menu bar and its controls are placed, shown or hidden, and given fonts.
 #pragma once
 #include "platform/classlib/CArray.h"
+#include "platform/classlib/CFont.h"
 
 #include <windows.h>
 
@@ -21,7 +22,8 @@ enum DlgLayoutFlag : DWORD {
     eLayoutHide = 0x2000,
 };
 
-// Which classes have a table; eLayoutHiResFallback lets classes 3 and 4 use the tables of 1 and 2.
+// Which classes have a table; eLayoutHiResFallback lets classes 3 and 4 use the tables of 1 and 2 and class 6
+// that of 5, each drawn twice as large.
 enum DlgLayoutTableFlag : DWORD {
     eTable240x320 = 0x2,
     eTable320x240 = 0x4,
@@ -51,11 +53,14 @@ public:
     void Apply();
     // The layout for the given screen class; Apply passes the screen's.
     void ApplyForClass(int screenClass);
-    // From WM_DESTROY: destroys the icons; later applies do nothing.
+    // From WM_DESTROY: destroys the icons and the drawn font; later applies do nothing.
     void ReleaseImages();
 
-    // The header icon for the screen kind: the high-resolution one on high-resolution screens.
+    // The header icon for the screen kind: the high-resolution one where the dialog is drawn at high resolution.
     HICON GetHeaderIcon() const;
+    // The dialog is drawn twice its 96-dpi size: on the high-resolution screens, and on the square 480 screen
+    // when laid out by its square table.
+    BOOL IsHiRes() const;
     int GetScreenClass() const { return m_nScreenClass; }
     BOOL IsValid() const { return m_dwMagic == kDlgLayoutMagic; }
 
@@ -67,13 +72,15 @@ public:
 
 private:
     const CArray<DlgLayoutEntry>* ChooseTable(int screenClass) const;
+    // The frame the dialog is moved to for the class; FALSE where it keeps its template's layout.
+    BOOL FrameFor(int screenClass, RECT& frame) const;
     // Places the controls from the table of the class for the dialog's height within the frame.
     void PlaceControls(int screenClass, const RECT& frame);
     // units: the base units to place by, or zero for the dialog's own (MapDialogRect); rise: pixels the control
     // goes up from its place.
     void ApplyEntry(const DlgLayoutEntry& entry, SIZE units, int rise);
-    // On a screen whose dialogs keep their template's layout (the square 480 and sizes outside the classes):
-    // the controls still get the fonts the template was drawn for and the standard buttons their captions and
+    // On a screen whose dialogs keep their template's layout (sizes outside the classes, and the square 480 for
+    // a dialog without a square table): the controls still get the fonts the template was drawn for and the standard buttons their captions and
     // icons, from the rows of the first table there is.
     void KeepTemplateLayout();
     // The entry's place in pixels of the dialog's client area.
@@ -86,6 +93,8 @@ private:
     int m_nLaidHeight = 0;  // the client height the controls were last placed for
     UINT m_nIconId = 0, m_nHiResIconId = 0;
     HICON m_hIcon = nullptr, m_hHiResIcon = nullptr;
+    // The dialog's font at the dpi it is drawn at, for rows that leave the font, where that is not the screen's.
+    CFont m_drawnFont;
     DWORD m_dwFlags = 0;
     HWND m_hDialog = nullptr;
     CArray<DlgLayoutEntry> m_tables[5];

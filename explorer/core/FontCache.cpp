@@ -1,4 +1,5 @@
-// Font cache: linear search of (key, font) pairs, fonts created in "Tahoma" at the screen's dpi.
+// Font cache: linear search of (key, dpi, font) entries, fonts created in "Tahoma" at the screen's dpi or the
+// dpi asked.
 #include "explorer/core/FontCache.h"
 
 #include "explorer/core/AppLog.h"
@@ -10,6 +11,7 @@
 namespace {
 struct CachedFont {
     DWORD key;
+    int dpi;
     HFONT font;
 };
 
@@ -18,18 +20,28 @@ CArray<CachedFont> g_fonts;
 
 HFONT GetCachedFont(DWORD packedFont)
 {
+    return GetCachedFontAt(packedFont, CeScreenDpi());
+}
+
+HFONT GetCachedFontAt(DWORD packedFont, int dpi)
+{
     DWORD key = PackedFontKey(packedFont);
     if (key == 0 || (key & eFontNone)) return nullptr;
     for (const CachedFont& cached : g_fonts)
-        if (cached.key == key) return cached.font;
+        if (cached.key == key && cached.dpi == dpi) return cached.font;
     LOGFONTW logFont;
-    PackedFontToLogFont(key, CeScreenDpi(), GetGlobalSettings().m_bUseClearType, logFont);
+    PackedFontToLogFont(key, dpi, GetGlobalSettings().m_bUseClearType, logFont);
     HFONT font = CreateFontIndirectW(&logFont);
-    g_fonts.Add({key, font});
+    g_fonts.Add({key, dpi, font});
     return font;
 }
 
 BOOL SetCachedFont(DWORD packedFont, HWND window)
+{
+    return SetCachedFontAt(packedFont, window, CeScreenDpi());
+}
+
+BOOL SetCachedFontAt(DWORD packedFont, HWND window, int dpi)
 {
     DWORD key = PackedFontKey(packedFont);
     if (key == 0) return FALSE;
@@ -40,7 +52,7 @@ BOOL SetCachedFont(DWORD packedFont, HWND window)
     }
     if (!window) return FALSE;
     // A font that could not be created is null here: the control keeps the system font.
-    SendMessageW(window, WM_SETFONT, (WPARAM)GetCachedFont(key), TRUE);
+    SendMessageW(window, WM_SETFONT, (WPARAM)GetCachedFontAt(key, dpi), TRUE);
     return TRUE;
 }
 

@@ -167,7 +167,7 @@ BOOL CDlg_MsgBoxBase::OnInitDialog()
             LogError(L"Message box button %d is missing", (int)slot.id);
             continue;
         }
-        InitStandardButton(&slot.button, slot.kind, FALSE);
+        InitStandardButton(&slot.button, slot.kind, FALSE, IsHiResScreen());
         if (slot.hasOverride) slot.button.SetWindowText(slot.caption);
     }
     LoadTypeIcon(m_nType);
@@ -223,7 +223,7 @@ LRESULT CDlg_MsgBoxBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam != SPI_SETSIPINFO) return 0;
         break;
     case WM_PAINT:
-        PaintDialogHeader(m_hWnd, m_strTitle, m_strSubtitle, m_hIcon, m_nHeaderStyle);
+        PaintDialogHeader(m_hWnd, IsHiResScreen(), m_strTitle, m_strSubtitle, m_hIcon, m_nHeaderStyle);
         return 0;
     case WM_TIMER:
         OnBoxTimer(wParam);

@@ -122,7 +122,7 @@ BOOL CDlg_ProgressBase::FeedBar(CProgressBar& bar, ProgressFeed& feed, DWORD pos
 void CDlg_ProgressBase::InitCommonControls(const UINT* lineIds, int lineCount, UINT fileLineId)
 {
     if (m_btnCancel.Attach(IDC_PRG_CANCEL, this)) {
-        InitStandardButton(&m_btnCancel, eButtonCancel, FALSE);
+        InitStandardButton(&m_btnCancel, eButtonCancel, FALSE, IsHiResScreen());
         SetCachedFont(kButtonFont, m_btnCancel.m_hWnd);
     }
     BOOL hiRes = IsHiResScreen();
@@ -177,7 +177,7 @@ LRESULT CDlg_ProgressBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
         return reinterpret_cast<LRESULT>(GetStockObject(HOLLOW_BRUSH));
     case WM_PAINT:
-        PaintDialogHeader(m_hWnd, m_strTitle, m_strSubtitle, IsHiResScreen() ? m_hHiResIcon : m_hIcon,
+        PaintDialogHeader(m_hWnd, IsHiResScreen(), m_strTitle, m_strSubtitle, IsHiResScreen() ? m_hHiResIcon : m_hIcon,
                           eHeaderButtonRow);
         return 0;
     default:

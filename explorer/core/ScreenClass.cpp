@@ -2,6 +2,7 @@
 #include "explorer/core/ScreenClass.h"
 
 #include "platform/wince/DeviceDisplay.h"
+#include "platform/wince/ScreenMetrics.h"
 
 #include <windows.h>
 
@@ -52,6 +53,11 @@ int IsHiResScreen()
 {
     if (g_hiRes == -2) InitScreenClass();
     return g_hiRes;
+}
+
+int DialogDpi(BOOL hiRes)
+{
+    return hiRes ? CeScreenMetrics().designDpi : CeScreenDpi();
 }
 
 int ScaleForDpi(int value)

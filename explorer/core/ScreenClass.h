@@ -1,5 +1,6 @@
 // Screen classes and the high-resolution flag that doubles pixel measures on VGA screens.
 #pragma once
+#include <windows.h>
 
 // 1 240x320, 2 320x240, 3 480x640, 4 640x480, 5 240x240, 6 480x480, 0 any other size.
 int ScreenClassFromSize(int width, int height);
@@ -13,5 +14,8 @@ int InitScreenClass();
 void SetHiResFromScreenClass(int screenClass);
 // The flag, worked out on first use.
 int IsHiResScreen();
+// The dpi a dialog's fonts and layout are drawn at: for one drawn at high resolution the screen's design dpi
+// (192 on the square 480 screen at 96 dpi), else the screen's dpi.
+int DialogDpi(BOOL hiRes);
 // value x 2 when the flag is non-zero: on high-resolution screens, and before the flag is worked out.
 int ScaleForDpi(int value);

@@ -23,12 +23,12 @@ BOOL GetStandardButtonLook(int kind, StandardButtonLook& look)
     return TRUE;
 }
 
-void InitStandardButton(COwnerButton* button, int kind, BOOL keepCaption)
+void InitStandardButton(COwnerButton* button, int kind, BOOL keepCaption, BOOL hiRes)
 {
     StandardButtonLook look;
     if (!button || !GetStandardButtonLook(kind, look)) return;
     if (!keepCaption) button->SetWindowText(LoadResourceString(look.caption));
-    UINT icon = IsHiResScreen() ? look.hiResIcon : look.icon;
+    UINT icon = hiRes ? look.hiResIcon : look.icon;
     button->SetIconResources(icon, icon, icon);
     button->SetFlat(GetGlobalSettings().m_bBtnIsFlat, FALSE);
     button->SetAlign(eAlignIconLeft, TRUE);

@@ -22,6 +22,6 @@ struct StandardButtonLook {
 
 // The look of a kind; FALSE for kinds other than 9-15.
 BOOL GetStandardButtonLook(int kind, StandardButtonLook& look);
-// Caption (unless kept), the kind's icon in all three icon slots, the global flat setting and the icon at
-// the left. Other kinds leave the button untouched.
-void InitStandardButton(COwnerButton* button, int kind, BOOL keepCaption);
+// Caption (unless kept), the kind's icon (the 32-pixel one for a dialog drawn at high resolution) in all three
+// icon slots, the global flat setting and the icon at the left. Other kinds leave the button untouched.
+void InitStandardButton(COwnerButton* button, int kind, BOOL keepCaption, BOOL hiRes);

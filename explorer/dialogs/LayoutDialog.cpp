@@ -82,7 +82,7 @@ LRESULT CDlg_LayoutDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         // The bar line above the buttons only where the layout placed the dialog.
         BOOL placed = DlgLayoutTables::GetDialogFrame(m_layout.GetScreenClass(), frame) &&
                       client.right == frame.right - frame.left && client.bottom == frame.bottom - frame.top;
-        PaintDialogHeader(m_hWnd, LoadResourceString(m_header.titleId), GetSubtitle(),
+        PaintDialogHeader(m_hWnd, m_layout.IsHiRes(), LoadResourceString(m_header.titleId), GetSubtitle(),
                           m_layout.GetHeaderIcon(), placed ? 2 : eHeaderTopOnly);
         return 0;
     }

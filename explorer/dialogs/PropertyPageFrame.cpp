@@ -82,13 +82,15 @@ void CDlg_Prop_Page::Paint()
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(m_hWnd, &ps);
-    DrawDialogHeader(m_hWnd, dc, LoadResourceString(m_titleId), GetSubtitle(), m_layout.GetHeaderIcon(), 0);
+    DrawDialogHeader(m_hWnd, dc, m_layout.IsHiRes(), LoadResourceString(m_titleId), GetSubtitle(),
+                     m_layout.GetHeaderIcon(), 0);
     int index = GetIconIndex();
-    // The small list holds 16-pixel icons, doubled on high-resolution screens: 16 design pixels either way.
+    // The small list holds 16-pixel icons, doubled on high-resolution screens; the place follows the page's scale.
     HIMAGELIST list = GetPanelSmallImageList();
     if (index >= 0 && list) {
-        POINT at = GetIconPosition();
-        ImageList_Draw(list, index, dc, ScaleForDpi(at.x), ScaleForDpi(at.y), ILD_TRANSPARENT);
+        const POINT at = GetIconPosition();
+        const int k = m_layout.IsHiRes() ? 2 : 1;
+        ImageList_Draw(list, index, dc, k * at.x, k * at.y, ILD_TRANSPARENT);
     }
     EndPaint(m_hWnd, &ps);
 }

@@ -117,8 +117,8 @@ LRESULT CDlg_Sett_Page::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT:
-        PaintDialogHeader(m_hWnd, LoadResourceString(m_info.titleId), LoadResourceString(m_info.subtitleId),
-                          m_layout.GetHeaderIcon(), 2);
+        PaintDialogHeader(m_hWnd, m_layout.IsHiRes(), LoadResourceString(m_info.titleId),
+                          LoadResourceString(m_info.subtitleId), m_layout.GetHeaderIcon(), 2);
         return 0;
     }
     return CLaidOutPage::WindowProc(message, wParam, lParam);

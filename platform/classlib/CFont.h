@@ -29,6 +29,17 @@ public:
         lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
         return CreateFontIndirect(&font);
     }
+    // The given font made again at dpi, from its point size at the screen's dpi, as a dialog template's font is
+    // made (Tahoma 8 is 25 pixels high at 192 dpi, not twice its 13 at 96).
+    BOOL CreateAtDpi(HFONT font, int dpi)
+    {
+        LOGFONTW logFont;
+        if (!font || GetObjectW(font, sizeof logFont, &logFont) != sizeof logFont) return FALSE;
+        const int points = MulDiv(logFont.lfHeight < 0 ? -logFont.lfHeight : logFont.lfHeight, 72, CeScreenDpi());
+        logFont.lfHeight = -MulDiv(points, dpi, 72);
+        logFont.lfWidth = 0;
+        return CreateFontIndirect(&logFont);
+    }
     int GetLogFont(LOGFONTW* font) const { return GetObjectW(m_hObject, sizeof *font, font); }
     BOOL DeleteObject()
     {

@@ -307,13 +307,20 @@ TEST_F(OptionsDialog, SevenTabsGeneralFirstAndEveryPageShown)
         GetClientRect(shown, &area);
         MapWindowPoints(shown, nullptr, reinterpret_cast<POINT*>(&area), 2);
         if (GetWindowLongPtrW(shown, GWL_STYLE) & WS_VSCROLL) area.bottom = LONG_MAX;
+        LONG reach = area.left;
         for (HWND control = GetWindow(shown, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
             if (!IsWindowVisible(control)) continue;
             RECT r;
             GetWindowRect(control, &r);
+            reach = std::max(reach, r.right);
             EXPECT_TRUE(r.left >= area.left && r.right <= area.right && r.top >= area.top && r.bottom <= area.bottom)
                 << kPageNames[page] << " control " << GetDlgCtrlID(control) << " at " << r.left << "," << r.top << "-"
                 << r.right << "," << r.bottom;
+        }
+        // On a portrait or square screen the page fills the sheet's width (on the square 480 screen it took the
+        // left half in small type); a landscape page keeps the portrait width.
+        if (GetSystemMetrics(SM_CXSCREEN) <= GetSystemMetrics(SM_CYSCREEN)) {
+            EXPECT_GT(reach, area.left + (area.right - area.left) * 3 / 4) << kPageNames[page];
         }
         Shot(std::wstring(L"Abacor-options-") + kPageNames[page]);
     }

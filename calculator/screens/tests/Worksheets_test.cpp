@@ -740,3 +740,34 @@ TEST_F(Worksheets, AFailedSaveOfTheInputsIsNotedOnce)
     Key(13, kClose);
     EXPECT_EQ(0, Exit());
 }
+
+// The help mark left of the rows is a "?" in colour 1 on the disc of the text colour its bullets make: light
+// pixels inside the disc, dark ones on both sides of them on their row (a "?" in the text colour left a plain
+// black blot, on every screen).
+TEST_F(Worksheets, TheHelpMarkShowsItsQuestionMark)
+{
+    Start();
+    ASSERT_NE(nullptr, Open(kTvm));
+    RECT mark = {Px(3), Px(36), Px(17), Px(60)};  // left of the labels, which start at 18
+    MapWindowPoints(sheet_, nullptr, reinterpret_cast<POINT*>(&mark), 2);
+    auto light = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) > 450; };
+    auto dark = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 200; };
+    int enclosed = 0;
+    WaitUntil([&] {
+        HDC screen = GetDC(nullptr);
+        enclosed = 0;
+        for (int y = mark.top; y < mark.bottom; ++y) {
+            std::vector<COLORREF> row;
+            for (int x = mark.left; x < mark.right; ++x) row.push_back(GetPixel(screen, x, y));
+            const auto firstDark = std::find_if(row.begin(), row.end(), dark);
+            const auto lastDark = std::find_if(row.rbegin(), row.rend(), dark).base();
+            if (firstDark < lastDark) enclosed += int(std::count_if(firstDark, lastDark, light));
+        }
+        ReleaseDC(nullptr, screen);
+        return enclosed >= 4;
+    });
+    EXPECT_GE(enclosed, 4) << "light pixels of the question mark inside the disc";
+    Shot(L"Worksheet-help-mark");
+    Key(13, kClose);
+    EXPECT_EQ(0, Exit());
+}

@@ -10,6 +10,7 @@
 #include "explorer/resources/ExplorerIds.h"
 #include "explorer/resources/PropertyPagesIds.h"
 #include "platform/classlib/CDialog.h"
+#include "platform/wince/ScreenMetrics.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -72,6 +73,17 @@ std::string Str(const RECT& r)
 bool Shown(HWND dialog, UINT id)
 {
     return (GetWindowLongW(GetDlgItem(dialog, (int)id), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+int IconWidth(HICON icon)
+{
+    ICONINFO info = {};
+    if (!GetIconInfo(icon, &info)) return 0;
+    BITMAP mask = {};
+    GetObjectW(info.hbmMask, sizeof(mask), &mask);
+    DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    return mask.bmWidth;
 }
 
 std::wstring Text(HWND w)
@@ -184,7 +196,8 @@ TEST_F(DlgLayoutTablesTest, HighResolutionScreensFallBackToTheNormalTables)
     } cases[] = {
         {3, "0,52,480,588", {3, 20, 100, 10}, 1},
         {4, "0,52,640,428", {10, 5, 150, 10}, 1},
-        {5, "0,26,240,214", {10, 5, 150, 10}, 0},  // no square table: moved, controls left where they were
+        // No square table: moved, controls left where they were.
+        {5, "0,26,240,214", {10, 5, 150, 10}, 0},
     };
     for (const Case& c : cases) {
         RECT before = Placed(Dlg(), kLabel);
@@ -192,6 +205,7 @@ TEST_F(DlgLayoutTablesTest, HighResolutionScreensFallBackToTheNormalTables)
         layout.Apply();
         EXPECT_EQ(c.frame, Frame()) << c.screenClass;
         EXPECT_EQ(c.hiRes, IsHiResScreen()) << c.screenClass;
+        EXPECT_EQ(c.hiRes, layout.IsHiRes()) << c.screenClass;
         if (c.screenClass == 5)
             EXPECT_EQ(Str(before), Str(Placed(Dlg(), kLabel)));
         else
@@ -202,11 +216,48 @@ TEST_F(DlgLayoutTablesTest, HighResolutionScreensFallBackToTheNormalTables)
     std::string frame = Frame();
     g_class = 6;
     layout.Apply();
-    EXPECT_EQ(frame, Frame()) << "480x480 dialogs are not moved";
+    EXPECT_EQ(frame, Frame()) << "480x480 dialogs without a square table are not moved";
+    EXPECT_FALSE(layout.IsHiRes());
 }
 
-// On the square 480 screen and sizes outside the classes a dialog keeps its template's layout: its standard
-// buttons are still made, with their captions and icons.
+// The square 480 screen at 96 dpi draws a dialog by its square table twice as large, as the 192-dpi screens
+// draw the portrait and landscape ones: places, fonts, the standard buttons' and the header's icons.
+TEST_F(DlgLayoutTablesTest, TheSquare480ScreenDrawsTheSquareTableTwiceAsLarge)
+{
+    const ScreenMetrics square480 = ScreenMetricsFor(SIZE{480, 480}, 96);
+    CeSetScreenMetrics(&square480);
+    TestDialog other;
+    ASSERT_TRUE(other.Make());
+    const DWORD_PTR object = reinterpret_cast<DWORD_PTR>(&other.button);
+    const DlgLayoutEntry table[] = {
+        {kLabel, 3, 20, 100, 10, 0, 0, 7},
+        {kButton, 60, 80, 50, 13, eButtonOk, object, 136},
+        {0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    g_class = 6;
+    DlgLayoutTables tables;
+    tables.Init(other.m_hWnd, eLayoutExplorerDialog, IDI_PROP_HEADER, IDI_PROP_HEADER_HIRES, table, table, nullptr,
+                nullptr, table);
+    CeSetScreenMetrics(nullptr);
+    EXPECT_TRUE(tables.IsHiRes());
+    RECT frame;
+    GetWindowRect(other.m_hWnd, &frame);
+    EXPECT_EQ("0,26,480,454", Str(frame)) << "the band between the bars";
+    const RECT once = Units(other.m_hWnd, 3, 20, 100, 10), label = Placed(other.m_hWnd, kLabel);
+    for (LONG edge : {once.left, once.top, once.right, once.bottom}) EXPECT_GT(edge, 0);
+    EXPECT_NEAR(2 * once.left, label.left, 2) << Str(label);
+    EXPECT_NEAR(2 * once.top, label.top, 2) << Str(label);
+    EXPECT_NEAR(2 * once.right, label.right, 2) << Str(label);
+    EXPECT_NEAR(2 * once.bottom, label.bottom, 2) << Str(label);
+    EXPECT_EQ(GetCachedFontAt(7, 192), (HFONT)SendDlgItemMessageW(other.m_hWnd, kLabel, WM_GETFONT, 0, 0))
+        << "the font at twice the dpi";
+    EXPECT_EQ(32, IconWidth(other.button.GetIcon(0))) << "the OK button's large icon";
+    EXPECT_EQ(64, IconWidth(tables.GetHeaderIcon())) << "the header's large icon";
+    tables.ReleaseImages();
+}
+
+// On sizes outside the classes, and on the square 480 screen for a dialog without a square table, a dialog keeps
+// its template's layout: its standard buttons are still made, with their captions and icons.
 TEST_F(DlgLayoutTablesTest, WithoutATableOfItsOwnADialogKeepsItsLayoutAndItsButtonsCaptions)
 {
     for (int screenClass : {6, 0}) {
@@ -221,7 +272,9 @@ TEST_F(DlgLayoutTablesTest, WithoutATableOfItsOwnADialogKeepsItsLayoutAndItsButt
         };
         g_class = screenClass;
         DlgLayoutTables tables;
-        tables.Init(other.m_hWnd, eLayoutExplorerDialog, 9999, 0, table, table, nullptr, nullptr, table);
+        tables.Init(other.m_hWnd, eLayoutExplorerDialog, 9999, 0, table, table, nullptr, nullptr,
+                    screenClass == 6 ? nullptr : table);
+        EXPECT_FALSE(tables.IsHiRes()) << "screen class " << screenClass;
         StandardButtonLook look = {};
         ASSERT_TRUE(GetStandardButtonLook(eButtonOk, look));
         wchar_t caption[32] = {};
@@ -251,13 +304,8 @@ TEST_F(DlgLayoutTablesTest, HeaderIconsHaveTheHeadersSize)
                     nullptr);
         for (int screenClass : {1, 3}) {
             SetHiResFromScreenClass(screenClass);
-            ICONINFO info = {};
-            ASSERT_TRUE(GetIconInfo(layout.GetHeaderIcon(), &info)) << c.what;
-            BITMAP mask = {};
-            GetObjectW(info.hbmMask, sizeof(mask), &mask);
-            DeleteObject(info.hbmMask);
-            if (info.hbmColor) DeleteObject(info.hbmColor);
-            EXPECT_EQ(ScaleForDpi(32), mask.bmWidth) << c.what << " on screen class " << screenClass;
+            EXPECT_EQ(ScaleForDpi(32), IconWidth(layout.GetHeaderIcon()))
+                << c.what << " on screen class " << screenClass;
         }
     }
 }

@@ -165,19 +165,19 @@ TEST(OwnerButton, StandardKindsSetCaptionAndIconsOthersNothing)
     COwnerButton button;
     ASSERT_TRUE(button.Attach(20, &host));
     for (int kind : {7, 16}) {
-        InitStandardButton(&button, kind, FALSE);
+        InitStandardButton(&button, kind, FALSE, FALSE);
         EXPECT_EQ(nullptr, button.GetIcon(0)) << kind;
     }
     wchar_t text[32] = {};
     GetWindowTextW(button.m_hWnd, text, 32);
     EXPECT_EQ(std::wstring(L"Mine"), text);
 
-    InitStandardButton(&button, eButtonCancel, TRUE);
+    InitStandardButton(&button, eButtonCancel, TRUE, FALSE);
     GetWindowTextW(button.m_hWnd, text, 32);
     EXPECT_EQ(std::wstring(L"Mine"), text) << "the caption is kept";
     EXPECT_TRUE(button.GetIcon(0)) << "the Cancel icon is set";
 
-    InitStandardButton(&button, eButtonNoToAll, FALSE);
+    InitStandardButton(&button, eButtonNoToAll, FALSE, FALSE);
     GetWindowTextW(button.m_hWnd, text, 32);
     EXPECT_EQ(std::wstring(L"No to all"), text);
 }

@@ -472,6 +472,33 @@ TEST_F(ListPanelRegistry, HoldMenusOfValuesAndKeys)
     EXPECT_EQ(-1, RowOf(L"Text"));
 }
 
+// By keys alone: the menu key on the focused value gives its menu, and Modify picked there opens its editor.
+TEST_F(ListPanelRegistry, TheMenuKeyOnAValueOpensItsMenuAndItsEditor)
+{
+    FillKey();
+    Pane().ShowRegistryKey(kRoot, kKey);
+    const int row = RowOf(L"Count");
+    ASSERT_GE(row, 0);
+    Pane().SetFocus();
+    Pane().SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    Pane().SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    std::wstring edited;
+    Script script;
+    WhenShown(script, IDC_REG_DWORD_VALUE, [&](HWND d) {
+        edited = WindowText(GetDlgItem(d, IDC_REG_DWORD_NAME));
+        Press(d, IDC_REG_CANCEL);
+    });
+    g_menuItems.clear();
+    {
+        MenuWatcher watcher(L"Modify");
+        // The menu key as the list receives it, whatever window has the display's focus.
+        Pane().SendMessage(WM_KEYUP, VK_APPS, 0);
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"Modify", L"-", L"Delete", L"-", L"Refresh"}), g_menuItems);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(L"Count", edited) << "the focused value's editor";
+}
+
 TEST_F(ListPanelRegistry, DeletingAKeyAsksAndTakesItsSubkeys)
 {
     FillKey();
