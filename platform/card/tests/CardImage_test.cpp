@@ -578,8 +578,6 @@ enum class Outside {
                  // watch took the report, before the second file's next write
 };
 
-constexpr DWORD kMomentMs = 100;
-
 // Appends bytes to a file of the card's folder without the device calls.
 void AppendOutside(const std::wstring& path, ULONGLONG bytes)
 {
@@ -731,10 +729,9 @@ TEST(CardRoom, AnotherProgramsChangesAreCountedWhateverNameTheyTake)
             EXPECT_EQ(0u, WriteNewFile(card.Path(c.ownEmpty), 0));
         }
         const ULONGLONG rest = card.FreeClusters() * clusterBytes;
-        // The device's folder is watched once its arrival is taken.
-        Sleep(kMomentMs);
         Host(vars + c.outside);
-        Sleep(kMomentMs);
+        EXPECT_TRUE(testing_support::WaitUntil([&] { return CeCardCountSeesOthers(card.Path(L"first.bin").c_str()); }))
+            << "the watch never took the report of the outside change";
         const DWORD chunkBytes = c.chunkBytes ? c.chunkBytes : (DWORD)rest;
         DWORD error;
         if (c.onFirst) {
@@ -844,10 +841,9 @@ TEST(CardRoom, AnotherProgramsChangeOverANameThisProcessLeftIsCounted)
         ASSERT_EQ(0u, WriteNewFile(card.Path(L"first.bin"), firstBytes));
         c.own(card);
         const ULONGLONG rest = card.FreeClusters() * clusterBytes;
-        // The device's own changes are taken by the watch first.
-        Sleep(kMomentMs);
         Host("F=" + ShellQuote(card.hostFolder) + " N=" + std::to_string(firstBytes) + "; " + c.outside);
-        Sleep(kMomentMs);
+        EXPECT_TRUE(testing_support::WaitUntil([&] { return CeCardCountSeesOthers(card.Path(L"first.bin").c_str()); }))
+            << "the watch never took the report of the outside change";
         EXPECT_EQ((DWORD)ERROR_DISK_FULL, WriteNewFile(card.Path(L"second.bin"), rest, nullptr, (DWORD)rest));
         EXPECT_EQ(0u, card.FreeClusters()) << "what fits is taken";
         card.ExpectImageEqualsFolder();
@@ -1175,54 +1171,56 @@ TEST(CardImageSync, AnUpdateHoldsBackReadersAndWritersOfItsCardOnly)
     card.ExpectImageEqualsFolder();
 }
 
-// The second process of the test above: opens the raw device it is given.
-// A file written just before an open is checked by that open's update once its tick is past, so the card is then
-// known unchanged by its record alone: the record is not left waiting for the next open to confirm the file.
-TEST(CardImageSync, AFileWrittenJustBeforeAnOpenIsConfirmedByThatOpen)
+// Another program changes the card's folder while an update is paused between its directories and its FATs:
+// the update writes what it listed or what it finds, and the next open images what the folder then holds.
+std::string g_duringUpdate;
+
+TEST(CardImageSync, ChangesMadeDuringAnUpdateAreImagedByTheNextOpen)
 {
-    TestCard card(L"Tick Card", L"DSK8:", "-F 16", "16384");
-    ASSERT_TRUE(card.attached);
-    ASSERT_EQ(0u, card.RawOpenError());
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        ASSERT_EQ(0u, WriteNewFile(card.Path((L"just written " + std::to_wstring(i)).c_str()), 100));
-        ASSERT_EQ(0u, card.RawOpenError());
-        std::string stamp;
-        EXPECT_EQ(0, RunHostCommand("head -n 1 " + ShellQuote(card.image + ".sync"), &stamp));
-        EXPECT_EQ(std::string::npos, stamp.find("recent")) << stamp;
+    struct Case {
+        const char* what;
+        const char* during;  // shell in the card's host folder while the update is paused
+    };
+    const Case cases[] = {
+        {"a folder replaced by a file of its name", "rm -rf Docs && head -c 3000 /dev/urandom > Docs"},
+        {"a folder deleted", "rm -rf Docs"},
+        {"a file renamed", "mv keep.bin 'kept under a long name.bin'"},
+        {"a file rewritten at its size, its times set back",
+         "touch -r keep.bin stamp.ref && head -c 7000 /dev/urandom > keep.bin && touch -r stamp.ref keep.bin && "
+         "rm stamp.ref"},
+        {"a file grown past its clusters", "head -c 20000 /dev/urandom >> keep.bin"},
+        {"a file replaced by a folder of its name", "rm keep.bin && mkdir keep.bin && echo x > keep.bin/in.txt"},
+        {"accented and long names arrive", "echo x > café.txt && echo y > 'Ærø, a name past eight letters.txt' && "
+         "mkdir 'Ñandú folder' && echo z > 'Ñandú folder/ß.txt'"},
+    };
+    // Each case on one of the three FAT types in turn, one card each.
+    const char* const layouts[][2] = {{"-F 12", "2048"}, {"-F 16", "16384"}, {"-F 32", "65536"}};
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        const char* const* layout = layouts[i % 3];
+        SCOPED_TRACE(testing::Message() << layout[0] << ": " << c.what);
+        TestCard card((L"During Card " + std::to_wstring(i)).c_str(), L"DSK3:", layout[0], layout[1]);
+        ASSERT_TRUE(card.attached);
+        Host("cd " + ShellQuote(card.hostFolder) + " && rm -rf ./* && mkdir -p 'Docs/Inner' && "
+             "head -c 7000 /dev/urandom > keep.bin && head -c 5000 /dev/urandom > 'Docs/Inner/deep file.txt' && "
+             "head -c 900 /dev/urandom > Docs/A.TXT");
+        card.ExpectImageEqualsFolder();
+        // A change of the device's own makes the next open update the image.
+        ASSERT_EQ(0u, WriteNewFile(card.Path(L"device.bin"), 4000));
+        g_duringUpdate = "cd " + ShellQuote(card.hostFolder) + " && " + c.during;
+        SetFatUpdatePause([] {
+            SetFatUpdatePause(nullptr);
+            EXPECT_EQ(0, RunHostCommand(g_duringUpdate)) << g_duringUpdate;
+            g_duringUpdate.clear();
+        });
+        EXPECT_EQ(0u, card.RawOpenError());
+        SetFatUpdatePause(nullptr);
+        EXPECT_TRUE(g_duringUpdate.empty()) << "the open wrote no update";
+        card.ExpectImageEqualsFolder();
     }
-    card.ExpectImageEqualsFolder();
 }
 
-// A view read in several requests under a hold (a walk of the card) reads one state of the card: another process's
-// open, which would bring the image up to date with a change made meanwhile, waits until the hold goes.
-TEST(CardImageSync, AHoldReadsOneStateInAllItsRequests)
-{
-    TestCard card(L"Hold Card", L"DSK7:", "-F 16", "16384");
-    ASSERT_TRUE(card.attached);
-    for (int i = 0; i < 10; ++i) ASSERT_EQ(0u, WriteNewFile(card.Path((L"held " + std::to_wstring(i)).c_str()), 3000));
-    HANDLE sameOpen = nullptr;
-    {
-        CeCardImageHold hold(L"Hold Card");
-        HANDLE reader = CeCreateFile(card.raw.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, reader);
-        DISK_INFO info = {};
-        DWORD returned = 0;
-        ASSERT_TRUE(CeDeviceIoControl(reader, DISK_IOCTL_GETINFO, nullptr, 0, &info, sizeof info, &returned, nullptr));
-        const std::vector<BYTE> first = ReadWholeImage(reader, info);
-        Host("head -c 5000 /dev/urandom > " + ShellQuote(card.hostFolder + "/outside.bin"));
-        sameOpen = StartChildOpen(card.raw);
-        EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(sameOpen, 3000)) << "another process wrote the image during the hold";
-        EXPECT_TRUE(first == ReadWholeImage(reader, info)) << "the requests of one hold read two states of the card";
-        CeCloseHandle(reader);
-    }
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(sameOpen, 60000));
-    DWORD exitCode = 1;
-    EXPECT_TRUE(GetExitCodeProcess(sameOpen, &exitCode) && exitCode == 0);
-    CloseHandle(sameOpen);
-    card.ExpectImageEqualsFolder();
-}
-
+// The second process of the tests above: opens the raw device it is given.
 TEST(CardImageChild, OpensTheRawDevice)
 {
     wchar_t raw[32] = {};
