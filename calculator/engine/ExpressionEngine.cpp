@@ -614,10 +614,11 @@ bool ExpressionEngine::ExactPower(int code, int left, int right, double* result)
 {
     const double a = slots_[left], b = slots_[right];
     const double value = Binary(code, a, b);
-    // Whole exponents whose result the double range holds; a power kept to two digits more than a
-    // product at each of its squarings and products, then rounded once to a product's digits.
+    // Whole exponents whose result the double range holds (so every square on the way is held too); a power
+    // kept to two digits more than a product at each of its squarings and products, then rounded once to a
+    // product's digits.
     if ((code != kPower && code != kExponent) || !std::isfinite(a) || !std::isfinite(value) || b != std::trunc(b) ||
-        std::fabs(b) > 2147483647.0 || (a == 0 && b < 0))
+        std::fabs(b) > 2147483647.0 || (a == 0 && b < 0) || (value == 0 && a != 0))
         return false;
     const ExactDecimal x = Carried(left);
     if (code == kExponent) {

@@ -687,6 +687,10 @@ TEST_F(CalculatorCoreTest, PowersAndInversesFollowTheRuleOfProductsInEveryMode)
         {"a negative whole power", "3 ^ 2 pm * 9 - 1 =", "3 = 2 pm ^ 9 * 1 -", L"0", kAll},
         {"a power past 64", ". 1 ^ 6 5 * 1 e 6 5 - 1 =", ". 1 = 6 5 ^ 1 e 6 5 * 1 -", L"0", kAll},
         {"the exponent key", "1 . 1 EE 2 - 1 1 0 =", "1 . 1 = 2 EE 1 1 0 -", L"0", kAll},
+        {"a power below the double range", "1 e 3 0 0 ^ 2 1 4 7 4 8 3 6 4 7 pm =", "1 e 3 0 0 = 2 1 4 7 4 8 3 6 4 7 pm ^",
+         L"0", kAll},
+        {"a large whole power", ". 9 9 9 9 9 9 9 ^ 2 1 4 7 4 8 3 6 4 7 =", ". 9 9 9 9 9 9 9 = 2 1 4 7 4 8 3 6 4 7 ^",
+         L"5.44459462197117e-094", kAll},
     });
 }
 
@@ -1014,4 +1018,3 @@ TEST_F(CalculatorCoreTest, AngleConversionConvertsTheValueHeldInEveryMode)
 }
 
 }  // namespace
-
