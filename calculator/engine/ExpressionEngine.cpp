@@ -516,11 +516,15 @@ bool ExpressionEngine::EvaluatePostfix()
             const int rightSlot = stack_[top_--];
             double right = slots_[rightSlot];
             double& left = slots_[stack_[top_]];
-            double result = IsSum(token)                                   ? Sum(token, stack_[top_], rightSlot)
-                            : token == kMultiply || token == kDivide ? Product(token, stack_[top_], rightSlot)
-                                                                     : Binary(token, left, right);
-            if (!IsSum(token) && token != kMultiply && token != kDivide)
+            double result = 0;
+            if (IsSum(token))
+                result = Sum(token, stack_[top_], rightSlot);
+            else if (token == kMultiply || token == kDivide)
+                result = Product(token, stack_[top_], rightSlot);
+            else if (!ExactPower(token, stack_[top_], rightSlot, &result)) {
+                result = Binary(token, left, right);
                 exact_[stack_[top_]].reset();
+            }
             // Arithmetic on numbers gives no number only for 0/0, x%0, inf-inf, 0*inf and the like.
             if (std::isnan(result) && !std::isnan(left) && !std::isnan(right) && IsArithmetic(token))
                 undefined_ = true;
@@ -529,6 +533,11 @@ bool ExpressionEngine::EvaluatePostfix()
             if (top_ < 1)
                 return false;
             double& operand = slots_[stack_[top_]];
+            const int function = token - kFirstFunction;
+            if (function == kSqrd || function == kCbd || function == kInv) {
+                operand = PowerOf(function, stack_[top_]);
+                continue;
+            }
             operand = Unary(token, operand);
             std::optional<ExactDecimal>& exact = exact_[stack_[top_]];
             if ((token == kNegate || token == kFirstFunction + kPm) && exact)
@@ -595,13 +604,66 @@ double ExpressionEngine::Product(int code, int left, int right)
         const ExactDecimal result = code == kMultiply
                                         ? ExactRounded(ExactProduct(Carried(left), Carried(right)), kProductDigits)
                                         : ExactDivided(Carried(left), Carried(right), kQuotientDigits);
-        const double rounded = ExactToDouble(result);
-        if (std::isfinite(rounded) && (rounded != 0 || result.digits.empty())) {
-            exact_[left] = result;
-            return rounded;
-        }
+        return Kept(left, result, value);
     }
     exact_[left].reset();
+    return value;
+}
+
+bool ExpressionEngine::ExactPower(int code, int left, int right, double* result)
+{
+    const double a = slots_[left], b = slots_[right];
+    const double value = Binary(code, a, b);
+    // Whole exponents whose result the double range holds (so every square on the way is held too); a power
+    // kept to two digits more than a product at each of its squarings and products, then rounded once to a
+    // product's digits.
+    if ((code != kPower && code != kExponent) || !std::isfinite(a) || !std::isfinite(value) || b != std::trunc(b) ||
+        std::fabs(b) > 2147483647.0 || (a == 0 && b < 0) || (value == 0 && a != 0))
+        return false;
+    const ExactDecimal x = Carried(left);
+    if (code == kExponent) {
+        *result = Kept(left, ExactShifted(x, int(b)), value);
+        return true;
+    }
+    ExactDecimal power, square = x, one;
+    one.digits = "1";
+    power = one;
+    for (long long n = static_cast<long long>(std::fabs(b)); n > 0; n /= 2) {
+        if (n % 2 == 1)
+            power = ExactRounded(ExactProduct(power, square), kQuotientDigits);
+        if (n > 1)
+            square = ExactRounded(ExactProduct(square, square), kQuotientDigits);
+    }
+    *result = Kept(left, b < 0 ? ExactDivided(one, power, kQuotientDigits) : ExactRounded(power, kProductDigits), value);
+    return true;
+}
+
+double ExpressionEngine::PowerOf(int function, int slot)
+{
+    const double x = slots_[slot], value = Unary(kFirstFunction + function, x);
+    if (!std::isfinite(x) || !std::isfinite(value)) {
+        exact_[slot].reset();
+        return value;
+    }
+    const ExactDecimal carried = Carried(slot);
+    ExactDecimal one;
+    one.digits = "1";
+    const ExactDecimal result =
+        function == kInv ? ExactDivided(one, carried, kQuotientDigits)
+                         : ExactRounded(function == kSqrd ? ExactProduct(carried, carried)
+                                                          : ExactProduct(ExactProduct(carried, carried), carried),
+                                        kProductDigits);
+    return Kept(slot, result, value);
+}
+
+double ExpressionEngine::Kept(int slot, const ExactDecimal& result, double value)
+{
+    const double rounded = ExactToDouble(result);
+    if (std::isfinite(rounded) && (rounded != 0 || result.digits.empty())) {
+        exact_[slot] = result;
+        return rounded;
+    }
+    exact_[slot].reset();
     return value;
 }
 

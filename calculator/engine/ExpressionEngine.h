@@ -79,6 +79,13 @@ private:
     double Binary(int code, double a, double b) const;
     double Sum(int code, int left, int right);
     double Product(int code, int left, int right);
+    // x^y for a whole y and x E y, by the rule of products; false leaves the double's result to Binary.
+    bool ExactPower(int code, int left, int right, double* result);
+    // x², x³ and 1/x by the same rule, on the digits the slot carries.
+    double PowerOf(int function, int slot);
+    // Keeps result as the slot's digits and gives its nearest double; outside the double range the slot
+    // keeps no digits and value stands.
+    double Kept(int slot, const ExactDecimal& result, double value);
     // The exact decimal a slot carries: its own, or the shortest digits of its double.
     ExactDecimal Carried(int slot) const;
     double Unary(int code, double x) const;

@@ -619,9 +619,9 @@ TEST_F(CalculatorCoreTest, CarriedResultsKeepEveryDigitOfTheirSums)
         {"1 e 2 0 + 1 = MS 1 e 2 0 M- clr MR", "1 e 2 0 = 1 + MS 1 e 2 0 M- clr MR", L"1.",
          {std::begin(kStepModes), std::end(kStepModes)}},
         // A function's result goes on with every digit of its double, as in expression entry: sqrt(2)^2 is
-        // 2.0000000000000004 (Python's float), not the square of 1.41421356237310 (1.e-014).
-        {"2 sqrt x2 - 2 =", "2 sqrt x2 = 2 -", L"4.e-016", {std::begin(kStepModes), std::end(kStepModes)}},
-        {"3 sqrt x2 - 3 =", "3 sqrt x2 = 3 -", L"-4.e-016", {std::begin(kStepModes), std::end(kStepModes)}},
+        // the exact square of 1.4142135623730951, not the square of 1.41421356237310 (1.e-014).
+        {"2 sqrt x2 - 2 =", "2 sqrt x2 = 2 -", L"1.4481069235e-016", {std::begin(kStepModes), std::end(kStepModes)}},
+        {"3 sqrt x2 - 3 =", "3 sqrt x2 = 3 -", L"-3.2398857793e-016", {std::begin(kStepModes), std::end(kStepModes)}},
     };
     for (const auto& c : kCases) {
         for (int mode : c.modes) {
@@ -666,6 +666,31 @@ TEST_F(CalculatorCoreTest, KeysHandOnTheDigitsTheyHoldInEveryMode)
          {std::begin(kAll), std::end(kAll)}},
         {"e", "euler - 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 =", "euler = 2 . 7 1 8 2 8 1 8 2 8 4 5 9 0 5 -",
          L"-4.76463971252865e-015", {std::begin(kAll), std::end(kAll)}},
+    });
+}
+
+// x², x³, 1/x, a whole power and an exponent key follow the rule of products and quotients in every mode: the
+// doubles' pow(x, 2), 1 / x and pow(10, y) x x left 2e-16 in 1.1² - 1.21, -1e-16 in 1/3 x 3 - 1 and 1e-14 in
+// 1.1 EE 2 - 110, and chain and R.P.N. entry went on from the 15-digit text of a power where the others kept
+// its double. Expected: Python's decimal at 60 digits.
+TEST_F(CalculatorCoreTest, PowersAndInversesFollowTheRuleOfProductsInEveryMode)
+{
+    const std::vector<int> kAll = {kModeExpression, kModeAlgebraic, kModeDal, kModeChain, kModeRpn};
+    CheckInModes({
+        {"x²", "1 . 1 x2 - 1 . 2 1 =", "1 . 1 x2 = 1 . 2 1 -", L"0", kAll},
+        {"x² of 9 digits", "1 2 3 4 5 6 7 8 . 9 x2 - 1 5 2 4 1 5 7 8 7 5 0 1 9 0 5 =",
+         "1 2 3 4 5 6 7 8 . 9 x2 = 1 5 2 4 1 5 7 8 7 5 0 1 9 0 5 -", L"0.21", kAll},
+        {"x³", "1 . 1 x3 - 1 . 3 3 1 =", "1 . 1 x3 = 1 . 3 3 1 -", L"0", kAll},
+        {"1/x", "3 inv * 3 - 1 =", "3 inv = 3 * 1 -", L"0", kAll},
+        {"1/x of a fraction", ". 3 inv * . 3 - 1 =", ". 3 inv = . 3 * 1 -", L"0", kAll},
+        {"a whole power", "1 . 1 ^ 2 - 1 . 2 1 =", "1 . 1 = 2 ^ 1 . 2 1 -", L"0", kAll},
+        {"a negative whole power", "3 ^ 2 pm * 9 - 1 =", "3 = 2 pm ^ 9 * 1 -", L"0", kAll},
+        {"a power past 64", ". 1 ^ 6 5 * 1 e 6 5 - 1 =", ". 1 = 6 5 ^ 1 e 6 5 * 1 -", L"0", kAll},
+        {"the exponent key", "1 . 1 EE 2 - 1 1 0 =", "1 . 1 = 2 EE 1 1 0 -", L"0", kAll},
+        {"a power below the double range", "1 e 3 0 0 ^ 2 1 4 7 4 8 3 6 4 7 pm =", "1 e 3 0 0 = 2 1 4 7 4 8 3 6 4 7 pm ^",
+         L"0", kAll},
+        {"a large whole power", ". 9 9 9 9 9 9 9 ^ 2 1 4 7 4 8 3 6 4 7 =", ". 9 9 9 9 9 9 9 = 2 1 4 7 4 8 3 6 4 7 ^",
+         L"5.44459462197117e-094", kAll},
     });
 }
 

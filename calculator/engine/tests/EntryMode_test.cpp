@@ -278,7 +278,7 @@ TEST_F(EntryModeTest, SignChangeNegatesTheWholeLastOperand)
         {"5 - 3 pm pm =", L"5-3", L"2"},
         {"5 * 3 pm pm =", L"5\x00D7" L"3", L"15"},
         {"e^x 2 ) pm =", L"-(e^(2))", L"-7.38905609893065"},  // a power goes into brackets
-        {"3 - e^x 2 ) pm =", L"3--(e^(2))", L"10.3890560989306"},
+        {"3 - e^x 2 ) pm =", L"3--(e^(2))", L"10.3890560989307"},  // 10.38905609893065023 (mpmath)
         {"3 - e^x 2 ) pm pm =", L"3-(e^(2))", L"-4.38905609893065"},
         {"10^x 2 ) pm =", L"-(10^(2))", L"-100"},
         {"2 x2 pm =", L"-(2\x00B2)", L"-4"},                  // with its power signs
