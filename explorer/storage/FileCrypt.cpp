@@ -6,6 +6,7 @@
 #include "explorer/storage/WorkFile.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
+#include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"
 
 #include <cstdarg>
@@ -61,11 +62,9 @@ public:
     // folder.
     BOOL OpenDestination(const wchar_t* path)
     {
-        DWORD attributes = GetFileAttributesW(path);
-        if (attributes != INVALID_FILE_ATTRIBUTES) {
-            attributes = CeDeviceAttributes(path, attributes);
-            if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return FALSE;
-        }
+        const DWORD attributes = CeGetFileAttributes(path);
+        const DWORD refused = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY;
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & refused)) return FALSE;
         m_strTemp = CreateFreshFile(GetFolderOfFile(path), L"fvc");
         if (m_strTemp.IsEmpty()) {
             g_writeError = GetLastError();

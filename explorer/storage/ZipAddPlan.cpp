@@ -57,10 +57,9 @@ void CZipAddPlan::Walk(const wchar_t* folderPath, const CString& resolved, const
     folder.entryName = entryFolder + L"\\";
     Push(folder);
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(ZipJoinPath(folderPath, L"*"), &found);
+    HANDLE search = CeFindFirstFile(ZipJoinPath(folderPath, L"*"), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
-        if (!wcscmp(found.cFileName, L".") || !wcscmp(found.cFileName, L"..")) continue;
         CString path = ZipJoinPath(folderPath, found.cFileName);
         if (CeWalkEnters(found.dwFileAttributes))
             Walk(path, ZipJoinPath(resolved, found.cFileName), entryFolder);
@@ -68,8 +67,8 @@ void CZipAddPlan::Walk(const wchar_t* folderPath, const CString& resolved, const
             AddFound(entryFolder + L"\\" + found.cFileName, path,
                      WIN32_FILE_ATTRIBUTE_DATA{found.dwFileAttributes, found.ftCreationTime, found.ftLastAccessTime,
                                                found.ftLastWriteTime, found.nFileSizeHigh, found.nFileSizeLow});
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (CeFindNextFile(search, &found));
+    CeFindClose(search);
 }
 
 void CZipAddPlan::AddFile(const wchar_t* entryName, const wchar_t* path)
@@ -79,7 +78,7 @@ void CZipAddPlan::AddFile(const wchar_t* entryName, const wchar_t* path)
         return;
     }
     WIN32_FILE_ATTRIBUTE_DATA facts{};
-    GetFileAttributesExW(path, GetFileExInfoStandard, &facts);
+    GetFileAttributesExW(CeHostPath(path).c_str(), GetFileExInfoStandard, &facts);
     AddFound(entryName, path, facts);
 }
 

@@ -73,7 +73,7 @@ CZipFile::~CZipFile()
 BOOL CZipFile::ReadStamp(ULONGLONG& size, FILETIME& written) const
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(m_strPath, GetFileExInfoStandard, &data)) return FALSE;
+    if (!GetFileAttributesExW(CeHostPath(m_strPath.GetString()).c_str(), GetFileExInfoStandard, &data)) return FALSE;
     size = (ULONGLONG)data.nFileSizeHigh << 32 | data.nFileSizeLow;
     written = data.ftLastWriteTime;
     return TRUE;

@@ -12,6 +12,8 @@
 #include "explorer/storage/WorkFile.h"
 #include "explorer/storage/ZipArchiveCache.h"
 #include "platform/wince/DeviceFiles.h"
+#include "platform/wince/DeviceFind.h"
+#include "platform/wince/DevicePaths.h"
 
 namespace {
 
@@ -127,7 +129,7 @@ void CZipGUI::AddFileToArchive(const wchar_t* path)
 {
     CString name = ZipNameOf(path), folder = ZipFolderOf(path);
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data)) return;
+    if (!GetFileAttributesExW(CeHostPath(path).c_str(), GetFileExInfoStandard, &data)) return;
     ZIPOPTIONS options;
     if (!AskOptions(options, folder, ProposeArchiveName(name, FALSE))) return;
     CZipAddPlan plan(ZipJoinPath(options.folder, options.name));
@@ -150,7 +152,7 @@ void CZipGUI::AddSelectionToArchive(const CStringArray& names, const wchar_t* fo
     if (names.GetSize() == 0) return;
     if (names.GetSize() == 1) {
         CString path = ZipJoinPath(folder, names[0]);
-        DWORD attributes = GetFileAttributesW(path);
+        DWORD attributes = CeGetFileAttributes(path);
         if (attributes == INVALID_FILE_ATTRIBUTES) return;
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
             AddFolderToArchive(path);
@@ -160,7 +162,7 @@ void CZipGUI::AddSelectionToArchive(const CStringArray& names, const wchar_t* fo
     }
     // At the root the folder has no name: the first item names the archive.
     CString folderName = ZipNameOf(folder);
-    DWORD firstAttributes = GetFileAttributesW(ZipJoinPath(folder, names[0]));
+    DWORD firstAttributes = CeGetFileAttributes(ZipJoinPath(folder, names[0]));
     BOOL firstIsFolder = firstAttributes != INVALID_FILE_ATTRIBUTES && (firstAttributes & FILE_ATTRIBUTE_DIRECTORY);
     CString proposal = folderName.IsEmpty() || folderName == L"\\" ? ProposeArchiveName(names[0], firstIsFolder)
                                                                     : folderName + L".zip";
@@ -170,7 +172,7 @@ void CZipGUI::AddSelectionToArchive(const CStringArray& names, const wchar_t* fo
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < names.GetSize(); ++i) {
             CString path = ZipJoinPath(folder, names[i]);
-            DWORD attributes = GetFileAttributesW(path);
+            DWORD attributes = CeGetFileAttributes(path);
             if (attributes == INVALID_FILE_ATTRIBUTES) continue;
             BOOL isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
             if (pass == 0 && isFolder) plan.AddFolder(path, L"");

@@ -1,6 +1,8 @@
 // The archive file under minizip, read through a window of its bytes.
 #include "explorer/storage/ZipReadFile.h"
 
+#include "platform/wince/DeviceIo.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -62,8 +64,8 @@ struct ZipReadFile {
 voidpf ZCALLBACK OpenFile(voidpf, const void* name, int mode)
 {
     if (!name || (mode & ZLIB_FILEFUNC_MODE_WRITE)) return nullptr;
-    HANDLE file = CreateFileW(static_cast<const wchar_t*>(name), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CeCreateFile(static_cast<const wchar_t*>(name), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
     LARGE_INTEGER size;
     if (file == INVALID_HANDLE_VALUE) return nullptr;
     if (!GetFileSizeEx(file, &size)) {

@@ -6,6 +6,7 @@
 #include "explorer/storage/ZipTimes.h"
 #include "explorer/storage/ZipWriter.h"
 #include "platform/card/DosTime.h"
+#include "platform/wince/DeviceIo.h"
 
 #include <unzip.h>
 
@@ -168,7 +169,7 @@ ZipReader* ReaderOf(ZIPHANDLE* handle, DWORD& code)
 // An archive without entries is its end record alone; minizip never looks for that record at offset 0.
 BOOL IsBareEndRecord(const wchar_t* path)
 {
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CeCreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return FALSE;
     BYTE record[kZipEndRecordSize + 1];
     DWORD got = 0;
@@ -226,7 +227,7 @@ BOOL EntriesOverlap(const std::vector<BYTE>& directory, ZPOS64_T count)
 // cost a step per claimed entry in every later walk.
 BOOL DirectoryIsSound(unzFile archive, const wchar_t* path, ZPOS64_T count)
 {
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CeCreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return FALSE;
     LARGE_INTEGER length{};
     GetFileSizeEx(file, &length);

@@ -286,8 +286,8 @@ struct ZipWriter {
         ZipEntryRecord entry;
         DWORD begun = Begin(entry, name, FALSE);
         if (begun != eZipOk) return begun;
-        HANDLE source = CreateFileW(sourcePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        HANDLE source = CeCreateFile(sourcePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         if (source == INVALID_HANDLE_VALUE) return eZipOpenFailed;
         WIN32_FILE_ATTRIBUTE_DATA about;
         if (facts) {

@@ -384,6 +384,14 @@ TEST_F(FileCryptTest, ParametersAndFilesThatCannotBeUsed)
     EXPECT_EQ(eCryptoErrOpen, Run(true, PathOf(L"p.bin"), PathOf(L"ro.enc"), L"password"));
     EXPECT_EQ("read-only", ReadFileBytes(PathOf(L"ro.enc")));
     EXPECT_EQ(2u, FolderFiles(kFolder).size());
+    // So is one another program named "ro." beside a writable "ro" (Wine's path rules asked "ro").
+    const std::string host = testing_support::HostDeviceRoot() + "/Temp/crypttest/";
+    ASSERT_EQ(0, testing_support::RunHostCommand("cd " + testing_support::ShellQuote(host) + " && printf writable > ro"
+                                                 " && printf read-only > ro. && chmod a-w ro."));
+    EXPECT_EQ(eCryptoErrOpen, Run(true, PathOf(L"p.bin"), PathOf(L"ro."), L"password"));
+    std::string both;
+    testing_support::RunHostCommand("cd " + testing_support::ShellQuote(host) + " && cat ro. ro && rm ro. ro", &both);
+    EXPECT_EQ("read-onlywritable", both);
 }
 
 TEST_F(FileCryptTest, LogRecordsTheRunWithoutPasswordOrDataValues)

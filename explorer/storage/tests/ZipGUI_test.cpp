@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace zip_test;
 
 namespace {
@@ -537,6 +539,54 @@ TEST_F(ZipGUITest, EntriesKeptOutGetOneBoxForEachCause)
     EXPECT_EQ("z", ReadFileBytes(folder + L"\\z.txt")) << "the entry after them is extracted";
     EXPECT_EQ(before, ReadFileBytes(folder + L"\\kept.zip"));
     EXPECT_EQ("blocker", ReadFileBytes(folder + L"\\d"));
+}
+
+// Another program made "report" and "report.", "memo" and "memo ", in a folder whose files' paths pass 259
+// characters: an archive of the folder, or of a file alone, holds each file's own bytes under its own name
+// (Wine's path rules dropped the dot or space and read the sibling's bytes).
+TEST_F(ZipGUITest, AnArchiveReadsEachFileByItsOwnName)
+{
+    std::wstring parent = FreshFolder(L"GuiEdgeNames");
+    const std::string deep(200, 'd'), name(40, 'n');
+    ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(parent)) + " && mkdir -p " + deep + "/Data && cd " + deep + "/Data &&"
+                         " printf sibling > report && printf chosen > report. && printf memo > memo &&"
+                         " printf 'memo space' > 'memo ' && printf long > " + name));
+    const std::wstring data = parent + L"\\" + std::wstring(deep.begin(), deep.end()) + L"\\Data";
+    ASSERT_GT(data.size() + 1 + name.size(), 259u);
+    const struct {
+        std::function<void()> add;
+        std::string list;
+        const char* what;
+    } cases[] = {
+        {[&] { m_gui.AddFolderToArchive(data.c_str()); },
+         "[('Data/memo', b'memo'), ('Data/memo ', b'memo space'), ('Data/" + name +
+             "', b'long'), ('Data/report', b'sibling'), ('Data/report.', b'chosen')]",
+         "the folder"},
+        {[&] { m_gui.AddFileToArchive((data + L"\\report.").c_str()); }, "[('report.', b'chosen')]", "report. alone"},
+        {[&] { m_gui.AddFileToArchive((data + L"\\memo ").c_str()); }, "[('memo ', b'memo space')]", "memo  alone"},
+    };
+    for (const auto& c : cases) {
+        g_useChosen = TRUE;
+        g_chosen.folder = parent.c_str();
+        g_chosen.name = L"edge.zip";
+        g_chosen.level = 4;
+        g_answers = {IDYES};
+        g_boxes.clear();
+        c.add();
+        EXPECT_EQ(c.list + "\n",
+                  Python("z=zipfile.ZipFile(" + Quote(UnixPath(parent + L"\\edge.zip")) +
+                         ");print(sorted((n,z.read(n)) for n in z.namelist() if not n.endswith('/')))"))
+            << c.what;
+        EXPECT_EQ("sibling", ReadFileBytes(data + L"\\report")) << c.what;
+    }
+    // An archive named "two.zip." beside "two.zip" is read, listed and extracted by its own name.
+    ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(parent)) + " && mkdir one two && printf one > one/f.txt &&"
+                         " printf two > two/f.txt && (cd one && zip -q ../two.zip f.txt) &&"
+                         " (cd two && zip -q ../two.zip. f.txt) && mkdir out"));
+    CZipFile* archive = m_cache.GetArchive((parent + L"\\two.zip.").c_str());
+    ASSERT_TRUE(archive->Open());
+    m_gui.ExtractArchive(archive->GetPath(), (parent + L"\\out").c_str());
+    EXPECT_EQ("two", ReadFileBytes(parent + L"\\out\\f.txt")) << "the archive's own entry";
 }
 
 } // namespace
