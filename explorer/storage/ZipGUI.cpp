@@ -208,7 +208,7 @@ BOOL CZipGUI::WriteArchive(const ZIPOPTIONS& options, CZipAddPlan& plan, BOOL on
     case eZipPlanOk:
         break;
     }
-    if (GetFileAttributesW(archivePath) != INVALID_FILE_ATTRIBUTES) {
+    if (CeGetFileAttributes(archivePath) != INVALID_FILE_ATTRIBUTES) {
         CString text;
         FormatResourceString(text, IDS_ZIP_REPLACE, archivePath.GetString());
         if (MsgBoxWarningYesNo(text, LoadResourceString(IDS_ZIP_CREATING), LoadResourceString(IDS_ZIP_REPLACE_SUB),

@@ -579,6 +579,30 @@ TEST_F(ZipGUITest, AnArchiveReadsEachFileByItsOwnName)
             << c.what;
         EXPECT_EQ("sibling", ReadFileBytes(data + L"\\report")) << c.what;
     }
+    // The replace question asks of the archive's own name: "held.zip." is asked about (No keeps it) though no
+    // "held.zip" stands beside it, and "edge.zip." is made without a question beside the "edge.zip" made above.
+    ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(parent)) + " && printf keep > held.zip."));
+    for (const wchar_t* archive : {L"held.zip.", L"edge.zip."}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(archive)));
+        const bool held = archive[0] == L'h';
+        g_useChosen = TRUE;
+        g_chosen.folder = parent.c_str();
+        g_chosen.name = archive;
+        g_chosen.level = 4;
+        g_answers = {IDNO};
+        g_boxes.clear();
+        m_gui.AddFileToArchive((data + L"\\memo").c_str());
+        ASSERT_EQ(held ? 1u : 0u, g_boxes.size());
+        if (held) {
+            EXPECT_EQ(L"The archive " + parent + L"\\held.zip. already exists. Replace it?",
+                      std::wstring(g_boxes[0].text));
+            EXPECT_EQ("b'keep'\n", Python("print(open(" + Quote(UnixPath(parent) + "/held.zip.") + ",'rb').read())"));
+        } else {
+            EXPECT_EQ("[('memo', b'memo')]\n",
+                      Python("z=zipfile.ZipFile(" + Quote(UnixPath(parent) + "/edge.zip.") +
+                             ");print(sorted((n,z.read(n)) for n in z.namelist()))"));
+        }
+    }
     // An archive named "two.zip." beside "two.zip" is read, listed and extracted by its own name.
     ASSERT_EQ(0, RunHost("cd " + Quote(UnixPath(parent)) + " && mkdir one two && printf one > one/f.txt &&"
                          " printf two > two/f.txt && (cd one && zip -q ../two.zip f.txt) &&"
