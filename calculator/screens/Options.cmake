@@ -10,6 +10,7 @@ target_sources(calc_screens PRIVATE
   CustomizePage.cpp
   CurrencyPage.cpp
   AboutDialog.cpp
+  DesignScale.cpp
   HelpFile.cpp
   MainDialogOptions.cpp)
 target_link_libraries(calc_screens PUBLIC import_comctl32)
