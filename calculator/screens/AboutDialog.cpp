@@ -3,6 +3,7 @@
 #include "AboutDialog.h"
 
 #include "AbacorResources.h"
+#include "DesignScale.h"
 #include "OptionsPage.h"
 #include "OptionsResources.h"
 #include "ScreenState.h"
@@ -19,6 +20,7 @@ BOOL AboutDialog::OnInitDialog()
     CDialog::OnInitDialog();
     // A full-screen dialog: the navigation bar's "ok" closes it, as on every other full-screen dialog.
     ShowDeviceBars();
+    DrawAtDesignScale(m_hWnd, designFont_);
     // The program icon at the screen's scale: 32 pixels at 96 dpi, 64 at 192.
     icon_ = HICON(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ABACOR), IMAGE_ICON, S(32), S(32), 0));
     SendDlgItemMessage(IDC_ABOUT_ICON, STM_SETICON, WPARAM(icon_));

@@ -1,6 +1,7 @@
 // The calculator's About box: name and icon, version, the developer's credit and the publisher's notice.
 #pragma once
 #include "platform/classlib/CDialog.h"
+#include "platform/classlib/CFont.h"
 
 class AboutDialog : public CDialog {
 public:
@@ -11,4 +12,5 @@ public:
 
 private:
     HICON icon_;
+    CFont designFont_;  // the template's font at the design dpi, where that is not the screen's
 };

@@ -7,6 +7,7 @@
 #include "StringUtil.h"
 #include "platform/shell/AygShell.h"
 #include "platform/wince/DeviceDisplay.h"
+#include "platform/wince/ScreenMetrics.h"
 
 #include <string>
 
@@ -57,6 +58,11 @@ BOOL ClothingSizeDialog::OnInitDialog()
     // panel while it is up (the dialog scrolls to what does not fit); "ok" closes it.
     SHINITDLGINFO init = {SHIDIM_FLAGS, m_hWnd, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLG | SHIDIF_EMPTYMENU};
     SHInitDialog(&init);
+    // A screen whose design pixels are larger than its dpi's (the square 480 at 96 dpi) draws the type larger.
+    const ScreenMetrics screen = CeScreenMetrics();
+    if (screen.designDpi != screen.dpi && designFont_.CreateAtDpi(GetFont(), screen.designDpi))
+        for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            ::SendMessageW(child, WM_SETFONT, WPARAM(designFont_.m_hObject), FALSE);
     static const int kTexts[] = {IDC_CLOTHING_TITLE,  IDC_CLOTHING_TYPE_LABEL, IDC_CLOTHING_US_BOX,
                                  IDC_CLOTHING_EUROPE_BOX, IDC_CLOTHING_UK_BOX, IDC_CLOTHING_JAPAN_BOX};
     for (int i = 0; i < 6; ++i)
@@ -80,10 +86,14 @@ void ClothingSizeDialog::PlaceControls()
 {
     const SIZE screen = CeScreenSize();
     const int shape = screen.cx > screen.cy ? 1 : screen.cx == screen.cy ? 2 : 0;
+    // The template's units are at the screen's dpi; the places are drawn at the design dpi.
+    const ScreenMetrics metrics = CeScreenMetrics();
+    auto scaled = [&metrics](LONG v) { return LONG(MulDiv(v, metrics.designDpi, metrics.dpi)); };
     for (const ControlPlaces& control : kPlaces) {
         const int* place = control.places[shape];
         RECT r = {place[0], place[1], place[0] + place[2], place[1] + place[3]};
         ::MapDialogRect(m_hWnd, &r);
+        r = {scaled(r.left), scaled(r.top), scaled(r.right), scaled(r.bottom)};
         ::MoveWindow(::GetDlgItem(m_hWnd, control.id), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     }
 }

@@ -1,6 +1,7 @@
 // The clothing size dialog: a clothing type and its size in four systems, each list following the others.
 #pragma once
 #include "platform/classlib/CDialog.h"
+#include "platform/classlib/CFont.h"
 
 class ClothingSizeDialog : public CDialog {
 public:
@@ -17,4 +18,6 @@ private:
     void PlaceControls();
     void FillSizes();
     void SyncSizes(int list);
+
+    CFont designFont_;  // the template's font at the design dpi, where that is not the screen's
 };

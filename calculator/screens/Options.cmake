@@ -10,6 +10,7 @@ target_sources(calc_screens PRIVATE
   CustomizePage.cpp
   CurrencyPage.cpp
   AboutDialog.cpp
+  DesignScale.cpp
   HelpFile.cpp
   MainDialogOptions.cpp)
 target_link_libraries(calc_screens PUBLIC import_comctl32)
@@ -41,3 +42,6 @@ foreach(screen 240x240 480x480)
   fv_add_screen_test(calc_OptionsDialog_${screen}_test calc_OptionsDialog_test ${screen}
     ARGS --gtest_filter=*NavigationBarsOk*:*SevenTabs*)
 endforeach()
+# The converter screens on the square 480 screen, drawn at the design dpi like the rest of the program.
+fv_add_screen_test(calc_ConverterScreens_480x480_test calc_ConverterScreens_test 480x480
+  ARGS --gtest_filter=*TextsFollow*:*ListsAreSized*:*TipShows*)

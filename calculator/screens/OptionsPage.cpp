@@ -1,6 +1,7 @@
 // The options pages' shared base: localised control texts and the dispatch of control commands.
 #include "OptionsPage.h"
 
+#include "DesignScale.h"
 #include "Language.h"
 #include "platform/wince/ScreenMetrics.h"
 #include "StringUtil.h"
@@ -23,28 +24,9 @@ OptionsPage::OptionsPage(UINT templateId, unsigned tabString)
 BOOL OptionsPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    DrawAtDesignScale();
+    DrawAtDesignScale(m_hWnd, designFont_);
     created_ = true;
     return TRUE;
-}
-
-void OptionsPage::DrawAtDesignScale()
-{
-    const ScreenMetrics screen = CeScreenMetrics();
-    if (screen.designDpi == screen.dpi || !designFont_.CreateAtDpi(GetFont(), screen.designDpi)) return;
-    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        RECT r;
-        ::GetWindowRect(child, &r);
-        // A drop-down list's height is its list's, not its field's.
-        wchar_t kind[16] = {};
-        ::GetClassNameW(child, kind, 16);
-        if (!_wcsicmp(kind, L"ComboBox")) ::SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, LPARAM(&r));
-        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-        auto scaled = [&screen](LONG v) { return MulDiv(v, screen.designDpi, screen.dpi); };
-        ::SetWindowPos(child, nullptr, scaled(r.left), scaled(r.top), scaled(r.right - r.left),
-                       scaled(r.bottom - r.top), SWP_NOZORDER | SWP_NOACTIVATE);
-        ::SendMessageW(child, WM_SETFONT, WPARAM(designFont_.m_hObject), TRUE);
-    }
 }
 
 int OptionsPage::ContentBottom() const

@@ -70,9 +70,6 @@ private:
     };
 
     void ScrollTo(int position);
-    // Where design pixels are drawn larger than the screen's dpi (the square 480 screen), the template's places
-    // and font are drawn at the design dpi too: the page is the 240x240 one made twice as large.
-    void DrawAtDesignScale();
     // Controls reaching past the client area's right edge (less the template's margin), as under a shown scroll
     // bar, end at that edge; they get their own width back when there is room again.
     void FitControlsToWidth();

@@ -1,6 +1,7 @@
 // The results list: a report list view over the whole dialog, one item per row.
 #include "ResultsListDialog.h"
 
+#include "DesignScale.h"
 #include "WorksheetResources.h"
 #include "platform/shell/AygShell.h"
 
@@ -20,6 +21,7 @@ BOOL ResultsListDialog::OnInitDialog()
     CDialog::OnInitDialog();
     SHINITDLGINFO init = {SHIDIM_FLAGS, m_hWnd, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_EMPTYMENU};
     SHInitDialog(&init);
+    DrawAtDesignScale(m_hWnd, designFont_);
     HWND list = GetDlgItem(IDC_RESULTS_LIST);
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
     RECT client;

@@ -1,6 +1,7 @@
 // The full-screen list of a worksheet's results or rows: labels and values in two columns, closed with Done.
 #pragma once
 #include "platform/classlib/CDialog.h"
+#include "platform/classlib/CFont.h"
 
 #include <string>
 #include <vector>
@@ -30,4 +31,5 @@ private:
         std::wstring value;
     };
     std::vector<Row> rows_;
+    CFont designFont_;  // the template's font at the design dpi, where that is not the screen's
 };

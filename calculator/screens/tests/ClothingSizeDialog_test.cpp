@@ -8,6 +8,8 @@
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/ScreenCapture.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -58,6 +60,23 @@ void ExpectSizesFit(HWND list)
     ReleaseDC(list, dc);
 }
 
+// The lists fill the screen's width in type of the screen's size, not a corner of it in small type (the square
+// 480 screen has the dpi of the 240 one).
+void ExpectDrawnAcrossTheScreen(HWND dialog)
+{
+    RECT client = {}, farthest = {};
+    GetClientRect(dialog, &client);
+    GetWindowRect(GetDlgItem(dialog, IDC_CLOTHING_JAPAN_BOX), &farthest);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&farthest), 2);
+    EXPECT_GT(farthest.right * 10, client.right * 6) << "the last box ends at " << farthest.right << " of "
+                                                      << client.right << " on " << testing::PrintToString(ScreenName());
+    LOGFONTW font = {};
+    GetObjectW((HFONT)SendDlgItemMessageW(dialog, IDC_CLOTHING_US, WM_GETFONT, 0, 0), sizeof font, &font);
+    const int shorter = std::min(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_GT(std::abs(font.lfHeight) * 30, shorter) << "the lists' type is " << font.lfHeight << " pixels high on "
+                                                    << testing::PrintToString(ScreenName());
+}
+
 TEST(ClothingSizeDialog, AllFourListsCanBeReadAndChosenWithThePanelDownAndUp)
 {
     bool checked = false;
@@ -74,6 +93,7 @@ TEST(ClothingSizeDialog, AllFourListsCanBeReadAndChosenWithThePanelDownAndUp)
             EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, id))) << id;
             ExpectSizesFit(GetDlgItem(dialog, id));
         }
+        ExpectDrawnAcrossTheScreen(dialog);
         for (const std::string& missed : testing_support::UntappableControls(dialog))
             ADD_FAILURE() << "panel down on " << testing::PrintToString(ScreenName()) << ": " << missed;
         testing_support::PumpMessagesFor(300);

@@ -332,6 +332,23 @@ TEST_F(OptionsDialog, SevenTabsGeneralFirstAndEveryPageShown)
     EXPECT_EQ(L"About Abacor", WindowText(GetDlgItem(about, 1056)));
     EXPECT_EQ(L"Version 3.0.2", WindowText(GetDlgItem(about, 1057)));
     EXPECT_EQ(0u, WindowText(GetDlgItem(about, 1059)).find(L"Software Developed by"));
+    {
+        // The icon beside the heading, not over it; the notice across the box on a portrait or square screen
+        // (on the square 480 one the texts kept the top-left quarter in small type, under the large icon).
+        auto place = [about](int id) {
+            RECT r = {};
+            GetWindowRect(GetDlgItem(about, id), &r);
+            MapWindowPoints(nullptr, about, reinterpret_cast<POINT*>(&r), 2);
+            return r;
+        };
+        RECT client = {};
+        GetClientRect(about, &client);
+        EXPECT_LE(place(1058).right, place(1056).left) << "the icon runs into the heading";
+        if (GetSystemMetrics(SM_CXSCREEN) <= GetSystemMetrics(SM_CYSCREEN)) {
+            EXPECT_GT(place(1060).right, client.right * 3 / 4) << "the notice ends at " << place(1060).right
+                                                               << " of " << client.right;
+        }
+    }
     Shot(L"Abacor-about");
     PostMessageW(about, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     WaitUntil([about] { return !IsWindow(about); });

@@ -185,6 +185,15 @@ protected:
             return list && !WindowText(list).empty();
         });
         if (!list) return {};
+        {
+            // Rows of the screen's size: on the square 480 screen they kept 96-dpi type, 30 rows a page.
+            RECT client = {};
+            GetClientRect(list, &client);
+            const int perPage = int(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+            const int shorter = std::min(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+            EXPECT_GT(perPage > 0 ? client.bottom / perPage * 30 : 0, shorter)
+                << perPage << " result rows in " << client.bottom << " pixels";
+        }
         const std::wstring text = WindowText(list);
         if (all) *all = text;
         if (!shotName_.empty()) {

@@ -236,10 +236,17 @@ TEST_F(ListPanel, TheMenuKeyAndShiftF10OpenTheFocusedRowsMenu)
         Pane().SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
         const int row = c.onRow ? RowOf(L"two.txt") : -1;
         if (row >= 0) Pane().SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        // Typed keys go to the display's focus: the list's window is brought to the front and holds it first.
+        const HWND top = ::GetAncestor(List(), GA_ROOT);
+        ASSERT_TRUE(WaitUntil([&] {
+            if (::GetForegroundWindow() != top) ::SetForegroundWindow(top);
+            if (::GetFocus() != List()) ::SetFocus(List());
+            return ::GetForegroundWindow() == top && ::GetFocus() == List();
+        })) << c.what;
         {
             MenuWatcher watcher;
             TypeChord(c.keys);
-            PumpMessagesFor(300);
+            EXPECT_TRUE(WaitUntil([&] { return watcher.Handled(); })) << c.what;
         }
         ASSERT_FALSE(g_menuItems.empty()) << c.what;
         EXPECT_EQ(c.first ? c.first : L"Refresh", c.first ? g_menuItems[0] : g_menuItems.back()) << c.what;
