@@ -48,6 +48,7 @@ void CDlg_DualProgress::Update(BOOL now)
         m_dwLastShown = tick;
     }
     if (now || tick - m_dwLastLook >= kLookInterval || m_itemPos - m_itemPosAtLook >= kLookBytes) {
+        m_dwLastLook = tick;
         m_itemPosAtLook = m_itemPos;
         Pump();
     }

@@ -39,6 +39,7 @@ private:
     DWORD m_totalPos = 0, m_itemPos = 0;
     CString m_strTotalStatus, m_strItemStatus, m_strFile, m_strFrom, m_strTo;
     static constexpr DWORD kLineInterval = 100;
+    static constexpr DWORD kLookInterval = 10;
     static constexpr DWORD kLookBytes = 1024 * 1024;
-    DWORD m_dwLastShown = 0, m_itemPosAtLook = 0;
+    DWORD m_dwLastShown = 0, m_dwLastLook = 0, m_itemPosAtLook = 0;
 };

@@ -65,22 +65,12 @@ BOOL CDlg_ProgressBase::Show()
 
 void CDlg_ProgressBase::Pump()
 {
-    m_dwLastLook = GetTickCount();
     if (m_hWnd) PumpWaitingMessages(m_hWnd);
 }
 
-// GoOn is asked for every small file. Whether a message arrived is one request to the window server; a look
-// into a queue that holds nothing for the window costs two more and the window's picture sent to the X server.
-// The changed bits are asked, not the waiting ones: a message for another window (the frame's change
-// notices) waits until the operation ends and would bring a look for every file. The look every
-// kLookInterval ms takes the X server's events (a tap) into the queue.
 BOOL CDlg_ProgressBase::GoOn()
 {
-    if (m_bCancel) return FALSE;
-    if (LOWORD(GetQueueStatus(QS_INPUT | QS_ALLPOSTMESSAGE | QS_SENDMESSAGE)) == 0 &&
-        GetTickCount() - m_dwLastLook < kLookInterval)
-        return TRUE;
-    Pump();
+    if (!m_bCancel) Pump();
     // The device closing the program stops the operation as Cancel does.
     if (!m_bCancel && AfxCloseWaiting()) m_bCancel = TRUE;
     return !m_bCancel;

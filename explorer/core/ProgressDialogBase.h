@@ -20,8 +20,7 @@ public:
 
     // The one question every walk asks before each item and between chunks: dispatches the waiting messages
     // (a tap on Cancel among them), then FALSE once the user asked to stop, or the device asked the program to
-    // close, so nothing more is touched. The queue is looked into when input, a posted or a sent message
-    // arrived since the last look, and at least every kLookInterval ms.
+    // close, so nothing more is touched.
     BOOL GoOn();
 
     // Set once by Cancel, Enter, Escape or closing (GoOn reads it); the operation destroys the window itself.
@@ -32,10 +31,6 @@ protected:
 
     // Dispatches the waiting messages (the user's taps and keys among them); nothing before Show.
     void Pump();
-    // A look into the queue is a round trip to the window server (an empty one several), so the setters and
-    // GoOn look at most every kLookInterval ms unless a message arrived.
-    static constexpr DWORD kLookInterval = 10;
-    DWORD m_dwLastLook = 0;
     // Moves the members into the lines and has the window painted again under the lines that changed (the
     // lines are drawn over the header's lower line without a background of their own).
     void ShowData();
