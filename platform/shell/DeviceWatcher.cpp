@@ -182,27 +182,35 @@ private:
 
     // Whether the entry that vanished from key can be the one new at fresh, renamed. A file is told by the
     // file system's number, untouched since (same size and write time). The file system gives a removed file's
-    // number to the next one made, so the file must also have last changed no later than its folder: a rename
-    // changes both at one instant, while a file made anew is changed after its folder gained it (written, its
-    // times set). Without a number, or with its folder's time unknown, a file is never paired. A folder's write
-    // time moves with its contents, so it is told by the file system's number where it has one. As that too
-    // can be a removed folder's given to a new one, copied from the same template with the same write time
-    // even, the new one must also hold an entry of the old one untouched where the old one's entries are
-    // known (a window watched it), else keep its write time. Its own change time tells nothing: a rename moves
-    // it, and so does any attribute set on a new folder.
+    // number to the next one made, so the file must also have last changed no later than its folder (see
+    // ChangedWithItsFolder). Without a number, or with its folder's time unknown, a file is never paired. A
+    // folder's write time moves with its contents, so it is told by the file system's number where it has one.
+    // As that too can be a removed folder's given to a new one, copied from the same template with the same
+    // write time even, the new one must also hold an entry of the old one untouched where the old one's
+    // entries are known (a window watched it); where none is known (it was empty, or nobody looked inside), it
+    // must keep its write time and have last changed no later than its folder, as a file.
     bool MayBeSame(const std::wstring& key, const std::wstring& fresh) const
     {
         const Entry& a = before_.at(key);
         const Entry& b = after_.at(fresh);
         if (a.IsFolder() != b.IsFolder()) return false;
         if (!a.id || a.id != b.id) return false;
-        if (!a.IsFolder()) {
-            auto folder = after_.find(UpperPath(ParentPath(b.path)));
-            return a.size == b.size && a.written == b.written && folder != after_.end() && folder->second.listed &&
-                   b.changed <= folder->second.listed;
-        }
+        if (!a.IsFolder()) return a.size == b.size && a.written == b.written && ChangedWithItsFolder(b);
         const Kept kept = KeptEntries(key, b);
-        return kept == Kept::Unknown ? a.written == b.written : kept == Kept::Some;
+        return kept == Kept::Unknown ? a.written == b.written && ChangedWithItsFolder(b) : kept == Kept::Some;
+    }
+
+    // Whether the entry last changed no later than its folder was last written: a rename changes both at one
+    // instant, while an entry made anew is changed after its folder gained it (written, its times or
+    // attributes set). A look at part of the watched set may not hold the folder's own entry: its write time is
+    // then asked now. False when the folder's time is unknown.
+    bool ChangedWithItsFolder(const Entry& entry) const
+    {
+        const std::wstring path = ParentPath(entry.path);
+        auto folder = after_.find(UpperPath(path));
+        if (folder != after_.end()) return folder->second.listed && entry.changed <= folder->second.listed;
+        Entry now;
+        return path != L"\\" && DescribeEntry(path, &now) && entry.changed <= now.written;
     }
 
     enum class Kept { Unknown, None, Some };

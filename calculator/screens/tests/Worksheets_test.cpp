@@ -780,3 +780,46 @@ TEST_F(Worksheets, TheHelpMarkShowsItsQuestionMark)
     Key(13, kClose);
     EXPECT_EQ(0, Exit());
 }
+
+// The device closes the program (WM_CLOSE to its main dialog) while a worksheet is open with a value typed and
+// not left, or while a worksheet's results or graph view is open over it: the program ends cleanly and keeps
+// the value, as the worksheet's Close does.
+TEST_F(Worksheets, TheDeviceClosesTheProgramDuringAWorksheet)
+{
+    struct Case {
+        const char* what;
+        int sheet;
+        int key;                 // the worksheet's key that opens a window over it; -1: none
+        const wchar_t* caption;  // that window's caption
+    };
+    const Case cases[] = {{"a value typed in TVM", kTvm, -1, nullptr},
+                          {"the results of Cash Flow", kCash, kCalc, L"Results"},
+                          {"the graph view", kGraph, kPlot, L"Graph"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegDeleteTreeW(HKEY_CURRENT_USER, kSheetsKey);
+        if (c.sheet == kGraph) {
+            HKEY key;
+            RegCreateKeyExW(HKEY_CURRENT_USER, kSheetsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+            RegSetValueExW(key, L"WSGraph_0", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"X"), 4);
+            RegCloseKey(key);
+        }
+        Start();
+        ASSERT_NE(nullptr, Open(c.sheet));
+        if (c.sheet == kTvm) Enter(L"FVal", L"5000");
+        if (c.key >= 0) {
+            PostMessageW(sheet_, kKeypadKey, 12, c.key);
+            EXPECT_TRUE(WaitUntil([&] {
+                const HWND window = FindWindowW(L"#32770", c.caption);
+                return window && IsWindowVisible(window);
+            })) << "the window opens";
+        }
+        EXPECT_EQ(0, Exit()) << "the program ends cleanly";
+        if (c.sheet == kTvm) {
+            const auto future = ReadBinary(L"WSTVM_FVal");
+            double fv = 0;
+            if (future.size() == 8u) memcpy(&fv, future.data(), 8);
+            EXPECT_EQ(5000.0, fv) << "the value typed is kept";
+        }
+    }
+}

@@ -900,6 +900,13 @@ TEST_F(CommandTargets, TheDeviceClosesTheProgramWhileEachOfItsWindowsIsOpen)
         {"Add To Archive", L"", [this] { PickByKeys(HoldMenu(L"a.txt"), -4); }},
         {"the folder picker of Extract To", L"\\pack.zip", [this] { OpenExtractTo(L"a.txt"); }},
         {"File Properties", L"", [this] { PickByKeys(HoldMenu(L"a.txt"), -1); }},
+        {"the shred question", L"", [this] { PickByKeys(HoldMenu(L"a.txt"), 4); }},
+        {"Encrypt's password", L"", [this] {
+             const HWND popup = HoldMenu(L"a.txt");
+             PickByKeys(popup, -5);
+             PumpMessagesFor(300);
+             PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 1);
+         }},
         {"the progress window of a copy", L"", [this, select] {
              select(L"big.bin");
              PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(kCommandBarCopy, 0), 0);

@@ -599,6 +599,8 @@ TEST_F(ChangeNotify, AFolderRemovedAndAnotherMadeIsNeverTakenForItRenamed)
     // A template folder, and p/old made from it (so with its write time).
     const char* fromTemplate = "mkdir -p tpl/x && echo hi > tpl/x/g.txt && touch -d 2021-03-04 tpl/x && rm -rf p/old && "
                                "cp -a tpl/x p/old";
+    // An empty template: no entry of the removed one can tell the two apart.
+    const char* fromEmptyTemplate = "mkdir -p tpl/e && touch -d 2021-03-04 tpl/e && rm -rf p/old && cp -a tpl/e p/old";
     const struct {
         const char* before;  // run in the work folder after p/old is made holding f.txt, and keep a copy of it
         const char* change;  // run in the work folder within one look
@@ -614,6 +616,8 @@ TEST_F(ChangeNotify, AFolderRemovedAndAnotherMadeIsNeverTakenForItRenamed)
         {fromTemplate, "rm -rf p/old && cp -a tpl/x p/new", false},
         {fromTemplate, "rm -rf p/old && cp -a tpl/x p/new", true},
         {fromTemplate, "tar -C tpl -cf x.tar x && rm -rf p/old && tar -C p -xf x.tar --transform s/^x/new/", false},
+        {fromEmptyTemplate, "rm -rf p/old && cp -a tpl/e p/new", false},
+        {fromEmptyTemplate, "rm -rf p/old && cp -a tpl/e p/new", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.before) + "; " + c.change);
