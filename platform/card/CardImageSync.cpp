@@ -118,19 +118,30 @@ bool ConfirmRecentFiles(const std::wstring& image, const std::wstring& folder, c
     return confirmed;
 }
 
+// Opens path for its attributes alone, whoever holds it, and hands the handle to read; false when the file cannot
+// be opened or read.
+template <typename Read>
+bool ReadAttributesOf(const std::wstring& path, Read read)
+{
+    HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool ok = read(h);
+    CloseHandle(h);
+    return ok;
+}
+
 // One state of the image file from another: its write and change times, size and file number. 0 when it cannot
 // be read.
 ULONGLONG ImageIdentity(const std::wstring& image)
 {
-    HANDLE h = CreateFileW(image.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return 0;
     BY_HANDLE_FILE_INFORMATION info = {};
     FILE_BASIC_INFO basic = {};
-    const BOOL ok = GetFileInformationByHandle(h, &info) &&
-                    GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic);
-    CloseHandle(h);
-    if (!ok) return 0;
+    if (!ReadAttributesOf(image, [&](HANDLE h) {
+            return GetFileInformationByHandle(h, &info) &&
+                   GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic);
+        }))
+        return 0;
     ULONGLONG hash = kFnvBasis;
     Mix(hash, &info.ftLastWriteTime, sizeof info.ftLastWriteTime);
     Mix(hash, &basic.ChangeTime, sizeof basic.ChangeTime);
@@ -144,12 +155,9 @@ ULONGLONG ImageIdentity(const std::wstring& image)
 // The change time the host file has now; 0 when it cannot be read.
 ULONGLONG HostChangeTime(const std::wstring& path)
 {
-    HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return 0;
     FILE_BASIC_INFO basic = {};
-    const BOOL ok = GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic);
-    CloseHandle(h);
+    const bool ok = ReadAttributesOf(
+        path, [&](HANDLE h) { return GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) != FALSE; });
     return ok ? (ULONGLONG)basic.ChangeTime.QuadPart : 0;
 }
 
