@@ -11,7 +11,7 @@
 #include "explorer/panels/PanelPaths.h"
 #include "explorer/panels/ZipPaneActions.h"
 #include "explorer/resources/MainWindowIds.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <algorithm>
 

@@ -17,7 +17,7 @@
 #include "explorer/resources/ExplorerIds.h"
 #include "explorer/storage/Dsk.h"
 #include "explorer/storage/FSUtil.h"
-#include "platform/card/CardImageSync.h"
+#include "platform/card/StorageCard.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 // Executable path through the device's module-name call.
 #include "explorer/core/ExecutablePath.h"
 
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 CString GetExecutablePath()
 {

@@ -6,7 +6,7 @@
 #include "explorer/core/ResourceString.h"
 #include "explorer/resources/MainWindowIds.h"
 #include "platform/classlib/CArray.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <shlobj.h>
 

@@ -2,7 +2,7 @@
 #include "explorer/core/RecycleBinFolder.h"
 
 #include "explorer/core/Settings.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <string>
 

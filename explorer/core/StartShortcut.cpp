@@ -6,7 +6,7 @@
 #include "explorer/core/SysInfo.h"
 #include "platform/shell/Shortcut.h"
 #include "platform/wince/DeviceFind.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 namespace {
 

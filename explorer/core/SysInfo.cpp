@@ -8,7 +8,7 @@
 #include "platform/wince/DeviceDiskSpace.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceInfo.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 #include "platform/wince/DevicePower.h"
 
 #include <climits>

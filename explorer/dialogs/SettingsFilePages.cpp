@@ -3,7 +3,7 @@
 #include "explorer/dialogs/SettingsPages.h"
 #include "explorer/resources/SettingsIds.h"
 #include "platform/shell/AygShell.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 namespace {
 

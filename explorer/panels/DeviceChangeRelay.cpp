@@ -7,7 +7,7 @@
 #include "explorer/panels/PanelPaths.h"
 #include "explorer/panels/ShellProcessor.h"
 #include "platform/classlib/CWinApp.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <string>
 #include <unordered_map>

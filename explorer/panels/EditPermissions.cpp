@@ -4,7 +4,7 @@
 #include "explorer/core/ClipboardStore.h"
 #include "explorer/storage/FSUtil.h"
 #include "platform/wince/DeviceFind.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <cwchar>
 

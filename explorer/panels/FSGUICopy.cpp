@@ -23,11 +23,12 @@
 #include "explorer/storage/StorageErrors.h"
 #include "explorer/storage/TargetFile.h"
 #include "explorer/storage/TransferBuffer.h"
+#include "platform/card/StorageCard.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/wince/DeviceDiskSpace.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 BOOL FileExists(const wchar_t* path)
 {

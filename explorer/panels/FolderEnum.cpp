@@ -10,7 +10,7 @@
 #include "explorer/resources/DialogIds.h"
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/FSUtil.h"
-#include "platform/card/CardImageSync.h"
+#include "platform/card/StorageCard.h"
 
 void EnumerateFolder(const wchar_t* folder, const wchar_t* mask, CFSEnumSink* sink, BOOL recursive)
 {

@@ -5,7 +5,7 @@
 #include "explorer/panels/ShellProcessor.h"
 #include "platform/classlib/CWinApp.h"
 #include "platform/wince/DeviceFind.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <condition_variable>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "explorer/panels/IconProvider.h"
 #include "platform/classlib/CImageList.h"
 #include "platform/classlib/CWaitCursor.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <algorithm>
 

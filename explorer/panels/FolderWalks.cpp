@@ -3,7 +3,7 @@
 
 #include "explorer/core/PathHelpers.h"
 #include "platform/wince/DeviceFind.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 namespace {
 

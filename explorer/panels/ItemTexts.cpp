@@ -6,7 +6,7 @@
 #include "explorer/resources/ListPaneIds.h"
 #include "explorer/storage/ByteSize.h"
 #include "explorer/storage/FSUtil.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <cwchar>
 

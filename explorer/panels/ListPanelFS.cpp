@@ -21,7 +21,7 @@
 #include "platform/wince/DeviceFind.h"
 
 #include "explorer/storage/FatFindData.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <algorithm>
 #include <cwchar>

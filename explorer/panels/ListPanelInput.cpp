@@ -5,7 +5,7 @@
 #include "explorer/core/PopupMenu.h"
 #include "explorer/core/Settings.h"
 #include "platform/shell/AygShell.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 namespace {
 

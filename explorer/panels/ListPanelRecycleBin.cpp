@@ -25,7 +25,7 @@
 #include "explorer/resources/MainWindowIds.h"
 #include "explorer/resources/RecycleBinPaneIds.h"
 #include "explorer/storage/StorageErrors.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <algorithm>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "explorer/core/AppLog.h"
 
 #include "explorer/core/Settings.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <algorithm>
 #include <string>

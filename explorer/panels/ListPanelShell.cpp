@@ -12,7 +12,7 @@
 #include "explorer/panels/PanelPaths.h"
 #include "explorer/panels/ZipPaneActions.h"
 #include "platform/wince/DeviceFind.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "explorer/core/PathHelpers.h"
 #include "platform/wince/DeviceFind.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 void GetLastPathComponent(const wchar_t* path, CString& out)
 {

@@ -25,7 +25,7 @@
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "explorer/core/PathHelpers.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/resources/PanelHelperIds.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <commctrl.h>
 

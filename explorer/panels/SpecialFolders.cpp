@@ -4,7 +4,7 @@
 #include "explorer/core/PathHelpers.h"
 #include "explorer/core/Settings.h"
 #include "explorer/storage/FSUtil.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "explorer/panels/ItemTexts.h"
 #include "explorer/panels/PanelPaths.h"
 #include "explorer/panels/PropertiesHook.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 namespace {
 // Once per run: the first folder any tree records replaces its start-up entry.

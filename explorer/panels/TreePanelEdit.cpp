@@ -15,7 +15,7 @@
 #include "explorer/resources/RegistryIds.h"
 #include "explorer/storage/StorageErrors.h"
 #include "platform/shell/AygShell.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 LRESULT CTreePanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -11,7 +11,7 @@
 #include "explorer/panels/IconProvider.h"
 #include "explorer/panels/ItemFilters.h"
 #include "explorer/panels/PanelPaths.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <algorithm>
 #include <string>

@@ -7,8 +7,8 @@
 #include "explorer/resources/PanelHelperIds.h"
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/FSUtil.h"
-#include "platform/card/CardImageSync.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/card/StorageCard.h"
+#include "platform/device/DevicePaths.h"
 
 #include <memory>
 #include <vector>

@@ -2,12 +2,12 @@
 #include "explorer/storage/CopyTargets.h"
 
 #include "explorer/core/PathHelpers.h"
-#include "platform/card/CardImageSync.h"
+#include "platform/card/StorageCard.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 
 #include "explorer/core/AppLog.h"
 #include "explorer/storage/RecordList.h"
-#include "platform/card/CardImageSync.h"
+#include "platform/card/StorageCard.h"
 
 namespace {
 CArray<DSKINFO*> g_cards;

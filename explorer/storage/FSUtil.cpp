@@ -6,7 +6,7 @@
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/RecordList.h"
 #include "platform/wince/DeviceFind.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 namespace {
 CArray<FATINFO*> g_volumes;

@@ -1,7 +1,7 @@
 // CFSUtil's path tests and the one-pass wildcard matcher.
 #include "explorer/storage/FSUtil.h"
 
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <cwchar>
 

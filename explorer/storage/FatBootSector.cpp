@@ -7,7 +7,7 @@
 #include "explorer/storage/ByteReader.h"
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/FatDirEntry.h"
-#include "platform/card/FatLayout.h"
+#include "platform/fat/FatLayout.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include "explorer/core/AppLog.h"
 #include "explorer/storage/ByteReader.h"
 #include "explorer/storage/FATHelper.h"
-#include "platform/card/DosTime.h"
-#include "platform/card/FatLayout.h"
+#include "platform/fat/DosTime.h"
+#include "platform/fat/FatLayout.h"
 
 #include <cstring>
 #include <cwchar>

@@ -5,7 +5,7 @@
 #include "explorer/storage/FATHelper.h"
 #include "explorer/storage/FSUtil.h"
 #include "explorer/storage/FatDirEntry.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 namespace {
 

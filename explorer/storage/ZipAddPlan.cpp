@@ -5,7 +5,7 @@
 #include "explorer/resources/ZipIds.h"
 #include "explorer/storage/ZipFormat.h"
 #include "platform/wince/DeviceFind.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 CString ZipFolderOf(const wchar_t* path)
 {

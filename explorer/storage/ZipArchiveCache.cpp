@@ -1,6 +1,6 @@
 // One CZipFile per archive path for the whole run.
 #include "explorer/storage/ZipArchiveCache.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 namespace {
 CZipArchiveCache* g_cache = nullptr;

@@ -14,7 +14,7 @@
 #include "explorer/storage/ZipReader.h"
 #include "explorer/storage/ZipTransfer.h"
 #include "platform/wince/DeviceFind.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <algorithm>
 #include <string>

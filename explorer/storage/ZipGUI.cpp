@@ -13,7 +13,7 @@
 #include "explorer/storage/ZipArchiveCache.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 namespace {
 

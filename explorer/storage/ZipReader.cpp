@@ -5,7 +5,7 @@
 #include "explorer/storage/ZipReadFile.h"
 #include "explorer/storage/ZipTimes.h"
 #include "explorer/storage/ZipWriter.h"
-#include "platform/card/DosTime.h"
+#include "platform/fat/DosTime.h"
 #include "platform/wince/DeviceIo.h"
 
 #include <unzip.h>

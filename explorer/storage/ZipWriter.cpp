@@ -6,7 +6,7 @@
 #include "explorer/storage/ZipTransfer.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceIo.h"
-#include "platform/card/DosTime.h"
+#include "platform/fat/DosTime.h"
 
 #include <zlib.h>
 

@@ -1,12 +1,12 @@
 // The fingerprint walk runs at every open of a card's devices outside a batch; a card of a few thousand
 // files takes a few milliseconds. One named mutex keeps programs from rebuilding the same image at once.
-#include "platform/card/CardImageSync.h"
+#include "platform/card/StorageCard.h"
 
 #include "platform/device/DeviceConfig.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 #include "platform/card/FatImageBuilder.h"
 #include "platform/card/FatImageContents.h"
-#include "platform/card/FatLayout.h"
+#include "platform/fat/FatLayout.h"
 
 #include <atomic>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // thread that issued it when that thread waits, and this one always waits at the port.
 #include "platform/card/CardWatch.h"
 
-#include "platform/wince/FolderReader.h"
+#include "platform/device/FolderReader.h"
 
 #include <algorithm>
 #include <atomic>

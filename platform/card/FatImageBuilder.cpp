@@ -3,13 +3,13 @@
 // only where it is not in the image already.
 #include "platform/card/FatImageBuilder.h"
 
-#include "platform/wince/DeviceFiles.h"
-#include "platform/wince/DevicePaths.h"
-#include "platform/card/DiskImage.h"
-#include "platform/card/DosTime.h"
+#include "platform/device/DeviceAttributes.h"
+#include "platform/device/DevicePaths.h"
+#include "platform/fat/DiskImage.h"
+#include "platform/fat/DosTime.h"
 #include "platform/card/FatImageContents.h"
-#include "platform/card/FatLayout.h"
-#include "platform/wince/FolderReader.h"
+#include "platform/fat/FatLayout.h"
+#include "platform/device/FolderReader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,6 +3,8 @@
 // of FatLayout.h. An image brought up to date again keeps the clusters of the files that did not change:
 // only new and changed files' data, the directories and the FATs are written.
 #pragma once
+#include "platform/card/StorageCard.h"
+
 #include <windows.h>
 #include <functional>
 #include <string>
@@ -37,7 +39,6 @@ BOOL ListFatTree(const std::wstring& folder, FatTreeEntry* root);
 // Clusters a folder tree needs on a volume of this cluster size: every file rounded up to whole clusters
 // and every sub-folder's directory; the root's own directory is not counted (FAT12/16 keep it apart). visit
 // (when given) is told each folder's path just before the folder is listed.
-using FatFolderVisit = std::function<void(const std::wstring& folder)>;
 ULONGLONG CountFolderClusters(const std::wstring& folder, DWORD clusterBytes, const FatFolderVisit& visit = nullptr);
 
 // Directory entries a folder's listing takes, its own slots (FatOwnSlots) included; in *goingEntries (when

@@ -1,7 +1,7 @@
 // A card image's files as its FAT and directories hold them, every chain and folder walk bounded.
 #include "platform/card/FatImageContents.h"
 
-#include "platform/card/FatLayout.h"
+#include "platform/fat/FatLayout.h"
 
 #include <algorithm>
 #include <cstring>

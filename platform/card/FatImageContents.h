@@ -1,7 +1,7 @@
 // What a card image's own FAT and directories say about its files, read before the record kept beside the image
 // is trusted: a placement is used only where the image itself agrees with it.
 #pragma once
-#include "platform/card/DiskImage.h"
+#include "platform/fat/DiskImage.h"
 #include "platform/card/FatImageBuilder.h"
 
 #include <windows.h>

@@ -1,3 +1,7 @@
+// The emulated storage card, as the device calls and the programs see it: its image kept in step with its
+// folder, the lock and hold on the image, the card's room and the room each write and name takes, and which
+// card a path lies on. Everything else of the card stays inside platform/card.
+//
 // The storage card's two faces kept as one: programs write the card's folder, the raw and volume devices
 // read the image. Before an image is read it is brought up to date in place when the folder changed since
 // the image was last written: FATs and directories anew, data only for new and changed files. Beside the
@@ -6,9 +10,8 @@
 // is used only where the image's own FAT and directories agree with it. The folder is the truth: writes to the
 // raw device are lost at the next change in the folder.
 #pragma once
-#include "platform/card/FatImageBuilder.h"
-
 #include <windows.h>
+#include <functional>
 #include <string>
 
 // Brings the image up to date with the card folder that device.cfg pairs with it; an image of no card, or
@@ -78,6 +81,7 @@ private:
 // the card's size (its volume when last read, else the image file's size). FALSE when the path is on no card,
 // or with ERROR_CARD_SIZE_UNKNOWN when the card's image is gone or empty and was never read in this process.
 // visit (when given) is told each folder of the card just before the count lists it.
+using FatFolderVisit = std::function<void(const std::wstring& folder)>;
 struct CeCardRoom {
     std::wstring folder;
     DWORD clusterBytes = 0;
@@ -96,3 +100,45 @@ std::wstring CeCardFolderOf(const wchar_t* path);
 // path is spelled ("." and ".." steps, short names, the device drive letter), so every spelling of a path into
 // a card finds the card; empty for the root.
 std::wstring CeFirstDeviceFolder(const wchar_t* path);
+
+// Room on the card for the name path in its folder: a new file, or a new folder (its directory cluster
+// too). `leaving` names an entry that goes as this one comes (a rename, in the same folder or not; from
+// outside the card its data is counted too, less the clusters of a file of path's name it replaces); an entry
+// of path's own name is replaced. A FAT12/16 root holds its fixed number of entries; other folders grow by
+// clusters. TRUE when the card's image can hold the name, or the path lies on no card; FALSE with
+// ERROR_DISK_FULL and nothing spent when it cannot (ERROR_CARD_SIZE_UNKNOWN when the card's size is unknown;
+// ERROR_FILE_TOO_LARGE for a file from outside the card past FAT's largest file, 4 GB less one byte, or a
+// folder holding one). The clusters it needs are spent from the card's room.
+// From then on the room counted holds the name as path spells it, and nothing under `leaving`'s.
+BOOL CeCardRoomForName(const wchar_t* path, bool folder, const wchar_t* leaving = nullptr);
+// The same for device paths already resolved (CeResolveDevicePath, no trailing backslash): a call that resolved
+// its paths at its entry hands them down without another look at the file system.
+BOOL CeCardRoomForResolvedName(const std::wstring& path, bool folder, const std::wstring* leaving);
+
+// TRUE when a file of `bytes` may lie at path: on a card at most FAT's largest file (4 GB less one byte), off
+// a card any size; else FALSE with ERROR_FILE_TOO_LARGE. A copy asks it before it writes a byte.
+BOOL CeCardHoldsFileSize(const wchar_t* path, ULONGLONG bytes);
+
+// The entry at path is about to be deleted: from then on the room counted holds nothing under its name (a
+// file another program puts there takes room of its own). Nothing changes for a path on no card.
+void CeNoteNameLeaving(const wchar_t* path);
+// The card folder at path was removed or renamed away: the card's watch lets go of it and of the folders in it,
+// so that a removal takes effect at once (the system removes a folder once no handle holds it) and no watch
+// names a folder by a path it left. A rename's new name is judged as another program's change.
+void CeNoteFolderGone(const wchar_t* path);
+
+// The open card file is to take the name of `replaced`, a file of the same card, once complete: its writes
+// may use the clusters `replaced` holds besides the card's free ones, as those are freed then (a same-size
+// replace fits on a full card). Nothing changes for a file or a path on no card.
+void CeNoteFileReplaces(HANDLE file, const wchar_t* replaced);
+
+// Called by CeCreateFile and CeCloseHandle: which open files lie on a card.
+void CeNoteFileOpened(HANDLE file, const wchar_t* path, DWORD access);
+void CeNoteFileClosed(HANDLE file);
+// Called by CeWriteFile: how many of size bytes written at the open file's position fit on its card (size for
+// a file on no card); *refusal gets ERROR_FILE_TOO_LARGE past FAT's largest file, or ERROR_CARD_SIZE_UNKNOWN
+// for a card whose size is unknown (no byte fits then), else 0. The clusters that fit are spent.
+DWORD CeCardWriteAllowance(HANDLE file, DWORD size, DWORD* refusal);
+// Whether the room counted for the card that holds path knows of a change in its folder this process did not
+// make (the next spend counts again): for a test that waits until another program's change was taken.
+bool CeCardCountSeesOthers(const wchar_t* path);

@@ -1,5 +1,5 @@
 // The device drive is the device root: paths lose their drive letter here.
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <algorithm>
 #include <atomic>

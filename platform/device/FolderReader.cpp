@@ -1,5 +1,5 @@
 // Folder entries read through a handle opened with every sharing mode.
-#include "platform/wince/FolderReader.h"
+#include "platform/device/FolderReader.h"
 
 #include <algorithm>
 #include <cstring>

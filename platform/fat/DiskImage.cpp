@@ -1,5 +1,5 @@
 // Image files: positioned reads and writes, the partition start and the geometry of the volume they hold.
-#include "platform/card/DiskImage.h"
+#include "platform/fat/DiskImage.h"
 
 namespace {
 

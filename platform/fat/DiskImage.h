@@ -18,7 +18,7 @@
 // | 44     | 4    | root cluster (FAT32)                        |
 // | 43/71  | 11   | volume label (FAT12/16 / FAT32)             |
 #pragma once
-#include "platform/card/FatLayout.h"
+#include "platform/fat/FatLayout.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // DOS dates and times in local time, converted with the offset in force on their date.
-#include "platform/card/DosTime.h"
+#include "platform/fat/DosTime.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // FAT directory layout rules shared by the card image and the card's room count.
-#include "platform/card/FatLayout.h"
+#include "platform/fat/FatLayout.h"
 
 #include <algorithm>
 #include <cstring>

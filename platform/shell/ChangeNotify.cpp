@@ -2,7 +2,7 @@
 #include "platform/shell/ChangeNotify.h"
 
 #include "platform/shell/DeviceWatcher.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <map>
 #include <mutex>

@@ -3,7 +3,7 @@
 #include "platform/shell/ShellExecute.h"
 
 #include "platform/shell/Shortcut.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 #include "platform/wince/DeviceProcess.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 // the name the file system gives it, so events name entries the same way whoever registered them.
 #include "platform/shell/WatchedFolders.h"
 
-#include "platform/wince/DevicePaths.h"
-#include "platform/wince/FolderReader.h"
+#include "platform/device/DevicePaths.h"
+#include "platform/device/FolderReader.h"
 
 #include <algorithm>
 #include <set>

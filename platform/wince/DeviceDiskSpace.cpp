@@ -1,7 +1,7 @@
 // Card folders live on the host disk under emulation; their space comes from the image behind them.
 #include "platform/wince/DeviceDiskSpace.h"
 
-#include "platform/card/CardImageSync.h"
+#include "platform/card/StorageCard.h"
 #include "platform/wince/DiskIoctl.h"
 #include "platform/wince/VolumeDevices.h"
 

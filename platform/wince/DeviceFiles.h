@@ -4,11 +4,10 @@
 // again, and the files of the device image's ROM ("rom=" and "rommodule=" lines of device.cfg) carry the
 // in-ROM and ROM-module attributes and are read-only.
 #pragma once
+#include "platform/device/DeviceAttributes.h"
+
 #include <windows.h>
 #include <string>
-
-// The device's attributes of a path given the attributes Wine reports for it.
-DWORD CeDeviceAttributes(const std::wstring& path, DWORD hostAttributes);
 
 // Sets read-only, hidden, system, archive (and normal); the in-ROM bits cannot be set. FALSE with
 // ERROR_ACCESS_DENIED for a file in ROM, ERROR_FILE_NOT_FOUND for a missing path,
@@ -28,9 +27,3 @@ BOOL CeRemoveDirectory(const wchar_t* path);
 constexpr DWORD kSharedFolderRetryMs = 10, kSharedFolderPatienceMs = 1000;
 // TRUE when opening an existing file this way would write it: write access, or truncation on open.
 bool CeOpenWrites(DWORD access, DWORD creation);
-
-// Test hook: forget the archive bits cleared so far.
-void CeResetArchiveTable();
-// Test hook: how often this process has looked at the table's file to answer for archive bits (once, and
-// again only after a program of the device wrote the table).
-LONG CeArchiveTableLookups();

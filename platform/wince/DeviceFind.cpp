@@ -3,8 +3,8 @@
 
 #include "platform/device/DeviceConfig.h"
 #include "platform/wince/DeviceFiles.h"
-#include "platform/wince/DevicePaths.h"
-#include "platform/wince/FolderReader.h"
+#include "platform/device/DevicePaths.h"
+#include "platform/device/FolderReader.h"
 
 #include <map>
 #include <memory>
@@ -239,16 +239,6 @@ DWORD CeGetFileAttributes(const wchar_t* path)
     if (p.size() > 1 && p[0] == L'\\' && p.find(L'\\', 1) == std::wstring::npos && IsCardFolder(p.c_str() + 1))
         attributes |= CE_FILE_ATTRIBUTE_STORAGE_CARD;
     return attributes;
-}
-
-bool CeIsLink(DWORD attributes)
-{
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
-bool CeWalkEnters(DWORD attributes)
-{
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) && !CeIsLink(attributes);
 }
 
 bool CeNameMatches(const wchar_t* pattern, const wchar_t* name)

@@ -2,6 +2,8 @@
 // matches the generated short names: "*.htm" would find "index.html"), storage-card folders marked at the
 // root, and each entry with its device attributes (DeviceFiles.h).
 #pragma once
+#include "platform/device/DeviceAttributes.h"
+
 #include <windows.h>
 
 // Device file attributes that desktop Windows does not have.
@@ -20,13 +22,10 @@ enum : DWORD {
 // an entry by name give it FILE_ATTRIBUTE_REPARSE_POINT too (a folder search does not: it lists such a link as
 // a file).
 constexpr DWORD ERROR_DEVICE_LINK = 4395;  // ERROR_REPARSE_POINT_ENCOUNTERED
-bool CeIsLink(DWORD attributes);
 // GetFileAttributes of the entry at path (any form CeHostPath takes), with FILE_ATTRIBUTE_REPARSE_POINT for a
 // link to a file as well: a file whose opened path is not its folder's and its own name. A file reached
 // through a folder link is no link itself.
 DWORD CeEntryAttributes(const wchar_t* path);
-// TRUE when a walk goes into the entry of these attributes: a folder that is no link.
-bool CeWalkEnters(DWORD attributes);
 
 // FindFirstFile that skips "." and "..", and names that match the pattern by their short names only,
 // and gives card folders at the root the attributes 0x110.

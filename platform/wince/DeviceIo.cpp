@@ -1,11 +1,11 @@
 // Device handles: names are resolved to card images, requests go to the raw or the volume device.
 #include "platform/wince/DeviceIo.h"
 
-#include "platform/card/CardImageSync.h"
+#include "platform/card/StorageCard.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 #include "platform/wince/DiskIoctl.h"
 #include "platform/wince/RawDevices.h"
 #include "platform/wince/VolumeDevices.h"

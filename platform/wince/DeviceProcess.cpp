@@ -2,7 +2,7 @@
 // the command line, which Wine's start-up code takes off again before the program sees it.
 #include "platform/wince/DeviceProcess.h"
 
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The wave data is found and measured here; Wine then gets the same request.
 #include "platform/wince/DeviceSound.h"
 
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <algorithm>
 #include <mutex>

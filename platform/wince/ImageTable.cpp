@@ -1,6 +1,6 @@
 // Image files by name: the names set by tests first, then the cards of the device configuration.
 #include "platform/wince/ImageTable.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 void CImageTable::Set(const wchar_t* name, const wchar_t* imagePath)
 {

@@ -1,7 +1,7 @@
 // Raw card devices over image files: geometry, identity, device information and sector transfers.
 #include "platform/wince/RawDevices.h"
 
-#include "platform/card/DiskImage.h"
+#include "platform/fat/DiskImage.h"
 #include "platform/wince/DiskIoctl.h"
 #include "platform/wince/ImageTable.h"
 

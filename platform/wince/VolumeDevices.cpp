@@ -2,7 +2,7 @@
 // DiskImage.h, which the image builder uses too, so a volume either is mounted by both or by neither.
 #include "platform/wince/VolumeDevices.h"
 
-#include "platform/card/DiskImage.h"
+#include "platform/fat/DiskImage.h"
 #include "platform/wince/DiskIoctl.h"
 #include "platform/wince/ImageTable.h"
 

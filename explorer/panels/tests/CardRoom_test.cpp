@@ -9,11 +9,11 @@
 #include "explorer/storage/StorageErrors.h"
 #include "explorer/storage/ZipGUI.h"
 #include "platform/testing/HostCommand.h"
-#include "platform/card/CardImageSync.h"
+#include "platform/card/StorageCard.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceIo.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <random>
 

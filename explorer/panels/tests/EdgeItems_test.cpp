@@ -7,7 +7,7 @@
 #include "explorer/core/ClipboardStore.h"
 #include "explorer/panels/FileProps.h"
 #include "platform/testing/HostCommand.h"
-#include "platform/card/CardImageSync.h"
+#include "platform/card/StorageCard.h"
 #include "platform/wince/DeviceFind.h"
 
 #include <functional>

@@ -9,7 +9,7 @@
 
 #include <regex>
 #include "explorer/storage/FSUtil.h"
-#include "platform/card/CardImageSync.h"
+#include "platform/card/StorageCard.h"
 #include "platform/wince/DeviceFiles.h"
 
 using namespace fileops_test;

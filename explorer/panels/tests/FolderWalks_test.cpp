@@ -3,7 +3,7 @@
 #include "explorer/panels/FolderWalks.h"
 
 #include "TempFolder.h"
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include <gtest/gtest.h>
 

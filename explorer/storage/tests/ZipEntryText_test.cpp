@@ -2,7 +2,7 @@
 #include "explorer/storage/ZipEntryText.h"
 #include "explorer/storage/ZipFormat.h"
 #include "explorer/storage/ZipTimes.h"
-#include "platform/card/DosTime.h"
+#include "platform/fat/DosTime.h"
 
 #include <gtest/gtest.h>
 

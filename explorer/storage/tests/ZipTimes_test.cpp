@@ -5,7 +5,7 @@
 #include "explorer/storage/ZipTimes.h"
 #include "explorer/storage/ZipWriter.h"
 #include "explorer/storage/tests/ZipHostTools.h"
-#include "platform/card/DosTime.h"
+#include "platform/fat/DosTime.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/HostCommand.h"
 #include "platform/testing/TestDevice.h"
-#include "platform/card/CardImageSync.h"
+#include "platform/card/StorageCard.h"
 #include "platform/wince/DeviceDiskSpace.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"

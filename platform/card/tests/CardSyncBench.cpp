@@ -12,7 +12,7 @@
 // same write in a folder off the card.
 #include "platform/device/DeviceConfig.h"
 #include "platform/testing/TestDevice.h"
-#include "platform/card/CardImageSync.h"
+#include "platform/card/StorageCard.h"
 #include "platform/card/CardWatch.h"
 #include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceIo.h"

@@ -1,7 +1,7 @@
 // Disk space of card folders comes from their images; other paths from the host disk.
 #include "platform/wince/DeviceDiskSpace.h"
 
-#include "platform/card/CardImageSync.h"
+#include "platform/card/StorageCard.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
 // Device paths: drive letters removed, special folders of the device.
-#include "platform/wince/DevicePaths.h"
+#include "platform/device/DevicePaths.h"
 
 #include "platform/testing/HostCommand.h"
 
