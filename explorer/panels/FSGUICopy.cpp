@@ -24,7 +24,6 @@
 #include "explorer/storage/TargetFile.h"
 #include "explorer/storage/TransferBuffer.h"
 #include "platform/card/StorageCard.h"
-#include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"

@@ -3,7 +3,6 @@
 
 #include "explorer/core/PathHelpers.h"
 #include "platform/card/StorageCard.h"
-#include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/wince/DeviceIo.h"

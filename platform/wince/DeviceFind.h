@@ -1,6 +1,6 @@
 // Folder searches as on the device: no "." and "..", patterns matched against long names only (Wine also
 // matches the generated short names: "*.htm" would find "index.html"), storage-card folders marked at the
-// root, and each entry with its device attributes (DeviceFiles.h).
+// root, and each entry with its device attributes (platform/device/DeviceAttributes.h).
 #pragma once
 #include "platform/device/DeviceAttributes.h"
 

@@ -2,7 +2,6 @@
 #include "platform/wince/DeviceIo.h"
 
 #include "platform/card/StorageCard.h"
-#include "platform/wince/DeviceFileData.h"
 #include "platform/wince/DeviceFiles.h"
 #include "platform/wince/DeviceFind.h"
 #include "platform/device/DevicePaths.h"
