@@ -2,7 +2,6 @@
 #include "platform/card/DosTime.h"
 
 #include <atomic>
-#include <climits>
 
 namespace {
 
@@ -44,12 +43,13 @@ LONGLONG DaysSince1601(int year, int month, int day)
 }
 
 // A day whose times are each converted by the zone's rules.
-constexpr LONG kAskTheZone = LONG_MIN;
+constexpr LONGLONG kAskTheZone = 0;
 
-// The offset from UTC (minutes, UTC = local + offset) of every time of a local day, or kAskTheZone. The rules
-// change the offset at most twice a year, so a day whose first and last instants take the same offset takes
-// it throughout; only a zone with both changes in one month could change it twice within a day.
-LONG MeasureDay(const SYSTEMTIME& local)
+// The UTC minute (since 1601) of a local day's midnight when every time of the day takes the same offset from
+// UTC, else kAskTheZone. The rules change the offset at most twice a year, so a day whose first and last
+// instants take the same offset takes it throughout; only a zone with both changes in one month could change
+// it twice within a day.
+LONGLONG MeasureDay(const SYSTEMTIME& local)
 {
     const TIME_ZONE_INFORMATION* zone = Zone();
     if (zone->DaylightDate.wMonth && zone->DaylightDate.wMonth == zone->StandardDate.wMonth) return kAskTheZone;
@@ -61,23 +61,23 @@ LONG MeasureDay(const SYSTEMTIME& local)
     LONGLONG firstUtc, lastUtc;
     if (!ZoneLocalToUtc(first, &firstUtc) || !ZoneLocalToUtc(last, &lastUtc)) return kAskTheZone;
     const LONGLONG midnight = DaysSince1601(local.wYear, local.wMonth, local.wDay) * kTicksPerDay;
-    const LONGLONG offset = firstUtc - midnight;
-    if (lastUtc - (midnight + kTicksPerDay - kTicksPerMillisecond) != offset) return kAskTheZone;
-    return (LONG)(offset / kTicksPerMinute);
+    if (lastUtc - firstUtc != kTicksPerDay - kTicksPerMillisecond || (firstUtc - midnight) % kTicksPerMinute)
+        return kAskTheZone;
+    return firstUtc / kTicksPerMinute;
 }
 
 // MeasureDay of a day of the DOS years, kept by its DOS date: a walk meets the same few days again and again.
 // Each slot holds a date and its answer in one word, so threads may share them without a lock.
-LONG DayOffset(const SYSTEMTIME& local)
+LONGLONG DayMidnight(const SYSTEMTIME& local)
 {
     static std::atomic<ULONGLONG> slots[256];
-    const DWORD date = (DWORD)(local.wYear - 1980) << 9 | local.wMonth << 5 | local.wDay;
+    const ULONGLONG date = (ULONGLONG)(local.wYear - 1980) << 9 | local.wMonth << 5 | local.wDay;
     std::atomic<ULONGLONG>& slot = slots[date % 256];
     const ULONGLONG held = slot.load(std::memory_order_relaxed);
-    if (held >> 32 == date) return (LONG)(DWORD)held;
-    const LONG offset = MeasureDay(local);
-    slot.store((ULONGLONG)date << 32 | (DWORD)offset, std::memory_order_relaxed);
-    return offset;
+    if (held >> 48 == date) return (LONGLONG)(held & 0xFFFFFFFFFFFF);
+    const LONGLONG midnight = MeasureDay(local);
+    slot.store(date << 48 | (ULONGLONG)midnight, std::memory_order_relaxed);
+    return midnight;
 }
 
 bool IsDosDay(const SYSTEMTIME& t)
@@ -112,14 +112,13 @@ BOOL DosDateTimeToUtc(WORD date, WORD time, FILETIME& utc)
 BOOL LocalTimeToUtc(const SYSTEMTIME& local, FILETIME* utc)
 {
     LONGLONG ticks;
-    const LONG offset = IsDosDay(local) ? DayOffset(local) : kAskTheZone;
-    if (offset == kAskTheZone) {
+    const LONGLONG midnight = IsDosDay(local) ? DayMidnight(local) : kAskTheZone;
+    if (midnight == kAskTheZone) {
         if (!ZoneLocalToUtc(local, &ticks)) return FALSE;
     } else {
         // The limits the calendar sets on the time of day, as the zone's conversion checks them.
         if (local.wHour > 23 || local.wMinute > 59 || local.wSecond > 59 || local.wMilliseconds > 999) return FALSE;
-        ticks = (DaysSince1601(local.wYear, local.wMonth, local.wDay) * 1440 + local.wHour * 60 + local.wMinute +
-                 offset) * kTicksPerMinute +
+        ticks = (midnight + local.wHour * 60 + local.wMinute) * kTicksPerMinute +
                 (local.wSecond * 1000 + local.wMilliseconds) * kTicksPerMillisecond;
     }
     utc->dwLowDateTime = (DWORD)ticks;
