@@ -85,13 +85,13 @@ TEST(DosTime, LocalTimesTakeWhatTheZonesRulesGive)
                 SYSTEMTIME day = At(year, (WORD)(n / 31 + 1), (WORD)(n % 31 + 1), 0, 0, 0);
                 LONGLONG first, last;
                 if (!ByTheZone(day, &first)) continue;  // no such day
-                SYSTEMTIME end = day;
-                end.wHour = 23, end.wMinute = 59, end.wSecond = 58;
-                ASSERT_TRUE(ByTheZone(end, &last));
+                ASSERT_TRUE(ByTheZone(At(year, day.wMonth, day.wDay, 23, 59, 58), &last));
                 if (pass == 0 && last - first != (86400 - 2) * 10000000ll) ++changeDays;
                 for (int h = 0; h < 24; ++h) {
                     for (int m : minutes) {
-                        SYSTEMTIME local = At(year, day.wMonth, day.wDay, (WORD)h, (WORD)m, m == 59 ? 58 : 0, m == 59 ? 990 : 0);
+                        const bool lastSecond = m == 59;  // the hour's last DOS second, with hundredths
+                        SYSTEMTIME local =
+                            At(year, day.wMonth, day.wDay, (WORD)h, (WORD)m, lastSecond ? 58 : 0, lastSecond ? 990 : 0);
                         LONGLONG expected = 0;
                         FILETIME got = {};
                         ASSERT_TRUE(ByTheZone(local, &expected));
