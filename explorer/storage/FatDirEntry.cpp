@@ -36,15 +36,36 @@ void DecodeTime(const FatTime& time, SYSTEMTIME* t)
     if (t->wHour > 23) LogWarn(L"  Warning, %s has an invalid wHour member (%d)!", time.field, t->wHour);
 }
 
-// A name field up to its first NUL, without its blank padding.
-CString TrimmedBytes(const BYTE* bytes, int count)
+// Sets text to count characters within the room it already has: a walk sets the same names for every entry.
+void SetText(CString& text, const wchar_t* chars, int count)
+{
+    wmemcpy(text.GetBuffer(count), chars, count);
+    text.ReleaseBuffer(count);
+}
+
+// A name field up to its first NUL, without its blank padding, into out (room for 15); returns its length.
+int TrimmedChars(const BYTE* bytes, int count, wchar_t* out)
 {
     const void* nul = memchr(bytes, 0, count);
     if (nul) count = (int)(static_cast<const BYTE*>(nul) - bytes);
     while (count > 0 && bytes[count - 1] == ' ') --count;
-    wchar_t wide[16] = {};
-    int n = count ? MultiByteToWideChar(FatNameCodePage(), 0, reinterpret_cast<const char*>(bytes), count, wide, 15) : 0;
-    return CString(wide, n > 0 ? n : 0);
+    int n = count ? MultiByteToWideChar(FatNameCodePage(), 0, reinterpret_cast<const char*>(bytes), count, out, 15) : 0;
+    return n > 0 ? n : 0;
+}
+
+// The 8.3 name as shown: name and extension without their padding, a dot between them when there is an
+// extension.
+void SetShortNameText(CString& text, const BYTE* name)
+{
+    wchar_t shown[32], extension[16];
+    int n = TrimmedChars(name, 8, shown);
+    int e = TrimmedChars(name + 8, 3, extension);
+    if (e) {
+        shown[n++] = L'.';
+        wmemcpy(shown + n, extension, e);
+        n += e;
+    }
+    SetText(text, shown, n);
 }
 
 // The characters of a long-name entry: its three pieces (5, 6 and 2 UTF-16 characters), each cut at its first
@@ -111,17 +132,14 @@ void CFATHelper::ParseShortEntry(FATFINDDATA* s, const BYTE* entry)
     BYTE name[11];
     memcpy(name, entry, sizeof name);
     if (name[0] == kDirKanjiE5) name[0] = kDirDeletedMarker;
-    wchar_t wide[12] = {};
+    wchar_t wide[11];
     int n = MultiByteToWideChar(FatNameCodePage(), 0, reinterpret_cast<const char*>(name), 11, wide, 11);
-    s->strShortName = CString(wide, n > 0 ? n : 0);
+    SetText(s->strShortName, wide, n > 0 ? n : 0);
     if (s->bLongNameRefused) s->bLongNamePresent = 0;
-    if (s->bLongNamePresent) {
-        s->strLongName = CString(s->longNameChars + s->nLongNameStart, kMaxLongNameChars - s->nLongNameStart);
-    } else {
-        s->strLongName = TrimmedBytes(name, 8);
-        CString extension = TrimmedBytes(name + 8, 3);
-        if (!extension.IsEmpty()) s->strLongName += L"." + extension;
-    }
+    if (s->bLongNamePresent)
+        SetText(s->strLongName, s->longNameChars + s->nLongNameStart, kMaxLongNameChars - s->nLongNameStart);
+    else
+        SetShortNameText(s->strLongName, name);
     s->dwAttributes = r.U8(kDirAttr);
     s->dwFirstCluster = ((DWORD)r.U16(kDirFstClusHI) << 16) | r.U16(kDirFstClusLO);
     s->dwSizeHigh = 0;

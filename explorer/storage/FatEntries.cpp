@@ -63,16 +63,30 @@ ULONGLONG EntryByteOffset(const FATVOLUME* v, DWORD cluster)
 // Sectors read in one request from a folder cluster on: 32 KB of 512-byte sectors.
 constexpr DWORD kReadAheadSectors = 64;
 
+// Sectors to read from cluster on: with the FAT at hand, the clusters that follow it in its chain and lie right
+// after it on the card, up to the read-ahead size (the clusters after a folder's run mostly hold other files,
+// and copying them cost the walk as much as its folders' own); without it, the read-ahead size.
+DWORD ReadAheadSectors(FATVOLUME* v, DWORD cluster)
+{
+    const DWORD perCluster = v->dwSectorsPerCluster;
+    if (!v->bFATCached) return std::max(kReadAheadSectors, perCluster);
+    DWORD run = 1, next = 0;
+    while (run * perCluster < kReadAheadSectors && cluster + run <= v->dwTotalClusters + 1 &&
+           CFATHelper::GetFATClusterValue(v, cluster + run - 1, &next, -1) && next == cluster + run)
+        ++run;
+    return run * perCluster;
+}
+
 // The sectors of the cluster starting at first, from the read-ahead window; a miss refills the window from
 // first on, never past the data area.
-bool ReadClusterSectors(FATVOLUME* v, DWORD first, BYTE* buffer)
+bool ReadClusterSectors(FATVOLUME* v, DWORD cluster, DWORD first, BYTE* buffer)
 {
     const DWORD perCluster = v->dwSectorsPerCluster, bytes = v->dwBytesPerSector;
     bool held = v->dwReadAheadSectors && first >= v->dwReadAheadStart &&
                 (ULONGLONG)first + perCluster <= (ULONGLONG)v->dwReadAheadStart + v->dwReadAheadSectors;
     if (!held) {
         ULONGLONG end = v->dwFirstDataSector + (ULONGLONG)v->dwTotalClusters * perCluster;
-        DWORD count = (DWORD)std::min<ULONGLONG>(std::max(kReadAheadSectors, perCluster), end - first);
+        DWORD count = (DWORD)std::min<ULONGLONG>(ReadAheadSectors(v, cluster), end - first);
         if (count < perCluster) return false;
         v->dwReadAheadSectors = 0;
         v->readAhead.resize((size_t)count * bytes);
@@ -180,7 +194,7 @@ BOOL CFATHelper::ReadCluster(FATVOLUME* v, DWORD cluster, BYTE* buffer)
 {
     if (GetClusterFromCache(v, cluster, buffer)) return TRUE;
     DWORD first = GetFirstSectorOfCluster(v, cluster);
-    if (first == 0xFFFFFFFF || !ReadClusterSectors(v, first, buffer)) {
+    if (first == 0xFFFFFFFF || !ReadClusterSectors(v, cluster, first, buffer)) {
         LogError(L"  ReadCluster failed!");
         return FALSE;
     }

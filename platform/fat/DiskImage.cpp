@@ -16,6 +16,8 @@ bool LooksLikeBootSector(const BYTE* s)
            (bytesPerSector == 512 || bytesPerSector == 1024 || bytesPerSector == 2048 || bytesPerSector == 4096);
 }
 
+// Positions the file for the transfer that follows: handed the position with the transfer (OVERLAPPED), a
+// read took three times as long under Wine.
 BOOL Seek(HANDLE image, ULONGLONG offset)
 {
     LARGE_INTEGER to;

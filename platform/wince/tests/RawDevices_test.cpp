@@ -64,6 +64,42 @@ TEST(RawDevices, NamesOpenTheirImageOrFailAsOnTheDevice)
     EXPECT_TRUE(CeCloseHandle(volume));
 }
 
+// Requests that reach past the image's end fail with "sector not found", and the image keeps its size.
+TEST(RawDevices, RequestsPastTheEndAreRefused)
+{
+    const std::wstring path = device::GetDeviceConfig().cards[0].imagePath;
+    const std::string image = testing_support::ReadFileBytes(path);
+    const DWORD sectors = (DWORD)(image.size() / 512);
+    HANDLE h = Open(L"DSK1:");
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    struct Case {
+        const char* what;
+        DWORD code;
+        DWORD start;
+        DWORD count;
+    } cases[] = {
+        {"a read of the sector after the last", DISK_IOCTL_READ, sectors, 1},
+        {"a read over the last sector", DISK_IOCTL_READ, sectors - 1, 4},
+        {"a read far past the end", DISK_IOCTL_READ, 0xFFFFFFF0, 1},
+        {"a write of the sector after the last", DISK_IOCTL_WRITE, sectors, 1},
+        {"a write over the last sector", DISK_IOCTL_WRITE, sectors - 1, 4},
+    };
+    std::vector<BYTE> buffer(4 * 512);
+    for (const Case& c : cases) {
+        SG_REQ request = {};
+        request.sr_start = c.start;
+        request.sr_num_sec = c.count;
+        request.sr_num_sg = 1;
+        request.sr_sglist[0] = {buffer.data(), (DWORD)buffer.size()};
+        DWORD returned = 0;
+        EXPECT_FALSE(CeDeviceIoControl(h, c.code, &request, sizeof request, nullptr, 0, &returned, nullptr)) << c.what;
+        EXPECT_EQ((DWORD)ERROR_SECTOR_NOT_FOUND, request.sr_status) << c.what;
+        EXPECT_EQ((DWORD)ERROR_SECTOR_NOT_FOUND, GetLastError()) << c.what;
+    }
+    EXPECT_TRUE(CeCloseHandle(h));
+    EXPECT_EQ(image.size(), testing_support::ReadFileBytes(path).size());
+}
+
 TEST(RawDevices, HooksFailOneCallOnItsOwn)
 {
     HANDLE h = Open(L"DSK1:");
