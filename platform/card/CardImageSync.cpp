@@ -27,6 +27,14 @@ std::map<std::wstring, ImageVolume> g_knownVolumes;  // by upper-cased image: it
 thread_local std::set<std::wstring>* t_synced = nullptr;  // upper-cased images synchronised in the batch
 std::mutex g_locksLock;
 std::map<std::wstring, HANDLE> g_locks;  // by upper-cased image: its named lock
+// The card locks this thread holds, and how often: a take of one it holds asks nobody. The named lock is
+// recursive too, but under Wine each wait and release is a call to its server (60-100 us), paid by every
+// request of a raw walk that holds its card. A thread holding more locks than slots takes the rest by waits.
+struct HeldLock {
+    HANDLE mutex;
+    int depth;
+};
+thread_local HeldLock t_heldLocks[4];
 std::atomic<ULONGLONG> g_updates{0};     // images this process wrote
 
 constexpr int kRetries = 6;
@@ -401,6 +409,13 @@ bool CardVolume(const std::wstring& image, ImageVolume* volume)
     return true;
 }
 
+HeldLock* HeldLockSlot(HANDLE mutex)
+{
+    for (HeldLock& held : t_heldLocks)
+        if (held.mutex == mutex) return &held;
+    return nullptr;
+}
+
 } // namespace
 
 CeCardImageLock::CeCardImageLock(const std::wstring& image)
@@ -421,14 +436,25 @@ CeCardImageLock::CeCardImageLock(const std::wstring& image)
         }
         m_mutex = mutex;
     }
+    if (!m_mutex) return;
+    if (HeldLock* held = HeldLockSlot(m_mutex)) {
+        ++held->depth;
+        return;
+    }
     // An owner that ended without letting go (WAIT_ABANDONED) leaves the lock to this one: its update left a
     // stamp that no longer matches, so the image is written again.
-    if (m_mutex) WaitForSingleObject(m_mutex, INFINITE);
+    WaitForSingleObject(m_mutex, INFINITE);
+    if (HeldLock* free = HeldLockSlot(nullptr)) *free = {m_mutex, 1};
 }
 
 CeCardImageLock::~CeCardImageLock()
 {
-    if (m_mutex) ReleaseMutex(m_mutex);
+    if (!m_mutex) return;
+    if (HeldLock* held = HeldLockSlot(m_mutex)) {
+        if (--held->depth > 0) return;
+        held->mutex = nullptr;
+    }
+    ReleaseMutex(m_mutex);
 }
 
 void CeNoteCardImageWritten(const std::wstring& image)

@@ -1220,6 +1220,53 @@ TEST(CardImageSync, ChangesMadeDuringAnUpdateAreImagedByTheNextOpen)
     }
 }
 
+// A file written just before an open is checked by that open's update once its tick is past, so the card is then
+// known unchanged by its record alone: the record is not left waiting for the next open to confirm the file.
+TEST(CardImageSync, AFileWrittenJustBeforeAnOpenIsConfirmedByThatOpen)
+{
+    TestCard card(L"Tick Card", L"DSK8:", "-F 16", "16384");
+    ASSERT_TRUE(card.attached);
+    ASSERT_EQ(0u, card.RawOpenError());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(0u, WriteNewFile(card.Path((L"just written " + std::to_wstring(i)).c_str()), 100));
+        ASSERT_EQ(0u, card.RawOpenError());
+        std::string stamp;
+        EXPECT_EQ(0, RunHostCommand("head -n 1 " + ShellQuote(card.image + ".sync"), &stamp));
+        EXPECT_EQ(std::string::npos, stamp.find("recent")) << stamp;
+    }
+    card.ExpectImageEqualsFolder();
+}
+
+// A view read in several requests under a hold (a walk of the card) reads one state of the card: another process's
+// open, which would bring the image up to date with a change made meanwhile, waits until the hold goes.
+TEST(CardImageSync, AHoldReadsOneStateInAllItsRequests)
+{
+    TestCard card(L"Hold Card", L"DSK7:", "-F 16", "16384");
+    ASSERT_TRUE(card.attached);
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(0u, WriteNewFile(card.Path((L"held " + std::to_wstring(i)).c_str()), 3000));
+    HANDLE sameOpen = nullptr;
+    {
+        CeCardImageHold hold(L"Hold Card");
+        HANDLE reader = CeCreateFile(card.raw.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+        DISK_INFO info = {};
+        DWORD returned = 0;
+        ASSERT_TRUE(CeDeviceIoControl(reader, DISK_IOCTL_GETINFO, nullptr, 0, &info, sizeof info, &returned, nullptr));
+        const std::vector<BYTE> first = ReadWholeImage(reader, info);
+        Host("head -c 5000 /dev/urandom > " + ShellQuote(card.hostFolder + "/outside.bin"));
+        sameOpen = StartChildOpen(card.raw);
+        EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(sameOpen, 3000)) << "another process wrote the image during the hold";
+        EXPECT_TRUE(first == ReadWholeImage(reader, info)) << "the requests of one hold read two states of the card";
+        CeCloseHandle(reader);
+    }
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(sameOpen, 60000));
+    DWORD exitCode = 1;
+    EXPECT_TRUE(GetExitCodeProcess(sameOpen, &exitCode) && exitCode == 0);
+    CloseHandle(sameOpen);
+    card.ExpectImageEqualsFolder();
+}
+
 // The second process of the tests above: opens the raw device it is given.
 TEST(CardImageChild, OpensTheRawDevice)
 {
