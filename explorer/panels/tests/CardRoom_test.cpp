@@ -440,7 +440,7 @@ TEST_F(CardRoom, AFilePastFatsLargestInsideAFolderIsRefusedOnItsOwn)
 
 // The size check of a folder moved onto the card by name finds a file past FAT's largest wherever the tree
 // holds it: far below (a path past 259 characters), in a folder whose name ends in a dot or a space, or
-// behind a link, whose target the card's image would hold.
+// behind a link, whose target the card's image would hold; a link to its own folder ends the look.
 TEST_F(CardRoom, AFilePastFatsLargestIsFoundAnywhereInAMovedTree)
 {
     const std::string deep = std::string(10, 'd') + "/" + std::string(60, 'e') + "/" + std::string(60, 'f') + "/" +
@@ -455,6 +455,7 @@ TEST_F(CardRoom, AFilePastFatsLargestIsFoundAnywhereInAMovedTree)
         {"a folder whose name ends in a space", "sub ", nullptr},
         {"a link to the large file", "../aside", "file"},
         {"a link to a folder holding it", "../aside", "folder"},
+        {"a link to its own folder", ".", "folder"},
     };
     for (const Case& c : cases) {
         const std::wstring tree = Work(L"tree");
