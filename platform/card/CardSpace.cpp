@@ -4,7 +4,6 @@
 
 #include "platform/card/CardWatch.h"
 #include "platform/card/FatImageBuilder.h"
-#include "platform/device/DeviceAttributes.h"
 #include "platform/device/DevicePaths.h"
 #include "platform/device/FolderReader.h"
 #include "platform/fat/FatLayout.h"
@@ -220,20 +219,21 @@ ULONGLONG ClustersOfEntry(const wchar_t* path, DWORD clusterBytes, bool folders 
     return FatClustersFor(SizeOf(data.nFileSizeHigh, data.nFileSizeLow), clusterBytes);
 }
 
-// The size of the file at path, or of the largest file in the folder tree at path (a walk enters no link);
-// 0 for a path that is not there.
+// The size of the file at path, or of the largest file in the folder tree at path; 0 for a path that is not
+// there. A folder link is entered: the card's image and its room count hold what it leads to.
 ULONGLONG LargestFileAt(const std::wstring& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(CeHostPath(path).c_str(), GetFileExInfoStandard, &data)) return 0;
-    if (!CeWalkEnters(data.dwFileAttributes)) return SizeOf(data.nFileSizeHigh, data.nFileSizeLow);
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return SizeOf(data.nFileSizeHigh, data.nFileSizeLow);
     ULONGLONG largest = 0;
     CFolderReader reader(CeHostPath(path).c_str());
     WIN32_FIND_DATAW found;
     while (reader.Next(&found)) {
         if (wcscmp(found.cFileName, L".") == 0 || wcscmp(found.cFileName, L"..") == 0) continue;
-        const ULONGLONG size = CeWalkEnters(found.dwFileAttributes) ? LargestFileAt(path + L"\\" + found.cFileName)
-                                                                    : SizeOf(found.nFileSizeHigh, found.nFileSizeLow);
+        const ULONGLONG size = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                                   ? LargestFileAt(path + L"\\" + found.cFileName)
+                                   : SizeOf(found.nFileSizeHigh, found.nFileSizeLow);
         largest = std::max(largest, size);
     }
     return largest;

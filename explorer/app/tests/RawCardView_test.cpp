@@ -224,3 +224,19 @@ TEST_F(RawCardView, AnOutOfDateImageIsSaidOncePerSpell)
     }
     EXPECT_EQ(0, Exit());
 }
+
+// The program's first look at anything is the card: started on it, the card's image is made from its folder
+// before any other card call ran, and the raw tree and the list show it without a box.
+TEST_F(RawCardView, StartsOnTheCardAsItsFirstFolder)
+{
+    Host("mkdir -p " + ShellQuote(m_hostFolder + "/Kept"));
+    RememberFolder(kCardFolder);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(WaitUntil([&] { return SendMessageW(ListA(), LVM_GETITEMCOUNT, 0, 0) == 2; }))
+        << "the list shows the card's folder and its way up";
+    EXPECT_TRUE(WaitUntil([&] { return Holds(CardNodeChildren(), L"Kept"); }))
+        << "tree A lists " << Listed(CardNodeChildren());
+    EXPECT_EQ(nullptr, WaitForMessageBox(500)) << "no box: the image was made";
+    ExpectImageHolds({"Kept"});
+    EXPECT_EQ(0, Exit());
+}

@@ -437,4 +437,48 @@ TEST_F(CardRoom, AFilePastFatsLargestInsideAFolderIsRefusedOnItsOwn)
     RemoveTree(tree);
 }
 
+
+// The size check of a folder moved onto the card by name finds a file past FAT's largest wherever the tree
+// holds it: far below (a path past 259 characters), in a folder whose name ends in a dot or a space, or
+// behind a link, whose target the card's image would hold; a link to its own folder ends the look.
+TEST_F(CardRoom, AFilePastFatsLargestIsFoundAnywhereInAMovedTree)
+{
+    const std::string deep = std::string(10, 'd') + "/" + std::string(60, 'e') + "/" + std::string(60, 'f') + "/" +
+                             std::string(60, 'g') + "/" + std::string(60, 'h');
+    struct Case {
+        const char* what;
+        const char* folder;  // below the tree, where the large file lies (host spelling)
+        const char* link;    // when set: a link in the tree to this folder's large file ("file") or to the folder
+    } cases[] = {
+        {"a path past 259 characters", deep.c_str(), nullptr},
+        {"a folder whose name ends in a dot", "sub.", nullptr},
+        {"a folder whose name ends in a space", "sub ", nullptr},
+        {"a link to the large file", "../aside", "file"},
+        {"a link to a folder holding it", "../aside", "folder"},
+        {"a link to its own folder", ".", "folder"},
+    };
+    for (const Case& c : cases) {
+        const std::wstring tree = Work(L"tree");
+        std::string host = HostPath(tree);
+        std::replace(host.begin(), host.end(), '\\', '/');
+        const std::string folder = host + "/" + c.folder;
+        ASSERT_EQ(0, Host("mkdir -p " + ShellQuote(folder) + " && truncate -s 5G " + ShellQuote(folder + "/huge.bin")))
+            << c.what;
+        PutFile(tree + L"\\a.txt", "alpha");
+        if (c.link) {
+            const bool file = std::string(c.link) == "file";
+            const std::string target = file ? folder + "/huge.bin" : folder, name = file ? "/huge.bin" : "/linked";
+            ASSERT_EQ(0, Host("ln -s " + ShellQuote(target) + " " + ShellQuote(host + name))) << c.what;
+        }
+        EXPECT_FALSE(CeMoveFile(tree.c_str(), OnCard(L"tree").c_str())) << c.what;
+        EXPECT_EQ((DWORD)ERROR_FILE_TOO_LARGE, GetLastError()) << c.what;
+        EXPECT_FALSE(Exists(OnCard(L"tree"))) << c.what;
+        EXPECT_EQ("alpha", FileBytes(tree + L"\\a.txt")) << c.what << ": the source stays";
+        RemoveTree(OnCard(L"tree"));
+        RemoveTree(tree);
+        RemoveTree(Work(L"aside"));
+        ExpectImageAgrees(m_onCard);
+    }
+}
+
 } // namespace

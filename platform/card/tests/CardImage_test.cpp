@@ -11,6 +11,7 @@
 #include "platform/wince/DeviceIo.h"
 #include "platform/wince/DiskIoctl.h"
 #include "platform/card/FatImageBuilder.h"
+#include "platform/fat/FatLayout.h"
 #include "platform/wince/VolumeDevices.h"
 
 #include <gtest/gtest.h>
@@ -943,6 +944,70 @@ TEST(CardRoom, ANewFolderOnAFullCardSaysDiskFull)
     ASSERT_EQ((DWORD)ERROR_DISK_FULL, WriteNewFile(card.Path(L"fill.bin"), 1024 * 1024));
     EXPECT_FALSE(CeCreateDirectory(card.Path(L"New Folder").c_str()));
     EXPECT_EQ((DWORD)ERROR_DISK_FULL, GetLastError());
+}
+
+// A file on a full card grows by no cluster, however the write reaches it: appended to, opened before the
+// card filled, written through a second handle after the first took the last cluster, or written at an offset
+// past its end. What fits in the file's own last cluster goes; the image stays equal to the folder.
+TEST(CardRoom, AFileOnAFullCardGrowsByNoCluster)
+{
+    enum Way { kOpenedAfter, kOpenedBefore, kSecondHandle, kPastItsEnd };
+    struct Case {
+        const char* what;
+        Way way;
+    } cases[] = {
+        {"appended to", kOpenedAfter},
+        {"opened before the card filled", kOpenedBefore},
+        {"through a second handle", kSecondHandle},
+        {"written past its end", kPastItsEnd},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring name = std::wstring(L"Grow Card ") + (wchar_t)(L'A' + n++);
+        TestCard card(name.c_str(), L"DSK4:", "-F 12", "512");
+        ASSERT_TRUE(card.attached);
+        DWORD clusterBytes = 0;
+        card.FreeClusters(&clusterBytes);
+        const std::wstring file = card.Path(L"grow.txt");
+        ASSERT_EQ(0u, WriteNewFile(file, 10));
+        auto open = [&file]() {
+            return CeCreateFile(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+        };
+        HANDLE first = c.way == kOpenedAfter ? INVALID_HANDLE_VALUE : open();
+        // The second handle's file keeps one cluster free, which the first handle takes.
+        const ULONGLONG spare = c.way == kSecondHandle ? 1 : 0;
+        ASSERT_EQ(0u, WriteNewFile(card.Path(L"fill.bin"), (card.FreeClusters() - spare) * clusterBytes));
+        ASSERT_EQ(spare, card.FreeClusters());
+        if (c.way == kOpenedAfter) first = open();
+        ASSERT_NE(INVALID_HANDLE_VALUE, first);
+        HANDLE writer = first;
+        ULONGLONG size = 10;
+        LARGE_INTEGER at = {};
+        at.QuadPart = 10;
+        if (c.way == kSecondHandle) {
+            ASSERT_TRUE(SetFilePointerEx(first, at, nullptr, FILE_BEGIN));
+            ASSERT_EQ(0u, WriteChunks(first, clusterBytes)) << "the first handle takes the last cluster";
+            size += clusterBytes;
+            writer = open();
+            ASSERT_NE(INVALID_HANDLE_VALUE, writer);
+            at.QuadPart = (LONGLONG)size;
+        }
+        if (c.way == kPastItsEnd) at.QuadPart = 4LL * clusterBytes;
+        ASSERT_TRUE(SetFilePointerEx(writer, at, nullptr, FILE_BEGIN));
+        ULONGLONG written = 0;
+        EXPECT_EQ((DWORD)ERROR_DISK_FULL, WriteChunks(writer, clusterBytes, &written));
+        const ULONGLONG fitting = c.way == kPastItsEnd ? 0 : FatClustersFor(size, clusterBytes) * clusterBytes - size;
+        EXPECT_EQ(fitting, written) << "the rest of the file's last cluster";
+        if (writer != first) CeCloseHandle(writer);
+        CeCloseHandle(first);
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        ASSERT_TRUE(GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data));
+        EXPECT_EQ(size + fitting, data.nFileSizeLow);
+        EXPECT_EQ(0u, card.FreeClusters());
+        card.ExpectImageEqualsFolder();
+    }
 }
 
 // The image follows a run of changes through the device calls: new, grown, shrunk, renamed, deleted and
