@@ -153,10 +153,11 @@ DWORD FatDirectoryClusters(DWORD entries, DWORD clusterBytes)
     return std::max<DWORD>(1, (DWORD)FatClustersFor((ULONGLONG)entries * kFatEntrySize, clusterBytes));
 }
 
-FatShortNames::FatShortNames(const std::vector<std::wstring>& names) : m_names(names.size())
+FatShortNames::FatShortNames(const std::vector<std::wstring>& names, const std::vector<const char*>& held)
+    : m_names(names.size())
 {
     std::set<std::string> used = {".          ", "..         "};
-    std::vector<size_t> aliased;
+    std::vector<size_t> aliased, fresh;
     char out[11];
     for (size_t i = 0; i < names.size(); ++i) {
         if (FatPlainShortName(names[i], out) && used.insert(std::string(out, 11)).second)
@@ -165,6 +166,14 @@ FatShortNames::FatShortNames(const std::vector<std::wstring>& names) : m_names(n
             aliased.push_back(i);
     }
     for (size_t i : aliased) {
+        const char* had = i < held.size() ? held[i] : nullptr;
+        if (had && had[0] != ' ' && had[0] != '.' && (BYTE)had[0] != 0xE5 && had[0] != 0 &&
+            used.insert(std::string(had, 11)).second)
+            m_names[i].assign(had, 11);
+        else
+            fresh.push_back(i);
+    }
+    for (size_t i : fresh) {
         std::string base, ext;
         // Takes the short name of these letters when it is free.
         auto take = [&](const std::string& letters) {

@@ -31,13 +31,14 @@ ULONGLONG FatClustersFor(ULONGLONG bytes, DWORD clusterBytes);
 DWORD FatDirectoryClusters(DWORD entries, DWORD clusterBytes);
 
 // The short names of one folder's names. Names that are upper-case 8.3 names keep them, whatever they look
-// like ("FOOBAR~1.TXT" too); then, in the order given, a name that lost nothing in its alias's letters but
-// their case and the letters the code page lacks takes those letters when they are free ("readme.txt" is
-// README.TXT, "日本語.txt" ___.TXT, beside their long names), and every other name the first free "~n" alias
-// of its letters, as mtools names them.
+// like ("FOOBAR~1.TXT" too); then a name keeps the short name the image gave it before (held[i], when given
+// and not nullptr) while that is free, so a name made later never takes an older name's alias; then, in the
+// order given, a name that lost nothing in its alias's letters but their case and the letters the code page
+// lacks takes those letters when they are free ("readme.txt" is README.TXT, "日本語.txt" ___.TXT, beside
+// their long names), and every other name the first free "~n" alias of its letters, as mtools names them.
 class FatShortNames {
 public:
-    explicit FatShortNames(const std::vector<std::wstring>& names);
+    explicit FatShortNames(const std::vector<std::wstring>& names, const std::vector<const char*>& held = {});
     // The 11 name bytes of names[index].
     const char* Of(size_t index) const { return m_names[index].data(); }
 

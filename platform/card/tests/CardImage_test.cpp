@@ -18,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -33,6 +34,14 @@ namespace {
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 std::wstring WinePath(const std::string& unixPath) { return device::UnixToWinePath(Wide(unixPath)); }
+
+std::wstring FromUtf8(const std::string& text)
+{
+    std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], (int)wide.size());
+    wide.pop_back();
+    return wide;
+}
 
 // Runs a host command and expects status 0.
 void Host(const std::string& command)
@@ -99,6 +108,44 @@ INSTANTIATE_TEST_SUITE_P(Formats, FatImageBuild,
                                            Format{"fat32backuponinfo", "-F 32 -n FVCARD", "40000", 50, 2, 1}),
                          [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
 
+// One name of an image's folder as mdir lists it: its short name, upper-cased (mtools keeps an all-lower name's
+// case in flags, where the image holds a long name), and its long name (empty when it has none).
+struct ListedName {
+    std::string shortName, longName;
+};
+
+// The names of an image's folders ("c1", "" for the root) in each folder's order, short names read in the code
+// page the mtoolsrc file names.
+std::map<std::string, std::vector<ListedName>> ImageNames(const std::string& mtoolsrc, const std::string& image,
+                                                          const std::vector<std::string>& folders)
+{
+    std::string command = "export MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 MTOOLSRC=" + ShellQuote(mtoolsrc) +
+                          " && python3 -c '"
+                          "import re, subprocess, sys\n"
+                          "for folder in sys.argv[2:]:\n"
+                          "    text = subprocess.run([\"mdir\", \"-a\", \"-i\", sys.argv[1], \"::/\" + folder],"
+                          " capture_output=True, encoding=\"utf-8\").stdout\n"
+                          "    for line in text.splitlines():\n"
+                          "        m = re.match(r\"^(.{8}) (.{3}) +(<DIR>|\\d+) +\\S+ +\\S+ *(.*)$\", line)\n"
+                          "        if m and m.group(1).strip() not in (\"\", \".\", \"..\"):\n"
+                          "            short = (m.group(1).strip() + \".\" + m.group(2).strip()).rstrip(\".\").upper()\n"
+                          "            print(folder + \"\\t\" + short + \"\\t\" + m.group(4))' " +
+                          ShellQuote(image);
+    for (const std::string& folder : folders) command += " " + ShellQuote(folder);
+    std::string listing;
+    EXPECT_EQ(0, RunHostCommand(command, &listing)) << listing;
+    std::map<std::string, std::vector<ListedName>> names;
+    for (size_t at = 0; at < listing.size();) {
+        const size_t end = std::min(listing.find('\n', at), listing.size());
+        const std::string line = listing.substr(at, end - at);
+        const size_t tab = line.find('\t'), second = line.find('\t', tab + 1);
+        if (second != std::string::npos)
+            names[line.substr(0, tab)].push_back({line.substr(tab + 1, second - tab - 1), line.substr(second + 1)});
+        at = end + 1;
+    }
+    return names;
+}
+
 // The short names the image gives long names are those mtools gives the same names, each case in a folder of
 // its own, its files copied by mtools in the order the image lists them (the order decides which name of a
 // basis takes which "~n"): the upper-case form where only the case differs, a "~n" tail where letters were lost
@@ -143,11 +190,7 @@ TEST(FatImageBuild, ShortNamesAreThoseMtoolsGives)
         const std::string folder = "c" + std::to_string(i);
         // The image lists a folder's names in this order.
         std::vector<std::pair<std::wstring, std::string>> names;
-        for (const char* name : cases[i].names) {
-            std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0) - 1, L'\0');
-            MultiByteToWideChar(CP_UTF8, 0, name, -1, &wide[0], (int)wide.size() + 1);
-            names.emplace_back(wide, name);
-        }
+        for (const char* name : cases[i].names) names.emplace_back(FromUtf8(name), name);
         std::sort(names.begin(), names.end(),
                   [](const auto& a, const auto& b) { return _wcsicmp(a.first.c_str(), b.first.c_str()) < 0; });
         script += " && mkdir source/" + folder + " && mmd -i tools.img ::/" + folder;
@@ -166,38 +209,22 @@ TEST(FatImageBuild, ShortNamesAreThoseMtoolsGives)
     ASSERT_TRUE(BuildFatImage(WinePath(work + "/source"), WinePath(work + "/model.img"), WinePath(work + "/built.img")))
         << GetLastError();
     Host("fsck.fat -n " + ShellQuote(work + "/built.img"));
-    // Each folder's short names in the order the folder holds them, a line "image<TAB>folder<TAB>names" for each,
-    // upper-cased (mtools keeps an all-lower name's case in flags, where the image holds a long name).
-    std::string listing;
-    ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(work) + " && export MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8"
-                                " MTOOLSRC=$PWD/mtoolsrc && python3 -c '"
-                                "import re, subprocess, sys\n"
-                                "for image in (\"built\", \"tools\"):\n"
-                                "    for folder in sys.argv[1:]:\n"
-                                "        text = subprocess.run([\"mdir\", \"-a\", \"-i\", image + \".img\", \"::/\" + folder],"
-                                " capture_output=True, encoding=\"utf-8\").stdout\n"
-                                "        shorts = []\n"
-                                "        for line in text.splitlines():\n"
-                                "            m = re.match(r\"^(.{8}) (.{3}) +(<DIR>|\\d+) +\\S+ +\\S+\", line)\n"
-                                "            if m and m.group(1).strip() not in (\".\", \"..\"):\n"
-                                "                shorts.append((m.group(1).strip() + \".\" + m.group(2).strip()).rstrip(\".\").upper())\n"
-                                "        print(image + \"\\t\" + folder + \"\\t\" + \" \".join(shorts))' " +
-                                [&] {
-                                    std::string folders;
-                                    for (size_t i = 0; i < std::size(cases); ++i) folders += " c" + std::to_string(i);
-                                    return folders;
-                                }(),
-                                &listing))
-        << listing;
-    const auto shortNames = [&](const std::string& image, size_t i) {
-        const std::string key = image + "\tc" + std::to_string(i) + "\t";
-        const size_t at = listing.find(key);
-        return at == std::string::npos ? std::string("(not listed)")
-                                       : listing.substr(at + key.size(), listing.find('\n', at) - at - key.size());
+    std::vector<std::string> folders;
+    for (size_t i = 0; i < std::size(cases); ++i) folders.push_back("c" + std::to_string(i));
+    const auto built = ImageNames(work + "/mtoolsrc", work + "/built.img", folders);
+    const auto tools = ImageNames(work + "/mtoolsrc", work + "/tools.img", folders);
+    // The short names of a folder in its order (mtools stores a character past the first 65,536 wrongly in the
+    // long name, so the long names are not compared).
+    const auto shortNames = [](const std::map<std::string, std::vector<ListedName>>& names, const std::string& folder) {
+        std::string text;
+        auto it = names.find(folder);
+        if (it != names.end())
+            for (const ListedName& name : it->second) text += name.shortName + " ";
+        return text;
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_FALSE(shortNames("tools", i).empty()) << cases[i].what;
-        EXPECT_EQ(shortNames("tools", i), shortNames("built", i)) << cases[i].what;
+        EXPECT_FALSE(shortNames(tools, folders[i]).empty()) << cases[i].what;
+        EXPECT_EQ(shortNames(tools, folders[i]), shortNames(built, folders[i])) << cases[i].what;
     }
     RunHostCommand("rm -rf " + ShellQuote(work));
 }
@@ -584,6 +611,38 @@ TEST(CardImageSync, AnImageThatCannotAgreeIsNotServed)
 
 // Two names another program wrote into one card folder that differ in letter case alone are one name on the
 // volume: the image is out of date until one of them goes.
+// A name keeps the short name it took when it came: of names of one basis, the first made keeps it and a later
+// one takes the next free "~n", whatever their order in the folder, as mtools gives them copied in the order
+// they were made.
+TEST(CardImageSync, ShortNamesFollowTheOrderNamesWereMadeIn)
+{
+    TestCard card(L"Order Card", L"DSK5:", "-F 12", "512");
+    ASSERT_TRUE(card.attached);
+    const char* const made[] = {"本日語.txt", "日本語.txt", "long name 2.txt", "long name 1.txt"};
+    const std::string work = HostDeviceHome() + "/names-in-order";
+    std::string copies = "rm -rf " + ShellQuote(work) + " && mkdir " + ShellQuote(work) + " && cd " + ShellQuote(work) +
+                         " && echo default_codepage=" + std::to_string(GetOEMCP()) +
+                         " > mtoolsrc && mkfs.fat -C -F 12 tools.img 512 >/dev/null && echo x > x"
+                         " && export MTOOLSRC=$PWD/mtoolsrc MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8";
+    for (const char* name : made) {
+        EXPECT_EQ(0u, WriteNewFile(card.Path(FromUtf8(name).c_str()), 1)) << name;
+        // The image takes each name as it comes.
+        EXPECT_EQ(0u, card.RawOpenError()) << name;
+        copies += std::string(" && mcopy -i tools.img x ") + ShellQuote(std::string("::/") + name);
+    }
+    Host(copies);
+    card.ExpectImageEqualsFolder();
+    const auto byLongName = [](const std::vector<ListedName>& names) {
+        std::map<std::string, std::string> shortNames;
+        for (const ListedName& name : names) shortNames[name.longName] = name.shortName;
+        return shortNames;
+    };
+    const auto tools = byLongName(ImageNames(work + "/mtoolsrc", work + "/tools.img", {""})[""]);
+    EXPECT_EQ(std::size(made), tools.size());
+    EXPECT_EQ(tools, byLongName(ImageNames(work + "/mtoolsrc", card.image, {""})[""]));
+    RunHostCommand("rm -rf " + ShellQuote(work));
+}
+
 TEST(CardImageSync, NamesDifferingInCaseAloneAreNotImaged)
 {
     TestCard card(L"Case Card", L"DSK4:", "-F 12", "512");
