@@ -190,7 +190,9 @@ class Builder {
 public:
     Builder(HANDLE out, const FatImageGeometry& g) : m_out(out), m_g(g), m_fat(g.clusters + 2, 0), m_free(g.clusters) {}
 
-    BOOL Build(const std::wstring& folder, const FatTreeEntry& tree, const FatPlacement& held, FatPlacement* placed)
+    // update: the image holds a volume written before, whose names keep their short names.
+    BOOL Build(const std::wstring& folder, const FatTreeEntry& tree, const FatPlacement& held, FatPlacement* placed,
+               bool update)
     {
         Node root;
         root.c.attributes = FILE_ATTRIBUTE_DIRECTORY;
@@ -198,7 +200,7 @@ public:
         std::map<std::wstring, const FatPlacedFile*> byPath;
         for (const FatPlacedFile& file : held) byPath[file.path] = &file;
         // The record of the last update is used only where the image's own FAT and directories agree with it.
-        if (!byPath.empty() && !m_contents.Read(m_out, m_g)) byPath.clear();
+        if (!update || !m_contents.Read(m_out, m_g)) byPath.clear();
         Keep(root, byPath);
         if (!Plan(root, true)) return FALSE;
         if (m_g.bits == 32) Put32(m_g.boot + 44, root.clusters[0]);
@@ -381,8 +383,12 @@ private:
             dir.insert(dir.end(), e, e + kFatEntrySize);
         }
         std::vector<std::wstring> names;
-        for (const Node& child : node.children) names.push_back(child.c.name);
-        FatShortNames shortNames(names);
+        std::vector<const char*> held;
+        for (const Node& child : node.children) {
+            names.push_back(child.c.name);
+            held.push_back(m_contents.ShortNameOf(child.path));
+        }
+        FatShortNames shortNames(names, held);
         const DWORD self = root ? 0 : node.clusters[0];
         for (size_t i = 0; i < node.children.size(); ++i) {
             Node& child = node.children[i];
@@ -597,7 +603,7 @@ BOOL BuildFatImage(const std::wstring& folder, const std::wstring& model, const 
     BOOL ok = SetFilePointerEx(out, end, nullptr, FILE_BEGIN) && SetEndOfFile(out) && CopyReserved(in, out, g);
     Close(in, ok);
     FatTreeEntry tree;
-    if (ok) ok = ListFatTree(folder, &tree) && Builder(out, g).Build(folder, tree, FatPlacement(), nullptr);
+    if (ok) ok = ListFatTree(folder, &tree) && Builder(out, g).Build(folder, tree, FatPlacement(), nullptr, false);
     return Close(out, ok);
 }
 
@@ -608,5 +614,5 @@ BOOL UpdateFatImage(const std::wstring& folder, const FatTreeEntry& tree, const 
     if (out == INVALID_HANDLE_VALUE) return FALSE;
     FatImageGeometry g;
     if (!ReadFatImageGeometry(out, &g)) return Close(out, Fail(ERROR_UNRECOGNIZED_VOLUME));
-    return Close(out, Builder(out, g).Build(folder, tree, held, placed));
+    return Close(out, Builder(out, g).Build(folder, tree, held, placed, true));
 }

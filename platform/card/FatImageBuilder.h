@@ -1,7 +1,8 @@
 // Writes a FAT12, FAT16 or FAT32 volume image that holds the files of a host folder, in the geometry of an
 // existing image (boot sector, FAT size, cluster size and volume label kept), by the directory layout rules
-// of FatLayout.h. An image brought up to date again keeps the clusters of the files that did not change:
-// only new and changed files' data, the directories and the FATs are written.
+// of FatLayout.h. An image brought up to date again keeps the clusters of the files that did not change, and
+// the short names of the names it held: only new and changed files' data, the directories and the FATs are
+// written.
 #pragma once
 #include "platform/card/StorageCard.h"
 

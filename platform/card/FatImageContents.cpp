@@ -45,7 +45,7 @@ BOOL FatImageContents::Read(HANDLE image, const FatImageGeometry& geometry)
     }
     m_end = m_g.bits == 12 ? 0xFF8 : m_g.bits == 16 ? 0xFFF8 : 0x0FFFFFF8;
     m_walked.assign(entries, false);
-    m_files.clear();
+    m_entries.clear();
     std::vector<BYTE> root;
     if (m_g.bits == 32) {
         for (DWORD cluster : FolderChain(Le32(m_g.boot + 44))) {
@@ -107,10 +107,10 @@ void FatImageContents::Walk(const std::vector<BYTE>& dir, const std::wstring& pa
         if (name == L"." || name == L"..") continue;
         const DWORD first = (m_g.bits == 32 ? (DWORD)Le16(e + 20) << 16 : 0) | Le16(e + 26);
         const std::wstring child = path + L"\\" + name;
-        if (!(e[11] & kAttrDirectory)) {
-            m_files[child] = Entry{first, Le32(e + 28)};
-            continue;
-        }
+        Entry& entry = m_entries[child];
+        entry = Entry{first, Le32(e + 28), (e[11] & kAttrDirectory) != 0};
+        memcpy(entry.shortName, e, 11);
+        if (!entry.folder) continue;
         if (depth >= kMaxDepth) continue;
         std::vector<BYTE> inner;
         for (DWORD cluster : FolderChain(first)) {
@@ -127,8 +127,8 @@ void FatImageContents::Walk(const std::vector<BYTE>& dir, const std::wstring& pa
 
 bool FatImageContents::Holds(const FatPlacedFile& file) const
 {
-    auto it = m_files.find(file.path);
-    if (it == m_files.end() || file.clusters.empty() || it->second.first != file.clusters[0] ||
+    auto it = m_entries.find(file.path);
+    if (it == m_entries.end() || it->second.folder || file.clusters.empty() || it->second.first != file.clusters[0] ||
         it->second.size != file.size)
         return false;
     for (size_t i = 0; i < file.clusters.size(); ++i) {
@@ -138,6 +138,12 @@ bool FatImageContents::Holds(const FatPlacedFile& file) const
         if (i + 1 < file.clusters.size() ? next != file.clusters[i + 1] : !IsEnd(next)) return false;
     }
     return true;
+}
+
+const char* FatImageContents::ShortNameOf(const std::wstring& path) const
+{
+    auto it = m_entries.find(path);
+    return it == m_entries.end() ? nullptr : it->second.shortName;
 }
 
 bool FatImageHoldsBytes(HANDLE image, const FatImageGeometry& geometry, const std::wstring& hostFile,

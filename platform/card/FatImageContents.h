@@ -19,11 +19,15 @@ public:
     // names the first of them and the file's size, and the FAT links each to the next and ends the chain at the
     // last. Clusters outside the volume, free, looping or leading elsewhere fail.
     bool Holds(const FatPlacedFile& file) const;
+    // The 11 name bytes of the entry at path ("\a\b.txt", file or folder), or nullptr when the image holds none.
+    const char* ShortNameOf(const std::wstring& path) const;
 
 private:
     struct Entry {
         DWORD first = 0;
         ULONGLONG size = 0;
+        bool folder = false;
+        char shortName[11] = {};
     };
     DWORD Next(DWORD cluster) const { return m_fat[cluster]; }
     bool IsData(DWORD cluster) const { return cluster >= 2 && cluster < m_fat.size(); }
@@ -37,7 +41,7 @@ private:
     std::vector<DWORD> m_fat;       // entries of clusters 0 to the last
     std::vector<bool> m_walked;     // folder clusters already read
     DWORD m_end = 0;                // the lowest end-of-chain mark
-    std::map<std::wstring, Entry> m_files;  // by path below the root, "\a\b.txt"
+    std::map<std::wstring, Entry> m_entries;  // files and folders by path below the root, "\a\b.txt"
 };
 
 // TRUE when the image holds at the file's clusters the bytes the host file has now, and the host file is of the

@@ -9,12 +9,11 @@ namespace {
 
 // The byte a character of an upper-case name takes in a short name: letters, digits and the marks a short
 // name allows, and any character past ASCII the card's code page (the device's OEM code page) holds as one
-// byte and that has no upper case of its own ("É" is 0x90 in code pages 437 and 850). With nearest, a letter
-// the code page lacks takes the letter the code page gives for it ("Ï" is I in code page 437), as a short
-// name made for a long one takes it. FALSE for any other.
-bool ShortNameByte(wchar_t c, char* out, bool nearest = false)
+// byte and that has no upper case of its own ("É" is 0x90 in code pages 437 and 850). FALSE for any other;
+// the apostrophe too, which mtools does not take in a short name.
+bool ShortNameByte(wchar_t c, char* out)
 {
-    if ((c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || (c > 0x20 && c < 0x7F && wcschr(L"$%'-_@~`!(){}^#&", c))) {
+    if ((c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || (c > 0x20 && c < 0x7F && wcschr(L"$%-_@~`!(){}^#&", c))) {
         *out = (char)c;
         return true;
     }
@@ -23,46 +22,77 @@ bool ShortNameByte(wchar_t c, char* out, bool nearest = false)
     CharUpperBuffW(&upper, 1);
     if (upper != c) return false;
     BOOL lost = FALSE;
-    const UINT codePage = FatNameCodePage();
-    if (WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, &c, 1, out, 1, nullptr, &lost) == 1 && !lost &&
-        (BYTE)*out >= 0x80)
-        return true;
-    lost = FALSE;
-    char fit = 0;
-    return nearest && WideCharToMultiByte(codePage, 0, &c, 1, &fit, 1, nullptr, &lost) == 1 && !lost &&
-           (BYTE)fit < 0x80 && fit != '?' && ShortNameByte((wchar_t)(BYTE)fit, out);
+    return WideCharToMultiByte(FatNameCodePage(), WC_NO_BEST_FIT_CHARS, &c, 1, out, 1, nullptr, &lost) == 1 && !lost &&
+           (BYTE)*out >= 0x80;
 }
 
-// The letters of a short name made for a long one: the name upper-cased, spaces and dots dropped, other
-// characters a short name cannot hold as "_", cut to eight before the last dot and three after it. FALSE when
-// that lost anything but the letters' case: the short name then needs a "~n" tail.
+// TRUE for a short name's base that names a device ("CON", "COM1"): a long name never takes it.
+bool DeviceBase(const std::string& base)
+{
+    static const char* const devices[] = {"CON", "AUX", "PRN", "NUL", "COM1", "COM2", "COM3", "COM4",
+                                          "LPT1", "LPT2", "LPT3", "LPT4"};
+    for (const char* device : devices)
+        if (base == device) return true;
+    return false;
+}
+
+// The letters one part of an upper-cased long name gives its alias (the base at most 8 characters, the
+// extension 3): the part cut to that many characters, then spaces and dots dropped, a character the code
+// page lacks taking the letter the code page gives for it ("Ï" is I in code page 437), "_" when it gives
+// none (a surrogate pair is one character), and any other character a short name cannot hold "_". FALSE
+// when that cut the part, dropped anything or put "_" for a character a short name cannot hold; a letter the
+// code page lacks loses nothing of the alias.
+bool AliasPart(const std::wstring& part, size_t most, std::string* out)
+{
+    bool whole = true;
+    size_t chars = 0, i = 0;
+    for (; i < part.size() && chars < most; ++i, ++chars) {
+        const wchar_t c = part[i];
+        if (IS_HIGH_SURROGATE(c) && i + 1 < part.size() && IS_LOW_SURROGATE(part[i + 1])) {
+            ++i;
+            *out += '_';
+            continue;
+        }
+        if (c == L' ' || c == L'.') {
+            whole = false;
+            continue;
+        }
+        char s = '_';
+        if (ShortNameByte(c, &s)) {
+            *out += s;
+            continue;
+        }
+        BOOL lost = FALSE;
+        char fit = 0;
+        const bool fitted = c >= 0x80 &&
+                            WideCharToMultiByte(FatNameCodePage(), 0, &c, 1, &fit, 1, nullptr, &lost) == 1 && !lost &&
+                            fit >= 0x20 && fit < 0x7F && fit != '?';
+        if (fitted && fit != ' ' && fit != '.' && ShortNameByte((wchar_t)(BYTE)fit, &s)) {
+            *out += s;
+            continue;
+        }
+        // Past ASCII, a character the code page gives no letter for is "_" and loses nothing.
+        *out += '_';
+        whole = whole && c >= 0x80 && !fitted;
+    }
+    return whole && i == part.size();
+}
+
+// The letters of a short name made for a long one: the name upper-cased, leading spaces and dots dropped,
+// then the part before its last dot and the part after it as AliasPart gives them. FALSE when that lost
+// anything but the letters' case and the letters the code page lacks, or when the base names a device: the
+// short name then needs a "~n" tail.
 bool AliasLetters(const std::wstring& name, std::string* base, std::string* ext)
 {
     std::wstring upper = name;
     if (!upper.empty()) CharUpperBuffW(&upper[0], (DWORD)upper.size());
+    const size_t start = std::min(upper.find_first_not_of(L" ."), upper.size());
     size_t dot = upper.rfind(L'.');
-    bool whole = true;
-    for (size_t i = 0; i < upper.size(); ++i) {
-        wchar_t c = upper[i];
-        if (c == L' ' || (c == L'.' && i != dot) || (c == L'.' && dot == 0)) whole = false;
-        if (c == L' ' || c == L'.') continue;
-        char s = '_';
-        const bool kept = ShortNameByte(c, &s, true);
-        if (!kept) s = '_';
-        whole = whole && kept;
-        if (dot != std::wstring::npos && dot > 0 && i > dot) {
-            if (ext->size() < 3) *ext += s;
-            else whole = false;
-        } else if (dot == std::wstring::npos || dot == 0 || i < dot) {
-            *base += s;
-        }
-    }
-    if (base->size() > 8) whole = false;
-    if (base->empty()) {
-        *base = "_";
-        whole = false;
-    }
-    return whole;
+    if (dot == std::wstring::npos || dot < start) dot = upper.size();
+    bool whole = start == 0;
+    whole = AliasPart(upper.substr(start, dot - start), 8, base) && whole;
+    if (dot < upper.size()) whole = AliasPart(upper.substr(dot + 1), 3, ext) && whole;
+    return whole && !base->empty() && !DeviceBase(*base);
 }
 
 } // namespace
@@ -85,6 +115,7 @@ bool FatPlainShortName(const std::wstring& name, char out[11])
         if (!ShortNameByte(base[i], &bytes[i])) return false;
     for (size_t i = 0; i < ext.size(); ++i)
         if (!ShortNameByte(ext[i], &bytes[8 + i])) return false;
+    if (DeviceBase(std::string(bytes, base.size()))) return false;
     memcpy(out, bytes, 11);
     return true;
 }
@@ -122,10 +153,11 @@ DWORD FatDirectoryClusters(DWORD entries, DWORD clusterBytes)
     return std::max<DWORD>(1, (DWORD)FatClustersFor((ULONGLONG)entries * kFatEntrySize, clusterBytes));
 }
 
-FatShortNames::FatShortNames(const std::vector<std::wstring>& names) : m_names(names.size())
+FatShortNames::FatShortNames(const std::vector<std::wstring>& names, const std::vector<const char*>& held)
+    : m_names(names.size())
 {
     std::set<std::string> used = {".          ", "..         "};
-    std::vector<size_t> aliased;
+    std::vector<size_t> aliased, fresh;
     char out[11];
     for (size_t i = 0; i < names.size(); ++i) {
         if (FatPlainShortName(names[i], out) && used.insert(std::string(out, 11)).second)
@@ -134,6 +166,14 @@ FatShortNames::FatShortNames(const std::vector<std::wstring>& names) : m_names(n
             aliased.push_back(i);
     }
     for (size_t i : aliased) {
+        const char* had = i < held.size() ? held[i] : nullptr;
+        if (had && had[0] != ' ' && had[0] != '.' && (BYTE)had[0] != 0xE5 && had[0] != 0 &&
+            used.insert(std::string(had, 11)).second)
+            m_names[i].assign(had, 11);
+        else
+            fresh.push_back(i);
+    }
+    for (size_t i : fresh) {
         std::string base, ext;
         // Takes the short name of these letters when it is free.
         auto take = [&](const std::string& letters) {
@@ -144,8 +184,9 @@ FatShortNames::FatShortNames(const std::vector<std::wstring>& names) : m_names(n
             m_names[i] = name;
             return true;
         };
-        // A name that differs from its short name in the letters' case alone takes it when it is free
-        // ("Docs" is DOCS), as the device and mtools name it; any other takes the first free "~n".
+        // A name that differs from its short name in the letters' case alone, or in letters the code page
+        // lacks, takes it when it is free ("Docs" is DOCS, "日本語.txt" ___.TXT), as mtools names it; any other
+        // takes the first free "~n".
         if (AliasLetters(names[i], &base, &ext) && take(base)) continue;
         for (int n = 1; n < 1000000; ++n) {
             std::string tail = "~" + std::to_string(n);

@@ -9,7 +9,8 @@
 constexpr DWORD kFatEntrySize = 32;
 constexpr DWORD kFatLongNameChars = 13;  // UTF-16 units of a name held by one long-name entry
 
-// TRUE for an upper-case 8.3 name, stored as it is without long-name entries; out gets its 11 name bytes.
+// TRUE for an upper-case 8.3 name of short-name characters whose base names no device ("AUX.TXT" is none),
+// stored as it is without long-name entries; out gets its 11 name bytes.
 bool FatPlainShortName(const std::wstring& name, char out[11]);
 // The code page of short names and the volume label, written by the card image and read by the raw FAT
 // reader: the device's OEM code page, as mtools keeps them.
@@ -30,12 +31,14 @@ ULONGLONG FatClustersFor(ULONGLONG bytes, DWORD clusterBytes);
 DWORD FatDirectoryClusters(DWORD entries, DWORD clusterBytes);
 
 // The short names of one folder's names. Names that are upper-case 8.3 names keep them, whatever they look
-// like ("FOOBAR~1.TXT" too); then an 8.3 name in other case takes its upper-case form when that is free
-// ("readme.txt" is README.TXT, beside its long name), and every other name the first free "~n" alias of its
-// letters.
+// like ("FOOBAR~1.TXT" too); then a name keeps the short name the image gave it before (held[i], when given
+// and not nullptr) while that is free, so a name made later never takes an older name's alias; then, in the
+// order given, a name that lost nothing in its alias's letters but their case and the letters the code page
+// lacks takes those letters when they are free ("readme.txt" is README.TXT, "日本語.txt" ___.TXT, beside
+// their long names), and every other name the first free "~n" alias of its letters, as mtools names them.
 class FatShortNames {
 public:
-    explicit FatShortNames(const std::vector<std::wstring>& names);
+    explicit FatShortNames(const std::vector<std::wstring>& names, const std::vector<const char*>& held = {});
     // The 11 name bytes of names[index].
     const char* Of(size_t index) const { return m_names[index].data(); }
 

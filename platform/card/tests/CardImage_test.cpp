@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -33,6 +35,14 @@ namespace {
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 std::wstring WinePath(const std::string& unixPath) { return device::UnixToWinePath(Wide(unixPath)); }
+
+std::wstring FromUtf8(const std::string& text)
+{
+    std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], (int)wide.size());
+    wide.pop_back();
+    return wide;
+}
 
 // Runs a host command and expects status 0.
 void Host(const std::string& command)
@@ -99,44 +109,124 @@ INSTANTIATE_TEST_SUITE_P(Formats, FatImageBuild,
                                            Format{"fat32backuponinfo", "-F 32 -n FVCARD", "40000", 50, 2, 1}),
                          [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
 
-// The short names the image gives long names are those mtools gives the same names: the upper-case form where
-// only the case differs, a "~n" tail where letters were lost or cut.
+// One name of an image's folder as mdir lists it: its short name, upper-cased (mtools keeps an all-lower name's
+// case in flags, where the image holds a long name), and its long name (empty when it has none).
+struct ListedName {
+    std::string shortName, longName;
+};
+
+// The names of an image's folders ("c1", "" for the root) in each folder's order, short names read in the code
+// page the mtoolsrc file names.
+std::map<std::string, std::vector<ListedName>> ImageNames(const std::string& mtoolsrc, const std::string& image,
+                                                          const std::vector<std::string>& folders)
+{
+    std::string command = "export MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 MTOOLSRC=" + ShellQuote(mtoolsrc) +
+                          " && python3 -c '"
+                          "import re, subprocess, sys\n"
+                          "for folder in sys.argv[2:]:\n"
+                          "    text = subprocess.run([\"mdir\", \"-a\", \"-i\", sys.argv[1], \"::/\" + folder],"
+                          " capture_output=True, encoding=\"utf-8\").stdout\n"
+                          "    for line in text.splitlines():\n"
+                          "        m = re.match(r\"^(.{8}) (.{3}) +(<DIR>|\\d+) +\\S+ +\\S+ *(.*)$\", line)\n"
+                          "        if m and m.group(1).strip() not in (\"\", \".\", \"..\"):\n"
+                          "            short = (m.group(1).strip() + \".\" + m.group(2).strip()).rstrip(\".\").upper()\n"
+                          "            print(folder + \"\\t\" + short + \"\\t\" + m.group(4))' " +
+                          ShellQuote(image);
+    for (const std::string& folder : folders) command += " " + ShellQuote(folder);
+    std::string listing;
+    EXPECT_EQ(0, RunHostCommand(command, &listing)) << listing;
+    std::map<std::string, std::vector<ListedName>> names;
+    for (size_t at = 0; at < listing.size();) {
+        const size_t end = std::min(listing.find('\n', at), listing.size());
+        const std::string line = listing.substr(at, end - at);
+        const size_t tab = line.find('\t'), second = line.find('\t', tab + 1);
+        if (second != std::string::npos)
+            names[line.substr(0, tab)].push_back({line.substr(tab + 1, second - tab - 1), line.substr(second + 1)});
+        at = end + 1;
+    }
+    return names;
+}
+
+// The short names the image gives long names are those mtools gives the same names, each case in a folder of
+// its own, its files copied by mtools in the order the image lists them (the order decides which name of a
+// basis takes which "~n"): the upper-case form where only the case differs, a "~n" tail where letters were lost
+// or cut, "_" for a character the code page holds no letter for.
 TEST(FatImageBuild, ShortNamesAreThoseMtoolsGives)
 {
-    std::string work = HostDeviceHome() + "/fatbuild-short";
+    const struct {
+        const char* what;
+        std::vector<const char*> names;  // a name ending in "/" is a folder
+    } cases[] = {
+        {"case, spaces, dots, marks, cut names and letters of the code page",
+         {"readme.txt", "Mixed.Txt", "long name.txt", "a.b.c", "ab+c.txt", "abcdefghi.txt", "x.html",
+          "verylongname.tx", ".hidden", "UPPER.TXT", "lower", "my_file.txt", "café.txt", "CAFÉ2.TXT",
+          "naïve file.txt", "Ærø.txt", "ÉTÉ", "Ñandú.doc", "ß.txt", "Øx.txt", "Ïb.txt", "Docs/"}},
+        {"a name with no letter of the code page", {"日本語.txt"}},
+        {"names of one basis with no letter of the code page: the first takes it",
+         {"日本語.txt", "本日語.txt", "語本日.txt"}},
+        {"letters outside the code page beside letters, in the base and in the extension",
+         {"a日本.txt", "日本a.txt", "x.日本", "abc.日本語", "é日.txt"}},
+        {"Greek and Cyrillic letters", {"ΑΒΓ.txt", "Привет.txt", "aπb.txt", "abc.π"}},
+        {"a surrogate pair is one character",
+         {"😀.txt", "a😀b.txt", "😀😀😀😀😀😀😀😀.txt", "😀😀😀😀😀😀😀😀😀.txt"}},
+        {"a character whose nearest in the code page is a control byte", {"§.txt", "a¶"}},
+        {"a part is cut to 8 and 3 characters before its spaces and dots are dropped",
+         {"a b c d e f g h i j.txt", "a.b.c.d.e.f.g.txt", "abcdefgh.日本語", "x.a  b", "x.h tm", "日本語日本語日本.txt"}},
+        {"leading spaces and dots are dropped before the extension is found", {" .txt", "..dots"}},
+        {"an apostrophe is no short-name character", {"'A", "a'b.txt"}},
+        {"an upper-case 8.3 name with an apostrophe takes a long name", {"A'B.TXT"}},
+        {"a short form that names a device takes a tail", {"ÀUX.txt", "COM¹", "NÛL"}},
+        {"names of one basis past ~9",
+         {"long name number 1.txt", "long name number 2.txt", "long name number 3.txt", "long name number 4.txt",
+          "long name number 5.txt", "long name number 6.txt", "long name number 7.txt", "long name number 8.txt",
+          "long name number 9.txt", "long name number 10.txt", "long name number 11.txt"}},
+    };
+    const std::string work = HostDeviceHome() + "/fatbuild-short";
     // mtools names short names in the card's code page, the device's OEM code page.
-    const std::string rc = "default_codepage=" + std::to_string(GetOEMCP());
-    Host("rm -rf " + ShellQuote(work) + " && mkdir -p " + ShellQuote(work + "/source/Docs") + " && cd " +
-         ShellQuote(work + "/source") +
-         " && for n in readme.txt Mixed.Txt 'long name.txt' a.b.c ab+c.txt abcdefghi.txt x.html verylongname.tx"
-         " .hidden UPPER.TXT lower my_file.txt café.txt CAFÉ2.TXT 'naïve file.txt' Ærø.txt ÉTÉ Ñandú.doc ß.txt"
-         " Øx.txt Ïb.txt; do echo x > \"$n\"; done && cd .. && echo " + rc + " > mtoolsrc"
-         " && mkfs.fat -C -F 16 model.img 16384 >/dev/null && cp model.img tools.img"
-         " && LC_ALL=C.UTF-8 MTOOLSRC=$PWD/mtoolsrc MTOOLS_SKIP_CHECK=1 mcopy -s -i tools.img source/* source/.hidden ::/");
+    std::string script = "rm -rf " + ShellQuote(work) + " && mkdir -p " + ShellQuote(work + "/source") + " && cd " +
+                         ShellQuote(work) + " && echo default_codepage=" + std::to_string(GetOEMCP()) +
+                         " > mtoolsrc && mkfs.fat -C -F 16 model.img 16384 >/dev/null && cp model.img tools.img"
+                         " && export LC_ALL=C.UTF-8 MTOOLSRC=$PWD/mtoolsrc MTOOLS_SKIP_CHECK=1";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string folder = "c" + std::to_string(i);
+        // The image lists a folder's names in this order.
+        std::vector<std::pair<std::wstring, std::string>> names;
+        for (const char* name : cases[i].names) names.emplace_back(FromUtf8(name), name);
+        std::sort(names.begin(), names.end(),
+                  [](const auto& a, const auto& b) { return _wcsicmp(a.first.c_str(), b.first.c_str()) < 0; });
+        script += " && mkdir source/" + folder + " && mmd -i tools.img ::/" + folder;
+        for (const auto& name : names) {
+            std::string path = folder + "/" + name.second;
+            if (path.back() == '/') {
+                path.pop_back();
+                script += " && mkdir " + ShellQuote("source/" + path) + " && mmd -i tools.img " + ShellQuote("::/" + path);
+            } else {
+                script += " && echo x > " + ShellQuote("source/" + path) + " && mcopy -i tools.img " +
+                          ShellQuote("source/" + path) + " " + ShellQuote("::/" + path);
+            }
+        }
+    }
+    Host(script);
     ASSERT_TRUE(BuildFatImage(WinePath(work + "/source"), WinePath(work + "/model.img"), WinePath(work + "/built.img")))
         << GetLastError();
-    // Each image's listing as long name -> short name, upper-cased (mtools keeps an all-lower name's case in
-    // flags, where the image holds a long name: the short names are compared).
-    std::string out;
-    EXPECT_EQ(0, RunHostCommand("cd " + ShellQuote(work) + " && export MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8"
-                                " MTOOLSRC=$PWD/mtoolsrc && python3 -c '"
-                                "import re, subprocess, sys\n"
-                                "def names(image):\n"
-                                "    text = subprocess.run([\"mdir\", \"-a\", \"-i\", image, \"::/\"], capture_output=True,"
-                                " encoding=\"utf-8\").stdout\n"
-                                "    found = {}\n"
-                                "    for line in text.splitlines():\n"
-                                "        m = re.match(r\"^(.{8}) (.{3}) +(<DIR>|\\d+) +\\S+ +\\S+ *(.*)$\", line)\n"
-                                "        if not m: continue\n"
-                                "        short = (m.group(1).strip() + \".\" + m.group(2).strip()).rstrip(\".\").upper()\n"
-                                "        found[(m.group(4) or short).upper()] = short\n"
-                                "    return found\n"
-                                "built, tools = names(\"built.img\"), names(\"tools.img\")\n"
-                                "print(\"image\", sorted(built.items()))\n"
-                                "print(\"mtools\", sorted(tools.items()))\n"
-                                "sys.exit(not tools or built != tools)'",
-                                &out))
-        << out;
+    Host("fsck.fat -n " + ShellQuote(work + "/built.img"));
+    std::vector<std::string> folders;
+    for (size_t i = 0; i < std::size(cases); ++i) folders.push_back("c" + std::to_string(i));
+    const auto built = ImageNames(work + "/mtoolsrc", work + "/built.img", folders);
+    const auto tools = ImageNames(work + "/mtoolsrc", work + "/tools.img", folders);
+    // The short names of a folder in its order (mtools stores a character past the first 65,536 wrongly in the
+    // long name, so the long names are not compared).
+    const auto shortNames = [](const std::map<std::string, std::vector<ListedName>>& names, const std::string& folder) {
+        std::string text;
+        auto it = names.find(folder);
+        if (it != names.end())
+            for (const ListedName& name : it->second) text += name.shortName + " ";
+        return text;
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_FALSE(shortNames(tools, folders[i]).empty()) << cases[i].what;
+        EXPECT_EQ(shortNames(tools, folders[i]), shortNames(built, folders[i])) << cases[i].what;
+    }
     RunHostCommand("rm -rf " + ShellQuote(work));
 }
 
@@ -442,15 +532,18 @@ DWORD WriteNewFile(const std::wstring& path, ULONGLONG bytes, ULONGLONG* written
     return error;
 }
 
-// A FAT12/16 root keeps an entry for the volume's label only when the volume has one: as many names fit as
-// the image then holds.
+// A FAT12/16 root keeps an entry for the volume's label only when the volume has one, and a name takes the
+// entries the image gives it: as many names fit as the image then holds.
 TEST(CardRoom, RootHoldsItsEntriesLessTheLabelsOnly)
 {
     struct Case {
         const char* what;
         const char* options;
-        DWORD labelSlots;
-    } cases[] = {{"no label", "-F 12 -r 32", 0}, {"a label", "-F 12 -r 32 -n LABELLED", 1}};
+        const wchar_t* format;  // of the names made, numbered from 0
+        DWORD fit;
+    } cases[] = {{"no label", "-F 12 -r 32", L"F%02u.TXT", 32},
+                 {"a label", "-F 12 -r 32 -n LABELLED", L"F%02u.TXT", 31},
+                 {"upper-case 8.3 names with an apostrophe, a long name each", "-F 12 -r 32", L"F'%02u.TXT", 16}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -460,7 +553,7 @@ TEST(CardRoom, RootHoldsItsEntriesLessTheLabelsOnly)
         DWORD made = 0;
         for (; made < 40; ++made) {
             wchar_t file[16];
-            swprintf(file, 16, L"F%02u.TXT", (unsigned)made);
+            swprintf(file, 16, c.format, (unsigned)made);
             HANDLE h = CeCreateFile(card.Path(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
             if (h == INVALID_HANDLE_VALUE) {
                 EXPECT_EQ((DWORD)ERROR_DISK_FULL, GetLastError());
@@ -468,7 +561,7 @@ TEST(CardRoom, RootHoldsItsEntriesLessTheLabelsOnly)
             }
             CeCloseHandle(h);
         }
-        EXPECT_EQ(32u - c.labelSlots, made);
+        EXPECT_EQ(c.fit, made);
         card.ExpectImageEqualsFolder();
     }
 }
@@ -519,6 +612,38 @@ TEST(CardImageSync, AnImageThatCannotAgreeIsNotServed)
 
 // Two names another program wrote into one card folder that differ in letter case alone are one name on the
 // volume: the image is out of date until one of them goes.
+// A name keeps the short name it took when it came: of names of one basis, the first made keeps it and a later
+// one takes the next free "~n", whatever their order in the folder, as mtools gives them copied in the order
+// they were made.
+TEST(CardImageSync, ShortNamesFollowTheOrderNamesWereMadeIn)
+{
+    TestCard card(L"Order Card", L"DSK5:", "-F 12", "512");
+    ASSERT_TRUE(card.attached);
+    const char* const made[] = {"本日語.txt", "日本語.txt", "long name 2.txt", "long name 1.txt"};
+    const std::string work = HostDeviceHome() + "/names-in-order";
+    std::string copies = "rm -rf " + ShellQuote(work) + " && mkdir " + ShellQuote(work) + " && cd " + ShellQuote(work) +
+                         " && echo default_codepage=" + std::to_string(GetOEMCP()) +
+                         " > mtoolsrc && mkfs.fat -C -F 12 tools.img 512 >/dev/null && echo x > x"
+                         " && export MTOOLSRC=$PWD/mtoolsrc MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8";
+    for (const char* name : made) {
+        EXPECT_EQ(0u, WriteNewFile(card.Path(FromUtf8(name).c_str()), 1)) << name;
+        // The image takes each name as it comes.
+        EXPECT_EQ(0u, card.RawOpenError()) << name;
+        copies += std::string(" && mcopy -i tools.img x ") + ShellQuote(std::string("::/") + name);
+    }
+    Host(copies);
+    card.ExpectImageEqualsFolder();
+    const auto byLongName = [](const std::vector<ListedName>& names) {
+        std::map<std::string, std::string> shortNames;
+        for (const ListedName& name : names) shortNames[name.longName] = name.shortName;
+        return shortNames;
+    };
+    const auto tools = byLongName(ImageNames(work + "/mtoolsrc", work + "/tools.img", {""})[""]);
+    EXPECT_EQ(std::size(made), tools.size());
+    EXPECT_EQ(tools, byLongName(ImageNames(work + "/mtoolsrc", card.image, {""})[""]));
+    RunHostCommand("rm -rf " + ShellQuote(work));
+}
+
 TEST(CardImageSync, NamesDifferingInCaseAloneAreNotImaged)
 {
     TestCard card(L"Case Card", L"DSK4:", "-F 12", "512");
