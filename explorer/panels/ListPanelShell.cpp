@@ -44,7 +44,7 @@ void CListPanel::WatchFolder(const CString& folder)
 
 void CListPanel::OnDeviceChange(FILECHANGENOTIFY* notify)
 {
-    RelayWindowChanges(m_hWnd, notify);
+    RelayWindowChanges(notify);
 }
 
 void CListPanel::FileRenamed(const wchar_t* oldPath, const wchar_t* newPath)
