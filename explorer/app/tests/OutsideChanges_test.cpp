@@ -1,6 +1,6 @@
 // End to end: the real Ferrovane.exe while this program, another process, renames, removes and replaces what
-// it shows: the listed folder followed through a rename (also among many changes in it, or just after one) and
-// left for its parent when removed, a listed folder of thousands renamed and removed freely, the tree following
+// it shows: the listed folder followed through a rename (also among many changes in it, just after one, as they
+// are read, or renamed on while the program is busy) and left for its parent when removed, a listed folder of thousands renamed and removed freely, the tree following
 // folders beside its selected one, a shown archive listed again when replaced (also among many changes) and left when
 // deleted, typed addresses listed as the device spells them (and said when they open nothing), and the address
 // bar showing the active pane's folder.
@@ -192,6 +192,68 @@ TEST_F(OutsideChanges, TheListFollowsItsFolderRenamedAmongManyChangesInIt)
         1000);
     EXPECT_TRUE(Shows(kListA, Work(L"d\\moved"), L"n40.txt")) << "the list follows its folder";
     EXPECT_TRUE(HasRow(kListA, L"a.txt"));
+    EXPECT_EQ(0, Exit());
+}
+
+// Many new files in the listed folder, then the folder renamed just as the program takes their records: the
+// folder's read for them finds it gone before the rename is told. The list follows the rename (it took the
+// read for the folder removed and went to the parent).
+TEST_F(OutsideChanges, TheListFollowsItsFolderRenamedAsItsManyChangesAreRead)
+{
+    StartInWork();
+    std::wstring at = Work(L"d\\inner");
+    Go(at);
+    ASSERT_TRUE(Shows(kListA, at, L"a.txt"));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string from = round % 2 ? "d/moved" : "d/inner", to = round % 2 ? "d/inner" : "d/moved";
+        const std::string name = "r" + std::to_string(round) + "n";
+        HoldProgram(
+            [&] {
+                EXPECT_TRUE(InWork("cd " + from + " && touch $(seq -f " + name + "%g.txt 1 40)"));
+                // The watcher reports the new files; the rename comes as the program goes on.
+                Sleep(800);
+                EXPECT_TRUE(InWork("mv " + from + " " + to));
+            },
+            0);
+        at = Work(round % 2 ? L"d\\inner" : L"d\\moved");
+        EXPECT_TRUE(Shows(kListA, at, L"r" + std::to_wstring(round) + L"n40.txt"));
+    }
+    EXPECT_EQ(0, Exit());
+}
+
+// Another program renames the listed folder on while the program is busy: the records of each step wait
+// together. The list follows each to the last name (it took the first new name, gone by then, for a folder
+// removed and fell to the parent); a folder removed at the end still leaves the list in its parent.
+TEST_F(OutsideChanges, TheListFollowsItsFolderRenamedOnWhileTheProgramIsBusy)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> steps;
+        std::wstring folder, row;
+    };
+    const Case cases[] = {
+        {"renamed and back", {"mv d/inner d/moved", "mv d/moved d/inner"}, Work(L"d\\inner"), L"a.txt"},
+        {"renamed twice", {"mv d/inner d/moved", "mv d/moved d/moved2"}, Work(L"d\\moved2"), L"a.txt"},
+        {"renamed and removed", {"mv d/moved2 d/moved", "rm -r d/moved"}, Work(L"d"), L"alpha"},
+    };
+    StartInWork();
+    Go(Work(L"d\\inner"));
+    ASSERT_TRUE(Shows(kListA, Work(L"d\\inner"), L"a.txt"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HoldProgram(
+            [&] {
+                for (const std::string& step : c.steps) {
+                    EXPECT_TRUE(InWork(step));
+                    // The watcher reports each step before the next.
+                    Sleep(800);
+                }
+            },
+            0);
+        EXPECT_TRUE(Shows(kListA, c.folder, c.row));
+    }
+    EXPECT_FALSE(HasRow(kListA, L"a.txt"));
     EXPECT_EQ(0, Exit());
 }
 
