@@ -222,6 +222,26 @@ TEST_F(OutsideChanges, TheListFollowsItsFolderRenamedAsItsManyChangesAreRead)
     EXPECT_EQ(0, Exit());
 }
 
+// Many new files beside the listed folder, then the folder above renamed just as the program takes their
+// records: the read of that folder finds it gone before the rename is told. The tree keeps the listed folder's
+// node (it emptied the folder's node, its selection went up and took the list with it), and the list follows.
+TEST_F(OutsideChanges, TheListFollowsItsFolderWhenItsParentIsRenamedAsItsManyChangesAreRead)
+{
+    StartInWork();
+    Go(Work(L"d\\inner"));
+    ASSERT_TRUE(Shows(kListA, Work(L"d\\inner"), L"a.txt"));
+    HoldProgram(
+        [&] {
+            EXPECT_TRUE(InWork("cd d && touch $(seq -f n%g.txt 1 40)"));
+            // The watcher reports the new files; the rename comes as the program goes on.
+            Sleep(800);
+            EXPECT_TRUE(InWork("mv d d2"));
+        },
+        0);
+    EXPECT_TRUE(Shows(kListA, Work(L"d2\\inner"), L"a.txt"));
+    EXPECT_EQ(0, Exit());
+}
+
 // Another program renames the listed folder on while the program is busy: the records of each step wait
 // together. The list follows each to the last name (it took the first new name, gone by then, for a folder
 // removed and fell to the parent); a folder removed at the end still leaves the list in its parent.
