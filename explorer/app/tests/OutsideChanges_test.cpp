@@ -195,50 +195,39 @@ TEST_F(OutsideChanges, TheListFollowsItsFolderRenamedAmongManyChangesInIt)
     EXPECT_EQ(0, Exit());
 }
 
-// Many new files in the listed folder, then the folder renamed just as the program takes their records: the
-// folder's read for them finds it gone before the rename is told. The list follows the rename (it took the
-// read for the folder removed and went to the parent).
-TEST_F(OutsideChanges, TheListFollowsItsFolderRenamedAsItsManyChangesAreRead)
+// Many new files in a folder the program shows, then that folder renamed just as the program takes their
+// records: its read for them finds it gone before the rename is told. The list and the tree follow the rename
+// (the list took the read for the folder removed and went to the parent; the tree emptied the folder's node, and
+// the selected node inside went with it and took the list up).
+TEST_F(OutsideChanges, TheListFollowsARenameToldAfterTheReadOfManyChanges)
 {
-    StartInWork();
-    std::wstring at = Work(L"d\\inner");
-    Go(at);
-    ASSERT_TRUE(Shows(kListA, at, L"a.txt"));
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE(round);
-        const std::string from = round % 2 ? "d/moved" : "d/inner", to = round % 2 ? "d/inner" : "d/moved";
-        const std::string name = "r" + std::to_string(round) + "n";
-        HoldProgram(
-            [&] {
-                EXPECT_TRUE(InWork("cd " + from + " && touch $(seq -f " + name + "%g.txt 1 40)"));
-                // The watcher reports the new files; the rename comes as the program goes on.
-                Sleep(800);
-                EXPECT_TRUE(InWork("mv " + from + " " + to));
-            },
-            0);
-        at = Work(round % 2 ? L"d\\inner" : L"d\\moved");
-        EXPECT_TRUE(Shows(kListA, at, L"r" + std::to_wstring(round) + L"n40.txt"));
-    }
-    EXPECT_EQ(0, Exit());
-}
-
-// Many new files beside the listed folder, then the folder above renamed just as the program takes their
-// records: the read of that folder finds it gone before the rename is told. The tree keeps the listed folder's
-// node (it emptied the folder's node, its selection went up and took the list with it), and the list follows.
-TEST_F(OutsideChanges, TheListFollowsItsFolderWhenItsParentIsRenamedAsItsManyChangesAreRead)
-{
+    struct Case {
+        const char* what;
+        std::string filled, from, to;
+        std::wstring folder, row;
+    };
+    const Case cases[] = {
+        {"the listed folder", "d/inner", "d/inner", "d/moved", Work(L"d\\moved"), L"r0n40.txt"},
+        {"the listed folder, back", "d/moved", "d/moved", "d/inner", Work(L"d\\inner"), L"r1n40.txt"},
+        {"the folder above", "d", "d", "d2", Work(L"d2\\inner"), L"r1n40.txt"},
+    };
     StartInWork();
     Go(Work(L"d\\inner"));
     ASSERT_TRUE(Shows(kListA, Work(L"d\\inner"), L"a.txt"));
-    HoldProgram(
-        [&] {
-            EXPECT_TRUE(InWork("cd d && touch $(seq -f n%g.txt 1 40)"));
-            // The watcher reports the new files; the rename comes as the program goes on.
-            Sleep(800);
-            EXPECT_TRUE(InWork("mv d d2"));
-        },
-        0);
-    EXPECT_TRUE(Shows(kListA, Work(L"d2\\inner"), L"a.txt"));
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "r" + std::to_string(round++) + "n";
+        HoldProgram(
+            [&] {
+                EXPECT_TRUE(InWork("cd " + c.filled + " && touch $(seq -f " + name + "%g.txt 1 40)"));
+                // The watcher reports the new files; the rename comes as the program goes on.
+                Sleep(800);
+                EXPECT_TRUE(InWork("mv " + c.from + " " + c.to));
+            },
+            0);
+        EXPECT_TRUE(Shows(kListA, c.folder, c.row));
+    }
     EXPECT_EQ(0, Exit());
 }
 
