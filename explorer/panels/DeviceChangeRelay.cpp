@@ -14,6 +14,9 @@
 
 namespace {
 
+// The number of the last change passed to the hub (CeSHChangeNotifyChangeNumber).
+DWORD g_lastPassed = 0;
+
 // The folders a change of a file or folder is made in: the one that holds the item, and for a rename the
 // one that holds the new name; none for cards and media.
 int ChangedFolders(const FILECHANGEINFO& change, std::wstring folders[2])
@@ -136,15 +139,24 @@ void WatchPaneFolder(HWND window, const CString& folder, CString& watched)
     }
 }
 
-void RelayWindowChanges(HWND window, FILECHANGENOTIFY* notify)
+void RelayWindowChanges(FILECHANGENOTIFY* notify)
 {
     if (!notify) return;
+    // Every record waiting for this thread's windows goes with it, in the order posted: one window's records
+    // taken ahead of another's would pass a change before the ones made earlier.
     std::vector<FILECHANGENOTIFY*> records = {notify};
     MSG waiting;
-    while (PeekMessageW(&waiting, window, WM_FILECHANGEINFO, WM_FILECHANGEINFO, PM_REMOVE))
+    while (PeekMessageW(&waiting, nullptr, WM_FILECHANGEINFO, WM_FILECHANGEINFO, PM_REMOVE))
         if (waiting.lParam) records.push_back(reinterpret_cast<FILECHANGENOTIFY*>(waiting.lParam));
+    // A change posted to several windows is passed once: the hub tells every pane, and a copy passed again
+    // after later changes would undo them (a folder renamed and back, followed back to a name it left).
     std::vector<const FILECHANGEINFO*> changes;
-    for (FILECHANGENOTIFY* record : records) changes.push_back(&record->fci);
+    for (FILECHANGENOTIFY* record : records) {
+        const DWORD number = CeSHChangeNotifyChangeNumber(record);
+        if (number && number <= g_lastPassed) continue;
+        if (number) g_lastPassed = number;
+        changes.push_back(&record->fci);
+    }
     RelayDeviceChanges(changes);
     for (FILECHANGENOTIFY* record : records) CeSHChangeNotifyFree(record);
     AfxServeWaitingInput();

@@ -30,7 +30,8 @@ constexpr DWORD kFolderEvents = SHCNE_CREATE | SHCNE_DELETE | SHCNE_MKDIR | SHCN
 // folder it watches now) holds it already; watched is the folder registered afterwards, empty when none.
 void WatchPaneFolder(HWND window, const CString& folder, CString& watched);
 
-// Passes the record a window received and every record waiting behind it in the window's queue together
+// Passes the record a window received and every record waiting behind it for the thread's windows together
 // (RelayDeviceChanges), then frees them: one by one, each would cost a search and a repaint, and waiting
-// records are served before taps, so a tap would wait for all of them.
-void RelayWindowChanges(HWND window, FILECHANGENOTIFY* notify);
+// records are served before taps, so a tap would wait for all of them. Each change goes once, in the order it
+// was made, however many of the windows it was posted to (CeSHChangeNotifyChangeNumber).
+void RelayWindowChanges(FILECHANGENOTIFY* notify);

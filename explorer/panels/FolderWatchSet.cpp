@@ -12,7 +12,7 @@ constexpr wchar_t kWatchClass[] = L"FvFolderWatch";
 LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_FILECHANGEINFO) return DefWindowProcW(window, message, wParam, lParam);
-    RelayWindowChanges(window, reinterpret_cast<FILECHANGENOTIFY*>(lParam));
+    RelayWindowChanges(reinterpret_cast<FILECHANGENOTIFY*>(lParam));
     return 0;
 }
 

@@ -201,6 +201,8 @@ public:
     CString GetRowPath(int row) const;
     // The shown folder, or one above it, was renamed (newPath) or removed (newPath null): the listing follows
     // it, or falls back to its nearest existing parent; FALSE when oldPath is not the shown folder or above it.
+    // A new name that is gone again is taken without a reading, its rows kept, until the record that tells
+    // where the folder went.
     BOOL FollowShownFolder(const wchar_t* oldPath, const wchar_t* newPath);
 
     ListState GetState() const { return m_eState; }

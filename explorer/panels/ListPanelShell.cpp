@@ -44,7 +44,7 @@ void CListPanel::WatchFolder(const CString& folder)
 
 void CListPanel::OnDeviceChange(FILECHANGENOTIFY* notify)
 {
-    RelayWindowChanges(m_hWnd, notify);
+    RelayWindowChanges(notify);
 }
 
 void CListPanel::FileRenamed(const wchar_t* oldPath, const wchar_t* newPath)
@@ -140,6 +140,14 @@ BOOL CListPanel::FollowShownFolder(const wchar_t* oldPath, const wchar_t* newPat
             const int at = record.kind == eItemFolder ? MatchedFolderLength(record.path, oldPath) : -1;
             if (at >= 0) record.path = renamed + record.path.Mid(at);
         }
+        // Renamed on or removed since this record was made (records that waited together): the one that tells
+        // where it went follows, as the folder is watched under this name. Read now, the name would be taken
+        // for a folder removed and the list would be left in the parent for good.
+        if (!CeSameDevicePath(NearestExistingFolder(folder), folder)) {
+            m_strFolder = folder;
+            WatchFolder(m_strFolder);
+            return TRUE;
+        }
         // The same folder under its new name: its rows keep their marks, an open rename with what was typed.
         RelistInPlace([&] {
             FillFolderAndNotify(folder, FALSE);
@@ -233,7 +241,9 @@ void CListPanel::FolderContentsChanged(const wchar_t* folder, const FileRenames&
         if (!opened || !IsZipListingCurrent()) RefreshZip();
         return;
     }
-    if (m_eState != eListFS) return;
+    // A read that found the folder gone tells nothing of it: the folder's own record, renamed or removed, comes
+    // to this list's watch and moves it. Listed again now, a folder renamed would be taken for one removed.
+    if (m_eState != eListFS || !listing.found) return;
     CString shown = m_strFolder;
     RemoveTrailingBackslash(shown);
     if (CeSameDevicePath(changed, shown)) RelistFolder(FALSE, renamed, &listing);

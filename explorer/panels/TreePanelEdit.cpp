@@ -55,7 +55,7 @@ LRESULT CTreePanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         m_bReturnDown = FALSE;
         break;
     case WM_FILECHANGEINFO:
-        RelayWindowChanges(m_hWnd, reinterpret_cast<FILECHANGENOTIFY*>(lParam));
+        RelayWindowChanges(reinterpret_cast<FILECHANGENOTIFY*>(lParam));
         return 0;
     case WM_DESTROY:
         WatchPaneFolder(m_hWnd, CString(), m_strWatched);

@@ -158,7 +158,9 @@ void CTreePanel::FolderContentsChanged(const wchar_t* folder, const FileRenames&
                                        const FolderListing& listing)
 {
     // Many changes at once: the shown children are compared with the folder's listing in one pass, instead
-    // of a search among them for every change. A folder never read is read when it is opened.
+    // of a search among them for every change. A folder never read is read when it is opened. A read that found
+    // the folder gone tells nothing of its children: the folder's own record, renamed or removed, moves the node.
+    if (!listing.found) return;
     HTREEITEM node = GetVisibleFolderInTree(folder);
     TREEITEMDATA* record = GetNodeRecord(node);
     if (!record || record->kind != eItemFolder || !record->filled) return;

@@ -6,7 +6,6 @@
 
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
 
 namespace {
@@ -21,9 +20,10 @@ struct Registration {
 using Registrations = std::map<HWND, Registration>;
 
 std::mutex g_order;  // one registration change at a time, so the watcher sees them in order
-std::mutex g_lock;   // guards the two below
+std::mutex g_lock;   // guards the three below
 Registrations g_registrations;
-std::set<FILECHANGENOTIFY*> g_outstanding;
+std::map<const FILECHANGENOTIFY*, DWORD> g_outstanding;  // record -> the number of its change
+DWORD g_changes = 0;                                      // the number of the last change delivered
 
 std::wstring NormalFolder(const wchar_t* folder)
 {
@@ -95,13 +95,15 @@ void Deliver(const shell::ChangeEvent& change)
 {
     const ItemState state = StateOf(change);
     std::lock_guard<std::mutex> hold(g_lock);
+    // Changes are delivered one at a time, in the order the watcher found them, so the numbers follow that order.
+    const DWORD number = ++g_changes;
     for (const auto& entry : g_registrations) {
         const Registration& r = entry.second;
         if (!(r.mask & (DWORD)change.event)) continue;
         if (!PathMatches(r, change.item1) && !PathMatches(r, change.item2)) continue;
         FILECHANGENOTIFY* record = NewRecord(change, state);
         if (PostMessageW(entry.first, WM_FILECHANGEINFO, 0, reinterpret_cast<LPARAM>(record)))
-            g_outstanding.insert(record);
+            g_outstanding[record] = number;
         else
             ::operator delete(record);
     }
@@ -170,6 +172,13 @@ void CeSHChangeNotifyFree(FILECHANGENOTIFY* notify)
     std::lock_guard<std::mutex> hold(g_lock);
     if (!g_outstanding.erase(notify)) return;
     ::operator delete(notify);
+}
+
+DWORD CeSHChangeNotifyChangeNumber(const FILECHANGENOTIFY* notify)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    auto record = g_outstanding.find(notify);
+    return record == g_outstanding.end() ? 0 : record->second;
 }
 
 int CeSHChangeNotifyOutstanding()

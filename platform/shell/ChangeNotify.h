@@ -57,6 +57,9 @@ BOOL CeSHChangeNotifyRegister(HWND window, const SHCHANGENOTIFYENTRY* entry);
 BOOL CeSHChangeNotifyDeregister(HWND window);
 // Releases a record received with WM_FILECHANGEINFO; NULL and records not handed out here are ignored.
 void CeSHChangeNotifyFree(FILECHANGENOTIFY* notify);
+// The number of the change a record tells of, until the record is freed: the records one change posts to
+// several windows share it, and a change made later has a greater one. 0 for a record not handed out here.
+DWORD CeSHChangeNotifyChangeNumber(const FILECHANGENOTIFY* notify);
 
 // Test hook: the number of records handed out and not yet freed.
 int CeSHChangeNotifyOutstanding();

@@ -1,6 +1,6 @@
 // End to end: the real Ferrovane.exe while this program, another process, renames, removes and replaces what
-// it shows: the listed folder followed through a rename (also among many changes in it, or just after one) and
-// left for its parent when removed, a listed folder of thousands renamed and removed freely, the tree following
+// it shows: the listed folder followed through a rename (also among many changes in it, just after one, as they
+// are read, or renamed on while the program is busy) and left for its parent when removed, a listed folder of thousands renamed and removed freely, the tree following
 // folders beside its selected one, a shown archive listed again when replaced (also among many changes) and left when
 // deleted, typed addresses listed as the device spells them (and said when they open nothing), and the address
 // bar showing the active pane's folder.
@@ -192,6 +192,77 @@ TEST_F(OutsideChanges, TheListFollowsItsFolderRenamedAmongManyChangesInIt)
         1000);
     EXPECT_TRUE(Shows(kListA, Work(L"d\\moved"), L"n40.txt")) << "the list follows its folder";
     EXPECT_TRUE(HasRow(kListA, L"a.txt"));
+    EXPECT_EQ(0, Exit());
+}
+
+// Many new files in a folder the program shows, then that folder renamed just as the program takes their
+// records: its read for them finds it gone before the rename is told. The list and the tree follow the rename
+// (the list took the read for the folder removed and went to the parent; the tree emptied the folder's node, and
+// the selected node inside went with it and took the list up).
+TEST_F(OutsideChanges, TheListFollowsARenameToldAfterTheReadOfManyChanges)
+{
+    struct Case {
+        const char* what;
+        std::string filled, from, to;
+        std::wstring folder, row;
+    };
+    const Case cases[] = {
+        {"the listed folder", "d/inner", "d/inner", "d/moved", Work(L"d\\moved"), L"r0n40.txt"},
+        {"the listed folder, back", "d/moved", "d/moved", "d/inner", Work(L"d\\inner"), L"r1n40.txt"},
+        {"the folder above", "d", "d", "d2", Work(L"d2\\inner"), L"r1n40.txt"},
+    };
+    StartInWork();
+    Go(Work(L"d\\inner"));
+    ASSERT_TRUE(Shows(kListA, Work(L"d\\inner"), L"a.txt"));
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "r" + std::to_string(round++) + "n";
+        HoldProgram(
+            [&] {
+                EXPECT_TRUE(InWork("cd " + c.filled + " && touch $(seq -f " + name + "%g.txt 1 40)"));
+                // The watcher reports the new files; the rename comes as the program goes on.
+                Sleep(800);
+                EXPECT_TRUE(InWork("mv " + c.from + " " + c.to));
+            },
+            0);
+        EXPECT_TRUE(Shows(kListA, c.folder, c.row));
+    }
+    EXPECT_EQ(0, Exit());
+}
+
+// Another program renames the listed folder on while the program is busy: the records of each step wait
+// together. The list follows each to the last name (it took the first new name, gone by then, for a folder
+// removed and fell to the parent); a folder removed at the end still leaves the list in its parent.
+TEST_F(OutsideChanges, TheListFollowsItsFolderRenamedOnWhileTheProgramIsBusy)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> steps;
+        std::wstring folder, row;
+    };
+    const Case cases[] = {
+        {"renamed and back", {"mv d/inner d/moved", "mv d/moved d/inner"}, Work(L"d\\inner"), L"a.txt"},
+        {"renamed twice", {"mv d/inner d/moved", "mv d/moved d/moved2"}, Work(L"d\\moved2"), L"a.txt"},
+        {"renamed and removed", {"mv d/moved2 d/moved", "rm -r d/moved"}, Work(L"d"), L"alpha"},
+    };
+    StartInWork();
+    Go(Work(L"d\\inner"));
+    ASSERT_TRUE(Shows(kListA, Work(L"d\\inner"), L"a.txt"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HoldProgram(
+            [&] {
+                for (const std::string& step : c.steps) {
+                    EXPECT_TRUE(InWork(step));
+                    // The watcher reports each step before the next.
+                    Sleep(800);
+                }
+            },
+            0);
+        EXPECT_TRUE(Shows(kListA, c.folder, c.row));
+    }
+    EXPECT_FALSE(HasRow(kListA, L"a.txt"));
     EXPECT_EQ(0, Exit());
 }
 

@@ -3,6 +3,7 @@
 #include "explorer/panels/FolderListingReader.h"
 #include "explorer/panels/ShellProcessor.h"
 #include "explorer/panels/tests/RecordingListener.h"
+#include "platform/testing/TestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,65 @@ TEST(DeviceChangeRelay, ChangesWhileAFolderIsReadAreCoveredByItsRead)
         EXPECT_EQ(0u, pane.calls[i].find(L"FolderContentsChanged(\\Busy")) << pane.calls[i];
     EXPECT_EQ(L"FolderContentsChanged(\\Busy,k1>k2)", pane.calls.back());
     EXPECT_LE(pane.calls.size(), 3u) << "a read asked while one is pending is merged into it";
+    SetVolumeResetHook(nullptr);
+}
+
+// Another program renames a folder and back while the records wait for three of this thread's windows, two
+// watching its parent and one the folder: each rename reaches the hub once, in the order made. Each window's
+// records went on their own, so the first rename came again after the second and a pane followed the folder back
+// to the name it had left.
+TEST(DeviceChangeRelay, AChangePostedToSeveralWindowsIsPassedOnceInTheOrderMade)
+{
+    SetVolumeResetHook(NoReset);
+    CShellProcessor hub;
+    Recorder pane;
+    hub.AddListener(&pane);
+    const std::wstring parent = L"\\Temp\\relayonce", folder = parent + L"\\d", renamed = parent + L"\\e";
+    testing_support::DeleteTree(L"D:" + parent);
+    ASSERT_TRUE(CreateDirectoryW((L"D:" + parent).c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((L"D:" + folder).c_str(), nullptr));
+    WNDCLASSW type = {};
+    type.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message != WM_FILECHANGEINFO) return DefWindowProcW(window, message, wParam, lParam);
+        RelayWindowChanges(reinterpret_cast<FILECHANGENOTIFY*>(lParam));
+        return 0;
+    };
+    type.hInstance = GetModuleHandleW(nullptr);
+    type.lpszClassName = L"RelayOnceWindow";
+    RegisterClassW(&type);
+    struct Watch {
+        HWND window;
+        CString watched;
+    };
+    std::vector<Watch> watches;
+    for (const std::wstring& watched : {parent, parent, folder}) {
+        watches.push_back({CreateWindowW(type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance,
+                                         nullptr),
+                           CString()});
+        WatchPaneFolder(watches.back().window, watched.c_str(), watches.back().watched);
+        ASSERT_FALSE(watches.back().watched.IsEmpty()) << "watched";
+    }
+    // Records wait, unserved, until the watcher has posted each rename to all three windows.
+    auto posted = [](int count) {
+        const DWORD start = GetTickCount();
+        while (CeSHChangeNotifyOutstanding() < count && GetTickCount() - start < 10000) Sleep(20);
+        return CeSHChangeNotifyOutstanding() >= count;
+    };
+    ASSERT_TRUE(MoveFileW((L"D:" + folder).c_str(), (L"D:" + renamed).c_str()));
+    ASSERT_TRUE(posted(3)) << CeSHChangeNotifyOutstanding();
+    ASSERT_TRUE(MoveFileW((L"D:" + renamed).c_str(), (L"D:" + folder).c_str()));
+    ASSERT_TRUE(posted(6)) << CeSHChangeNotifyOutstanding();
+    MSG message;
+    while (CeSHChangeNotifyOutstanding() > 0 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+    const std::vector<std::wstring> expected = {L"FolderRenamed(" + folder + L"," + renamed + L")",
+                                                L"FolderRenamed(" + renamed + L"," + folder + L")"};
+    EXPECT_EQ(expected, pane.calls);
+    for (Watch& watch : watches) {
+        WatchPaneFolder(watch.window, CString(), watch.watched);
+        DestroyWindow(watch.window);
+    }
+    testing_support::DeleteTree(L"D:" + parent);
     SetVolumeResetHook(nullptr);
 }
 

@@ -730,7 +730,8 @@ TEST_F(ChangeNotify, AListingOfAFolderChangingWhileItIsReadIsNotSettled)
     });
     const shell::WatchSet set({{L"\\Temp\\notify\\spin", false}});
     int settled = 0, changing = 0, wrongSettled = 0, wrong = 0;
-    for (const DWORD end = GetTickCount() + 3000; GetTickCount() < end;) {
+    // Until both kinds were seen: on a loaded machine the reads and the renames may take turns for seconds.
+    for (const DWORD end = GetTickCount() + 20000; GetTickCount() < end && !(settled && wrong);) {
         shell::Listing listing;
         std::vector<std::wstring> listed;
         const shell::ListingFit fit = set.ListNotIn(shell::WatchSet(), &listing, &listed);
