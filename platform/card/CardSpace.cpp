@@ -5,11 +5,9 @@
 #include "platform/card/CardWatch.h"
 #include "platform/card/FatImageBuilder.h"
 #include "platform/device/DevicePaths.h"
-#include "platform/device/FolderReader.h"
 #include "platform/fat/FatLayout.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -220,23 +218,14 @@ ULONGLONG ClustersOfEntry(const wchar_t* path, DWORD clusterBytes, bool folders 
 }
 
 // The size of the file at path, or of the largest file in the folder tree at path; 0 for a path that is not
-// there. A folder link is entered: the card's image and its room count hold what it leads to.
+// there. A folder link is entered, unless it leads back up the walk: the card's image and its room count hold
+// what it leads to.
 ULONGLONG LargestFileAt(const std::wstring& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(CeHostPath(path).c_str(), GetFileExInfoStandard, &data)) return 0;
     if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return SizeOf(data.nFileSizeHigh, data.nFileSizeLow);
-    ULONGLONG largest = 0;
-    CFolderReader reader(CeHostPath(path).c_str());
-    WIN32_FIND_DATAW found;
-    while (reader.Next(&found)) {
-        if (wcscmp(found.cFileName, L".") == 0 || wcscmp(found.cFileName, L"..") == 0) continue;
-        const ULONGLONG size = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                                   ? LargestFileAt(path + L"\\" + found.cFileName)
-                                   : SizeOf(found.nFileSizeHigh, found.nFileSizeLow);
-        largest = std::max(largest, size);
-    }
-    return largest;
+    return LargestFolderFile(CeHostPath(path));
 }
 
 // FALSE with the error when there is one.

@@ -66,6 +66,9 @@ bool ListChildren(const std::wstring& folder, std::vector<Child>* children, bool
                        kEntryAttributes;
         c.size = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
         if (c.attributes & FILE_ATTRIBUTE_DIRECTORY) c.size = 0;
+        // Only a link can lead back; the host is asked what it is then alone, not for each plain folder.
+        if ((c.attributes & FILE_ATTRIBUTE_DIRECTORY) && CeIsLink(data.dwFileAttributes))
+            c.leadsBack = CeIsWithinDeviceFolder(folder.c_str(), Join(folder, c.name).c_str());
         c.created = data.ftCreationTime;
         c.accessed = data.ftLastAccessTime;
         c.written = data.ftLastWriteTime;
@@ -112,8 +115,8 @@ ULONGLONG CountClusters(const std::wstring& folder, DWORD clusterBytes, const Fa
             total += FatClustersFor(c.size, clusterBytes);
             continue;
         }
-        DWORD inner = 0;
-        total += CountClusters(Join(folder, c.name), clusterBytes, visit, &inner);
+        DWORD inner = FatOwnSlots(false, false);
+        if (!c.leadsBack) total += CountClusters(Join(folder, c.name), clusterBytes, visit, &inner);
         total += FatDirectoryClusters(inner, clusterBytes);
     }
     if (entries) *entries = DirectoryEntries(children, FatOwnSlots(false, false));
@@ -533,8 +536,22 @@ BOOL ListFatTree(const std::wstring& folder, FatTreeEntry* root)
     for (size_t i = 1; i < names.size(); ++i)
         if (CeSameDevicePath(names[i - 1], names[i])) return Fail(ERROR_ALREADY_EXISTS);
     for (FatTreeEntry& child : root->children)
-        if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) && !ListFatTree(Join(folder, child.name), &child)) return FALSE;
+        if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) && !child.leadsBack &&
+            !ListFatTree(Join(folder, child.name), &child))
+            return FALSE;
     return TRUE;
+}
+
+ULONGLONG LargestFolderFile(const std::wstring& folder)
+{
+    std::vector<Child> children;
+    ListChildren(folder, &children, false);
+    ULONGLONG largest = 0;
+    for (const Child& c : children) {
+        const bool folderEntered = (c.attributes & FILE_ATTRIBUTE_DIRECTORY) && !c.leadsBack;
+        largest = std::max(largest, folderEntered ? LargestFolderFile(Join(folder, c.name)) : c.size);
+    }
+    return largest;
 }
 
 ULONGLONG CountFolderClusters(const std::wstring& folder, DWORD clusterBytes, const FatFolderVisit& visit)

@@ -31,6 +31,9 @@ struct FatTreeEntry {
     ULONGLONG size = 0;
     FILETIME created = {}, accessed = {}, written = {};
     ULONGLONG changed = 0;  // the host's change time of the entry: any write, attribute or time set moves it
+    // A folder link to a folder the walk is inside (its own, or one above it): held as an empty folder, never
+    // entered, so no walk of the tree goes round it.
+    bool leadsBack = false;
     std::vector<FatTreeEntry> children;
 };
 // FALSE (last error set) when a folder of the tree cannot be listed, or holds two names that differ in letter
@@ -41,6 +44,9 @@ BOOL ListFatTree(const std::wstring& folder, FatTreeEntry* root);
 // and every sub-folder's directory; the root's own directory is not counted (FAT12/16 keep it apart). visit
 // (when given) is told each folder's path just before the folder is listed.
 ULONGLONG CountFolderClusters(const std::wstring& folder, DWORD clusterBytes, const FatFolderVisit& visit = nullptr);
+
+// The size of the largest file in a folder tree, walked as the image and the count walk it; 0 for none.
+ULONGLONG LargestFolderFile(const std::wstring& folder);
 
 // Directory entries a folder's listing takes, its own slots (FatOwnSlots) included; in *goingEntries (when
 // given) the entries of those of its names that are in `going` (upper case).

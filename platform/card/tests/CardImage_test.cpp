@@ -20,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -589,6 +590,113 @@ TEST(CardRoom, AMoveOntoTheCardCountsItsData)
         << GetLastError();
     card.ExpectImageEqualsFolder();
     DeleteFileW(L"\\Temp\\too big.bin");
+}
+
+// Runs step on a thread of its own and waits a generous while for it: a walk that goes round ends the test
+// program with a failure instead of holding the run up. The step's result (an error, 0 for none).
+DWORD EndsInAMinute(const char* what, std::function<DWORD()> step)
+{
+    struct Outcome {
+        std::atomic<bool> done{false};
+        DWORD error = 0;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::thread([outcome, step] {
+        outcome->error = step();
+        outcome->done = true;
+    }).detach();
+    if (!testing_support::WaitUntil([&outcome] { return outcome->done.load(); }, 60000)) {
+        fprintf(stderr, "%s: did not end within a minute\n", what);
+        fflush(stderr);
+        TerminateProcess(GetCurrentProcess(), 3);
+    }
+    return outcome->error;
+}
+
+// The lines of a host command's output, sorted.
+std::vector<std::string> SortedLines(const std::string& command)
+{
+    std::string output;
+    EXPECT_EQ(0, RunHostCommand(command, &output)) << command << "\n" << output;
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < output.size();) {
+        const size_t end = std::min(output.find('\n', at), output.size());
+        if (end > at) lines.push_back(output.substr(at, end - at));
+        at = end + 1;
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// A folder link that leads back to a folder the walk is inside (its own, one above it, the card's or the
+// device's root, by any spelling; two in one folder) is held as an empty folder and not entered, by the image,
+// the room count and the size check of a move alike: an open of the raw device, a write to the card and a
+// move of such a tree onto the card end, the image passes the checker and holds the tree's names (a link
+// that leads elsewhere followed), and the room count is the image's free space. Each step runs on a thread
+// of its own, so a walk that goes round fails instead of hanging.
+TEST(CardRoom, AFolderLinkBackUpIsAnEmptyFolderToEveryWalk)
+{
+    struct Case {
+        const char* what;
+        const char* tree;   // shell commands that make the tree in its folder ($ROOT: the device's root)
+        const char* image;  // what the image holds of the tree: folders ending in "/", and files
+    } cases[] = {
+        {"a link to its own folder", "mkdir a && echo x > a/f.txt && ln -s . a/self", "a/ a/f.txt a/self/"},
+        {"a link to the folder above", "mkdir a && ln -s .. a/loop", "a/ a/loop/"},
+        {"two links in one folder that lead back", "mkdir -p a/b && echo x > a/b/f.txt && ln -s .. a/b/up && ln -s ../.. a/b/top",
+         "a/ a/b/ a/b/f.txt a/b/top/ a/b/up/"},
+        {"a link by its full path to the device's root, which holds the card", "mkdir a && ln -s \"$ROOT\" a/root",
+         "a/ a/root/"},
+        {"a link that leads elsewhere is followed, one back up inside it is not",
+         "mkdir a other && echo y > other/g.txt && ln -s ../other a/side && ln -s .. other/up",
+         "a/ a/side/ a/side/g.txt a/side/up/ other/ other/g.txt other/up/"},
+    };
+    enum Step { kOpen, kWrite, kMove };
+    const struct {
+        Step step;
+        const wchar_t* card;
+    } steps[] = {{kOpen, L"Loop Open Card"}, {kWrite, L"Loop Write Card"}, {kMove, L"Loop Move Card"}};
+    const std::string temp = HostDeviceRoot() + "/Temp/looping tree";
+    for (const auto& s : steps) {
+        TestCard card(s.card, L"DSK3:", "-F 12", "1024");
+        ASSERT_TRUE(card.attached);
+        const std::wstring tree = card.Path(L"tree");
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.what) + (s.step == kOpen ? ", open" : s.step == kWrite ? ", write" : ", move");
+            SCOPED_TRACE(what);
+            const std::string made = s.step == kMove ? temp : card.hostFolder + "/tree";
+            Host("rm -rf " + ShellQuote(made) + " && mkdir " + ShellQuote(made) + " && cd " + ShellQuote(made) +
+                 " && ROOT=" + ShellQuote(HostDeviceRoot()) + " && " + c.tree);
+            DWORD error = 0;
+            if (s.step == kWrite)
+                error = EndsInAMinute(what.c_str(), [&card] { return WriteNewFile(card.Path(L"written.bin"), 3000); });
+            if (s.step == kMove)
+                error = EndsInAMinute(what.c_str(), [&tree] {
+                    return CeMoveFile(L"\\Temp\\looping tree", tree.c_str()) ? 0 : GetLastError();
+                });
+            EXPECT_EQ(0u, error);
+            EXPECT_EQ(0u, EndsInAMinute(what.c_str(), [&card] { return card.RawOpenError(); }));
+            Host("fsck.fat -n " + ShellQuote(card.image) + " >/dev/null");
+            std::vector<std::string> expected = {"tree/"};
+            for (std::string name : SortedLines("printf '%s\\n' " + std::string(c.image)))
+                expected.push_back("tree/" + name);
+            std::sort(expected.begin(), expected.end());
+            const std::string out = card.image + ".out";
+            EXPECT_EQ(expected, SortedLines("rm -rf " + ShellQuote(out) + " && mkdir " + ShellQuote(out) +
+                                            " && MTOOLS_SKIP_CHECK=1 mcopy -s -n -Q -i " + ShellQuote(card.image) +
+                                            " ::/tree " + ShellQuote(out) + " && cd " + ShellQuote(out) +
+                                            " && find tree \\( -type d -printf '%p/\\n' \\) -o -printf '%p\\n'"
+                                            " && rm -rf " + ShellQuote(out)));
+            DWORD clusterBytes = 0;
+            const ULONGLONG counted = EndsInAMinute(what.c_str(), [&card, &clusterBytes] {
+                return (DWORD)card.FreeClusters(&clusterBytes);
+            });
+            EXPECT_EQ(SortedLines("MTOOLS_SKIP_CHECK=1 mdir -i " + ShellQuote(card.image) +
+                                  " ::/ | sed -n 's/ bytes free//p' | tr -d ' '"),
+                      std::vector<std::string>{std::to_string(counted * clusterBytes)});
+            Host("rm -rf " + ShellQuote(card.hostFolder + "/tree") + " " + ShellQuote(temp));
+        }
+    }
 }
 
 // A folder changed from outside the device calls past the card's room: the card's devices refuse to open and
