@@ -81,6 +81,8 @@ TEST(RawDevices, RequestsPastTheEndAreRefused)
         {"a read of the sector after the last", DISK_IOCTL_READ, sectors, 1},
         {"a read over the last sector", DISK_IOCTL_READ, sectors - 1, 4},
         {"a read far past the end", DISK_IOCTL_READ, 0xFFFFFFF0, 1},
+        {"a read of no sectors past the end", DISK_IOCTL_READ, sectors + 1, 0},
+        {"a write of no sectors past the end", DISK_IOCTL_WRITE, sectors + 1, 0},
         {"a write of the sector after the last", DISK_IOCTL_WRITE, sectors, 1},
         {"a write over the last sector", DISK_IOCTL_WRITE, sectors - 1, 4},
     };
