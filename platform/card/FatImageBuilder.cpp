@@ -327,7 +327,8 @@ private:
 
     BOOL WriteFileData(const std::wstring& path, const Node& node)
     {
-        HANDLE in = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        HANDLE in = CreateFileW(CeHostPath(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
         if (in == INVALID_HANDLE_VALUE) return FALSE;
         m_buffer.resize(kCopyChunk);

@@ -660,6 +660,23 @@ TEST(CardImageSync, NamesDifferingInCaseAloneAreNotImaged)
     }
 }
 
+// Files named as the host's devices are ("nul.txt", "CON", "aux.txt"), made by another program or on the
+// device: on the device they are files like any other, and the image holds their bytes.
+TEST(CardImageSync, FilesNamedAsHostDevicesAreImagedWithTheirBytes)
+{
+    TestCard card(L"Device Name Card", L"DSK6:", "-F 12", "512");
+    ASSERT_TRUE(card.attached);
+    for (const char* name : {"nul.txt", "CON", "aux.txt", "prn", "com4", "lpt1.doc", "NUL"}) {
+        SCOPED_TRACE(name);
+        Host("mkdir -p " + ShellQuote(card.hostFolder) + " && echo made outside > " +
+             ShellQuote(card.hostFolder + "/" + name));
+        card.ExpectImageEqualsFolder();
+        Host("rm " + ShellQuote(card.hostFolder + "/" + name));
+    }
+    ASSERT_EQ(0u, WriteNewFile(card.Path(L"aux.txt"), 3000)) << "made on the device";
+    card.ExpectImageEqualsFolder();
+}
+
 // An image another program damaged, deleted or emptied still bounds the card by its size: the size it had when
 // last read (the count of a moment ago has expired), else the image file's size; a card whose image is gone
 // and was never read takes no write and says its size is unknown.
@@ -1576,5 +1593,6 @@ TEST(FileFaults, WriteAndReadFailAfterTheirBytes)
     CeCloseHandle(h);
     DeleteFileW(path);
 }
+
 
 } // namespace
