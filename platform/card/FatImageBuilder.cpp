@@ -74,7 +74,7 @@ bool ListChildren(const std::wstring& folder, std::vector<Child>* children, bool
     };
     WIN32_FIND_DATAW data;
     if (deviceAttributes) {
-        CFolderReader reader(folder.c_str());
+        CFolderReader reader(CeHostPath(folder).c_str());
         if (!reader.IsOpen()) return GetLastError() == ERROR_FILE_NOT_FOUND;
         ULONGLONG changed = 0;
         while (reader.Next(&data, nullptr, &changed)) add(data, changed);

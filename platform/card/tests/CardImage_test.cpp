@@ -660,18 +660,25 @@ TEST(CardImageSync, NamesDifferingInCaseAloneAreNotImaged)
     }
 }
 
-// Files named as the host's devices are ("nul.txt", "CON", "aux.txt"), made by another program or on the
-// device: on the device they are files like any other, and the image holds their bytes.
-TEST(CardImageSync, FilesNamedAsHostDevicesAreImagedWithTheirBytes)
+// Files and folders named as the host's devices are ("nul.txt", "CON", "aux"), made by another program or on
+// the device: on the device they are names like any other, and the image holds them and their bytes.
+TEST(CardImageSync, NamesOfHostDevicesAreImagedWithTheirBytes)
 {
     TestCard card(L"Device Name Card", L"DSK6:", "-F 12", "512");
     ASSERT_TRUE(card.attached);
-    for (const char* name : {"nul.txt", "CON", "aux.txt", "prn", "com4", "lpt1.doc", "NUL"}) {
-        SCOPED_TRACE(name);
-        Host("mkdir -p " + ShellQuote(card.hostFolder) + " && echo made outside > " +
-             ShellQuote(card.hostFolder + "/" + name));
+    const struct {
+        const char* name;
+        bool folder;
+    } cases[] = {{"nul.txt", false}, {"CON", false}, {"aux.txt", false}, {"prn", false}, {"com4", false},
+                 {"lpt1.doc", false}, {"NUL", false}, {"con", true}, {"AUX", true}, {"nul.d", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = ShellQuote(card.hostFolder + "/" + c.name);
+        const std::string make = c.folder ? "mkdir " + path + " && echo inside > " + path + "/in.txt"
+                                          : "echo made outside > " + path;
+        Host("mkdir -p " + ShellQuote(card.hostFolder) + " && " + make);
         card.ExpectImageEqualsFolder();
-        Host("rm " + ShellQuote(card.hostFolder + "/" + name));
+        Host("rm -r " + path);
     }
     ASSERT_EQ(0u, WriteNewFile(card.Path(L"aux.txt"), 3000)) << "made on the device";
     card.ExpectImageEqualsFolder();
