@@ -77,7 +77,7 @@ bool ListChildren(const std::wstring& folder, std::vector<Child>* children, bool
     };
     WIN32_FIND_DATAW data;
     if (deviceAttributes) {
-        CFolderReader reader(folder.c_str());
+        CFolderReader reader(CeHostPath(folder).c_str());
         if (!reader.IsOpen()) return GetLastError() == ERROR_FILE_NOT_FOUND;
         ULONGLONG changed = 0;
         while (reader.Next(&data, nullptr, &changed)) add(data, changed);
@@ -330,7 +330,8 @@ private:
 
     BOOL WriteFileData(const std::wstring& path, const Node& node)
     {
-        HANDLE in = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        HANDLE in = CreateFileW(CeHostPath(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
         if (in == INVALID_HANDLE_VALUE) return FALSE;
         m_buffer.resize(kCopyChunk);

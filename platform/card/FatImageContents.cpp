@@ -1,6 +1,7 @@
 // A card image's files as its FAT and directories hold them, every chain and folder walk bounded.
 #include "platform/card/FatImageContents.h"
 
+#include "platform/device/DevicePaths.h"
 #include "platform/fat/FatLayout.h"
 
 #include <algorithm>
@@ -151,7 +152,8 @@ bool FatImageHoldsBytes(HANDLE image, const FatImageGeometry& geometry, const st
 {
     const DWORD clusterBytes = geometry.ClusterBytes();
     if (file.clusters.size() != FatClustersFor(file.size, clusterBytes)) return false;
-    HANDLE in = CreateFileW(hostFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE in = CreateFileW(CeHostPath(hostFile).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, 0, nullptr);
     if (in == INVALID_HANDLE_VALUE) return false;
     LARGE_INTEGER size = {};

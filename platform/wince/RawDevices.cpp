@@ -86,8 +86,9 @@ BOOL Transfer(HANDLE image, DWORD code, void* in, DWORD inSize)
     ULONGLONG bytes = (ULONGLONG)request->sr_num_sec * kImageSectorSize;
     DWORD error = ERROR_SUCCESS;
     // A read past the image's end comes back short and fails as such; asking the image's size first cost a walk
-    // more than its reads. A write, which would lengthen the image, is held to the size before it is made.
-    if (code == DISK_IOCTL_WRITE && end > GetImageSectorCount(image)) error = ERROR_SECTOR_NOT_FOUND;
+    // more than its reads. A write, which would lengthen the image, is held to the size before it is made, and
+    // so is a request of no sectors, which no short read would show to start past the end.
+    if ((code == DISK_IOCTL_WRITE || bytes == 0) && end > GetImageSectorCount(image)) error = ERROR_SECTOR_NOT_FOUND;
     else if (bytes > request->sr_sglist[0].sb_len) error = ERROR_INSUFFICIENT_BUFFER;
     else {
         ULONGLONG offset = (ULONGLONG)request->sr_start * kImageSectorSize;

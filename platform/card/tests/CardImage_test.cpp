@@ -767,6 +767,30 @@ TEST(CardImageSync, NamesDifferingInCaseAloneAreNotImaged)
     }
 }
 
+// Files and folders named as the host's devices are ("nul.txt", "CON", "aux"), made by another program or on
+// the device: on the device they are names like any other, and the image holds them and their bytes.
+TEST(CardImageSync, NamesOfHostDevicesAreImagedWithTheirBytes)
+{
+    TestCard card(L"Device Name Card", L"DSK6:", "-F 12", "512");
+    ASSERT_TRUE(card.attached);
+    const struct {
+        const char* name;
+        bool folder;
+    } cases[] = {{"nul.txt", false}, {"CON", false}, {"aux.txt", false}, {"prn", false}, {"com4", false},
+                 {"lpt1.doc", false}, {"NUL", false}, {"con", true}, {"AUX", true}, {"nul.d", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = ShellQuote(card.hostFolder + "/" + c.name);
+        const std::string make = c.folder ? "mkdir " + path + " && echo inside > " + path + "/in.txt"
+                                          : "echo made outside > " + path;
+        Host("mkdir -p " + ShellQuote(card.hostFolder) + " && " + make);
+        card.ExpectImageEqualsFolder();
+        Host("rm -r " + path);
+    }
+    ASSERT_EQ(0u, WriteNewFile(card.Path(L"aux.txt"), 3000)) << "made on the device";
+    card.ExpectImageEqualsFolder();
+}
+
 // An image another program damaged, deleted or emptied still bounds the card by its size: the size it had when
 // last read (the count of a moment ago has expired), else the image file's size; a card whose image is gone
 // and was never read takes no write and says its size is unknown.
@@ -1565,6 +1589,57 @@ TEST(CardImageSync, AHoldReadsOneStateInAllItsRequests)
     card.ExpectImageEqualsFolder();
 }
 
+// One thread holds more cards than it keeps counts for, each twice, and lets them go in another order than it
+// took them: a thread waiting for each card gets it only once its last hold there is gone. A thread that ends
+// holding a card leaves it to the next.
+TEST(CardImageSync, HoldsOnManyCardsAreEachLetGoOnce)
+{
+    std::vector<std::unique_ptr<TestCard>> cards;
+    for (wchar_t n = 0; n < 6; ++n) {
+        const std::wstring name = std::wstring(L"Many Card ") + (wchar_t)(L'A' + n);
+        const std::wstring raw = std::wstring(L"DSK") + (wchar_t)(L'2' + n) + L":";
+        cards.push_back(std::make_unique<TestCard>(name.c_str(), raw.c_str(), "-F 12", "512"));
+        ASSERT_TRUE(cards.back()->attached);
+    }
+    const auto folderOf = [&](size_t i) { return cards[i]->folder.substr(1); };
+    std::vector<std::pair<size_t, std::unique_ptr<CeCardImageHold>>> holds;
+    for (int twice = 0; twice < 2; ++twice)
+        for (size_t i = 0; i < cards.size(); ++i)
+            holds.emplace_back(i, std::make_unique<CeCardImageHold>(folderOf(i).c_str()));
+    std::atomic<bool> held[6];
+    std::vector<HANDLE> taken;
+    std::vector<std::thread> waiters;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        held[i] = true;
+        taken.push_back(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        waiters.emplace_back([&, i] {
+            CeCardImageHold hold(folderOf(i).c_str());
+            EXPECT_FALSE(held[i].load()) << "card " << i << " taken while another thread held it";
+            SetEvent(taken[i]);
+        });
+    }
+    for (size_t order : {7, 2, 11, 0, 5, 9, 3, 10, 1, 8, 6, 4}) {
+        const size_t card = holds[order].first;
+        const bool last = std::count_if(holds.begin(), holds.end(),
+                                        [&](const auto& h) { return h.first == card && h.second; }) == 1;
+        if (last) held[card] = false;
+        holds[order].second.reset();
+    }
+    bool all = true;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        all = WaitForSingleObject(taken[i], 60000) == WAIT_OBJECT_0 && all;
+        EXPECT_TRUE(all) << "card " << i << " was never let go";
+    }
+    for (std::thread& waiter : waiters) all ? waiter.join() : waiter.detach();
+    ASSERT_TRUE(all);
+    for (HANDLE h : taken) CloseHandle(h);
+
+    // The thread ends with its hold never let go (left undestroyed on purpose); the next take gets the card.
+    std::thread([&] { new CeCardImageHold(folderOf(0).c_str()); }).join();
+    { CeCardImageHold after(folderOf(0).c_str()); }
+    for (const auto& card : cards) card->ExpectImageEqualsFolder();
+}
+
 // The second process of the tests above: opens the raw device it is given.
 TEST(CardImageChild, OpensTheRawDevice)
 {
@@ -1632,5 +1707,6 @@ TEST(FileFaults, WriteAndReadFailAfterTheirBytes)
     CeCloseHandle(h);
     DeleteFileW(path);
 }
+
 
 } // namespace

@@ -1,9 +1,12 @@
 // Local DOS times to UTC: the offset kept per day gives what the zone's own rules give at every time of the DOS
-// years, on the days the clocks change as on others, whichever time of a day is asked first; values the
-// calendar does not hold are refused, the time given untouched.
+// years, on the days the clocks change as on others, whichever time of a day is asked first and by threads at
+// once; values the calendar does not hold are refused, the time given untouched.
 #include "platform/fat/DosTime.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -107,6 +110,38 @@ TEST(DosTime, LocalTimesTakeWhatTheZonesRulesGive)
         EXPECT_EQ(0, mismatches) << year;
         EXPECT_EQ(changesAYear, changeDays) << year << ": days on which the clocks change";
     }
+}
+
+// Threads converting at once, each through days that share their kept slots (days eight months apart, the
+// days of change among them), every answer against the zone's rules asked beforehand: no thread takes the
+// offset another thread kept for another day.
+TEST(DosTime, ThreadsSharingKeptDaysEachGetTheirOwnDaysTimes)
+{
+    std::vector<SYSTEMTIME> times;
+    std::vector<LONGLONG> expected;
+    for (WORD year : {2023, 2024})
+        for (WORD month = 1; month <= 12; ++month)
+            for (WORD day : {1, 15, 26, 29, 31})
+                for (WORD hour : {0, 2, 3, 12, 23}) {
+                    LONGLONG utc;
+                    const SYSTEMTIME local = At(year, month, day, hour, 30, 58);
+                    if (!ByTheZone(local, &utc)) continue;
+                    times.push_back(local);
+                    expected.push_back(utc);
+                }
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 40; ++round)
+                for (size_t i = 0; i < times.size(); ++i) {
+                    const size_t at = (i * 7 + t * 13 + round) % times.size();
+                    FILETIME got;
+                    if (!LocalTimeToUtc(times[at], &got) || Ticks(got) != expected[at]) ++wrong;
+                }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(0, wrong.load()) << "of " << 8 * 40 * times.size() << " conversions";
 }
 
 // Values the calendar does not hold, asked after a time of the same day was converted: refused, and the

@@ -1,6 +1,7 @@
 // Raw and volume card devices over the configured card image: opening by name, several handles at once,
 // requests with the build's own record sizes, and the failure hooks.
 #include "platform/device/DeviceConfig.h"
+#include "platform/testing/HostCommand.h"
 #include "platform/testing/TestDevice.h"
 #include "platform/wince/DeviceIo.h"
 #include "platform/wince/DiskIoctl.h"
@@ -15,6 +16,20 @@ namespace {
 HANDLE Open(const wchar_t* name)
 {
     return CeCreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+// One sector transfer of count sectors from start into or out of buffer; its sr_status in *status.
+BOOL Transfer(HANDLE h, DWORD code, DWORD start, DWORD count, std::vector<BYTE>& buffer, DWORD* status)
+{
+    SG_REQ request = {};
+    request.sr_start = start;
+    request.sr_num_sec = count;
+    request.sr_num_sg = 1;
+    request.sr_sglist[0] = {buffer.data(), (DWORD)buffer.size()};
+    DWORD returned = 0;
+    const BOOL ok = CeDeviceIoControl(h, code, &request, sizeof request, nullptr, 0, &returned, nullptr);
+    *status = request.sr_status;
+    return ok;
 }
 
 TEST(RawDevices, NamesOpenTheirImageOrFailAsOnTheDevice)
@@ -81,23 +96,63 @@ TEST(RawDevices, RequestsPastTheEndAreRefused)
         {"a read of the sector after the last", DISK_IOCTL_READ, sectors, 1},
         {"a read over the last sector", DISK_IOCTL_READ, sectors - 1, 4},
         {"a read far past the end", DISK_IOCTL_READ, 0xFFFFFFF0, 1},
+        {"a read of no sectors past the end", DISK_IOCTL_READ, sectors + 1, 0},
+        {"a write of no sectors past the end", DISK_IOCTL_WRITE, sectors + 1, 0},
         {"a write of the sector after the last", DISK_IOCTL_WRITE, sectors, 1},
         {"a write over the last sector", DISK_IOCTL_WRITE, sectors - 1, 4},
     };
     std::vector<BYTE> buffer(4 * 512);
     for (const Case& c : cases) {
-        SG_REQ request = {};
-        request.sr_start = c.start;
-        request.sr_num_sec = c.count;
-        request.sr_num_sg = 1;
-        request.sr_sglist[0] = {buffer.data(), (DWORD)buffer.size()};
-        DWORD returned = 0;
-        EXPECT_FALSE(CeDeviceIoControl(h, c.code, &request, sizeof request, nullptr, 0, &returned, nullptr)) << c.what;
-        EXPECT_EQ((DWORD)ERROR_SECTOR_NOT_FOUND, request.sr_status) << c.what;
+        DWORD status = 0;
+        EXPECT_FALSE(Transfer(h, c.code, c.start, c.count, buffer, &status)) << c.what;
+        EXPECT_EQ((DWORD)ERROR_SECTOR_NOT_FOUND, status) << c.what;
         EXPECT_EQ((DWORD)ERROR_SECTOR_NOT_FOUND, GetLastError()) << c.what;
     }
     EXPECT_TRUE(CeCloseHandle(h));
     EXPECT_EQ(image.size(), testing_support::ReadFileBytes(path).size());
+}
+
+// An image another program cuts short while a handle is open: reads past its new end, or over it, fail as
+// past the end and never give bytes of before; what is left reads as it is.
+TEST(RawDevices, AnImageCutShortWhileOpenReadsOnlyWhatIsLeft)
+{
+    const std::string image = testing_support::HostDeviceHome() + "/cut-short.img";
+    ASSERT_EQ(0, testing_support::RunHostCommand("head -c 65536 /dev/urandom > " + testing_support::ShellQuote(image)));
+    CeSetRawDeviceImage(L"DSK8:", (device::UnixToWinePath(std::wstring(image.begin(), image.end()))).c_str());
+    HANDLE h = Open(L"DSK8:");
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    ASSERT_EQ(0, testing_support::RunHostCommand("truncate -s 40000 " + testing_support::ShellQuote(image)));
+    const std::string left = testing_support::ReadFileBytes(CeGetRawDeviceImage(L"DSK8:"));
+    ASSERT_EQ(40000u, left.size());
+    struct Case {
+        const char* what;
+        DWORD start, count;
+        bool reads;
+    } cases[] = {
+        {"the last whole sector left", 77, 1, true},
+        {"the sector cut in two", 78, 1, false},
+        {"a read over the new end", 76, 4, false},
+        {"a sector past the new end", 100, 1, false},
+        {"no sectors at the new end", 78, 0, true},
+        {"no sectors past the new end", 100, 0, false},
+    };
+    std::vector<BYTE> buffer(4 * 512);
+    for (const Case& c : cases) {
+        DWORD status = 0;
+        EXPECT_EQ(c.reads, !!Transfer(h, DISK_IOCTL_READ, c.start, c.count, buffer, &status)) << c.what;
+        EXPECT_EQ(c.reads ? (DWORD)ERROR_SUCCESS : (DWORD)ERROR_SECTOR_NOT_FOUND, status) << c.what;
+        if (c.reads && c.count) {
+            EXPECT_EQ(left.substr((size_t)c.start * 512, 512), std::string(buffer.begin(), buffer.begin() + 512))
+                << c.what;
+        }
+    }
+    DISK_INFO info = {};
+    DWORD returned = 0;
+    ASSERT_TRUE(CeDeviceIoControl(h, DISK_IOCTL_GETINFO, nullptr, 0, &info, sizeof info, &returned, nullptr));
+    EXPECT_EQ(78u, info.di_total_sectors) << "whole sectors left";
+    EXPECT_TRUE(CeCloseHandle(h));
+    CeSetRawDeviceImage(L"DSK8:", L"");
+    testing_support::RunHostCommand("rm -f " + testing_support::ShellQuote(image));
 }
 
 TEST(RawDevices, HooksFailOneCallOnItsOwn)
