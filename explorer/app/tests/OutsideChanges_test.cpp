@@ -131,6 +131,19 @@ protected:
         PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
         SyncWithProgram();
     }
+    // Runs the shell commands with the program's thread held, the watcher reporting each before the next, so
+    // their records wait together.
+    void StepsWhileHeld(const std::vector<std::string>& steps) const
+    {
+        HoldProgram(
+            [&] {
+                for (const std::string& step : steps) {
+                    EXPECT_TRUE(InWork(step));
+                    Sleep(800);
+                }
+            },
+            0);
+    }
     void StartInWork()
     {
         WriteRegDword(1, kProfileKey, L"MainViewAddressbar", HKEY_LOCAL_MACHINE);
@@ -251,19 +264,53 @@ TEST_F(OutsideChanges, TheListFollowsItsFolderRenamedOnWhileTheProgramIsBusy)
     ASSERT_TRUE(Shows(kListA, Work(L"d\\inner"), L"a.txt"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        HoldProgram(
-            [&] {
-                for (const std::string& step : c.steps) {
-                    EXPECT_TRUE(InWork(step));
-                    // The watcher reports each step before the next.
-                    Sleep(800);
-                }
-            },
-            0);
+        StepsWhileHeld(c.steps);
         EXPECT_TRUE(Shows(kListA, c.folder, c.row));
     }
     EXPECT_FALSE(HasRow(kListA, L"a.txt"));
     EXPECT_EQ(0, Exit());
+}
+
+// The same with no tree on screen to watch the folder above the listed one (list A alone, and list B beside
+// it): the list's own watch follows its folder's rename, so the rename on reaches it. The list stayed on the
+// first new name, gone, still showing the old address and rows, and told of nothing more.
+TEST_F(OutsideChanges, AListWithNoTreeFollowsItsFolderRenamedOnWhileTheProgramIsBusy)
+{
+    struct Case {
+        const char* what;
+        DWORD layout;
+        UINT list;
+    };
+    const Case cases[] = {
+        {"list A alone", 7, kListA},
+        {"list B beside list A", 2, kListB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteTree(Work(L"d"));
+        for (const wchar_t* name : {L"d", L"d\\alpha", L"d\\inner"}) CreateDirectoryW(Work(name).c_str(), nullptr);
+        MakeFile(Work(L"d\\inner\\a.txt"));
+        WriteRegDword(c.layout, kProfileKey, L"MainViewConfig", HKEY_LOCAL_MACHINE);
+        WriteRegDword(1, kProfileKey, L"MainViewAddressbar", HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(ActivateList(Pane(c.list)));
+        Go(Work(L"d\\inner"));
+        ASSERT_TRUE(Shows(c.list, Work(L"d\\inner"), L"a.txt"));
+        struct Round {
+            std::vector<std::string> steps;
+            std::wstring folder, row;
+        };
+        const Round rounds[] = {
+            {{"mv d/inner d/moved", "mv d/moved d/moved2"}, Work(L"d\\moved2"), L"a.txt"},
+            {{"touch d/moved2/later.txt"}, Work(L"d\\moved2"), L"later.txt"},
+            {{"mv d/moved2 d/moved", "rm -r d/moved"}, Work(L"d"), L"alpha"},
+        };
+        for (const Round& round : rounds) {
+            StepsWhileHeld(round.steps);
+            EXPECT_TRUE(Shows(c.list, round.folder, round.row)) << round.steps.back();
+        }
+        EXPECT_EQ(0, Exit());
+    }
 }
 
 // Another program changes what the listed folder holds and renames it at once (within one look of the
