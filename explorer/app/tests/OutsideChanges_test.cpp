@@ -2,7 +2,7 @@
 // it shows: the listed folder followed through a rename (also among many changes in it, just after one, as they
 // are read, or renamed on while the program is busy) and left for its parent when removed, a listed folder of thousands renamed and removed freely, the tree following
 // folders beside its selected one, a shown archive listed again when replaced (also among many changes) and left when
-// deleted, typed addresses listed as the device spells them (and said when they open nothing), and the address
+// deleted or its folder is renamed or removed, typed addresses listed as the device spells them (and said when they open nothing), and the address
 // bar showing the active pane's folder.
 #include "explorer/app/tests/FerrovaneProgramTest.h"
 #include "explorer/core/Cfg.h"
@@ -743,6 +743,33 @@ TEST_F(OutsideChanges, ItemsSwappedUnderOneNameShowWhatTheyAreNow)
             },
             8000))
             << shown();
+    }
+    EXPECT_EQ(0, Exit());
+}
+
+// Another program renames or removes the folder that holds a shown archive: the list leaves the archive, which
+// cannot be read under its old path, for the folder that holds it now, or the nearest one left (it stayed on
+// the gone archive, its address and rows unchanged).
+TEST_F(OutsideChanges, AShownArchiveWhoseFolderIsRenamedOrRemovedIsLeft)
+{
+    struct Case {
+        const char* what;
+        std::wstring archive;
+        std::string step;
+        std::wstring folder, row;
+    };
+    const Case cases[] = {
+        {"renamed", Work(L"arch\\pack.zip"), "mv arch arch2", Work(L"arch2"), L"pack.zip"},
+        {"removed", Work(L"arch2\\pack.zip"), "rm -r arch2", kWork, L"keep.txt"},
+    };
+    ASSERT_TRUE(InWork(kMakePack));
+    StartInWork();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Go(c.archive);
+        ASSERT_TRUE(WaitUntil([&] { return HasRow(kListA, L"one.txt"); })) << testing::PrintToString(Rows(kListA));
+        ASSERT_TRUE(InWork(c.step));
+        EXPECT_TRUE(Shows(kListA, c.folder, c.row));
     }
     EXPECT_EQ(0, Exit());
 }
