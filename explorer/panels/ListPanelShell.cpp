@@ -126,6 +126,16 @@ void CListPanel::FileChanged(const wchar_t* path)
 
 BOOL CListPanel::FollowShownFolder(const wchar_t* oldPath, const wchar_t* newPath)
 {
+    if (m_eState == eListZIP && m_pZipArchive) {
+        // The archive cannot be read under its old path: the folder that holds it now, or the nearest one left.
+        const CString holder = GetArchiveFolder(m_pZipArchive);
+        const int length = MatchedFolderLength(holder, oldPath);
+        if (length < 0) return FALSE;
+        CString renamed = newPath ? newPath : L"";
+        RemoveTrailingBackslash(renamed);
+        FillFolderAndNotify(newPath ? renamed + holder.Mid(length) : holder, FALSE);
+        return TRUE;
+    }
     if (m_eState != eListFS) return FALSE;
     const int length = MatchedFolderLength(m_strFolder, oldPath);
     if (length < 0) return FALSE;

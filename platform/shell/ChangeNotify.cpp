@@ -97,8 +97,8 @@ void Deliver(const shell::ChangeEvent& change)
     std::lock_guard<std::mutex> hold(g_lock);
     // Changes are delivered one at a time, in the order the watcher found them, so the numbers follow that order.
     const DWORD number = ++g_changes;
-    for (const auto& entry : g_registrations) {
-        const Registration& r = entry.second;
+    for (auto& entry : g_registrations) {
+        Registration& r = entry.second;
         if (!(r.mask & (DWORD)change.event)) continue;
         if (!PathMatches(r, change.item1) && !PathMatches(r, change.item2)) continue;
         FILECHANGENOTIFY* record = NewRecord(change, state);
@@ -106,6 +106,12 @@ void Deliver(const shell::ChangeEvent& change)
             g_outstanding[record] = number;
         else
             ::operator delete(record);
+        // The watched folder renamed: its window is told of what happens under the new name until it registers
+        // again, so a rename on, made before it has handled this record, still reaches it.
+        if (change.event == SHCNE_RENAMEFOLDER && !change.item2.empty() && shell::UpperPath(change.item1) == r.folder) {
+            r.path = change.item2;
+            r.folder = shell::UpperPath(change.item2);
+        }
     }
 }
 

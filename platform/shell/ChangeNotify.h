@@ -51,7 +51,8 @@ struct SHCHANGENOTIFYENTRY {
 };
 
 // Registers the window (entry NULL: every event anywhere on the device); registering again replaces the
-// entry. FALSE with ERROR_INVALID_WINDOW_HANDLE for no window, or when the device cannot be watched.
+// entry. FALSE with ERROR_INVALID_WINDOW_HANDLE for no window, or when the device cannot be watched. A window
+// told of its folder's rename is told of what happens under the new name until it registers again.
 BOOL CeSHChangeNotifyRegister(HWND window, const SHCHANGENOTIFYENTRY* entry);
 // Ends a registration; FALSE with ERROR_NOT_FOUND when the window has none. The last one stops the watcher.
 BOOL CeSHChangeNotifyDeregister(HWND window);

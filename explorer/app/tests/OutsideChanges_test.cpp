@@ -2,7 +2,7 @@
 // it shows: the listed folder followed through a rename (also among many changes in it, just after one, as they
 // are read, or renamed on while the program is busy) and left for its parent when removed, a listed folder of thousands renamed and removed freely, the tree following
 // folders beside its selected one, a shown archive listed again when replaced (also among many changes) and left when
-// deleted, typed addresses listed as the device spells them (and said when they open nothing), and the address
+// deleted or its folder is renamed or removed, typed addresses listed as the device spells them (and said when they open nothing), and the address
 // bar showing the active pane's folder.
 #include "explorer/app/tests/FerrovaneProgramTest.h"
 #include "explorer/core/Cfg.h"
@@ -131,6 +131,19 @@ protected:
         PostMessageW(m_frame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
         SyncWithProgram();
     }
+    // Runs the shell commands with the program's thread held, the watcher reporting each before the next, so
+    // their records wait together.
+    void StepsWhileHeld(const std::vector<std::string>& steps) const
+    {
+        HoldProgram(
+            [&] {
+                for (const std::string& step : steps) {
+                    EXPECT_TRUE(InWork(step));
+                    Sleep(800);
+                }
+            },
+            0);
+    }
     void StartInWork()
     {
         WriteRegDword(1, kProfileKey, L"MainViewAddressbar", HKEY_LOCAL_MACHINE);
@@ -251,19 +264,53 @@ TEST_F(OutsideChanges, TheListFollowsItsFolderRenamedOnWhileTheProgramIsBusy)
     ASSERT_TRUE(Shows(kListA, Work(L"d\\inner"), L"a.txt"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        HoldProgram(
-            [&] {
-                for (const std::string& step : c.steps) {
-                    EXPECT_TRUE(InWork(step));
-                    // The watcher reports each step before the next.
-                    Sleep(800);
-                }
-            },
-            0);
+        StepsWhileHeld(c.steps);
         EXPECT_TRUE(Shows(kListA, c.folder, c.row));
     }
     EXPECT_FALSE(HasRow(kListA, L"a.txt"));
     EXPECT_EQ(0, Exit());
+}
+
+// The same with no tree on screen to watch the folder above the listed one (list A alone, and list B beside
+// it): the list's own watch follows its folder's rename, so the rename on reaches it. The list stayed on the
+// first new name, gone, still showing the old address and rows, and told of nothing more.
+TEST_F(OutsideChanges, AListWithNoTreeFollowsItsFolderRenamedOnWhileTheProgramIsBusy)
+{
+    struct Case {
+        const char* what;
+        DWORD layout;
+        UINT list;
+    };
+    const Case cases[] = {
+        {"list A alone", 7, kListA},
+        {"list B beside list A", 2, kListB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteTree(Work(L"d"));
+        for (const wchar_t* name : {L"d", L"d\\alpha", L"d\\inner"}) CreateDirectoryW(Work(name).c_str(), nullptr);
+        MakeFile(Work(L"d\\inner\\a.txt"));
+        WriteRegDword(c.layout, kProfileKey, L"MainViewConfig", HKEY_LOCAL_MACHINE);
+        WriteRegDword(1, kProfileKey, L"MainViewAddressbar", HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(ActivateList(Pane(c.list)));
+        Go(Work(L"d\\inner"));
+        ASSERT_TRUE(Shows(c.list, Work(L"d\\inner"), L"a.txt"));
+        struct Round {
+            std::vector<std::string> steps;
+            std::wstring folder, row;
+        };
+        const Round rounds[] = {
+            {{"mv d/inner d/moved", "mv d/moved d/moved2"}, Work(L"d\\moved2"), L"a.txt"},
+            {{"touch d/moved2/later.txt"}, Work(L"d\\moved2"), L"later.txt"},
+            {{"mv d/moved2 d/moved", "rm -r d/moved"}, Work(L"d"), L"alpha"},
+        };
+        for (const Round& round : rounds) {
+            StepsWhileHeld(round.steps);
+            EXPECT_TRUE(Shows(c.list, round.folder, round.row)) << round.steps.back();
+        }
+        EXPECT_EQ(0, Exit());
+    }
 }
 
 // Another program changes what the listed folder holds and renames it at once (within one look of the
@@ -696,6 +743,33 @@ TEST_F(OutsideChanges, ItemsSwappedUnderOneNameShowWhatTheyAreNow)
             },
             8000))
             << shown();
+    }
+    EXPECT_EQ(0, Exit());
+}
+
+// Another program renames or removes the folder that holds a shown archive: the list leaves the archive, which
+// cannot be read under its old path, for the folder that holds it now, or the nearest one left (it stayed on
+// the gone archive, its address and rows unchanged).
+TEST_F(OutsideChanges, AShownArchiveWhoseFolderIsRenamedOrRemovedIsLeft)
+{
+    struct Case {
+        const char* what;
+        std::wstring archive;
+        std::string step;
+        std::wstring folder, row;
+    };
+    const Case cases[] = {
+        {"renamed", Work(L"arch\\pack.zip"), "mv arch arch2", Work(L"arch2"), L"pack.zip"},
+        {"removed", Work(L"arch2\\pack.zip"), "rm -r arch2", kWork, L"keep.txt"},
+    };
+    ASSERT_TRUE(InWork(kMakePack));
+    StartInWork();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Go(c.archive);
+        ASSERT_TRUE(WaitUntil([&] { return HasRow(kListA, L"one.txt"); })) << testing::PrintToString(Rows(kListA));
+        ASSERT_TRUE(InWork(c.step));
+        EXPECT_TRUE(Shows(kListA, c.folder, c.row));
     }
     EXPECT_EQ(0, Exit());
 }

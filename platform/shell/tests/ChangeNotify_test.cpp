@@ -323,6 +323,26 @@ TEST_F(ChangeNotify, AWatchedFolderIsRenamedAndRemovedByOthersWhileItIsListed)
     RunHostCommand("rm -rf " + ShellQuote(notify) + "/busy " + ShellQuote(notify) + "/busy2");
 }
 
+// A window watching a folder that another program renames, and renames on before the window registers its new
+// name: the window is told of each rename and of the removal under the last name (the rename on was told to no
+// window, and a list showing the folder stayed on a name that was gone).
+TEST_F(ChangeNotify, AWatchedFolderIsFollowedThroughItsRenamesUntilRegisteredAgain)
+{
+    using namespace testing_support;
+    const std::string notify = HostDeviceRoot() + "/Temp/notify";
+    ASSERT_EQ(0, RunHostCommand("cd " + ShellQuote(notify) + " && rm -rf step1 step2 step3 && mkdir step1"));
+    wchar_t folder[] = L"\\Temp\\notify\\step1";
+    const SHCHANGENOTIFYENTRY entry = {SHCNE_ALLEVENTS, folder, FALSE};
+    ASSERT_TRUE(CeSHChangeNotifyRegister(window_, &entry));
+    const std::wstring step[] = {folder, L"\\Temp\\notify\\step2", L"\\Temp\\notify\\step3"};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(MoveFileW(step[i].c_str(), step[i + 1].c_str()));
+        EXPECT_TRUE(WaitFor(SHCNE_RENAMEFOLDER, step[i], step[i + 1])) << "rename " << i + 1;
+    }
+    ASSERT_TRUE(RemoveDirectoryW(step[2].c_str()));
+    EXPECT_TRUE(WaitFor(SHCNE_RMDIR, step[2])) << "removed under its last name";
+}
+
 // A second window asks for a folder watched already, and another program renames a file made in it since the
 // watcher's last look: the watcher looks at the folder when it is asked for, so the file is reported made and
 // then renamed. Its last look was older than what the second window read, so it reported the new name made and
