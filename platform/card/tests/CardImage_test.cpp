@@ -629,9 +629,9 @@ std::vector<std::string> SortedLines(const std::string& command)
 }
 
 // A folder link that leads back to a folder the walk is inside (its own, one above it, the card's or the
-// device's root, by any spelling; two in one folder) is held as an empty folder and not entered, by the image,
-// the room count and the size check of a move alike: an open of the raw device, a write to the card and a
-// move of such a tree onto the card end, the image passes the checker and holds the tree's names (a link
+// device's root or a host folder above it, by any spelling; two in one folder) is held as an empty folder and
+// not entered, by the image, the room count and the size check of a move alike: an open of the raw device, a
+// write to the card and a move of such a tree onto the card end, the image passes the checker and holds the tree's names (a link
 // that leads elsewhere followed), and the room count is the image's free space. Each step runs on a thread
 // of its own, so a walk that goes round fails instead of hanging.
 TEST(CardRoom, AFolderLinkBackUpIsAnEmptyFolderToEveryWalk)
@@ -650,6 +650,13 @@ TEST(CardRoom, AFolderLinkBackUpIsAnEmptyFolderToEveryWalk)
         {"a link that leads elsewhere is followed, one back up inside it is not",
          "mkdir a other && echo y > other/g.txt && ln -s ../other a/side && ln -s .. other/up",
          "a/ a/side/ a/side/g.txt a/side/up/ other/ other/g.txt other/up/"},
+        {"two folders whose links lead to each other: each is entered once on a way", "mkdir a b && echo x > a/f.txt && ln -s ../b a/tob && ln -s ../a b/toa",
+         "a/ a/f.txt a/tob/ a/tob/toa/ b/ b/toa/ b/toa/f.txt b/toa/tob/"},
+        {"a link that leads nowhere is not imaged", "mkdir a && ln -s ../nowhere a/gone", "a/"},
+        {"a link to a file is the file", "mkdir a && echo hello > f.txt && ln -s ../f.txt a/lf.txt", "a/ a/lf.txt f.txt"},
+        {"a link to a link to the folder above", "mkdir a && ln -s .. a/l1 && ln -s l1 a/l2", "a/ a/l1/ a/l2/"},
+        {"a link to a host folder above the device's root", "mkdir a && ln -s \"$ROOT/..\" a/above", "a/ a/above/"},
+        {"a link to the host's root", "mkdir a && ln -s / a/top", "a/ a/top/"},
     };
     enum Step { kOpen, kWrite, kMove };
     const struct {

@@ -91,8 +91,10 @@ TEST(DevicePaths, TheHostFormKeepsEveryNameAndEveryCharacter)
 TEST(DevicePaths, AFolderIsInsideAnotherByWhatItIs)
 {
     const std::string root = testing_support::HostDeviceRoot() + "/Temp/within";
+    const std::string hostAbove = "\"$(dirname " + testing_support::ShellQuote(testing_support::HostDeviceRoot()) + ")\"";
     ASSERT_EQ(0, testing_support::RunHostCommand("rm -rf " + root + " && mkdir -p " + root + "/a/sub " + root +
-                                                 "/b && ln -s ../a " + root + "/b/toA && ln -s .. " + root + "/a/sub/up"));
+                                                 "/b && ln -s ../a " + root + "/b/toA && ln -s .. " + root +
+                                                 "/a/sub/up && ln -s " + hostAbove + " " + root + "/above"));
     const struct {
         const wchar_t *path, *folder;
         bool inside;
@@ -103,6 +105,8 @@ TEST(DevicePaths, AFolderIsInsideAnotherByWhatItIs)
         {L"\\Temp\\within\\b\\toA\\sub\\new", L"\\Temp\\within\\a", true, "below a link to it, not made yet"},
         {L"\\Temp\\within\\a\\sub\\up", L"\\Temp\\within\\a", true, "a link to it from below"},
         {L"\\TEMP\\within\\A\\.\\sub", L"\\Temp\\within\\a", true, "other letters and steps"},
+        {L"\\Temp\\within\\a", L"\\Temp\\within\\above", true, "a link to a host folder above the device's root"},
+        {L"\\", L"\\Temp\\within\\above", true, "the device's root, in a host folder above it"},
         {L"\\Temp\\within\\b", L"\\Temp\\within\\a", false, "a sibling"},
         {L"\\Temp\\within", L"\\Temp\\within\\a", false, "its parent"},
         {L"\\Temp\\within\\a", L"\\Temp\\within\\missing", false, "a folder that is not there"},
