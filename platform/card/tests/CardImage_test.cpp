@@ -655,11 +655,12 @@ void ExpectImageOfLinkedTree(const TestCard& card, const std::string& what, cons
 }
 
 // A folder link that leads back to a folder the walk is inside (its own, one above it, the card's or the
-// device's root or a host folder above it, by any spelling; two in one folder) is held as an empty folder and
-// not entered, by the image, the room count and the size check of a move alike: an open of the raw device, a
-// write to the card and a move of such a tree onto the card end, the image passes the checker and holds the tree's names (a link
-// that leads elsewhere followed), and the room count is the image's free space. Each step runs on a thread
-// of its own, so a walk that goes round fails instead of hanging.
+// device's root or a host folder above it, by any spelling; two in one folder), or that lies in a folder a
+// link leads to, is held as an empty folder and not entered, by the image, the room count and the size check
+// of a move alike: an open of the raw device, a write to the card and a move of such a tree onto the card
+// end, the image passes the checker and holds the tree's names and bytes (a link that leads elsewhere
+// followed), and the room count is the image's free space. Each step runs on a thread of its own, so a walk
+// that goes round fails instead of hanging.
 TEST(CardRoom, AFolderLinkBackUpIsAnEmptyFolderToEveryWalk)
 {
     struct Case {
@@ -683,6 +684,10 @@ TEST(CardRoom, AFolderLinkBackUpIsAnEmptyFolderToEveryWalk)
         {"a link to a link to the folder above", "mkdir a && ln -s .. a/l1 && ln -s l1 a/l2", "a/ a/l1/ a/l2/"},
         {"a link to a host folder above the device's root", "mkdir a && ln -s \"$ROOT/..\" a/above", "a/ a/above/"},
         {"a link to the host's root", "mkdir a && ln -s / a/top", "a/ a/top/"},
+        {"six folders each with a link to every other: a link in a folder a link leads to is not entered",
+         "for i in 1 2 3 4 5 6; do mkdir d$i; for j in 1 2 3 4 5 6; do [ $i = $j ] || ln -s ../d$j d$i/l$j; done; done",
+         "$(for i in 1 2 3 4 5 6; do echo d$i/; for j in 1 2 3 4 5 6; do [ $i = $j ] && continue; echo d$i/l$j/;"
+         " for k in 1 2 3 4 5 6; do [ $j = $k ] || echo d$i/l$j/l$k/; done; done; done)"},
     };
     enum Step { kOpen, kWrite, kMove };
     const struct {
