@@ -665,7 +665,7 @@ TEST(CardRoom, AFolderLinkBackUpIsAnEmptyFolderToEveryWalk)
 {
     struct Case {
         const char* what;
-        const char* tree;   // shell commands that make the tree in its folder ($ROOT: the device's root)
+        const char* tree;   // shell commands that make the tree in its folder ($ROOT, $CARD: the device's, the card's)
         const char* image;  // what the image holds of the tree: folders ending in "/", and files
     } cases[] = {
         {"a link to its own folder", "mkdir a && echo x > a/f.txt && ln -s . a/self", "a/ a/f.txt a/self/"},
@@ -684,6 +684,7 @@ TEST(CardRoom, AFolderLinkBackUpIsAnEmptyFolderToEveryWalk)
         {"a link to a link to the folder above", "mkdir a && ln -s .. a/l1 && ln -s l1 a/l2", "a/ a/l1/ a/l2/"},
         {"a link to a host folder above the device's root", "mkdir a && ln -s \"$ROOT/..\" a/above", "a/ a/above/"},
         {"a link to the host's root", "mkdir a && ln -s / a/top", "a/ a/top/"},
+        {"a link by its full path to the card's folder", "mkdir a && ln -s \"$CARD\" a/card", "a/ a/card/"},
         {"six folders each with a link to every other: a link in a folder a link leads to is not entered",
          "for i in 1 2 3 4 5 6; do mkdir d$i; for j in 1 2 3 4 5 6; do [ $i = $j ] || ln -s ../d$j d$i/l$j; done; done",
          "$(for i in 1 2 3 4 5 6; do echo d$i/; for j in 1 2 3 4 5 6; do [ $i = $j ] && continue; echo d$i/l$j/;"
@@ -704,7 +705,7 @@ TEST(CardRoom, AFolderLinkBackUpIsAnEmptyFolderToEveryWalk)
             SCOPED_TRACE(what);
             const std::string made = s.step == kMove ? temp : card.hostFolder + "/tree";
             Host("rm -rf " + ShellQuote(made) + " && mkdir " + ShellQuote(made) + " && cd " + ShellQuote(made) +
-                 " && ROOT=" + ShellQuote(HostDeviceRoot()) + " && " + c.tree);
+                 " && ROOT=" + ShellQuote(HostDeviceRoot()) + " && CARD=" + ShellQuote(card.hostFolder) + " && " + c.tree);
             DWORD error = 0;
             if (s.step == kWrite)
                 error = EndsInAMinute(what.c_str(), [&card] { return WriteNewFile(card.Path(L"written.bin"), 3000); });
