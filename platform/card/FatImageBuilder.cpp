@@ -54,8 +54,9 @@ std::wstring Join(const std::wstring& folder, const std::wstring& name)
 }
 
 // deviceAttributes: the attributes as the device has them (archive bits cleared), and the host's change times
-// (read through CFolderReader); else the host's attributes.
-bool ListChildren(const std::wstring& folder, std::vector<Child>* children, bool deviceAttributes = true)
+// (read through CFolderReader); else the host's attributes. inLink: the folder is one a link leads to (or lies
+// below one), whose own folder links are not entered.
+bool ListChildren(const std::wstring& folder, std::vector<Child>* children, bool deviceAttributes, bool inLink)
 {
     auto add = [&](const WIN32_FIND_DATAW& data, ULONGLONG changed) {
         if (!wcscmp(data.cFileName, L".") || !wcscmp(data.cFileName, L"..")) return;
@@ -67,8 +68,8 @@ bool ListChildren(const std::wstring& folder, std::vector<Child>* children, bool
         c.size = ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
         if (c.attributes & FILE_ATTRIBUTE_DIRECTORY) c.size = 0;
         // Only a link can lead back; the host is asked what it is then alone, not for each plain folder.
-        if ((c.attributes & FILE_ATTRIBUTE_DIRECTORY) && CeIsLink(data.dwFileAttributes))
-            c.leadsBack = CeIsWithinDeviceFolder(folder.c_str(), Join(folder, c.name).c_str());
+        c.link = (c.attributes & FILE_ATTRIBUTE_DIRECTORY) && CeIsLink(data.dwFileAttributes);
+        c.heldEmpty = c.link && (inLink || CeIsWithinDeviceFolder(folder.c_str(), Join(folder, c.name).c_str()));
         c.created = data.ftCreationTime;
         c.accessed = data.ftLastAccessTime;
         c.written = data.ftLastWriteTime;
@@ -104,11 +105,11 @@ DWORD DirectoryEntries(const std::vector<Child>& children, DWORD ownSlots)
 // Clusters of a folder's children: files, and sub-folders with their directories; *entries (when given) gets
 // the folder's directory entries as a sub-folder's. Each folder is listed once, right after visit is told.
 ULONGLONG CountClusters(const std::wstring& folder, DWORD clusterBytes, const FatFolderVisit& visit,
-                        DWORD* entries = nullptr)
+                        bool inLink = false, DWORD* entries = nullptr)
 {
     if (visit) visit(folder);
     std::vector<Child> children;
-    ListChildren(folder, &children, false);
+    ListChildren(folder, &children, false, inLink);
     ULONGLONG total = 0;
     for (const Child& c : children) {
         if (!(c.attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -116,7 +117,7 @@ ULONGLONG CountClusters(const std::wstring& folder, DWORD clusterBytes, const Fa
             continue;
         }
         DWORD inner = FatOwnSlots(false, false);
-        if (!c.leadsBack) total += CountClusters(Join(folder, c.name), clusterBytes, visit, &inner);
+        if (!c.heldEmpty) total += CountClusters(Join(folder, c.name), clusterBytes, visit, inLink || c.link, &inner);
         total += FatDirectoryClusters(inner, clusterBytes);
     }
     if (entries) *entries = DirectoryEntries(children, FatOwnSlots(false, false));
@@ -525,10 +526,12 @@ void SetFatUpdatePause(FatUpdatePause pause)
     g_pause = pause;
 }
 
-BOOL ListFatTree(const std::wstring& folder, FatTreeEntry* root)
+namespace {
+
+BOOL ListTree(const std::wstring& folder, FatTreeEntry* root, bool inLink)
 {
     root->children.clear();
-    if (!ListChildren(folder, &root->children)) return FALSE;
+    if (!ListChildren(folder, &root->children, true, inLink)) return FALSE;
     // Names the host keeps apart by letter case alone are one name on the volume: no image holds them both.
     std::vector<const wchar_t*> names;
     for (const FatTreeEntry& child : root->children) names.push_back(child.name.c_str());
@@ -537,22 +540,34 @@ BOOL ListFatTree(const std::wstring& folder, FatTreeEntry* root)
     for (size_t i = 1; i < names.size(); ++i)
         if (CeSameDevicePath(names[i - 1], names[i])) return Fail(ERROR_ALREADY_EXISTS);
     for (FatTreeEntry& child : root->children)
-        if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) && !child.leadsBack &&
-            !ListFatTree(Join(folder, child.name), &child))
+        if ((child.attributes & FILE_ATTRIBUTE_DIRECTORY) && !child.heldEmpty &&
+            !ListTree(Join(folder, child.name), &child, inLink || child.link))
             return FALSE;
     return TRUE;
 }
 
-ULONGLONG LargestFolderFile(const std::wstring& folder)
+ULONGLONG LargestFile(const std::wstring& folder, bool inLink)
 {
     std::vector<Child> children;
-    ListChildren(folder, &children, false);
+    ListChildren(folder, &children, false, inLink);
     ULONGLONG largest = 0;
     for (const Child& c : children) {
-        const bool folderEntered = (c.attributes & FILE_ATTRIBUTE_DIRECTORY) && !c.leadsBack;
-        largest = std::max(largest, folderEntered ? LargestFolderFile(Join(folder, c.name)) : c.size);
+        const bool folderEntered = (c.attributes & FILE_ATTRIBUTE_DIRECTORY) && !c.heldEmpty;
+        largest = std::max(largest, folderEntered ? LargestFile(Join(folder, c.name), inLink || c.link) : c.size);
     }
     return largest;
+}
+
+} // namespace
+
+BOOL ListFatTree(const std::wstring& folder, FatTreeEntry* root)
+{
+    return ListTree(folder, root, false);
+}
+
+ULONGLONG LargestFolderFile(const std::wstring& folder)
+{
+    return LargestFile(folder, false);
 }
 
 ULONGLONG CountFolderClusters(const std::wstring& folder, DWORD clusterBytes, const FatFolderVisit& visit)
@@ -564,7 +579,7 @@ DWORD CountFolderEntries(const std::wstring& folder, DWORD ownSlots, const std::
                          DWORD* goingEntries)
 {
     std::vector<Child> children;
-    ListChildren(folder, &children, false);
+    ListChildren(folder, &children, false, false);
     DWORD n = ownSlots, gone = 0;
     for (const Child& c : children) {
         const DWORD entries = FatEntriesOfName(c.name);

@@ -31,9 +31,11 @@ struct FatTreeEntry {
     ULONGLONG size = 0;
     FILETIME created = {}, accessed = {}, written = {};
     ULONGLONG changed = 0;  // the host's change time of the entry: any write, attribute or time set moves it
-    // A folder link to a folder the walk is inside (its own, or one above it): held as an empty folder, never
-    // entered, so no walk of the tree goes round it.
-    bool leadsBack = false;
+    bool link = false;  // a folder link (made on the host)
+    // A folder link to a folder the walk is inside (its own, or one above it), or one met in a folder that a
+    // link leads to: held as an empty folder, never entered, so no walk of the tree goes round it or from
+    // link to link through every way a set of links offers.
+    bool heldEmpty = false;
     std::vector<FatTreeEntry> children;
 };
 // FALSE (last error set) when a folder of the tree cannot be listed, or holds two names that differ in letter

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cwchar>
+#include <vector>
 
 namespace {
 
@@ -236,17 +237,50 @@ struct FileIdentity {
     bool operator==(const FileIdentity& o) const { return volume == o.volume && high == o.high && low == o.low; }
 };
 
-// What the path names, links followed; FALSE when it is not there.
-bool IdentityOf(const std::wstring& path, FileIdentity* identity)
+// What the host path names, links followed; FALSE when it is not there.
+bool HostIdentityOf(const std::wstring& hostPath, FileIdentity* identity)
 {
-    HANDLE h = CreateFileW(CeHostPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = CreateFileW(hostPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     BY_HANDLE_FILE_INFORMATION info;
     const bool known = GetFileInformationByHandle(h, &info) != FALSE;
     CloseHandle(h);
     *identity = FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
     return known;
+}
+
+bool IdentityOf(const std::wstring& path, FileIdentity* identity)
+{
+    return HostIdentityOf(CeHostPath(path), identity);
+}
+
+// The host's folders that hold the device's root, from its parent up to the host's root, as Wine's drive of
+// the host's root spells them; none where the host cannot say where the device's root is. A link can lead to
+// one: every device path lies inside it.
+const std::vector<std::wstring>& FoldersAboveDeviceRoot()
+{
+    static const std::vector<std::wstring> folders = [] {
+        std::vector<std::wstring> above;
+        using UnixName = char*(CDECL*)(const wchar_t*);
+        const auto unixName =
+            (UnixName)(void*)GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
+        char* root = unixName ? unixName(CeHostPath(L"\\").c_str()) : nullptr;
+        if (!root) return above;
+        const int n = MultiByteToWideChar(CP_UTF8, 0, root, -1, nullptr, 0);
+        std::wstring path(n > 0 ? n - 1 : 0, L'\0');
+        if (n > 0) MultiByteToWideChar(CP_UTF8, 0, root, -1, &path[0], n);
+        HeapFree(GetProcessHeap(), 0, root);
+        while (path.size() > 1 && path.back() == L'/') path.pop_back();
+        for (size_t slash = path.rfind(L'/'); slash != std::wstring::npos && slash > 0; slash = path.rfind(L'/')) {
+            path.resize(slash);
+            above.push_back(L"\\\\?\\Z:" + path);
+        }
+        if (!path.empty() && path[0] == L'/') above.push_back(L"\\\\?\\Z:\\");
+        for (std::wstring& folder : above) std::replace(folder.begin(), folder.end(), L'/', L'\\');
+        return above;
+    }();
+    return folders;
 }
 
 } // namespace
@@ -262,10 +296,15 @@ bool CeIsWithinDeviceFolder(const wchar_t* path, const wchar_t* folder)
     for (;;) {
         FileIdentity found;
         if (IdentityOf(part, &found) && found == target) return true;
-        if (part.size() <= 1) return false;
+        if (part.size() <= 1) break;
         const size_t slash = part.rfind(L'\\');
         part.resize(slash == 0 ? 1 : slash);
     }
+    for (const std::wstring& above : FoldersAboveDeviceRoot()) {
+        FileIdentity found;
+        if (HostIdentityOf(above, &found) && found == target) return true;
+    }
+    return false;
 }
 
 bool CeIsSameDeviceEntry(const wchar_t* a, const wchar_t* b)

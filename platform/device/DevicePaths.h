@@ -63,7 +63,8 @@ bool CeIsSameOrInsideDevicePath(const wchar_t* path, const wchar_t* folder);
 // TRUE when path is folder or lies anywhere below it as the file system finds them: the folder, and each
 // folder on the way from path up to the root, is compared by what it is (its volume and file number), not by
 // its spelling, so a path through a link to folder, or through a link to a folder above it, lies inside it
-// too. Parts of path still to be made are left out. FALSE when folder is not there.
+// too; so does every path when folder is a link to a host folder that holds the device's root. Parts of path
+// still to be made are left out. FALSE when folder is not there.
 bool CeIsWithinDeviceFolder(const wchar_t* path, const wchar_t* folder);
 
 // TRUE when both paths name one entry as the file system finds them (its volume and file number, links

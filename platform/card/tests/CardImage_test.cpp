@@ -628,17 +628,44 @@ std::vector<std::string> SortedLines(const std::string& command)
     return lines;
 }
 
+// The card's image, opened within a minute, passes the checker and holds the folder "tree" as `image` says
+// (folders ending in "/", and files; a link back up an empty folder) with the bytes of each file, and the room
+// count, made within a minute, is the image's free space.
+void ExpectImageOfLinkedTree(const TestCard& card, const std::string& what, const char* image)
+{
+    EXPECT_EQ(0u, EndsInAMinute(what.c_str(), [&card] { return card.RawOpenError(); }));
+    Host("fsck.fat -n " + ShellQuote(card.image) + " >/dev/null");
+    std::vector<std::string> expected = {"tree/"};
+    for (std::string name : SortedLines("printf '%s\\n' " + std::string(image))) expected.push_back("tree/" + name);
+    std::sort(expected.begin(), expected.end());
+    const std::string out = card.image + ".out";
+    EXPECT_EQ(expected, SortedLines("rm -rf " + ShellQuote(out) + " && mkdir " + ShellQuote(out) +
+                                    " && MTOOLS_SKIP_CHECK=1 mcopy -s -n -Q -i " + ShellQuote(card.image) +
+                                    " ::/tree " + ShellQuote(out) + " && cd " + ShellQuote(out) +
+                                    " && find tree \\( -type d -printf '%p/\\n' \\) -o -printf '%p\\n'"));
+    // Each file holds the bytes of what its host path leads to.
+    Host("cd " + ShellQuote(out) + " && find tree -type f | while IFS= read -r f; do cmp -- \"$f\" " +
+         ShellQuote(card.hostFolder) + "/\"$f\" || exit 1; done && rm -rf " + ShellQuote(out));
+    DWORD clusterBytes = 0;
+    const ULONGLONG counted =
+        EndsInAMinute(what.c_str(), [&card, &clusterBytes] { return (DWORD)card.FreeClusters(&clusterBytes); });
+    EXPECT_EQ(SortedLines("MTOOLS_SKIP_CHECK=1 mdir -i " + ShellQuote(card.image) +
+                          " ::/ | sed -n 's/ bytes free//p' | tr -d ' '"),
+              std::vector<std::string>{std::to_string(counted * clusterBytes)});
+}
+
 // A folder link that leads back to a folder the walk is inside (its own, one above it, the card's or the
-// device's root, by any spelling; two in one folder) is held as an empty folder and not entered, by the image,
-// the room count and the size check of a move alike: an open of the raw device, a write to the card and a
-// move of such a tree onto the card end, the image passes the checker and holds the tree's names (a link
-// that leads elsewhere followed), and the room count is the image's free space. Each step runs on a thread
-// of its own, so a walk that goes round fails instead of hanging.
+// device's root or a host folder above it, by any spelling; two in one folder), or that lies in a folder a
+// link leads to, is held as an empty folder and not entered, by the image, the room count and the size check
+// of a move alike: an open of the raw device, a write to the card and a move of such a tree onto the card
+// end, the image passes the checker and holds the tree's names and bytes (a link that leads elsewhere
+// followed), and the room count is the image's free space. Each step runs on a thread of its own, so a walk
+// that goes round fails instead of hanging.
 TEST(CardRoom, AFolderLinkBackUpIsAnEmptyFolderToEveryWalk)
 {
     struct Case {
         const char* what;
-        const char* tree;   // shell commands that make the tree in its folder ($ROOT: the device's root)
+        const char* tree;   // shell commands that make the tree in its folder ($ROOT, $CARD: the device's, the card's)
         const char* image;  // what the image holds of the tree: folders ending in "/", and files
     } cases[] = {
         {"a link to its own folder", "mkdir a && echo x > a/f.txt && ln -s . a/self", "a/ a/f.txt a/self/"},
@@ -650,6 +677,18 @@ TEST(CardRoom, AFolderLinkBackUpIsAnEmptyFolderToEveryWalk)
         {"a link that leads elsewhere is followed, one back up inside it is not",
          "mkdir a other && echo y > other/g.txt && ln -s ../other a/side && ln -s .. other/up",
          "a/ a/side/ a/side/g.txt a/side/up/ other/ other/g.txt other/up/"},
+        {"two folders whose links lead to each other: each is entered once on a way", "mkdir a b && echo x > a/f.txt && ln -s ../b a/tob && ln -s ../a b/toa",
+         "a/ a/f.txt a/tob/ a/tob/toa/ b/ b/toa/ b/toa/f.txt b/toa/tob/"},
+        {"a link that leads nowhere is not imaged", "mkdir a && ln -s ../nowhere a/gone", "a/"},
+        {"a link to a file is the file", "mkdir a && echo hello > f.txt && ln -s ../f.txt a/lf.txt", "a/ a/lf.txt f.txt"},
+        {"a link to a link to the folder above", "mkdir a && ln -s .. a/l1 && ln -s l1 a/l2", "a/ a/l1/ a/l2/"},
+        {"a link to a host folder above the device's root", "mkdir a && ln -s \"$ROOT/..\" a/above", "a/ a/above/"},
+        {"a link to the host's root", "mkdir a && ln -s / a/top", "a/ a/top/"},
+        {"a link by its full path to the card's folder", "mkdir a && ln -s \"$CARD\" a/card", "a/ a/card/"},
+        {"six folders each with a link to every other: a link in a folder a link leads to is not entered",
+         "for i in 1 2 3 4 5 6; do mkdir d$i; for j in 1 2 3 4 5 6; do [ $i = $j ] || ln -s ../d$j d$i/l$j; done; done",
+         "$(for i in 1 2 3 4 5 6; do echo d$i/; for j in 1 2 3 4 5 6; do [ $i = $j ] && continue; echo d$i/l$j/;"
+         " for k in 1 2 3 4 5 6; do [ $j = $k ] || echo d$i/l$j/l$k/; done; done; done)"},
     };
     enum Step { kOpen, kWrite, kMove };
     const struct {
@@ -666,7 +705,7 @@ TEST(CardRoom, AFolderLinkBackUpIsAnEmptyFolderToEveryWalk)
             SCOPED_TRACE(what);
             const std::string made = s.step == kMove ? temp : card.hostFolder + "/tree";
             Host("rm -rf " + ShellQuote(made) + " && mkdir " + ShellQuote(made) + " && cd " + ShellQuote(made) +
-                 " && ROOT=" + ShellQuote(HostDeviceRoot()) + " && " + c.tree);
+                 " && ROOT=" + ShellQuote(HostDeviceRoot()) + " && CARD=" + ShellQuote(card.hostFolder) + " && " + c.tree);
             DWORD error = 0;
             if (s.step == kWrite)
                 error = EndsInAMinute(what.c_str(), [&card] { return WriteNewFile(card.Path(L"written.bin"), 3000); });
@@ -675,25 +714,7 @@ TEST(CardRoom, AFolderLinkBackUpIsAnEmptyFolderToEveryWalk)
                     return CeMoveFile(L"\\Temp\\looping tree", tree.c_str()) ? 0 : GetLastError();
                 });
             EXPECT_EQ(0u, error);
-            EXPECT_EQ(0u, EndsInAMinute(what.c_str(), [&card] { return card.RawOpenError(); }));
-            Host("fsck.fat -n " + ShellQuote(card.image) + " >/dev/null");
-            std::vector<std::string> expected = {"tree/"};
-            for (std::string name : SortedLines("printf '%s\\n' " + std::string(c.image)))
-                expected.push_back("tree/" + name);
-            std::sort(expected.begin(), expected.end());
-            const std::string out = card.image + ".out";
-            EXPECT_EQ(expected, SortedLines("rm -rf " + ShellQuote(out) + " && mkdir " + ShellQuote(out) +
-                                            " && MTOOLS_SKIP_CHECK=1 mcopy -s -n -Q -i " + ShellQuote(card.image) +
-                                            " ::/tree " + ShellQuote(out) + " && cd " + ShellQuote(out) +
-                                            " && find tree \\( -type d -printf '%p/\\n' \\) -o -printf '%p\\n'"
-                                            " && rm -rf " + ShellQuote(out)));
-            DWORD clusterBytes = 0;
-            const ULONGLONG counted = EndsInAMinute(what.c_str(), [&card, &clusterBytes] {
-                return (DWORD)card.FreeClusters(&clusterBytes);
-            });
-            EXPECT_EQ(SortedLines("MTOOLS_SKIP_CHECK=1 mdir -i " + ShellQuote(card.image) +
-                                  " ::/ | sed -n 's/ bytes free//p' | tr -d ' '"),
-                      std::vector<std::string>{std::to_string(counted * clusterBytes)});
+            ExpectImageOfLinkedTree(card, what, c.image);
             Host("rm -rf " + ShellQuote(card.hostFolder + "/tree") + " " + ShellQuote(temp));
         }
     }
@@ -1539,6 +1560,50 @@ TEST(CardImageSync, ChangesMadeDuringAnUpdateAreImagedByTheNextOpen)
         SetFatUpdatePause(nullptr);
         EXPECT_TRUE(g_duringUpdate.empty()) << "the open wrote no update";
         card.ExpectImageEqualsFolder();
+    }
+}
+
+// Another program makes, removes or turns a folder link while an update is paused between its directories and
+// its FATs: the update ends, and the next open images the tree as it then is, a link back up as an empty folder.
+TEST(CardImageSync, ALinkChangedDuringAnUpdateIsImagedByTheNextOpen)
+{
+    const struct {
+        const char* what;
+        const char* before;  // shell in the folder "tree" (which holds a/f.txt and other/o.txt) before the update
+        const char* during;  // and while it is paused
+        const char* image;   // what the image then holds of the tree
+    } cases[] = {
+        {"a link back up made", ":", "ln -s .. a/up", "a/ a/f.txt a/up/ other/ other/o.txt"},
+        {"a link back up removed", "ln -s .. a/up", "rm a/up", "a/ a/f.txt other/ other/o.txt"},
+        {"a link back up turned to a folder beside it", "ln -s .. a/l", "rm a/l && ln -s ../other a/l",
+         "a/ a/f.txt a/l/ a/l/o.txt other/ other/o.txt"},
+        {"a link to a folder beside it turned back up", "ln -s ../other a/l", "rm a/l && ln -s .. a/l",
+         "a/ a/f.txt a/l/ other/ other/o.txt"},
+        {"a folder replaced by a link to its own parent", ":", "rm -rf other && ln -s . other", "a/ a/f.txt other/"},
+        {"a file added in the folder a link leads to", "ln -s ../other a/l", "echo p > other/p.txt",
+         "a/ a/f.txt a/l/ a/l/o.txt a/l/p.txt other/ other/o.txt other/p.txt"},
+    };
+    TestCard card(L"Link During Card", L"DSK3:", "-F 16", "16384");
+    ASSERT_TRUE(card.attached);
+    const std::string tree = card.hostFolder + "/tree";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host("rm -rf " + ShellQuote(tree) + " && mkdir -p " + ShellQuote(tree + "/a") + " " + ShellQuote(tree + "/other") +
+             " && cd " + ShellQuote(tree) + " && echo x > a/f.txt && echo o > other/o.txt && " + c.before);
+        ASSERT_EQ(0u, EndsInAMinute(c.what, [&card] { return card.RawOpenError(); }));
+        // A change of the device's own makes the next open update the image.
+        ASSERT_EQ(0u, WriteNewFile(card.Path(L"device.bin"), 4000));
+        g_duringUpdate = "cd " + ShellQuote(tree) + " && " + c.during;
+        SetFatUpdatePause([] {
+            SetFatUpdatePause(nullptr);
+            EXPECT_EQ(0, RunHostCommand(g_duringUpdate)) << g_duringUpdate;
+            g_duringUpdate.clear();
+        });
+        EXPECT_EQ(0u, EndsInAMinute(c.what, [&card] { return card.RawOpenError(); }));
+        SetFatUpdatePause(nullptr);
+        EXPECT_TRUE(g_duringUpdate.empty()) << "the open wrote no update";
+        ExpectImageOfLinkedTree(card, c.what, c.image);
+        DeleteFileW(WinePath(card.hostFolder + "/device.bin").c_str());
     }
 }
 

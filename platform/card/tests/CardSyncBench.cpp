@@ -1,6 +1,8 @@
 // Times what keeping a card's image in step with its folder costs, on a card attached for the run:
-// card_sync_bench <image file name in the device's data folder> <files>.
-// The card's folder gets the files (1 to 3 KB, 50 folders), then prints, in milliseconds:
+// card_sync_bench <image file name in the device's data folder> <files> [links].
+// The card's folder gets the files (1 to 3 KB, 50 folders), with "links" four folder links made on the host
+// (to its own folder, to the one above, to a folder beside it and to the device's root), then prints, in
+// milliseconds:
 // "floor <ms> first <ms> unchanged <best> <median> after-write <best> <median> room-check <best> <median>
 // room-recount <best> <median> watched-recount <best> <median> card-write <best> <median> plain-write <best>
 // <median>": the floor of a first open (the same files listed and read by this program, under the same Wine),
@@ -11,6 +13,7 @@
 // cluster on the card with its count at hand (the room check of a write, with its look at the watch) and the
 // same write in a folder off the card.
 #include "platform/device/DeviceConfig.h"
+#include "platform/testing/HostCommand.h"
 #include "platform/testing/TestDevice.h"
 #include "platform/card/StorageCard.h"
 #include "platform/card/CardWatch.h"
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -85,8 +89,8 @@ void Print(const char* what, std::vector<double> times)
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 3) {
-        fwprintf(stderr, L"usage: card_sync_bench IMAGE_NAME FILES\n");
+    if (argc != 3 && !(argc == 4 && !wcscmp(argv[3], L"links"))) {
+        fwprintf(stderr, L"usage: card_sync_bench IMAGE_NAME FILES [links]\n");
         return 2;
     }
     const int files = _wtoi(argv[2]);
@@ -104,7 +108,16 @@ int wmain(int argc, wchar_t** argv)
         WriteFile(h, bytes.data(), 1024 + (DWORD)(i % 3) * 1024, &put, nullptr);
         CloseHandle(h);
     }
-    // The floor of the first open: the same files listed and read, by this program under the same Wine.
+    if (argc == 4) {
+        using testing_support::ShellQuote;
+        const std::string root = testing_support::HostDeviceRoot(), card = root + "/Bench Card/Folder ";
+        testing_support::RunHostCommand("ln -s . " + ShellQuote(card + "01/self") + " && ln -s .. " +
+                                        ShellQuote(card + "00/up") + " && ln -s '../Folder 03' " +
+                                        ShellQuote(card + "02/side") + " && ln -s " + ShellQuote(root) + " " +
+                                        ShellQuote(card + "04/root"));
+    }
+    // The floor of the first open: the card's own files (no link followed) listed and read, by this program
+    // under the same Wine.
     std::vector<char> buffer(64 * 1024);
     const double floor = Milliseconds([&] {
         std::function<void(const std::wstring&)> readAll = [&](const std::wstring& dir) {
@@ -114,7 +127,9 @@ int wmain(int argc, wchar_t** argv)
             do {
                 const std::wstring path = dir + L"\\" + data.cFileName;
                 if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                    if (wcscmp(data.cFileName, L".") && wcscmp(data.cFileName, L"..")) readAll(path);
+                    if (wcscmp(data.cFileName, L".") && wcscmp(data.cFileName, L"..") &&
+                        !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                        readAll(path);
                     continue;
                 }
                 HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);

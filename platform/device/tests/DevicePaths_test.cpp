@@ -91,8 +91,11 @@ TEST(DevicePaths, TheHostFormKeepsEveryNameAndEveryCharacter)
 TEST(DevicePaths, AFolderIsInsideAnotherByWhatItIs)
 {
     const std::string root = testing_support::HostDeviceRoot() + "/Temp/within";
+    const std::string hostAbove = "\"$(dirname " + testing_support::ShellQuote(testing_support::HostDeviceRoot()) + ")\"";
     ASSERT_EQ(0, testing_support::RunHostCommand("rm -rf " + root + " && mkdir -p " + root + "/a/sub " + root +
-                                                 "/b && ln -s ../a " + root + "/b/toA && ln -s .. " + root + "/a/sub/up"));
+                                                 "/b && ln -s ../a " + root + "/b/toA && ln -s .. " + root +
+                                                 "/a/sub/up && ln -s " + hostAbove + " " + root + "/above && ln -s ../a '" + root +
+                                                 "/b/link to a'"));
     const struct {
         const wchar_t *path, *folder;
         bool inside;
@@ -103,11 +106,18 @@ TEST(DevicePaths, AFolderIsInsideAnotherByWhatItIs)
         {L"\\Temp\\within\\b\\toA\\sub\\new", L"\\Temp\\within\\a", true, "below a link to it, not made yet"},
         {L"\\Temp\\within\\a\\sub\\up", L"\\Temp\\within\\a", true, "a link to it from below"},
         {L"\\TEMP\\within\\A\\.\\sub", L"\\Temp\\within\\a", true, "other letters and steps"},
+        {L"\\Temp\\within\\a", L"\\Temp\\within\\above", true, "a link to a host folder above the device's root"},
+        {L"\\", L"\\Temp\\within\\above", true, "the device's root, in a host folder above it"},
         {L"\\Temp\\within\\b", L"\\Temp\\within\\a", false, "a sibling"},
         {L"\\Temp\\within", L"\\Temp\\within\\a", false, "its parent"},
         {L"\\Temp\\within\\a", L"\\Temp\\within\\missing", false, "a folder that is not there"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.inside, CeIsWithinDeviceFolder(c.path, c.folder)) << c.what;
+    wchar_t shortName[MAX_PATH];
+    ASSERT_NE(0u, GetShortPathNameW(CeHostPath(L"\\Temp\\within\\b\\link to a").c_str(), shortName, MAX_PATH));
+    const std::wstring shortLink = CeToDevicePath(shortName);
+    ASSERT_NE(std::wstring::npos, shortLink.find(L'~')) << "a short name";
+    EXPECT_TRUE(CeIsWithinDeviceFolder((shortLink + L"\\sub").c_str(), L"\\Temp\\within\\a")) << "a link by its short name";
     testing_support::RunHostCommand("rm -rf " + root);
 }
 
