@@ -4,6 +4,7 @@
 // thread that issued it when that thread waits, and this one always waits at the port.
 #include "platform/card/CardWatch.h"
 
+#include "platform/device/DevicePaths.h"
 #include "platform/device/FolderReader.h"
 
 #include <algorithm>
@@ -70,8 +71,9 @@ struct CCardWatch::State {
     {
         auto folder = std::make_unique<Folder>();
         folder->path = path;
-        folder->handle = CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+        folder->handle = CreateFileW(CeHostPath(path).c_str(), FILE_LIST_DIRECTORY,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
         Folder* added = folder.get();
         {
             std::lock_guard<std::mutex> hold(lock);
@@ -116,7 +118,7 @@ struct CCardWatch::State {
     // reader lets the folder be renamed or removed meanwhile.
     void List(const std::wstring& path, Changes& changes)
     {
-        CFolderReader reader(path.c_str());
+        CFolderReader reader(CeHostPath(path).c_str());
         if (!reader.IsOpen()) {
             others = true;
             return;
@@ -140,7 +142,7 @@ struct CCardWatch::State {
             if (!ours(path, action)) {
                 others = true;
             } else if (action == FILE_ACTION_ADDED || action == FILE_ACTION_RENAMED_NEW_NAME) {
-                const DWORD attributes = GetFileAttributesW(path.c_str());
+                const DWORD attributes = GetFileAttributesW(CeHostPath(path).c_str());
                 if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
                 Folder* folder = Add(path);
                 if (!folder) continue;

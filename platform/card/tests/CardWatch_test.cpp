@@ -3,6 +3,8 @@
 // holds judged as arrivals.
 #include "platform/card/CardWatch.h"
 
+#include "platform/device/DevicePaths.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -185,4 +187,35 @@ TEST(CardWatch, ItsThreadEndsBeforeTheProcessTearsDown)
     CloseHandle(process.hProcess);
     DeleteFileW((folder + L"\\change.bin").c_str());
     RemoveDirectoryW(folder.c_str());
+}
+
+// A card folder named like a host device ("aux", "con") is watched as any other: its device path alone would
+// open the host's device, and the watch would be blind.
+TEST(CardWatch, AFolderNamedLikeAHostDeviceIsWatched)
+{
+    const std::wstring root = L"\\Temp\\card watch names " + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryW(CeHostPath(root).c_str(), nullptr));
+    for (const wchar_t* name : {L"aux", L"con", L"nul"}) {
+        SCOPED_TRACE(testing::Message() << std::string(name, name + wcslen(name)));
+        const std::wstring folder = root + L"\\" + name, file = folder + L"\\data.bin";
+        ASSERT_TRUE(CreateDirectoryW(CeHostPath(folder).c_str(), nullptr));
+        std::atomic<bool> fileSeen{false};
+        {
+            CCardWatch watch;
+            watch.Watch(folder);
+            watch.Start([&](const std::wstring& path, DWORD) {
+                if (EndsWith(path, L"\\data.bin")) fileSeen = true;
+                return true;
+            });
+            WriteBytes(CeHostPath(file), 3000);
+            EXPECT_TRUE(Within5s([&] { return fileSeen.load(); })) << "the folder's change was not reported";
+            EXPECT_FALSE(watch.OthersChanged()) << "the folder could not be watched";
+        }
+        DeleteFileW(CeHostPath(file).c_str());
+        EXPECT_TRUE(Within5s([&] {
+            RemoveDirectoryW(CeHostPath(folder).c_str());
+            return GetFileAttributesW(CeHostPath(folder).c_str()) == INVALID_FILE_ATTRIBUTES;
+        }));
+    }
+    RemoveDirectoryW(CeHostPath(root).c_str());
 }
