@@ -36,18 +36,22 @@ struct OwnEntry {
 // a name the count holds entries for (one that was there, or one this process made, spelt as on disk); a
 // folder this process made, whose entries are judged in turn. A name this process renames away or deletes
 // holds nothing from then on. Whatever frees room (a deletion, a rename's old name) needs no count. Most
-// writes spend from the count at hand without a walk of the folder.
+// writes spend from the count at hand without a walk of the folder. The watch's reports come late when the
+// system is busy: a spend first waits until the watch has judged every change made before it, unless that was
+// done a moment ago (a wait costs some hundreds of microseconds under Wine).
 struct CardSpace {
     DWORD clusterBytes = 0;
     ULONGLONG freeClusters = 0;
     DWORD rootEntries = 0;
     bool labelled = false;
     ULONGLONG countedAt = 0;
+    ULONGLONG settledAt = 0;                // what others changed before this tick is judged (or counted)
     std::shared_ptr<CCardWatch> watch;      // set by the count
     std::map<std::wstring, OwnEntry> own;  // by EntryKey, since the count
 };
 
 constexpr ULONGLONG kSpaceLifetimeMs = 2000;
+constexpr ULONGLONG kSettledMs = 10;  // a spend this long after the last wait for the watch waits again
 constexpr ULONGLONG kNewFolderClusters = 1;  // the directory of a folder with its own slots only
 constexpr size_t kMaxOwnChanges = 4096;  // past this many names kept, the next spend counts again
 constexpr ULONGLONG kFatMaxFileBytes = 0xFFFFFFFF;  // a FAT directory entry's 32-bit size
@@ -139,6 +143,7 @@ bool Recount(std::unique_lock<std::mutex>& hold, const std::wstring& path, DWORD
 {
     hold.unlock();
     // Each folder is watched before it is listed: what changes during the count is reported too.
+    const ULONGLONG started = GetTickCount64();
     auto watch = std::make_shared<CCardWatch>();
     CeCardRoom room;
     bool known = CeGetCardRoom(path.c_str(), &room, [&watch](const std::wstring& folder) { watch->Watch(folder); }) &&
@@ -150,6 +155,7 @@ bool Recount(std::unique_lock<std::mutex>& hold, const std::wstring& path, DWORD
     space.rootEntries = room.rootEntries;
     space.labelled = room.labelled;
     space.countedAt = GetTickCount64();
+    space.settledAt = started;
     space.watch = watch;
     hold.lock();
     if (!known) return false;
@@ -180,10 +186,20 @@ CardSpace* SpaceOf(std::unique_lock<std::mutex>& hold, const std::wstring& path,
 }
 
 // Spends up to `wanted` of the card's clusters, counted again first when the count is not fresh and they
-// seem short, or others changed the card's folder since the count; the clusters spent.
+// seem short, or others changed the card's folder since the count; the clusters spent. What others changed
+// up to a moment before the call is judged first, however late the system reports it.
 ULONGLONG Spend(std::unique_lock<std::mutex>& hold, const std::wstring& path, CardSpace* card, bool fresh,
                 ULONGLONG wanted)
 {
+    const ULONGLONG now = GetTickCount64();
+    if (!fresh && wanted && card->watch && now - card->settledAt > kSettledMs) {
+        // The claim takes the lock: it is let go meanwhile. The card stays where it is in the map.
+        const std::shared_ptr<CCardWatch> watch = card->watch;
+        hold.unlock();
+        watch->Settle();
+        hold.lock();
+        if (card->watch == watch) card->settledAt = std::max(card->settledAt, now);
+    }
     if (!fresh && (wanted > card->freeClusters || OthersChanged(*card)) && Recount(hold, path))
         card = &g_cardSpace[CardKey(path)];
     ULONGLONG spent = std::min(wanted, card->freeClusters);

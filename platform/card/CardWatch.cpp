@@ -2,6 +2,11 @@
 // before it was set, so every folder listed by the count gets one of its own, all reporting to one port. One
 // thread issues every read of changes and takes their reports: the system hands a read's result over to the
 // thread that issued it when that thread waits, and this one always waits at the port.
+// A settle makes a mark, the write time of a file of the watch's own set to the mark's number (the cheapest
+// change Wine reports): the system reports changes in the order they were made, so once the thread has taken
+// the mark's report and the reports already on their way, it has judged every change made before the mark.
+// Marks take turns between two files, one settle at a time: a second report of one change names the file of
+// the mark before, whose time is that mark's still.
 #include "platform/card/CardWatch.h"
 
 #include "platform/device/DevicePaths.h"
@@ -9,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -18,10 +24,14 @@
 namespace {
 
 constexpr DWORD kWatchedChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_SIZE;
+constexpr DWORD kMarkChanges = FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_ATTRIBUTES;
+constexpr ULONGLONG kMarkBase = 125911584000000000;  // 2000-01-01 as a FILETIME; marks a second apart
+constexpr ULONGLONG kMarkStep = 10000000;
 constexpr DWORD kRecordBytes = 16 * 1024;
 constexpr ULONG kBatch = 16;
 constexpr DWORD kCancelWaitMs = 200;
 constexpr DWORD kEndWaitMs = 5000;  // for each thread at the process's end
+constexpr DWORD kSettleWaitMs = 10000;  // for a mark's report; past it the watch is blind
 
 // Completion keys of the thread's own messages; a read's key is its folder's address.
 constexpr ULONG_PTR kStopKey = 1;
@@ -36,6 +46,7 @@ struct Folder {
     std::vector<ULONGLONG> records = std::vector<ULONGLONG>(kRecordBytes / sizeof(ULONGLONG));  // 8-byte aligned
     bool pending = false;  // a read of changes is outstanding (the thread's)
     bool asked = false;    // the thread was asked to arm it (under the state's lock)
+    bool marks = false;    // the folder of the marks: its reports are marks, not changes
 };
 
 // A request to let go of the folders `names` picks (CCardWatch::Leave).
@@ -45,6 +56,34 @@ struct Leaving {
 };
 
 using Changes = std::vector<std::pair<std::wstring, DWORD>>;
+
+// The host folder where the watches of every process make their marks.
+const std::wstring& MarksFolder()
+{
+    static const std::wstring& folder = *new std::wstring([] {
+        wchar_t temp[MAX_PATH + 1];
+        const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+        std::wstring path = std::wstring(temp, length > MAX_PATH ? 0 : length) + L"card watch marks";
+        CreateDirectoryW(path.c_str(), nullptr);
+        return path;
+    }());
+    return folder;
+}
+
+// The start of the names of one watch's mark files: the process and the watch.
+std::wstring MarkPrefix()
+{
+    static std::atomic<unsigned> watches{0};
+    return std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(++watches) + L".";
+}
+
+// A mark file of the watch's own, gone with its handle.
+HANDLE OpenMarkFile(const std::wstring& path)
+{
+    return CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES | FILE_READ_ATTRIBUTES,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                       FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+}
 
 } // namespace
 
@@ -57,12 +96,21 @@ struct CCardWatch::State {
     Claim claim;        // handed to the thread by Start
     bool ended = false;  // the thread is over
     HANDLE thread = nullptr;
+    const std::wstring markPrefix = MarkPrefix();
+    std::mutex marking;         // one settle at a time makes its mark
+    Folder* marks = nullptr;    // under marking
+    HANDLE markFiles[2] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE};  // made under marking, before the folder's watch
+    ULONGLONG marksMade = 0;    // under marking
+    ULONGLONG markSeen = 0;     // the thread's
+    ULONGLONG settled = 0;      // under lock: every change made before this mark is judged
 
     ~State()
     {
         if (thread) CloseHandle(thread);
         for (auto& folder : folders)
             if (folder->handle != INVALID_HANDLE_VALUE) CloseHandle(folder->handle);
+        for (HANDLE file : markFiles)
+            if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
         if (port) CloseHandle(port);
     }
 
@@ -85,12 +133,28 @@ struct CCardWatch::State {
         return nullptr;
     }
 
+    // Opens a folder as Add does and has the thread issue its first read; null when it cannot be watched.
+    Folder* AddArmed(const std::wstring& path, bool ofMarks)
+    {
+        Folder* folder = Add(path);
+        if (!folder) return nullptr;
+        folder->marks = ofMarks;
+        if (!PostQueuedCompletionStatus(port, 0, kArmKey, reinterpret_cast<LPOVERLAPPED>(folder))) {
+            others = true;
+            return nullptr;
+        }
+        std::unique_lock<std::mutex> hold(lock);
+        asked.wait(hold, [this, folder] { return folder->asked || ended; });
+        return folder;
+    }
+
     // Issues the folder's next read of changes (on the thread only); a folder that cannot be read makes it blind.
     void Arm(Folder& folder)
     {
         folder.overlapped = OVERLAPPED();
         folder.pending = ReadDirectoryChangesW(folder.handle, folder.records.data(), kRecordBytes, FALSE,
-                                               kWatchedChanges, nullptr, &folder.overlapped, nullptr) != FALSE;
+                                               folder.marks ? kMarkChanges : kWatchedChanges, nullptr,
+                                               &folder.overlapped, nullptr) != FALSE;
         if (!folder.pending) others = true;
     }
 
@@ -105,13 +169,26 @@ struct CCardWatch::State {
         const BYTE* at = reinterpret_cast<const BYTE*>(folder.records.data());
         while (bytes >= sizeof(FILE_NOTIFY_INFORMATION) - sizeof(WCHAR)) {
             const auto* record = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(at);
-            changes.emplace_back(folder.path + L"\\" + std::wstring(record->FileName, record->FileNameLength / sizeof(WCHAR)),
-                                 record->Action);
+            const std::wstring name(record->FileName, record->FileNameLength / sizeof(WCHAR));
+            if (!folder.marks) changes.emplace_back(folder.path + L"\\" + name, record->Action);
+            else if (name.size() == markPrefix.size() + 1 && name.compare(0, markPrefix.size(), markPrefix) == 0)
+                TakeMark(name.back() == L'1');
             if (!record->NextEntryOffset || record->NextEntryOffset > bytes) break;
             bytes -= record->NextEntryOffset;
             at += record->NextEntryOffset;
         }
         Arm(folder);
+    }
+
+    // A report of a mark file: its time is the number of the mark last made on it.
+    void TakeMark(bool second)
+    {
+        FILETIME written;
+        if (!GetFileTime(markFiles[second], nullptr, nullptr, &written)) return;
+        ULARGE_INTEGER time;
+        time.LowPart = written.dwLowDateTime;
+        time.HighPart = written.dwHighDateTime;
+        if (time.QuadPart > kMarkBase) markSeen = std::max(markSeen, (time.QuadPart - kMarkBase) / kMarkStep);
     }
 
     // Adds a folder's entries to changes as arrivals; a folder that cannot be listed makes the watch blind. The
@@ -202,13 +279,48 @@ struct CCardWatch::State {
         }
     }
 
+    // Takes a batch of the port's messages and reports, and judges the changes reported; false at the stop.
+    bool Handle(const OVERLAPPED_ENTRY* done, ULONG got, Claim& ours, Changes& held)
+    {
+        bool stop = false;
+        Changes changes;
+        for (ULONG i = 0; i < got; ++i) {
+            const ULONG_PTR key = done[i].lpCompletionKey;
+            if (key == kStopKey) {
+                stop = true;
+            } else if (key == kArmKey) {
+                auto* folder = reinterpret_cast<Folder*>(done[i].lpOverlapped);
+                Arm(*folder);
+                std::lock_guard<std::mutex> hold(lock);
+                folder->asked = true;
+                asked.notify_all();
+            } else if (key == kLeaveKey) {
+                Leave(*reinterpret_cast<Leaving*>(done[i].lpOverlapped));
+            } else if (key == kStartKey) {
+                std::lock_guard<std::mutex> hold(lock);
+                ours = std::move(claim);
+                changes.insert(changes.begin(), held.begin(), held.end());
+                held.clear();
+            } else {
+                auto* folder = reinterpret_cast<Folder*>(key);
+                // A folder let go of reports nothing more.
+                if (folder->handle == INVALID_HANDLE_VALUE) folder->pending = false;
+                else Take(*folder, done[i], changes);
+            }
+        }
+        if (ours) Judge(ours, std::move(changes));
+        else held.insert(held.end(), changes.begin(), changes.end());
+        return !stop;
+    }
+
     static DWORD WINAPI Run(void* parameter)
     {
         std::unique_ptr<std::shared_ptr<State>> state(static_cast<std::shared_ptr<State>*>(parameter));
         State& s = **state;
         Claim ours;
         Changes held;  // reports before Start
-        for (bool stop = false; !stop;) {
+        ULONGLONG settled = 0;
+        for (bool going = true; going;) {
             OVERLAPPED_ENTRY done[kBatch];
             ULONG got = 0;
             if (!GetQueuedCompletionStatusEx(s.port, done, kBatch, &got, INFINITE, FALSE)) {
@@ -216,33 +328,23 @@ struct CCardWatch::State {
                 s.others = true;
                 break;
             }
-            Changes changes;
-            for (ULONG i = 0; i < got; ++i) {
-                const ULONG_PTR key = done[i].lpCompletionKey;
-                if (key == kStopKey) {
-                    stop = true;
-                } else if (key == kArmKey) {
-                    auto* folder = reinterpret_cast<Folder*>(done[i].lpOverlapped);
-                    s.Arm(*folder);
-                    std::lock_guard<std::mutex> hold(s.lock);
-                    folder->asked = true;
-                    s.asked.notify_all();
-                } else if (key == kLeaveKey) {
-                    s.Leave(*reinterpret_cast<Leaving*>(done[i].lpOverlapped));
-                } else if (key == kStartKey) {
-                    std::lock_guard<std::mutex> hold(s.lock);
-                    ours = std::move(s.claim);
-                    changes.insert(changes.begin(), held.begin(), held.end());
-                    held.clear();
-                } else {
-                    auto* folder = reinterpret_cast<Folder*>(key);
-                    // A folder let go of reports nothing more.
-                    if (folder->handle == INVALID_HANDLE_VALUE) folder->pending = false;
-                    else s.Take(*folder, done[i], changes);
+            going = s.Handle(done, got, ours, held);
+            if (!going || s.markSeen == settled) continue;
+            // A report made before the mark may still be on its way: a folder read again after the changes it
+            // holds were made. A wait of no time hands this thread what the system holds for it, and the next
+            // look at the port takes what that brought.
+            for (int empty = 0; going && empty < 2;) {
+                if (!GetQueuedCompletionStatusEx(s.port, done, kBatch, &got, 0, FALSE)) {
+                    ++empty;
+                    continue;
                 }
+                empty = 0;
+                going = s.Handle(done, got, ours, held);
             }
-            if (ours) s.Judge(ours, std::move(changes));
-            else held.insert(held.end(), changes.begin(), changes.end());
+            settled = s.markSeen;
+            std::lock_guard<std::mutex> hold(s.lock);
+            s.settled = settled;
+            s.asked.notify_all();
         }
         s.Stop();
         std::lock_guard<std::mutex> hold(s.lock);
@@ -319,15 +421,7 @@ CCardWatch::~CCardWatch()
 void CCardWatch::Watch(const std::wstring& path)
 {
     State& s = *m_state;
-    if (s.others) return;
-    Folder* folder = s.Add(path);
-    if (!folder) return;
-    if (!PostQueuedCompletionStatus(s.port, 0, kArmKey, reinterpret_cast<LPOVERLAPPED>(folder))) {
-        s.others = true;
-        return;
-    }
-    std::unique_lock<std::mutex> hold(s.lock);
-    s.asked.wait(hold, [&s, folder] { return folder->asked || s.ended; });
+    if (!s.others) s.AddArmed(path, false);
 }
 
 void CCardWatch::Leave(std::function<bool(const std::wstring& folder)> names)
@@ -338,6 +432,35 @@ void CCardWatch::Leave(std::function<bool(const std::wstring& folder)> names)
     if (!PostQueuedCompletionStatus(s.port, 0, kLeaveKey, reinterpret_cast<LPOVERLAPPED>(&leaving))) return;
     std::unique_lock<std::mutex> hold(s.lock);
     s.asked.wait(hold, [&s, &leaving] { return leaving.done || s.ended; });
+}
+
+void CCardWatch::Settle()
+{
+    State& s = *m_state;
+    if (!s.port || s.others) return;
+    std::lock_guard<std::mutex> one(s.marking);
+    if (!s.marks) {
+        for (int i = 0; i < 2; ++i) {
+            s.markFiles[i] = OpenMarkFile(MarksFolder() + L"\\" + s.markPrefix + std::to_wstring(i));
+            if (s.markFiles[i] == INVALID_HANDLE_VALUE) {
+                s.others = true;
+                return;
+            }
+        }
+        if (!(s.marks = s.AddArmed(MarksFolder(), true))) return;
+    }
+    const ULONGLONG mark = ++s.marksMade;
+    ULARGE_INTEGER at;
+    at.QuadPart = kMarkBase + mark * kMarkStep;
+    const FILETIME written{at.LowPart, at.HighPart};
+    if (!SetFileTime(s.markFiles[mark % 2], nullptr, nullptr, &written)) {
+        s.others = true;
+        return;
+    }
+    std::unique_lock<std::mutex> hold(s.lock);
+    if (!s.asked.wait_for(hold, std::chrono::milliseconds(kSettleWaitMs),
+                          [&s, mark] { return s.settled >= mark || s.ended; }))
+        s.others = true;
 }
 
 void CCardWatch::Start(Claim ours)

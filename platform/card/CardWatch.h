@@ -36,6 +36,10 @@ public:
     // are let go of.
     void Leave(std::function<bool(const std::wstring& folder)> names);
 
+    // Returns once every change made in the watched folders before the call is judged by ours (Start was
+    // called), or the watch is blind. Waits for the thread: the caller holds nothing the claim takes.
+    void Settle();
+
     // Whether a report since the watches were set named a change ours did not claim, or changes were lost, or
     // the watch is blind. Never waits.
     bool OthersChanged() const;

@@ -1,6 +1,6 @@
 // A card's folder watch takes reports on its own thread: another's change sets its mark without anyone asking,
 // a change the owner claims does not, and a folder the owner claims as new is watched too, what it already
-// holds judged as arrivals.
+// holds judged as arrivals. A settle waits until every earlier change is judged.
 #include "platform/card/CardWatch.h"
 
 #include "platform/device/DevicePaths.h"
@@ -114,6 +114,45 @@ TEST(CardWatch, MarksOnlyChangesTheOwnerDoesNotClaim)
                 return GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
             }));
         }
+    }
+    RemoveDirectoryW(root.c_str());
+}
+
+// Once Settle returns, every change made before it is judged, however slowly the owner judges and however
+// many changes wait to be reported; its own marks are never handed to the owner.
+TEST(CardWatch, SettleReturnsOnceEveryEarlierChangeIsJudged)
+{
+    struct Case {
+        const char* what;
+        int files;       // written one after another just before Settle; only the last is another's
+        bool claimed;    // the owner claims the last one too
+        DWORD judgeMs;   // the owner's time to judge each report
+    } cases[] = {
+        {"another's file, judged slowly", 1, false, 300},
+        {"another's file after 300 of the owner's", 300, false, 0},
+        {"the owner's files only, judged slowly", 3, true, 100},
+    };
+    const std::wstring root = TempFolder(L"card watch settle ");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::wstring> files;
+        for (int i = 0; i < c.files; ++i) files.push_back(root + L"\\file " + std::to_wstring(i) + L".bin");
+        std::atomic<bool> foreign{false};
+        {
+            CCardWatch watch;
+            watch.Watch(root);
+            watch.Start([&](const std::wstring& path, DWORD) {
+                Sleep(c.judgeMs);
+                const bool last = EndsWith(path, L"\\file " + std::to_wstring(c.files - 1) + L".bin");
+                if (path.compare(0, root.size() + 1, root + L"\\") != 0) foreign = true;
+                return !last || c.claimed;
+            });
+            for (const std::wstring& file : files) WriteBytes(file, 100);
+            watch.Settle();
+            EXPECT_EQ(!c.claimed, watch.OthersChanged());
+            EXPECT_FALSE(foreign) << "a report from outside the watched folder reached the owner";
+        }
+        for (const std::wstring& file : files) DeleteFileW(file.c_str());
     }
     RemoveDirectoryW(root.c_str());
 }
