@@ -2,11 +2,15 @@
 #include "platform/wince/DeviceFiles.h"
 
 #include "platform/device/DevicePaths.h"
+#include "platform/device/FolderReader.h"
 #include "platform/card/StorageCard.h"
 #include "platform/wince/DeviceFind.h"
 
 #include <cwchar>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -20,6 +24,60 @@ BOOL RefuseLink()
 
 constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                             FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL;
+
+// Entries this process removed a moment ago, by upper-case host path. Wine keeps a removed file or folder in its
+// folder while another handle holds it (a listing or a look at it, which shares deletion), so that folder is
+// not empty until the handle goes.
+class CRemovedEntries {
+public:
+    static constexpr ULONGLONG kMemoryMs = 2 * kSharedFolderPatienceMs;
+
+    void Add(const std::wstring& host)
+    {
+        const ULONGLONG now = GetTickCount64();
+        std::lock_guard<std::mutex> hold(m_lock);
+        while (!m_order.empty() && now - m_order.front().first > kMemoryMs) {
+            auto it = m_removed.find(m_order.front().second);
+            if (it != m_removed.end() && it->second == m_order.front().first) m_removed.erase(it);
+            m_order.pop_front();
+        }
+        const std::wstring key = Upper(host);
+        m_removed[key] = now;
+        m_order.emplace_back(now, key);
+    }
+
+    // Whether the folder holds entries and each is one removed a moment ago.
+    bool HoldsOnlyRemoved(const std::wstring& folder)
+    {
+        CFolderReader reader(folder.c_str());
+        if (!reader.IsOpen()) return false;
+        const ULONGLONG now = GetTickCount64();
+        WIN32_FIND_DATAW data;
+        bool any = false;
+        std::lock_guard<std::mutex> hold(m_lock);
+        while (reader.Next(&data)) {
+            if (!wcscmp(data.cFileName, L".") || !wcscmp(data.cFileName, L"..")) continue;
+            auto it = m_removed.find(Upper(folder + L"\\" + data.cFileName));
+            if (it == m_removed.end() || now - it->second > kMemoryMs) return false;
+            any = true;
+        }
+        return any;
+    }
+
+private:
+    static std::wstring Upper(std::wstring path)
+    {
+        CharUpperBuffW(&path[0], (DWORD)path.size());
+        return path;
+    }
+
+    std::mutex m_lock;
+    std::unordered_map<std::wstring, ULONGLONG> m_removed;  // the tick of the last removal
+    std::deque<std::pair<ULONGLONG, std::wstring>> m_order;
+};
+
+// Never destroyed: threads may remove entries until the process ends.
+CRemovedEntries& g_removed = *new CRemovedEntries;
 
 } // namespace
 
@@ -58,7 +116,10 @@ BOOL CeDeleteFile(const wchar_t* path)
         return FALSE;
     }
     CeNoteNameLeaving(path);
-    return DeleteFileW(CeHostPath(path).c_str());
+    const std::wstring host = CeHostPath(path);
+    if (!DeleteFileW(host.c_str())) return FALSE;
+    g_removed.Add(host);
+    return TRUE;
 }
 
 BOOL CeCreateDirectory(const wchar_t* path, LPSECURITY_ATTRIBUTES security)
@@ -130,8 +191,9 @@ BOOL CeMoveFile(const wchar_t* fromPath, const wchar_t* toPath, DWORD flags)
 }
 
 // A folder that another program's search has open cannot be removed until the search ends (Wine opens a
-// search without delete sharing; this layer's own searches and the change watcher share it), so a refusal
-// for sharing is tried again briefly.
+// search without delete sharing; this layer's own searches and the change watcher share it), and a folder whose
+// entries this process removed while another handle held them is not empty until the handles go: such a
+// refusal is tried again briefly.
 BOOL CeRemoveDirectory(const wchar_t* path)
 {
     if (!path) {
@@ -144,10 +206,16 @@ BOOL CeRemoveDirectory(const wchar_t* path)
     CeNoteNameLeaving(path);
     for (DWORD waited = 0;; waited += kSharedFolderRetryMs) {
         if (RemoveDirectoryW(host.c_str())) {
+            g_removed.Add(host);
             CeNoteFolderGone(path);
             return TRUE;
         }
-        if (GetLastError() != ERROR_SHARING_VIOLATION || waited >= kSharedFolderPatienceMs) return FALSE;
+        const DWORD error = GetLastError();
+        if (waited >= kSharedFolderPatienceMs ||
+            (error != ERROR_SHARING_VIOLATION && (error != ERROR_DIR_NOT_EMPTY || !g_removed.HoldsOnlyRemoved(host)))) {
+            SetLastError(error);
+            return FALSE;
+        }
         Sleep(kSharedFolderRetryMs);
     }
 }

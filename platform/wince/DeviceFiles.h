@@ -21,7 +21,8 @@ BOOL CeCreateDirectory(const wchar_t* path, LPSECURITY_ATTRIBUTES security = nul
 // MoveFileEx for a rename: the new name on a storage card must find room in its folder (ERROR_DISK_FULL). A
 // new name that differs from the old in letter case alone renames the entry too (on a full card as well).
 BOOL CeMoveFile(const wchar_t* from, const wchar_t* to, DWORD flags = 0);
-// Removes an empty folder; while another search holds it open (ERROR_SHARING_VIOLATION), tries again every
+// Removes an empty folder; while another search holds it open (ERROR_SHARING_VIOLATION), or it holds only
+// entries this process removed that another handle still holds (ERROR_DIR_NOT_EMPTY), tries again every
 // kSharedFolderRetryMs for up to kSharedFolderPatienceMs.
 BOOL CeRemoveDirectory(const wchar_t* path);
 constexpr DWORD kSharedFolderRetryMs = 10, kSharedFolderPatienceMs = 1000;

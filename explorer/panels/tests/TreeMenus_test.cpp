@@ -449,7 +449,8 @@ TEST_F(TreeMenus, DeleteOfAFolderNodeAsksThenRemovesTheFolderAndTheNode)
     EXPECT_TRUE(Exists(folder / L"doomed\\inner\\data.bin")) << "No keeps it";
     g_answer = IDYES;
     HoldOn(Show(folder / L"doomed"), L"Delete");
-    ASSERT_EQ(2u, g_questions.size()) << "the Delete asks again, and nothing fails";
+    ASSERT_EQ(2u, g_questions.size()) << "the Delete asks again, and nothing fails: "
+                                      << testing::PrintToString(g_questions);
     EXPECT_FALSE(Exists(folder / L"doomed"));
     EXPECT_TRUE(WaitUntil([&] { return Tree().GetChildItem(parent) == nullptr; })) << "the node went";
 }
