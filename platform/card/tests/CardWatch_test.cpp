@@ -163,31 +163,38 @@ TEST(CardWatch, SettleReturnsOnceEveryEarlierChangeIsJudged)
         int files;       // written one after another just before Settle; only the last is another's
         bool claimed;    // the owner claims the last one too
         DWORD judgeMs;   // the owner's time to judge each report
+        bool firstHeld;  // the first report is judged once every file is written
     } cases[] = {
-        {"another's file, judged slowly", 1, false, 300},
-        {"another's file after 300 of the owner's", 300, false, 0},
-        {"the owner's files only, judged slowly", 3, true, 100},
+        {"another's file, judged slowly", 1, false, 300, false},
+        {"another's file after 300 of the owner's", 300, false, 0, false},
+        {"the owner's files only, judged slowly", 3, true, 100, false},
+        // More reports than a read holds: the read overflows, the watch is blind.
+        {"another's file after 2000 of the owner's while the first is judged", 2000, false, 0, true},
     };
     const std::wstring root = TempFolder(L"card watch settle ");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::wstring> files;
         for (int i = 0; i < c.files; ++i) files.push_back(root + L"\\file " + std::to_wstring(i) + L".bin");
-        std::atomic<bool> foreign{false};
+        std::atomic<bool> foreign{false}, first{true};
+        HANDLE written = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         {
             CCardWatch watch;
             watch.Watch(root);
             watch.Start([&](const std::wstring& path, DWORD) {
+                if (first.exchange(false) && c.firstHeld) WaitForSingleObject(written, 30000);
                 Sleep(c.judgeMs);
                 const bool last = EndsWith(path, L"\\file " + std::to_wstring(c.files - 1) + L".bin");
                 if (path.compare(0, root.size() + 1, root + L"\\") != 0) foreign = true;
                 return !last || c.claimed;
             });
             for (const std::wstring& file : files) WriteBytes(file, 100);
+            SetEvent(written);
             watch.Settle();
             EXPECT_EQ(!c.claimed, watch.OthersChanged());
             EXPECT_FALSE(foreign) << "a report from outside the watched folder reached the owner";
         }
+        CloseHandle(written);
         for (const std::wstring& file : files) DeleteFileW(file.c_str());
     }
     RemoveDirectoryW(root.c_str());
