@@ -55,7 +55,7 @@ DWORD RunChild(const wchar_t* test, const std::vector<std::pair<const wchar_t*, 
         std::vector<wchar_t> value(32768);
         if (!GetEnvironmentVariableW(variable.first, value.data(), (DWORD)value.size())) value.clear();
         kept.emplace_back(variable.first, std::move(value));
-        SetEnvironmentVariableW(variable.first, variable.second.c_str());
+        SetEnvironmentVariableW(variable.first, variable.second.empty() ? nullptr : variable.second.c_str());
     }
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
@@ -352,18 +352,33 @@ TEST(CardWatchChild, SettlesWhateverBecomesOfItsMarks)
         if (c.fileThere) DeleteFileW(marks.c_str());
     }
     RemoveDirectoryW(root.c_str());
+    if (!GetEnvironmentVariableW(L"FV_CHILD_KILLED", nullptr, 0)) return;
+    // Killed while a watch holds its marks: no destructor runs, the system closes the handles.
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    CCardWatch kept;
+    kept.Watch(temp);
+    kept.Start([](const std::wstring&, DWORD) { return true; });
+    kept.Settle();
+    EXPECT_FALSE(kept.OthersChanged());
+    EXPECT_TRUE(AMarkIsSet());
+    TerminateProcess(GetCurrentProcess(), HasFailure() ? 1 : 0);
 }
 
-// Nothing is left in the folder of the marks once the child has ended.
+// Nothing is left in the folder of the marks once the child has ended, or was killed.
 TEST(CardWatch, SettlesWhateverBecomesOfItsMarks)
 {
-    const std::wstring temp = TempFolder(L"card watch temp ");
-    EXPECT_EQ(0u, RunChild(L"CardWatchChild.SettlesWhateverBecomesOfItsMarks",
-                           {{L"FV_CHILD_MARKS", L"1"}, {L"TMP", temp + L"\\"}, {L"TEMP", temp + L"\\"}}));
-    const std::wstring marks = temp + L"\\card watch marks";
-    EXPECT_TRUE(Within5s([&] { return RemoveDirectoryW(marks.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND; }))
-        << "something was left in the folder of the marks";
-    RemoveDirectoryW(temp.c_str());
+    for (const wchar_t* killed : {L"", L"1"}) {
+        SCOPED_TRACE(*killed ? "killed" : "ended");
+        const std::wstring temp = TempFolder(L"card watch temp ");
+        EXPECT_EQ(0u, RunChild(L"CardWatchChild.SettlesWhateverBecomesOfItsMarks",
+                               {{L"FV_CHILD_MARKS", L"1"}, {L"FV_CHILD_KILLED", killed}, {L"TMP", temp + L"\\"},
+                                {L"TEMP", temp + L"\\"}}));
+        const std::wstring marks = temp + L"\\card watch marks";
+        EXPECT_TRUE(Within5s([&] { return RemoveDirectoryW(marks.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND; }))
+            << "something was left in the folder of the marks";
+        RemoveDirectoryW(temp.c_str());
+    }
 }
 
 // A card folder named like a host device ("aux", "con") is watched as any other: its device path alone would
