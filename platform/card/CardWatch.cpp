@@ -57,15 +57,14 @@ struct Leaving {
 
 using Changes = std::vector<std::pair<std::wstring, DWORD>>;
 
-// The host folder where the watches of every process make their marks.
+// The host folder where the watches of every process make their marks. Each watch makes it again when it is
+// gone: another program may clear the temporary folder at any time.
 const std::wstring& MarksFolder()
 {
     static const std::wstring& folder = *new std::wstring([] {
         wchar_t temp[MAX_PATH + 1];
         const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
-        std::wstring path = std::wstring(temp, length > MAX_PATH ? 0 : length) + L"card watch marks";
-        CreateDirectoryW(path.c_str(), nullptr);
-        return path;
+        return std::wstring(temp, length > MAX_PATH ? 0 : length) + L"card watch marks";
     }());
     return folder;
 }
@@ -329,6 +328,11 @@ struct CCardWatch::State {
                 break;
             }
             going = s.Handle(done, got, ours, held);
+            if (s.others) {
+                // A settle whose mark was lost with a read that overflowed waits no longer.
+                std::lock_guard<std::mutex> hold(s.lock);
+                s.asked.notify_all();
+            }
             if (!going || s.markSeen == settled) continue;
             // A report made before the mark may still be on its way: a folder read again after the changes it
             // holds were made. A wait of no time hands this thread what the system holds for it, and the next
@@ -440,6 +444,7 @@ void CCardWatch::Settle()
     if (!s.port || s.others) return;
     std::lock_guard<std::mutex> one(s.marking);
     if (!s.marks) {
+        CreateDirectoryW(MarksFolder().c_str(), nullptr);
         for (int i = 0; i < 2; ++i) {
             s.markFiles[i] = OpenMarkFile(MarksFolder() + L"\\" + s.markPrefix + std::to_wstring(i));
             if (s.markFiles[i] == INVALID_HANDLE_VALUE) {
@@ -459,7 +464,7 @@ void CCardWatch::Settle()
     }
     std::unique_lock<std::mutex> hold(s.lock);
     if (!s.asked.wait_for(hold, std::chrono::milliseconds(kSettleWaitMs),
-                          [&s, mark] { return s.settled >= mark || s.ended; }))
+                          [&s, mark] { return s.settled >= mark || s.ended || s.others; }))
         s.others = true;
 }
 

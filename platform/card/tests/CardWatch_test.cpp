@@ -1,6 +1,7 @@
 // A card's folder watch takes reports on its own thread: another's change sets its mark without anyone asking,
 // a change the owner claims does not, and a folder the owner claims as new is watched too, what it already
-// holds judged as arrivals. A settle waits until every earlier change is judged.
+// holds judged as arrivals. A settle waits until every earlier change is judged, or the watch is blind,
+// whatever another program does to the folder of its marks.
 #include "platform/card/CardWatch.h"
 
 #include "platform/device/DevicePaths.h"
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,6 +37,40 @@ void WriteBytes(const std::wstring& path, DWORD bytes)
 bool EndsWith(const std::wstring& path, const std::wstring& end)
 {
     return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+}
+
+// Runs one test of this program in a child process with the environment variables given, and returns its exit
+// code; a child that has not ended after a minute is ended and fails.
+DWORD RunChild(const wchar_t* test, const std::vector<std::pair<const wchar_t*, std::wstring>>& variables)
+{
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=" + test;
+    // The child writes no report of its own over this program's.
+    std::vector<wchar_t> report(32768);
+    const bool reported = GetEnvironmentVariableW(L"GTEST_OUTPUT", report.data(), (DWORD)report.size()) != 0;
+    SetEnvironmentVariableW(L"GTEST_OUTPUT", nullptr);
+    std::vector<std::pair<const wchar_t*, std::vector<wchar_t>>> kept;
+    for (const auto& variable : variables) {
+        std::vector<wchar_t> value(32768);
+        if (!GetEnvironmentVariableW(variable.first, value.data(), (DWORD)value.size())) value.clear();
+        kept.emplace_back(variable.first, std::move(value));
+        SetEnvironmentVariableW(variable.first, variable.second.empty() ? nullptr : variable.second.c_str());
+    }
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    const BOOL started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    for (const auto& variable : kept)
+        SetEnvironmentVariableW(variable.first, variable.second.empty() ? nullptr : variable.second.data());
+    if (reported) SetEnvironmentVariableW(L"GTEST_OUTPUT", report.data());
+    if (!started) return GetLastError();
+    CloseHandle(process.hThread);
+    DWORD exitCode = WAIT_TIMEOUT;
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &exitCode);
+    else TerminateProcess(process.hProcess, WAIT_TIMEOUT);
+    CloseHandle(process.hProcess);
+    return exitCode;
 }
 
 // Waits up to five seconds for what a report brings.
@@ -127,31 +163,38 @@ TEST(CardWatch, SettleReturnsOnceEveryEarlierChangeIsJudged)
         int files;       // written one after another just before Settle; only the last is another's
         bool claimed;    // the owner claims the last one too
         DWORD judgeMs;   // the owner's time to judge each report
+        bool firstHeld;  // the first report is judged once every file is written
     } cases[] = {
-        {"another's file, judged slowly", 1, false, 300},
-        {"another's file after 300 of the owner's", 300, false, 0},
-        {"the owner's files only, judged slowly", 3, true, 100},
+        {"another's file, judged slowly", 1, false, 300, false},
+        {"another's file after 300 of the owner's", 300, false, 0, false},
+        {"the owner's files only, judged slowly", 3, true, 100, false},
+        // More reports than a read holds: the read overflows, the watch is blind.
+        {"another's file after 2000 of the owner's while the first is judged", 2000, false, 0, true},
     };
     const std::wstring root = TempFolder(L"card watch settle ");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::wstring> files;
         for (int i = 0; i < c.files; ++i) files.push_back(root + L"\\file " + std::to_wstring(i) + L".bin");
-        std::atomic<bool> foreign{false};
+        std::atomic<bool> foreign{false}, first{true};
+        HANDLE written = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         {
             CCardWatch watch;
             watch.Watch(root);
             watch.Start([&](const std::wstring& path, DWORD) {
+                if (first.exchange(false) && c.firstHeld) WaitForSingleObject(written, 30000);
                 Sleep(c.judgeMs);
                 const bool last = EndsWith(path, L"\\file " + std::to_wstring(c.files - 1) + L".bin");
                 if (path.compare(0, root.size() + 1, root + L"\\") != 0) foreign = true;
                 return !last || c.claimed;
             });
             for (const std::wstring& file : files) WriteBytes(file, 100);
+            SetEvent(written);
             watch.Settle();
             EXPECT_EQ(!c.claimed, watch.OthersChanged());
             EXPECT_FALSE(foreign) << "a report from outside the watched folder reached the owner";
         }
+        CloseHandle(written);
         for (const std::wstring& file : files) DeleteFileW(file.c_str());
     }
     RemoveDirectoryW(root.c_str());
@@ -203,29 +246,139 @@ TEST(CardWatchChild, EndsWhileAClaimIsJudged)
 TEST(CardWatch, ItsThreadEndsBeforeTheProcessTearsDown)
 {
     const std::wstring folder = TempFolder(L"card watch end ");
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=CardWatchChild.EndsWhileAClaimIsJudged";
-    // The child writes no report of its own over this program's.
-    std::vector<wchar_t> report(32768);
-    const bool reported = GetEnvironmentVariableW(L"GTEST_OUTPUT", report.data(), (DWORD)report.size()) != 0;
-    SetEnvironmentVariableW(L"GTEST_OUTPUT", nullptr);
-    SetEnvironmentVariableW(L"FV_CHILD_WATCH_FOLDER", folder.c_str());
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    const BOOL started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
-    SetEnvironmentVariableW(L"FV_CHILD_WATCH_FOLDER", nullptr);
-    if (reported) SetEnvironmentVariableW(L"GTEST_OUTPUT", report.data());
-    ASSERT_TRUE(started);
-    CloseHandle(process.hThread);
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 60000));
-    DWORD exitCode = kRanIntoTeardown;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    EXPECT_EQ(0u, exitCode) << "the watch's thread judged a change while the process was torn down";
-    CloseHandle(process.hProcess);
+    EXPECT_EQ(0u, RunChild(L"CardWatchChild.EndsWhileAClaimIsJudged", {{L"FV_CHILD_WATCH_FOLDER", folder}}))
+        << "the watch's thread judged a change while the process was torn down";
     DeleteFileW((folder + L"\\change.bin").c_str());
     RemoveDirectoryW(folder.c_str());
+}
+
+namespace {
+
+// The folder where this process's watches make their marks (the one the watch names).
+std::wstring MarksFolder()
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    return std::wstring(temp) + L"card watch marks";
+}
+
+// Whether a mark file of this process holds a mark's time: after 2000-01-01 00:00:01.
+bool AMarkIsSet()
+{
+    const std::wstring pattern = MarksFolder() + L"\\" + std::to_wstring(GetCurrentProcessId()) + L".*";
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool set = false;
+    do {
+        const ULONGLONG time = (ULONGLONG)found.ftLastWriteTime.dwHighDateTime << 32 | found.ftLastWriteTime.dwLowDateTime;
+        set = set || (time > 125911584000000000 && time < 125911584000000000 + 1000ull * 10000000);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return set;
+}
+
+// Files of another program in the folder of the marks, each changed while the watch's thread is held up: more
+// reports than one read of that folder holds.
+constexpr int kFloodFiles = 2000;
+
+} // namespace
+
+// The child of CardWatch.SettlesWhateverBecomesOfItsMarks, with a temporary folder of its own: another program
+// clears the folder of the marks, or puts a file in its place, or changes many files in it at once. A settle
+// ends all the same: with every earlier change judged, or with the watch blind (its owner counts again).
+TEST(CardWatchChild, SettlesWhateverBecomesOfItsMarks)
+{
+    if (!GetEnvironmentVariableW(L"FV_CHILD_MARKS", nullptr, 0)) GTEST_SKIP() << "run by its parent";
+    struct Case {
+        const char* what;
+        bool removed;   // the folder of the marks removed after a first watch made its marks there
+        bool fileThere; // then a file made in its place
+        bool flooded;   // many changes there while the thread is held up by a claim, with the mark among them
+        bool blind;
+    } cases[] = {
+        {"its folder removed", true, false, false, false},
+        {"a file in place of its folder", true, true, false, true},
+        {"its folder flooded with changes", false, false, true, true},
+    };
+    const std::wstring root = TempFolder(L"card watch marks child "), marks = MarksFolder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            CCardWatch first;
+            first.Watch(root);
+            first.Start([](const std::wstring&, DWORD) { return true; });
+            first.Settle();
+            ASSERT_FALSE(first.OthersChanged());
+        }  // its marks go with its thread
+        if (c.removed) {
+            ASSERT_TRUE(Within5s([&] { return RemoveDirectoryW(marks.c_str()) != FALSE; }));
+        }
+        if (c.fileThere) WriteBytes(marks, 1);
+        std::vector<HANDLE> flood;
+        for (int i = 0; c.flooded && i < kFloodFiles; ++i)
+            flood.push_back(CreateFileW((marks + L"\\f" + std::to_wstring(i)).c_str(), FILE_WRITE_ATTRIBUTES, 0,
+                                        nullptr, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        CCardWatch watch;
+        watch.Watch(root);
+        watch.Start([held](const std::wstring& path, DWORD) {
+            if (EndsWith(path, L"\\held.bin")) WaitForSingleObject(held, 30000);
+            return true;
+        });
+        watch.Settle();
+        if (c.flooded) {
+            WriteBytes(root + L"\\held.bin", 1);
+            const FILETIME someTime = {0x10000000, 0x01c00000};
+            for (HANDLE file : flood) EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &someTime));
+        }
+        // The settle on a thread of its own: a hang fails here, well before the watch's last resort.
+        HANDLE settling = CreateThread(
+            nullptr, 0, [](void* watch) -> DWORD { return static_cast<CCardWatch*>(watch)->Settle(), 0; }, &watch, 0,
+            nullptr);
+        ASSERT_NE(nullptr, settling);
+        if (c.flooded) {
+            EXPECT_TRUE(Within5s(AMarkIsSet));
+            Sleep(100);  // for the system to have taken the mark with the flood
+        }
+        SetEvent(held);
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(settling, 5000)) << "the settle waited on for a lost mark";
+        WaitForSingleObject(settling, INFINITE);
+        CloseHandle(settling);
+        EXPECT_EQ(c.blind, watch.OthersChanged());
+        for (HANDLE file : flood) CloseHandle(file);
+        CloseHandle(held);
+        DeleteFileW((root + L"\\held.bin").c_str());
+        if (c.fileThere) DeleteFileW(marks.c_str());
+    }
+    RemoveDirectoryW(root.c_str());
+    if (!GetEnvironmentVariableW(L"FV_CHILD_KILLED", nullptr, 0)) return;
+    // Killed while a watch holds its marks: no destructor runs, the system closes the handles.
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    CCardWatch kept;
+    kept.Watch(temp);
+    kept.Start([](const std::wstring&, DWORD) { return true; });
+    kept.Settle();
+    EXPECT_FALSE(kept.OthersChanged());
+    EXPECT_TRUE(AMarkIsSet());
+    TerminateProcess(GetCurrentProcess(), HasFailure() ? 1 : 0);
+}
+
+// Nothing is left in the folder of the marks once the child has ended, or was killed.
+TEST(CardWatch, SettlesWhateverBecomesOfItsMarks)
+{
+    for (const wchar_t* killed : {L"", L"1"}) {
+        SCOPED_TRACE(*killed ? "killed" : "ended");
+        const std::wstring temp = TempFolder(L"card watch temp ");
+        EXPECT_EQ(0u, RunChild(L"CardWatchChild.SettlesWhateverBecomesOfItsMarks",
+                               {{L"FV_CHILD_MARKS", L"1"}, {L"FV_CHILD_KILLED", killed}, {L"TMP", temp + L"\\"},
+                                {L"TEMP", temp + L"\\"}}));
+        const std::wstring marks = temp + L"\\card watch marks";
+        EXPECT_TRUE(Within5s([&] { return RemoveDirectoryW(marks.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND; }))
+            << "something was left in the folder of the marks";
+        RemoveDirectoryW(temp.c_str());
+    }
 }
 
 // A card folder named like a host device ("aux", "con") is watched as any other: its device path alone would
