@@ -6,6 +6,7 @@
 #include "explorer/core/ProgressGeometry.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
+#include "platform/wince/ScreenMetrics.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ void CProgressBar::DrawTexts(HDC dc, const RECT& clip, BOOL overFilled, const RE
     IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
     // The system marker is the window colour on the bar and the bar colour on the window.
     COLORREF text = m_textColour == kSystemColour ? (overFilled ? bk : bar) : m_textColour;
-    HGDIOBJ oldFont = SelectObject(dc, GetCachedFont(kPercentFont));
+    HGDIOBJ oldFont = SelectObject(dc, GetCachedFontAt(kPercentFont, CeWindowDpi(m_hWnd)));
     CString label = ProgressBarText(m_strText, fraction);
     if (m_bGradient && m_bShadow) {
         RECT shadow = textRect;

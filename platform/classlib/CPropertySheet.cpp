@@ -63,6 +63,7 @@ BOOL CPropertySheet::OnInitDialog()
     if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | TCS_BOTTOM, none, this, kTabControlId))
         return TRUE;
     m_tabs.SetFont(GetFont(), FALSE);
+    m_tabsDpi = CeScreenDpi();
     for (int i = 0; i < GetPageCount(); ++i) m_tabs.InsertItem(i, m_pages[i]->GetTitle());
     m_active = -1;
     ShowDeviceBars();
@@ -104,6 +105,18 @@ void CPropertySheet::RecalcLayout()
                                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void CPropertySheet::DrawTabsAtPageDpi(HWND page)
+{
+    const int dpi = CeWindowDpi(page);
+    if (dpi == m_tabsDpi || !m_tabs.m_hWnd) return;
+    m_tabsDpi = dpi;
+    if (dpi == CeScreenDpi())
+        m_tabs.SetFont(GetFont(), TRUE);
+    else if (m_tabFont.CreateAtDpi(GetFont(), dpi))
+        m_tabs.SetFont(m_tabFont, TRUE);
+    RecalcLayout();
+}
+
 BOOL CPropertySheet::SetActivePage(int index)
 {
     CPropertyPage* page = GetPage(index);
@@ -116,6 +129,7 @@ BOOL CPropertySheet::SetActivePage(int index)
         RECT area = PageArea();
         page->SetWindowPos(nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                            SWP_NOZORDER | SWP_NOACTIVATE);
+        DrawTabsAtPageDpi(page->m_hWnd);
     }
     if (!page->OnSetActive()) return FALSE;
     if (current) current->ShowWindow(SW_HIDE);
