@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr DWORD kPercentFont = 135;  // bold, 7 points
-
 COLORREF Resolve(COLORREF colour, int systemIndex)
 {
     return colour == kSystemColour ? GetSysColor(systemIndex) : colour;
@@ -125,7 +123,7 @@ void CProgressBar::DrawTexts(HDC dc, const RECT& clip, BOOL overFilled, const RE
     IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
     // The system marker is the window colour on the bar and the bar colour on the window.
     COLORREF text = m_textColour == kSystemColour ? (overFilled ? bk : bar) : m_textColour;
-    HGDIOBJ oldFont = SelectObject(dc, GetCachedFontAt(kPercentFont, CeWindowDpi(m_hWnd)));
+    HGDIOBJ oldFont = SelectObject(dc, GetCachedFontAt(kProgressPercentFont, CeWindowDpi(m_hWnd)));
     CString label = ProgressBarText(m_strText, fraction);
     if (m_bGradient && m_bShadow) {
         RECT shadow = textRect;

@@ -2,6 +2,8 @@
 // another): every control inside its page and above the tabs; screenshots of the file, folder and
 // cluster-chain pages.
 #include "DialogScript.h"
+#include "explorer/core/FontCache.h"
+#include "explorer/core/ProgressBar.h"
 #include "SheetScreens.h"
 #include "TextPicture.h"
 #include "explorer/dialogs/PropertySheets.h"
@@ -14,9 +16,12 @@
 #include "platform/shell/DeviceScreen.h"
 #include "platform/testing/GuiDriver.h"
 #include "platform/wince/DeviceDisplay.h"
+#include "platform/wince/ScreenMetrics.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -145,6 +150,179 @@ void StopPropertyServices()
     CFATHelper::Finalize();
     CFSUtil::Finalize();
     CDsk::Finalize();
+}
+
+// Colours further apart than anti-aliasing and gradients make neighbours.
+bool Differs(COLORREF a, COLORREF b)
+{
+    return abs(GetRValue(a) - GetRValue(b)) + abs(GetGValue(a) - GetGValue(b)) + abs(GetBValue(a) - GetBValue(b)) > 90;
+}
+
+// The width on the screen of a check box's box: the columns from its left edge up to the first one holding
+// nothing but the background (the gap before the label).
+int BoxWidthOnScreen(HWND button)
+{
+    RECT r;
+    GetWindowRect(button, &r);
+    HDC screen = GetDC(nullptr);
+    const COLORREF background = GetPixel(screen, r.right - 1, r.top);
+    int width = 0;
+    for (int x = r.left; x < r.right; ++x, ++width) {
+        bool empty = true;
+        for (int y = r.top; y < r.bottom && empty; ++y) empty = !Differs(GetPixel(screen, x, y), background);
+        if (empty) break;
+    }
+    ReleaseDC(nullptr, screen);
+    return width;
+}
+
+// The columns of the gauge's middle three quarters holding its text: pixels unlike the row's colour at the
+// gauge's right end (the bar's gradient runs from top to bottom).
+int GaugeTextColumnsOnScreen(HWND gauge)
+{
+    RECT r;
+    GetWindowRect(gauge, &r);
+    HDC screen = GetDC(nullptr);
+    const int quarter = (r.right - r.left) / 8;
+    int columns = 0;
+    for (int x = r.left + quarter; x < r.right - quarter; ++x) {
+        bool ink = false;
+        for (int y = r.top + 2; y < r.bottom - 2 && !ink; ++y)
+            ink = Differs(GetPixel(screen, x, y), GetPixel(screen, r.right - 4, y));
+        columns += ink;
+    }
+    ReleaseDC(nullptr, screen);
+    return columns;
+}
+
+// The height on the screen of what the page draws left of the name's label, on the label's middle row and the
+// rows next to it: the item's icon.
+int IconHeightOnScreen(HWND page)
+{
+    RECT label, pageRect;
+    GetWindowRect(GetDlgItem(page, IDC_PROP_NAME_LABEL), &label);
+    GetWindowRect(page, &pageRect);
+    HDC screen = GetDC(nullptr);
+    const COLORREF background = GetPixel(screen, pageRect.left + 1, label.top);
+    auto inkOnRow = [&](int y) {
+        for (int x = pageRect.left; x < label.left; ++x)
+            if (Differs(GetPixel(screen, x, y), background)) return true;
+        return false;
+    };
+    const int middle = (label.top + label.bottom) / 2;
+    int top = middle, bottom = middle;
+    const bool found = inkOnRow(middle);
+    if (found) {
+        while (top > pageRect.top && inkOnRow(top - 1)) --top;
+        while (bottom < pageRect.bottom && inkOnRow(bottom + 1)) ++bottom;
+    }
+    ReleaseDC(nullptr, screen);
+    return found ? bottom - top + 1 : 0;
+}
+
+int FontHeight(HFONT font)
+{
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return metrics.tmHeight;
+}
+
+// Shows the folder's sheet and runs the check on its General page, settled and painted.
+void OnFolderPage(const std::function<void(HWND sheet, HWND page)>& check)
+{
+    StartPropertyServices();
+    CreateDirectoryW(L"\\Storage Card\\Pictures", nullptr);
+    Script script;
+    script.Add([&]() {
+        HWND sheet = FindOwnWindow(L"Properties");
+        HWND page = sheet ? ShownPage(sheet) : nullptr;
+        if (!page || !IsWindowEnabled(GetDlgItem(page, IDC_PROP_OK))) return false;
+        RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        check(sheet, page);
+        PostMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_PROP_CANCEL, BN_CLICKED), 0);
+        return true;
+    });
+    ShowFolderProperties(L"\\Storage Card\\Pictures");
+    EXPECT_TRUE(script.Done());
+    RemoveDirectoryW(L"\\Storage Card\\Pictures");
+    StopPropertyServices();
+}
+
+// What the page's controls draw themselves is drawn at the page's scale, the design dpi: on the square 480
+// screen at 96 dpi as large as on the 480x640 screen, where the check boxes, the gauge's text, the tabs and the
+// icon stayed at 96 dpi beside texts twice their size.
+TEST(PropertyScreens, CheckBoxesAreDrawnAtThePagesScale)
+{
+    const int dpi = CeScreenMetrics().designDpi;
+    OnFolderPage([&](HWND, HWND page) {
+        for (UINT id : {IDC_PROP_ARCHIVE, IDC_PROP_SYSTEM, IDC_PROP_HIDDEN, IDC_PROP_READONLY}) {
+            // The screen shows the page's paint a moment later on a loaded machine.
+            int width = 0;
+            testing_support::WaitUntil([&]() {
+                width = BoxWidthOnScreen(GetDlgItem(page, id));
+                return abs(width - 12 * dpi / 96) <= 1;
+            });
+            EXPECT_NEAR(12 * dpi / 96, width, 1) << "box " << id;
+        }
+    });
+}
+
+TEST(PropertyScreens, TheGaugesTextIsDrawnAtThePagesScale)
+{
+    const int dpi = CeScreenMetrics().designDpi;
+    OnFolderPage([&](HWND, HWND page) {
+        HWND gauge = GetDlgItem(page, IDC_PROP_GAUGE);
+        wchar_t text[128] = {};
+        GetWindowTextW(gauge, text, 128);
+        RECT r;
+        GetClientRect(gauge, &r);
+        const text_picture::TextPicture alone(GetCachedFontAt(kProgressPercentFont, dpi), text, r.right, r.bottom,
+                                              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        // The shown text has its edges smoothed and a shadow: a quarter either way, where 96-dpi text is half.
+        const int expected = alone.DarkColumns();
+        int shown = 0;
+        testing_support::WaitUntil([&]() {
+            shown = GaugeTextColumnsOnScreen(gauge);
+            return shown > expected * 3 / 4 && shown < expected * 5 / 4;
+        });
+        EXPECT_GT(expected, 0) << text;
+        EXPECT_GT(shown, expected * 3 / 4) << text;
+        EXPECT_LT(shown, expected * 5 / 4) << text;
+    });
+}
+
+TEST(PropertyScreens, TheTabsAreAsHighAsALineOfThePage)
+{
+    OnFolderPage([&](HWND sheet, HWND page) {
+        HWND tabs = FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr);
+        ASSERT_NE(nullptr, tabs);
+        RECT tab = {};
+        ASSERT_TRUE(TabCtrl_GetItemRect(tabs, 0, &tab));
+        const HFONT pageFont = (HFONT)SendDlgItemMessageW(page, IDC_PROP_NAME_LABEL, WM_GETFONT, 0, 0);
+        EXPECT_GE(tab.bottom - tab.top, FontHeight(pageFont));
+        RECT pageRect, tabsRect;
+        GetWindowRect(page, &pageRect);
+        GetWindowRect(tabs, &tabsRect);
+        EXPECT_LE(pageRect.bottom, tabsRect.top) << "the page ends above the taller tabs";
+    });
+}
+
+TEST(PropertyScreens, TheItemsIconIsDrawnAtThePagesScale)
+{
+    const int size = 16 * CeScreenMetrics().designDpi / 96;
+    OnFolderPage([&](HWND, HWND page) {
+        int height = 0;
+        testing_support::WaitUntil([&]() {
+            height = IconHeightOnScreen(page);
+            return height > size * 5 / 8 && height <= size;
+        });
+        EXPECT_GT(height, size * 5 / 8) << "the folder's image fills most of its " << size << "-pixel square";
+        EXPECT_LE(height, size);
+    });
 }
 
 // A location longer than its row fills the row and ends in an ellipsis, where it broke after its first word
