@@ -176,23 +176,38 @@ int BoxWidthOnScreen(HWND button)
     return width;
 }
 
-// The columns of the gauge's middle three quarters holding its text: pixels unlike the row's colour at the
-// gauge's right end (the bar's gradient runs from top to bottom).
-int GaugeTextColumnsOnScreen(HWND gauge)
+// The width of the text in the gauge's middle three quarters, from its first column to its last: pixels unlike
+// the row's colour at the gauge's right end (the bar's gradient runs from top to bottom).
+int GaugeTextWidthOnScreen(HWND gauge)
 {
     RECT r;
     GetWindowRect(gauge, &r);
     HDC screen = GetDC(nullptr);
-    const int quarter = (r.right - r.left) / 8;
-    int columns = 0;
-    for (int x = r.left + quarter; x < r.right - quarter; ++x) {
-        bool ink = false;
-        for (int y = r.top + 2; y < r.bottom - 2 && !ink; ++y)
-            ink = Differs(GetPixel(screen, x, y), GetPixel(screen, r.right - 4, y));
-        columns += ink;
-    }
+    const int eighth = (r.right - r.left) / 8;
+    int first = INT_MAX, last = INT_MIN;
+    for (int x = r.left + eighth; x < r.right - eighth; ++x)
+        for (int y = r.top + 2; y < r.bottom - 2; ++y)
+            if (Differs(GetPixel(screen, x, y), GetPixel(screen, r.right - 4, y))) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+                break;
+            }
     ReleaseDC(nullptr, screen);
-    return columns;
+    return first <= last ? last - first + 1 : 0;
+}
+
+// The width of the text drawn alone, from its first dark column to its last.
+int TextWidth(const text_picture::TextPicture& alone, int width, int height)
+{
+    int first = INT_MAX, last = INT_MIN;
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (text_picture::IsDark(alone.At(x, y))) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+                break;
+            }
+    return first <= last ? last - first + 1 : 0;
 }
 
 // The height on the screen of what the page draws left of the name's label, on the label's middle row and the
@@ -282,16 +297,15 @@ TEST(PropertyScreens, TheGaugesTextIsDrawnAtThePagesScale)
         GetClientRect(gauge, &r);
         const text_picture::TextPicture alone(GetCachedFontAt(kProgressPercentFont, dpi), text, r.right, r.bottom,
                                               DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        // The shown text has its edges smoothed and a shadow: a quarter either way, where 96-dpi text is half.
-        const int expected = alone.DarkColumns();
+        // The shown text has its edges smoothed and a shadow: a tenth either way, where 96-dpi text is far narrower.
+        const int expected = TextWidth(alone, r.right, r.bottom);
         int shown = 0;
         testing_support::WaitUntil([&]() {
-            shown = GaugeTextColumnsOnScreen(gauge);
-            return shown > expected * 3 / 4 && shown < expected * 5 / 4;
+            shown = GaugeTextWidthOnScreen(gauge);
+            return abs(shown - expected) <= expected / 10;
         });
         EXPECT_GT(expected, 0) << text;
-        EXPECT_GT(shown, expected * 3 / 4) << text;
-        EXPECT_LT(shown, expected * 5 / 4) << text;
+        EXPECT_NEAR(expected, shown, expected / 10) << text;
     });
 }
 
