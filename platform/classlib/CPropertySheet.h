@@ -49,6 +49,8 @@ private:
     RECT PageArea() const;
     // The tabs take the dpi the page is drawn at (a page laid out at the design dpi draws them as large).
     void DrawTabsAtPageDpi(HWND page);
+    // The strip's scroll arrows, which the system sizes by the screen's dpi, at the tabs' dpi too.
+    void FitTabArrows();
 
     std::vector<CPropertyPage*> m_pages;
     CTabCtrl m_tabs;
