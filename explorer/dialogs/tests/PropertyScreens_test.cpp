@@ -15,6 +15,7 @@
 #include "explorer/storage/FSUtil.h"
 #include "platform/shell/DeviceScreen.h"
 #include "platform/testing/GuiDriver.h"
+#include "platform/testing/ScreenCapture.h"
 #include "platform/wince/DeviceDisplay.h"
 #include "platform/wince/ScreenMetrics.h"
 
@@ -158,24 +159,6 @@ bool Differs(COLORREF a, COLORREF b)
     return abs(GetRValue(a) - GetRValue(b)) + abs(GetGValue(a) - GetGValue(b)) + abs(GetBValue(a) - GetBValue(b)) > 90;
 }
 
-// The width on the screen of a check box's box: the columns from its left edge up to the first one holding
-// nothing but the background (the gap before the label).
-int BoxWidthOnScreen(HWND button)
-{
-    RECT r;
-    GetWindowRect(button, &r);
-    HDC screen = GetDC(nullptr);
-    const COLORREF background = GetPixel(screen, r.right - 1, r.top);
-    int width = 0;
-    for (int x = r.left; x < r.right; ++x, ++width) {
-        bool empty = true;
-        for (int y = r.top; y < r.bottom && empty; ++y) empty = !Differs(GetPixel(screen, x, y), background);
-        if (empty) break;
-    }
-    ReleaseDC(nullptr, screen);
-    return width;
-}
-
 // The width of the text in the gauge's middle three quarters, from its first column to its last: pixels unlike
 // the row's colour at the gauge's right end (the bar's gradient runs from top to bottom).
 int GaugeTextWidthOnScreen(HWND gauge)
@@ -278,7 +261,7 @@ TEST(PropertyScreens, CheckBoxesAreDrawnAtThePagesScale)
             // The screen shows the page's paint a moment later on a loaded machine.
             int width = 0;
             testing_support::WaitUntil([&]() {
-                width = BoxWidthOnScreen(GetDlgItem(page, id));
+                width = testing_support::CheckBoxWidthOnScreen(GetDlgItem(page, id));
                 return abs(width - 12 * dpi / 96) <= 1;
             });
             EXPECT_NEAR(12 * dpi / 96, width, 1) << "box " << id;
