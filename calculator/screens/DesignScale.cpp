@@ -11,6 +11,7 @@ void DrawAtDesignScale(HWND dialog, CFont& font)
     if (screen.designDpi == screen.dpi ||
         !font.CreateAtDpi(reinterpret_cast<HFONT>(::SendMessageW(dialog, WM_GETFONT, 0, 0)), screen.designDpi))
         return;
+    CeSetWindowDpi(dialog, screen.designDpi);
     for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         RECT r;
         ::GetWindowRect(child, &r);

@@ -31,16 +31,17 @@ fv_copy_cellcore(calc_OptionsDialog_test)
 
 # The sheet's pages, the About box and the converter screens' translated texts again on a 480x640 device
 # (192 dpi) and a landscape one, for their screenshots and the pages' fit; the navigation bar's "ok" closing
-# the sheet and the About box on those and on a square one, where the pages' fit is checked too.
+# the sheet and the About box on those and on a square one, where the pages' fit is checked too; the General
+# page's check boxes and radio buttons at the page's scale on all four.
 foreach(screen 480x640 320x240)
   fv_add_screen_test(calc_OptionsDialog_${screen}_test calc_OptionsDialog_test ${screen}
-    ARGS --gtest_filter=*SevenTabs*:*Deutsch*:*NavigationBarsOk*)
+    ARGS --gtest_filter=*SevenTabs*:*Deutsch*:*NavigationBarsOk*:*BoxesAreDrawn*)
   fv_add_screen_test(calc_ConverterScreens_${screen}_test calc_ConverterScreens_test ${screen}
     ARGS --gtest_filter=*TextsFollow*:*ListsAreSized*:*TipShows*)
 endforeach()
 foreach(screen 240x240 480x480)
   fv_add_screen_test(calc_OptionsDialog_${screen}_test calc_OptionsDialog_test ${screen}
-    ARGS --gtest_filter=*NavigationBarsOk*:*SevenTabs*)
+    ARGS --gtest_filter=*NavigationBarsOk*:*SevenTabs*:*BoxesAreDrawn*)
 endforeach()
 # The converter screens on the square 480 screen, drawn at the design dpi like the rest of the program.
 fv_add_screen_test(calc_ConverterScreens_480x480_test calc_ConverterScreens_test 480x480

@@ -8,6 +8,7 @@
 #include "explorer/core/StandardButton.h"
 #include "platform/shell/AygShell.h"
 #include "platform/shell/DeviceScreen.h"
+#include "platform/wince/ScreenMetrics.h"
 
 #include <algorithm>
 
@@ -188,6 +189,8 @@ void DlgLayoutTables::PlaceControls(int screenClass, const RECT& frame)
 {
     m_nLaidHeight = ClientHeight(m_hDialog);
     const CArray<DlgLayoutEntry>* table = ChooseTable(screenClass);
+    // What the controls draw themselves (check boxes, a gauge's text, tabs, icons) follows the table's scale.
+    CeSetWindowDpi(m_hDialog, table ? DialogDpi(IsHiRes()) : CeScreenDpi());
     if (!table) return;
     const SIZE units = DesignBaseUnits(m_hDialog, DialogDpi(IsHiRes()));
     if (!m_drawnFont.m_hObject && DialogDpi(IsHiRes()) != CeScreenDpi())

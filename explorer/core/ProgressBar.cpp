@@ -6,10 +6,9 @@
 #include "explorer/core/ProgressGeometry.h"
 #include "explorer/core/ScreenClass.h"
 #include "explorer/core/Settings.h"
+#include "platform/wince/ScreenMetrics.h"
 
 namespace {
-
-constexpr DWORD kPercentFont = 135;  // bold, 7 points
 
 COLORREF Resolve(COLORREF colour, int systemIndex)
 {
@@ -124,7 +123,7 @@ void CProgressBar::DrawTexts(HDC dc, const RECT& clip, BOOL overFilled, const RE
     IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
     // The system marker is the window colour on the bar and the bar colour on the window.
     COLORREF text = m_textColour == kSystemColour ? (overFilled ? bk : bar) : m_textColour;
-    HGDIOBJ oldFont = SelectObject(dc, GetCachedFont(kPercentFont));
+    HGDIOBJ oldFont = SelectObject(dc, GetCachedFontAt(kProgressPercentFont, CeWindowDpi(m_hWnd)));
     CString label = ProgressBarText(m_strText, fraction);
     if (m_bGradient && m_bShadow) {
         RECT shadow = textRect;

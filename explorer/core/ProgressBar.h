@@ -11,6 +11,8 @@ constexpr UINT WM_PRGBAR_SETTEXTCOLOR = WM_USER + 100;
 constexpr UINT WM_PRGBAR_SHOWTEXT = WM_USER + 101;
 // A colour member with this value uses the system colour.
 constexpr COLORREF kSystemColour = 0xFF000000;
+// The packed font of the centred text (bold, 7 points), made at the dpi the bar is drawn at.
+constexpr DWORD kProgressPercentFont = 135;
 
 class CProgressBar : public CWnd {
 public:

@@ -85,11 +85,12 @@ void CDlg_Prop_Page::Paint()
     DrawDialogHeader(m_hWnd, dc, m_layout.IsHiRes(), LoadResourceString(m_titleId), GetSubtitle(),
                      m_layout.GetHeaderIcon(), 0);
     int index = GetIconIndex();
-    // The small list holds 16-pixel icons, doubled on high-resolution screens; the place follows the page's scale.
-    HIMAGELIST list = GetPanelSmallImageList();
+    // A 16-pixel icon at the page's scale: the small list's, or the large one's where the page is drawn at twice
+    // the screen's dpi.
+    const int k = m_layout.IsHiRes() ? 2 : 1;
+    HIMAGELIST list = GetPanelImageListOfSize(16 * k);
     if (index >= 0 && list) {
         const POINT at = GetIconPosition();
-        const int k = m_layout.IsHiRes() ? 2 : 1;
         ImageList_Draw(list, index, dc, k * at.x, k * at.y, ILD_TRANSPARENT);
     }
     EndPaint(m_hWnd, &ps);

@@ -226,6 +226,15 @@ HIMAGELIST GetPanelLargeImageList()
     return g_state ? g_state->large.GetSafeHandle() : nullptr;
 }
 
+HIMAGELIST GetPanelImageListOfSize(int pixels)
+{
+    for (HIMAGELIST list : {GetPanelSmallImageList(), GetPanelLargeImageList()}) {
+        int cx = 0, cy = 0;
+        if (list && ImageList_GetIconSize(list, &cx, &cy) && cx == pixels) return list;
+    }
+    return nullptr;
+}
+
 int GetPanelImageCount()
 {
     Guard guard(g_lock);

@@ -55,6 +55,9 @@ void DestroyIconProvider();
 CIconProvider* GetIconProvider();
 HIMAGELIST GetPanelSmallImageList();
 HIMAGELIST GetPanelLargeImageList();
+// The list whose images are `pixels` wide (a dialog drawn at twice the screen's dpi draws the large one), or
+// null when neither is.
+HIMAGELIST GetPanelImageListOfSize(int pixels);
 
 // The image index of a file: 18 without extension; a shortcut's target's icon (16 when it cannot be read
 // or leads on for more than 8 shortcuts); a cached type's index; else looked up in the registry and the shell

@@ -63,6 +63,7 @@ BOOL CPropertySheet::OnInitDialog()
     if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | TCS_BOTTOM, none, this, kTabControlId))
         return TRUE;
     m_tabs.SetFont(GetFont(), FALSE);
+    m_tabsDpi = CeScreenDpi();
     for (int i = 0; i < GetPageCount(); ++i) m_tabs.InsertItem(i, m_pages[i]->GetTitle());
     m_active = -1;
     ShowDeviceBars();
@@ -95,13 +96,41 @@ void CPropertySheet::RecalcLayout()
     RECT client;
     GetClientRect(&client);
     RECT area = PageArea();
-    if (m_tabs.m_hWnd)
+    if (m_tabs.m_hWnd) {
         m_tabs.SetWindowPos(nullptr, client.left, area.bottom, client.right - client.left, client.bottom - area.bottom,
                             SWP_NOZORDER | SWP_NOACTIVATE);
+        FitTabArrows();
+    }
     for (CPropertyPage* page : m_pages)
         if (page->m_hWnd)
             page->SetWindowPos(nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                                SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CPropertySheet::DrawTabsAtPageDpi(HWND page)
+{
+    const int dpi = CeWindowDpi(page);
+    if (dpi == m_tabsDpi || !m_tabs.m_hWnd) return;
+    m_tabsDpi = dpi;
+    if (dpi == CeScreenDpi())
+        m_tabs.SetFont(GetFont(), TRUE);
+    else if (m_tabFont.CreateAtDpi(GetFont(), dpi))
+        m_tabs.SetFont(m_tabFont, TRUE);
+    RecalcLayout();
+}
+
+void CPropertySheet::FitTabArrows()
+{
+    const int screenDpi = CeScreenDpi();
+    HWND arrows = m_tabsDpi == screenDpi ? nullptr : ::FindWindowExW(m_tabs.m_hWnd, nullptr, UPDOWN_CLASSW, nullptr);
+    if (!arrows) return;
+    RECT r, client;
+    ::GetWindowRect(arrows, &r);
+    ::MapWindowPoints(nullptr, m_tabs.m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+    m_tabs.GetClientRect(&client);
+    const int cx = 2 * MulDiv(GetSystemMetrics(SM_CXHSCROLL), m_tabsDpi, screenDpi);
+    const int cy = MulDiv(GetSystemMetrics(SM_CYHSCROLL), m_tabsDpi, screenDpi);
+    ::SetWindowPos(arrows, nullptr, client.right - cx, r.top, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CPropertySheet::SetActivePage(int index)
@@ -116,6 +145,7 @@ BOOL CPropertySheet::SetActivePage(int index)
         RECT area = PageArea();
         page->SetWindowPos(nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                            SWP_NOZORDER | SWP_NOACTIVATE);
+        DrawTabsAtPageDpi(page->m_hWnd);
     }
     if (!page->OnSetActive()) return FALSE;
     if (current) current->ShowWindow(SW_HIDE);

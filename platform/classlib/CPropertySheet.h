@@ -2,6 +2,7 @@
 // own (pages carry theirs; "ok" on the navigation bar and an empty menu bar below on the device screen). Pages are created when first shown and laid out again whenever the sheet's size
 // changes (rotation).
 #pragma once
+#include "platform/classlib/CFont.h"
 #include "platform/classlib/CPropertyPage.h"
 #include "platform/classlib/CTabCtrl.h"
 
@@ -46,9 +47,15 @@ protected:
 
 private:
     RECT PageArea() const;
+    // The tabs take the dpi the page is drawn at (a page laid out at the design dpi draws them as large).
+    void DrawTabsAtPageDpi(HWND page);
+    // The strip's scroll arrows, which the system sizes by the screen's dpi, at the tabs' dpi too.
+    void FitTabArrows();
 
     std::vector<CPropertyPage*> m_pages;
     CTabCtrl m_tabs;
+    CFont m_tabFont;  // the sheet's font at the pages' dpi where that is not the screen's
+    int m_tabsDpi = 0;
     CString m_caption;
     int m_startPage = 0;
     int m_active = -1;

@@ -3,6 +3,7 @@
 
 #include "platform/shell/DeviceScreenParts.h"
 #include "platform/shell/InputPanel.h"
+#include "platform/shell/ScaledCheckBoxes.h"
 #include "platform/shell/TapAndHold.h"
 #include "platform/wince/DeviceDisplay.h"
 
@@ -102,6 +103,7 @@ LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam)
             }
         } else {
             CeWatchGestures(window, className);
+            CeWatchCheckBox(window, className, cs->style);
         }
     }
     return CallNextHookEx(g_cbtHook, code, wParam, lParam);

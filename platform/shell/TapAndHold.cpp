@@ -7,49 +7,17 @@
 
 #include "platform/shell/AygShell.h"
 #include "platform/shell/DeviceScreen.h"
+#include "platform/shell/WatchedWindows.h"
 
 #include <commctrl.h>
 
-#include <unordered_map>
-
 namespace {
 
-// The watched controls' own procedures, kept in the process rather than in window properties: under Wine
-// every property look-up is a round trip to the server, and a control handles many messages.
 struct Watched {
     WNDPROC own = nullptr;
     bool isTree = false;
 };
-SRWLOCK g_watchedLock = SRWLOCK_INIT;
-
-std::unordered_map<HWND, Watched>& WatchedControls()
-{
-    static std::unordered_map<HWND, Watched> controls;
-    return controls;
-}
-
-Watched Lookup(HWND control)
-{
-    AcquireSRWLockShared(&g_watchedLock);
-    auto found = WatchedControls().find(control);
-    Watched watched = found != WatchedControls().end() ? found->second : Watched();
-    ReleaseSRWLockShared(&g_watchedLock);
-    return watched;
-}
-
-void Remember(HWND control, const Watched& watched)
-{
-    AcquireSRWLockExclusive(&g_watchedLock);
-    WatchedControls()[control] = watched;
-    ReleaseSRWLockExclusive(&g_watchedLock);
-}
-
-void Forget(HWND control)
-{
-    AcquireSRWLockExclusive(&g_watchedLock);
-    WatchedControls().erase(control);
-    ReleaseSRWLockExclusive(&g_watchedLock);
-}
+WatchedWindows<Watched> g_watched;
 
 struct LastHold {
     HWND window = nullptr;
@@ -140,7 +108,7 @@ LRESULT CALLBACK NoteButtonUp(int code, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK GestureProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const Watched watched = Lookup(control);
+    const Watched watched = g_watched.Find(control);
     if (!watched.own) return DefWindowProcW(control, message, wParam, lParam);
     switch (message) {
     case WM_LBUTTONDOWN: {
@@ -175,7 +143,7 @@ LRESULT CALLBACK GestureProc(HWND control, UINT message, WPARAM wParam, LPARAM l
         return 0;
     }
     case WM_NCDESTROY:
-        Forget(control);
+        g_watched.Forget(control);
         if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC)) == GestureProc)
             SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watched.own));
         break;
@@ -195,7 +163,7 @@ void CeWatchGestures(HWND window, const wchar_t* className)
     Watched watched;
     watched.isTree = isTree;
     watched.own = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
-    Remember(window, watched);
+    g_watched.Keep(window, watched);
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GestureProc));
 }
 

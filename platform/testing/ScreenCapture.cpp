@@ -125,4 +125,26 @@ bool CaptureSettledScreenToPng(const std::wstring& path)
     return !rgb.empty() && WritePng(path, width, height, rgb.data());
 }
 
+int CheckBoxWidthOnScreen(HWND button)
+{
+    RECT r;
+    GetWindowRect(button, &r);
+    HDC screen = GetDC(nullptr);
+    const COLORREF background = GetPixel(screen, r.right - 1, r.top);
+    // Further apart than the edges' smoothing makes neighbours.
+    auto differs = [background](COLORREF c) {
+        return abs(GetRValue(c) - GetRValue(background)) + abs(GetGValue(c) - GetGValue(background)) +
+                   abs(GetBValue(c) - GetBValue(background)) >
+               90;
+    };
+    int width = 0;
+    for (int x = r.left; x < r.right; ++x, ++width) {
+        bool empty = true;
+        for (int y = r.top; y < r.bottom && empty; ++y) empty = !differs(GetPixel(screen, x, y));
+        if (empty) break;
+    }
+    ReleaseDC(nullptr, screen);
+    return width;
+}
+
 } // namespace testing_support

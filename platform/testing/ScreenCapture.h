@@ -20,4 +20,8 @@ bool CaptureWindowToPng(HWND window, const std::wstring& path);
 // (up to kPatientMs, after which the last capture is written), so paints and slides under way have ended.
 bool CaptureSettledScreenToPng(const std::wstring& path);
 
+// The width on the screen of a check box's or radio button's box: the columns from the button's left edge up to
+// the first that shows nothing but the button's background (the gap before the label).
+int CheckBoxWidthOnScreen(HWND button);
+
 } // namespace testing_support

@@ -7,6 +7,8 @@
 
 namespace {
 
+const wchar_t kWindowDpiProp[] = L"CeWindowDpi";
+
 bool g_overridden = false;
 ScreenMetrics g_override = {};
 
@@ -58,6 +60,20 @@ int CeScale(int pixels96)
 int CeScaleDesign(int v)
 {
     return ScaleSigned(v, CeScreenMetrics().designDpi);
+}
+
+int CeWindowDpi(HWND window)
+{
+    for (HWND w = window; w; w = GetAncestor(w, GA_PARENT)) {
+        if (const int dpi = (int)(INT_PTR)GetPropW(w, kWindowDpiProp)) return dpi;
+        if (!(GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD)) break;
+    }
+    return CeScreenDpi();
+}
+
+void CeSetWindowDpi(HWND window, int dpi)
+{
+    if (window) SetPropW(window, kWindowDpiProp, (HANDLE)(INT_PTR)dpi);
 }
 
 void CeSetScreenMetrics(const ScreenMetrics* metrics)

@@ -25,5 +25,11 @@ int CeScale(int pixels96);
 // A design-pixel measure at the design dpi: sign(v) x ((|v| x designDpi + 48) / 96).
 int CeScaleDesign(int v);
 
+// The dpi a window is drawn at: the one marked on it or on the nearest window holding it, else the screen's.
+// What a control draws itself (a check box, a gauge's text, a tab strip, an icon) takes this size.
+int CeWindowDpi(HWND window);
+// Marks a window (and every window it holds) as drawn at dpi: a dialog laid out at the design dpi.
+void CeSetWindowDpi(HWND window, int dpi);
+
 // Test hook: the process's screen answers these metrics from now on; null gives back the screen's own.
 void CeSetScreenMetrics(const ScreenMetrics* metrics);

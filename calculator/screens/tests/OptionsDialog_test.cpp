@@ -4,6 +4,7 @@
 #include "platform/testing/GuiDriver.h"
 #include "platform/testing/ScreenCapture.h"
 #include "platform/testing/TestDevice.h"
+#include "platform/wince/ScreenMetrics.h"
 
 #include <gtest/gtest.h>
 
@@ -352,6 +353,37 @@ TEST_F(OptionsDialog, SevenTabsGeneralFirstAndEveryPageShown)
     Shot(L"Abacor-about");
     PostMessageW(about, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     WaitUntil([about] { return !IsWindow(about); });
+    Close(IDOK);
+    EXPECT_EQ(0, Exit());
+}
+
+// The General page's check boxes and radio buttons are drawn at the page's scale, the design dpi: on the square
+// 480 screen at 96 dpi as large as on the 480x640 screen, where they kept the system's 96-dpi box beside texts
+// twice its size.
+TEST_F(OptionsDialog, TheGeneralPagesBoxesAreDrawnAtThePagesScale)
+{
+    ASSERT_NE(nullptr, Start(0));
+    ASSERT_NE(nullptr, Open());
+    HWND page = Show(kGeneral);
+    const int box = 12 * CeScreenMetrics().designDpi / 96;
+    int boxes = 0;
+    for (HWND control = GetWindow(page, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+        const LONG_PTR type = GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
+        wchar_t kind[16] = {};
+        GetClassNameW(control, kind, 16);
+        if (_wcsicmp(kind, L"Button") || (type != BS_AUTOCHECKBOX && type != BS_AUTORADIOBUTTON)) continue;
+        // A page taller than the screen's room shows the rest when scrolled; the input panel may cover some.
+        RECT r;
+        GetWindowRect(control, &r);
+        if (WindowFromPoint({r.left + 1, r.top + 1}) != control || WindowFromPoint({r.left + 1, r.bottom - 1}) != control)
+            continue;
+        ++boxes;
+        // The screen shows the other program's paint a moment later on a loaded machine.
+        int width = 0;
+        WaitUntil([&] { return abs((width = CheckBoxWidthOnScreen(control)) - box) <= 1; });
+        EXPECT_NEAR(box, width, 1) << "button " << GetDlgCtrlID(control) << " " << WindowText(control);
+    }
+    EXPECT_GE(boxes, 3) << "scroll speeds and check boxes shown";
     Close(IDOK);
     EXPECT_EQ(0, Exit());
 }

@@ -2,6 +2,8 @@
 // another): every control inside its page and above the tabs; screenshots of the file, folder and
 // cluster-chain pages.
 #include "DialogScript.h"
+#include "explorer/core/FontCache.h"
+#include "explorer/core/ProgressBar.h"
 #include "SheetScreens.h"
 #include "TextPicture.h"
 #include "explorer/dialogs/PropertySheets.h"
@@ -13,10 +15,14 @@
 #include "explorer/storage/FSUtil.h"
 #include "platform/shell/DeviceScreen.h"
 #include "platform/testing/GuiDriver.h"
+#include "platform/testing/ScreenCapture.h"
 #include "platform/wince/DeviceDisplay.h"
+#include "platform/wince/ScreenMetrics.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -145,6 +151,175 @@ void StopPropertyServices()
     CFATHelper::Finalize();
     CFSUtil::Finalize();
     CDsk::Finalize();
+}
+
+// Colours further apart than anti-aliasing and gradients make neighbours.
+bool Differs(COLORREF a, COLORREF b)
+{
+    return abs(GetRValue(a) - GetRValue(b)) + abs(GetGValue(a) - GetGValue(b)) + abs(GetBValue(a) - GetBValue(b)) > 90;
+}
+
+// The width of the text in the gauge's middle three quarters, from its first column to its last: pixels unlike
+// the row's colour at the gauge's right end (the bar's gradient runs from top to bottom).
+int GaugeTextWidthOnScreen(HWND gauge)
+{
+    RECT r;
+    GetWindowRect(gauge, &r);
+    HDC screen = GetDC(nullptr);
+    const int eighth = (r.right - r.left) / 8;
+    int first = INT_MAX, last = INT_MIN;
+    for (int x = r.left + eighth; x < r.right - eighth; ++x)
+        for (int y = r.top + 2; y < r.bottom - 2; ++y)
+            if (Differs(GetPixel(screen, x, y), GetPixel(screen, r.right - 4, y))) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+                break;
+            }
+    ReleaseDC(nullptr, screen);
+    return first <= last ? last - first + 1 : 0;
+}
+
+// The width of the text drawn alone, from its first dark column to its last.
+int TextWidth(const text_picture::TextPicture& alone, int width, int height)
+{
+    int first = INT_MAX, last = INT_MIN;
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (text_picture::IsDark(alone.At(x, y))) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+                break;
+            }
+    return first <= last ? last - first + 1 : 0;
+}
+
+// The height on the screen of what the page draws left of the name's label, on the label's middle row and the
+// rows next to it: the item's icon.
+int IconHeightOnScreen(HWND page)
+{
+    RECT label, pageRect;
+    GetWindowRect(GetDlgItem(page, IDC_PROP_NAME_LABEL), &label);
+    GetWindowRect(page, &pageRect);
+    HDC screen = GetDC(nullptr);
+    const COLORREF background = GetPixel(screen, pageRect.left + 1, label.top);
+    auto inkOnRow = [&](int y) {
+        for (int x = pageRect.left; x < label.left; ++x)
+            if (Differs(GetPixel(screen, x, y), background)) return true;
+        return false;
+    };
+    const int middle = (label.top + label.bottom) / 2;
+    int top = middle, bottom = middle;
+    const bool found = inkOnRow(middle);
+    if (found) {
+        while (top > pageRect.top && inkOnRow(top - 1)) --top;
+        while (bottom < pageRect.bottom && inkOnRow(bottom + 1)) ++bottom;
+    }
+    ReleaseDC(nullptr, screen);
+    return found ? bottom - top + 1 : 0;
+}
+
+int FontHeight(HFONT font)
+{
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return metrics.tmHeight;
+}
+
+// Shows the folder's sheet and runs the check on its General page, settled and painted.
+void OnFolderPage(const std::function<void(HWND sheet, HWND page)>& check)
+{
+    StartPropertyServices();
+    CreateDirectoryW(L"\\Storage Card\\Pictures", nullptr);
+    Script script;
+    script.Add([&]() {
+        HWND sheet = FindOwnWindow(L"Properties");
+        HWND page = sheet ? ShownPage(sheet) : nullptr;
+        if (!page || !IsWindowEnabled(GetDlgItem(page, IDC_PROP_OK))) return false;
+        RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        check(sheet, page);
+        PostMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_PROP_CANCEL, BN_CLICKED), 0);
+        return true;
+    });
+    ShowFolderProperties(L"\\Storage Card\\Pictures");
+    EXPECT_TRUE(script.Done());
+    RemoveDirectoryW(L"\\Storage Card\\Pictures");
+    StopPropertyServices();
+}
+
+// What the page's controls draw themselves is drawn at the page's scale, the design dpi: on the square 480
+// screen at 96 dpi as large as on the 480x640 screen, where the check boxes, the gauge's text, the tabs and the
+// icon stayed at 96 dpi beside texts twice their size.
+TEST(PropertyScreens, CheckBoxesAreDrawnAtThePagesScale)
+{
+    const int dpi = CeScreenMetrics().designDpi;
+    OnFolderPage([&](HWND, HWND page) {
+        for (UINT id : {IDC_PROP_ARCHIVE, IDC_PROP_SYSTEM, IDC_PROP_HIDDEN, IDC_PROP_READONLY}) {
+            // The screen shows the page's paint a moment later on a loaded machine.
+            int width = 0;
+            testing_support::WaitUntil([&]() {
+                width = testing_support::CheckBoxWidthOnScreen(GetDlgItem(page, id));
+                return abs(width - 12 * dpi / 96) <= 1;
+            });
+            EXPECT_NEAR(12 * dpi / 96, width, 1) << "box " << id;
+        }
+    });
+}
+
+TEST(PropertyScreens, TheGaugesTextIsDrawnAtThePagesScale)
+{
+    const int dpi = CeScreenMetrics().designDpi;
+    OnFolderPage([&](HWND, HWND page) {
+        HWND gauge = GetDlgItem(page, IDC_PROP_GAUGE);
+        wchar_t text[128] = {};
+        GetWindowTextW(gauge, text, 128);
+        RECT r;
+        GetClientRect(gauge, &r);
+        const text_picture::TextPicture alone(GetCachedFontAt(kProgressPercentFont, dpi), text, r.right, r.bottom,
+                                              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        // The shown text has its edges smoothed and a shadow: a tenth either way, where 96-dpi text is far narrower.
+        const int expected = TextWidth(alone, r.right, r.bottom);
+        int shown = 0;
+        testing_support::WaitUntil([&]() {
+            shown = GaugeTextWidthOnScreen(gauge);
+            return abs(shown - expected) <= expected / 10;
+        });
+        EXPECT_GT(expected, 0) << text;
+        EXPECT_NEAR(expected, shown, expected / 10) << text;
+    });
+}
+
+TEST(PropertyScreens, TheTabsAreAsHighAsALineOfThePage)
+{
+    OnFolderPage([&](HWND sheet, HWND page) {
+        HWND tabs = FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr);
+        ASSERT_NE(nullptr, tabs);
+        RECT tab = {};
+        ASSERT_TRUE(TabCtrl_GetItemRect(tabs, 0, &tab));
+        const HFONT pageFont = (HFONT)SendDlgItemMessageW(page, IDC_PROP_NAME_LABEL, WM_GETFONT, 0, 0);
+        EXPECT_GE(tab.bottom - tab.top, FontHeight(pageFont));
+        RECT pageRect, tabsRect;
+        GetWindowRect(page, &pageRect);
+        GetWindowRect(tabs, &tabsRect);
+        EXPECT_LE(pageRect.bottom, tabsRect.top) << "the page ends above the taller tabs";
+    });
+}
+
+TEST(PropertyScreens, TheItemsIconIsDrawnAtThePagesScale)
+{
+    const int size = 16 * CeScreenMetrics().designDpi / 96;
+    OnFolderPage([&](HWND, HWND page) {
+        int height = 0;
+        testing_support::WaitUntil([&]() {
+            height = IconHeightOnScreen(page);
+            return height > size * 5 / 8 && height <= size;
+        });
+        EXPECT_GT(height, size * 5 / 8) << "the folder's image fills most of its " << size << "-pixel square";
+        EXPECT_LE(height, size);
+    });
 }
 
 // A location longer than its row fills the row and ends in an ellipsis, where it broke after its first word

@@ -11,6 +11,7 @@
 #include "platform/testing/ScreenCapture.h"
 #include "platform/wince/DeviceDisplay.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -70,6 +71,35 @@ TEST(SettingsScreens, EveryPageOnThisScreenAndTurned)
     if (turn) {
         EXPECT_LT(okTopAfter, okTopBefore) << "the landscape table puts the buttons higher";
     }
+}
+
+// Twelve tabs do not fit: the strip's scroll arrows are drawn at the tabs' scale, as high as most of a tab, where
+// on the square 480 screen they kept their 96-dpi size beside tabs drawn twice as large.
+TEST(SettingsScreens, TheTabsScrollArrowsAreAsLargeAsTheTabs)
+{
+    ResetSettings();
+    CeStartDeviceScreen();
+    Script script;
+    script.Add([&]() {
+        HWND sheet = FindOwnWindow(L"Settings");
+        if (!sheet || !ShownPage(sheet)) return false;
+        HWND tabs = FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr);
+        HWND arrows = tabs ? FindWindowExW(tabs, nullptr, UPDOWN_CLASSW, nullptr) : nullptr;
+        EXPECT_NE(nullptr, arrows) << "the tabs scroll";
+        RECT tab = {}, shown = {}, strip = {};
+        if (arrows) {
+            TabCtrl_GetItemRect(tabs, 0, &tab);
+            GetWindowRect(arrows, &shown);
+            GetWindowRect(tabs, &strip);
+            EXPECT_GE(shown.bottom - shown.top, (tab.bottom - tab.top) * 3 / 4);
+            EXPECT_EQ(strip.right, shown.right) << "the arrows end at the strip's right edge";
+        }
+        PostMessageW(ShownPage(sheet), WM_COMMAND, MAKEWPARAM(1015, BN_CLICKED), 0);
+        return true;
+    });
+    DWORD changes = 0;
+    RunSettingsSheet(nullptr, changes);
+    EXPECT_TRUE(script.Done());
 }
 
 // With the input panel up (here as on the turned screen), the Edit profile dialog's fields stay above the panel
