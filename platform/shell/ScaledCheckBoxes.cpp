@@ -171,7 +171,11 @@ LRESULT CALLBACK ScaledProc(HWND button, UINT message, WPARAM wParam, LPARAM lPa
         EndPaint(button, &ps);
         return 0;
     }
+    // The system's small box would be on the window until the paint below; it draws nothing while redraw is off.
+    const bool shown = IsWindowVisible(button);
+    if (shown) DefWindowProcW(button, WM_SETREDRAW, FALSE, 0);
     const LRESULT result = CallWindowProcW(own, button, message, wParam, lParam);
+    if (shown) DefWindowProcW(button, WM_SETREDRAW, TRUE, 0);
     if (IsWindowVisible(button)) {
         HDC dc = GetDC(button);
         Paint(button, dc, dpi);
