@@ -76,39 +76,84 @@ struct BoxCase {
     std::function<void(HWND box, HWND other)> act;
 };
 
+// Keys, taps and the program's own changes, each followed by the same box painted whole from nothing.
 TEST(ScaledCheckBoxes, WhatABoxShowsAfterEachChangeIsAWholePaint)
 {
     CeStartDeviceScreen();
     g_pageBrush = CreateSolidBrush(RGB(255, 255, 255));
     const BoxCase cases[] = {
         {"focus comes by Tab", BS_AUTOCHECKBOX, [](HWND box, HWND) { SetFocus(box); }},
-        {"focus leaves", BS_AUTOCHECKBOX, [](HWND box, HWND other) { SetFocus(box); SetFocus(other); }},
-        {"Space held down", BS_AUTOCHECKBOX, [](HWND box, HWND) { SetFocus(box); SendMessageW(box, WM_KEYDOWN, VK_SPACE, 0); }},
+        {"focus leaves", BS_AUTOCHECKBOX,
+         [](HWND box, HWND other) {
+             SetFocus(box);
+             SetFocus(other);
+         }},
+        {"Space held down", BS_AUTOCHECKBOX,
+         [](HWND box, HWND) {
+             SetFocus(box);
+             SendMessageW(box, WM_KEYDOWN, VK_SPACE, 0);
+         }},
         {"Space toggles", BS_AUTOCHECKBOX,
          [](HWND box, HWND) {
              SetFocus(box);
              SendMessageW(box, WM_KEYDOWN, VK_SPACE, 0);
              SendMessageW(box, WM_KEYUP, VK_SPACE, 0);
          }},
-        {"a tap on the label held", BS_AUTOCHECKBOX, [](HWND box, HWND) { SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 20)); }},
+        {"a tap on the label held", BS_AUTOCHECKBOX,
+         [](HWND box, HWND) { SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 20)); }},
         {"a tap on the label", BS_AUTOCHECKBOX,
          [](HWND box, HWND) {
              SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 20));
              SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(200, 20));
          }},
-        {"checked by the program", BS_AUTOCHECKBOX, [](HWND box, HWND) { SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0); }},
-        {"a three-state box set half", BS_AUTO3STATE, [](HWND box, HWND) { SendMessageW(box, BM_SETCHECK, BST_INDETERMINATE, 0); }},
-        {"disabled", BS_AUTOCHECKBOX, [](HWND box, HWND) { SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0); EnableWindow(box, FALSE); }},
-        {"enabled again", BS_AUTOCHECKBOX, [](HWND box, HWND) { EnableWindow(box, FALSE); EnableWindow(box, TRUE); }},
-        {"a new label", BS_AUTOCHECKBOX, [](HWND box, HWND) { SetFocus(box); SetWindowTextW(box, L"A much longer label than before"); }},
+        {"checked by the program", BS_AUTOCHECKBOX,
+         [](HWND box, HWND) { SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0); }},
+        {"a three-state box set half", BS_AUTO3STATE,
+         [](HWND box, HWND) { SendMessageW(box, BM_SETCHECK, BST_INDETERMINATE, 0); }},
+        {"disabled", BS_AUTOCHECKBOX,
+         [](HWND box, HWND) {
+             SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
+             EnableWindow(box, FALSE);
+         }},
+        {"enabled again", BS_AUTOCHECKBOX,
+         [](HWND box, HWND) {
+             EnableWindow(box, FALSE);
+             EnableWindow(box, TRUE);
+         }},
+        {"a new label", BS_AUTOCHECKBOX,
+         [](HWND box, HWND) {
+             SetFocus(box);
+             SetWindowTextW(box, L"A much longer label than before");
+         }},
         {"a label that wraps", BS_AUTOCHECKBOX | BS_MULTILINE,
-         [](HWND box, HWND) { SetFocus(box); SetWindowTextW(box, L"A label long enough to wrap onto a second line of the box"); }},
+         [](HWND box, HWND) {
+             SetFocus(box);
+             SetWindowTextW(box, L"A label long enough to wrap onto a second line of the box");
+         }},
         {"a radio button chosen by an arrow's click", BS_AUTORADIOBUTTON,
-         [](HWND box, HWND) { SetFocus(box); SendMessageW(box, BM_CLICK, 0, 0); }},
+         [](HWND box, HWND) {
+             SetFocus(box);
+             SendMessageW(box, BM_CLICK, 0, 0);
+         }},
         {"a radio button left for another", BS_AUTORADIOBUTTON,
-         [](HWND box, HWND other) { SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0); SetFocus(box); SetFocus(other); SendMessageW(other, BM_CLICK, 0, 0); }},
+         [](HWND box, HWND other) {
+             SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
+             SetFocus(box);
+             SetFocus(other);
+             SendMessageW(other, BM_CLICK, 0, 0);
+         }},
+        {"the page scrolled up under the input panel", BS_AUTOCHECKBOX,
+         [](HWND box, HWND) {
+             SetFocus(box);
+             ScrollWindowEx(GetParent(box), 0, -25, nullptr, nullptr, nullptr, nullptr,
+                            SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+             SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
+         }},
         {"the box on the left of its label", BS_AUTOCHECKBOX | BS_LEFTTEXT,
-         [](HWND box, HWND) { SetFocus(box); SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0); }},
+         [](HWND box, HWND) {
+             SetFocus(box);
+             SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
+         }},
     };
     for (const BoxCase& c : cases) {
         Page page;
@@ -138,7 +183,8 @@ TEST(ScaledCheckBoxes, AChangeNeverShowsTheSystemsSmallBox)
         {"focused", BS_AUTOCHECKBOX, [](HWND box, HWND) { SetFocus(box); }},
         {"disabled", BS_AUTOCHECKBOX, [](HWND box, HWND) { EnableWindow(box, FALSE); }},
         {"a new label", BS_AUTOCHECKBOX, [](HWND box, HWND) { SetWindowTextW(box, L"Another label"); }},
-        {"a radio button chosen", BS_AUTORADIOBUTTON, [](HWND box, HWND) { SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0); }},
+        {"a radio button chosen", BS_AUTORADIOBUTTON,
+         [](HWND box, HWND) { SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0); }},
     };
     for (const BoxCase& c : cases) {
         Page page;
@@ -156,4 +202,4 @@ TEST(ScaledCheckBoxes, AChangeNeverShowsTheSystemsSmallBox)
     DeleteObject(g_pageBrush);
 }
 
-} // namespace
+}  // namespace
