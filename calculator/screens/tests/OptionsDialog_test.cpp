@@ -366,24 +366,33 @@ TEST_F(OptionsDialog, TheGeneralPagesBoxesAreDrawnAtThePagesScale)
     ASSERT_NE(nullptr, Open());
     HWND page = Show(kGeneral);
     const int box = 12 * CeScreenMetrics().designDpi / 96;
-    int boxes = 0;
-    for (HWND control = GetWindow(page, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
-        const LONG_PTR type = GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
-        wchar_t kind[16] = {};
-        GetClassNameW(control, kind, 16);
-        if (_wcsicmp(kind, L"Button") || (type != BS_AUTOCHECKBOX && type != BS_AUTORADIOBUTTON)) continue;
-        // A page taller than the screen's room shows the rest when scrolled; the input panel may cover some.
-        RECT r;
-        GetWindowRect(control, &r);
-        if (WindowFromPoint({r.left + 1, r.top + 1}) != control || WindowFromPoint({r.left + 1, r.bottom - 1}) != control)
-            continue;
-        ++boxes;
+    // The check boxes and radio buttons the screen shows: a page taller than the screen's room shows the rest
+    // when scrolled, the input panel may cover some, and on a loaded machine the page shows a moment later.
+    auto shown = [page] {
+        std::vector<HWND> found;
+        for (HWND control = GetWindow(page, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+            const LONG_PTR type = GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
+            wchar_t kind[16] = {};
+            GetClassNameW(control, kind, 16);
+            if (_wcsicmp(kind, L"Button") || (type != BS_AUTOCHECKBOX && type != BS_AUTORADIOBUTTON)) continue;
+            RECT r;
+            GetWindowRect(control, &r);
+            if (WindowFromPoint({r.left + 1, r.top + 1}) == control &&
+                WindowFromPoint({r.left + 1, r.bottom - 1}) == control)
+                found.push_back(control);
+        }
+        return found;
+    };
+    std::vector<HWND> controls;
+    WaitUntil([&] { return (controls = shown()).size() >= 3; });
+    const size_t boxes = controls.size();
+    for (HWND control : controls) {
         // The screen shows the other program's paint a moment later on a loaded machine.
         int width = 0;
         WaitUntil([&] { return abs((width = CheckBoxWidthOnScreen(control)) - box) <= 1; });
         EXPECT_NEAR(box, width, 1) << "button " << GetDlgCtrlID(control) << " " << WindowText(control);
     }
-    EXPECT_GE(boxes, 3) << "scroll speeds and check boxes shown";
+    EXPECT_GE(boxes, 3u) << "scroll speeds and check boxes shown";
     Close(IDOK);
     EXPECT_EQ(0, Exit());
 }
