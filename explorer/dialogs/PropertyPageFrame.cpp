@@ -86,9 +86,10 @@ void CDlg_Prop_Page::Paint()
                      m_layout.GetHeaderIcon(), 0);
     int index = GetIconIndex();
     // A 16-pixel icon at the page's scale: the small list's, or the large one's where the page is drawn at twice
-    // the screen's dpi.
+    // the screen's dpi (the small one's where neither list is that size).
     const int k = m_layout.IsHiRes() ? 2 : 1;
     HIMAGELIST list = GetPanelImageListOfSize(16 * k);
+    if (!list) list = GetPanelSmallImageList();
     if (index >= 0 && list) {
         const POINT at = GetIconPosition();
         ImageList_Draw(list, index, dc, k * at.x, k * at.y, ILD_TRANSPARENT);

@@ -8,9 +8,9 @@
 
 #include <cwchar>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 
 namespace {
 
@@ -25,7 +25,7 @@ BOOL RefuseLink()
 constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                             FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL;
 
-// Entries this process removed a moment ago, by upper-case host path. Wine keeps a removed file or folder in its
+// Entries this process removed a moment ago, by host path compared as the device compares names. Wine keeps a removed file or folder in its
 // folder while another handle holds it (a listing or a look at it, which shares deletion), so that folder is
 // not empty until the handle goes.
 class CRemovedEntries {
@@ -41,9 +41,8 @@ public:
             if (it != m_removed.end() && it->second == m_order.front().first) m_removed.erase(it);
             m_order.pop_front();
         }
-        const std::wstring key = Upper(host);
-        m_removed[key] = now;
-        m_order.emplace_back(now, key);
+        m_removed[host] = now;
+        m_order.emplace_back(now, host);
     }
 
     // Whether the folder holds entries and each is one removed a moment ago.
@@ -57,7 +56,7 @@ public:
         std::lock_guard<std::mutex> hold(m_lock);
         while (reader.Next(&data)) {
             if (!wcscmp(data.cFileName, L".") || !wcscmp(data.cFileName, L"..")) continue;
-            auto it = m_removed.find(Upper(folder + L"\\" + data.cFileName));
+            auto it = m_removed.find(folder + L"\\" + data.cFileName);
             if (it == m_removed.end() || now - it->second > kMemoryMs) return false;
             any = true;
         }
@@ -65,14 +64,15 @@ public:
     }
 
 private:
-    static std::wstring Upper(std::wstring path)
-    {
-        CharUpperBuffW(&path[0], (DWORD)path.size());
-        return path;
-    }
+    struct AsTheDevice {
+        bool operator()(const std::wstring& a, const std::wstring& b) const
+        {
+            return CeCompareDevicePaths(a.c_str(), b.c_str()) < 0;
+        }
+    };
 
     std::mutex m_lock;
-    std::unordered_map<std::wstring, ULONGLONG> m_removed;  // the tick of the last removal
+    std::map<std::wstring, ULONGLONG, AsTheDevice> m_removed;  // the tick of the last removal
     std::deque<std::pair<ULONGLONG, std::wstring>> m_order;
 };
 
